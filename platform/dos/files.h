@@ -1,0 +1,54 @@
+// The runtime's files: DOS names mapped onto the host's files.
+//
+// "\" and "/" both separate; a drive letter picks a host folder (C: is the game folder, the
+// working directory, unless QX_DRIVE_C names another; QX_DRIVE_D.. add drives); each name is
+// matched case-insensitively, an exact match first; no path climbs out of its drive's folder.
+// Flags and modes are the host's <fcntl.h> values; O_BINARY is accepted and means nothing.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+#ifndef O_TEXT
+#define O_TEXT 0
+#endif
+
+namespace dos {
+
+// The host path a DOS name stands for, or nothing when it would leave its drive or names no drive.
+// An existing file or folder is found case-insensitively; a missing last part keeps its spelling
+// (for creating files).
+std::optional<std::string> host_path(const char* dos_name);
+
+int open(const char* name, int flags, int mode = 0666);
+int close(int handle);
+long read(int handle, void* buffer, unsigned long length);
+long write(int handle, const void* buffer, unsigned long length);
+long lseek(int handle, long offset, int origin);
+long tell(int handle);
+long filelength(int handle);
+bool eof(int handle);
+
+std::FILE* fopen(const char* name, const char* mode);
+int remove(const char* name);
+int rename(const char* from, const char* to);
+bool exists(const char* name);
+
+// Directory search: the runtime's find-first and find-next over one folder, with DOS wildcards.
+struct FindEntry {
+    std::string name; // as the host spells it
+    std::uint32_t size = 0;
+    bool directory = false;
+};
+std::vector<FindEntry> find_files(const char* pattern);
+
+// True when a DOS wildcard pattern ("*.CFG", "DEMO?.DMO") matches a name, ignoring case.
+bool wildcard_match(const char* pattern, const char* name);
+
+} // namespace dos

@@ -1,0 +1,128 @@
+#include "platform/pc/interrupts.h"
+
+#include "platform/pc/machine.h"
+
+#include <chrono>
+#include <thread>
+
+namespace pc {
+
+namespace {
+
+// The flag of this thread's context: the program's, or off inside a handler.
+thread_local bool flag_enabled = true;
+thread_local bool handler_running = false;
+thread_local bool interrupt_thread = false;
+
+void run_handler(Machine& m, int vector) {
+    std::lock_guard guard(m.interrupt_lock());
+    bool saved = flag_enabled;
+    flag_enabled = false;
+    handler_running = true;
+    struct Restore {
+        bool saved;
+        ~Restore() {
+            handler_running = false;
+            flag_enabled = saved;
+        }
+    } restore{saved};
+    if (InterruptHandler handler = m.vectors().get(vector))
+        handler();
+}
+
+void deliver_pending(Machine& m) {
+    for (;;) {
+        int vector;
+        {
+            std::lock_guard guard(m.bus_lock());
+            vector = m.pic().acknowledge_next();
+        }
+        if (vector < 0)
+            return;
+        run_handler(m, vector);
+    }
+}
+
+} // namespace
+
+void become_interrupt_thread() { interrupt_thread = true; }
+
+bool interrupts_enabled() { return flag_enabled; }
+bool in_interrupt_handler() { return handler_running; }
+
+void disable_interrupts() {
+    if (!flag_enabled || handler_running)
+        return;
+    machine().interrupt_lock().lock();
+    flag_enabled = false;
+}
+
+void enable_interrupts() {
+    if (flag_enabled || handler_running)
+        return; // handlers never nest: sti inside one is kept for its own iret
+    flag_enabled = true;
+    machine().interrupt_lock().unlock();
+    deliver_interrupts();
+}
+
+bool save_and_disable_interrupts() {
+    bool was = flag_enabled;
+    disable_interrupts();
+    return was;
+}
+
+void restore_interrupts(bool enabled) {
+    if (enabled)
+        enable_interrupts();
+    else
+        disable_interrupts();
+}
+
+void deliver_interrupts() {
+    Machine& m = machine();
+    if (m.config().time_mode == TimeMode::real_time && !interrupt_thread) {
+        m.wake(); // the interrupt thread delivers; the program only wakes it
+        return;
+    }
+    if (!flag_enabled || handler_running)
+        return;
+    deliver_pending(m);
+}
+
+void poll() {
+    Machine& m = machine();
+    if (m.config().time_mode == TimeMode::real_time) {
+        m.rethrow_posted_exit();
+        return;
+    }
+    wait_for(m.config().poll_step);
+}
+
+void wait_until(Nanos when) {
+    Machine& m = machine();
+    if (m.config().time_mode == TimeMode::real_time) {
+        while (m.clock().now() < when) {
+            m.rethrow_posted_exit();
+            Nanos left = when - m.clock().now();
+            if (left > 2'000'000)
+                std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1'000'000));
+            else
+                std::this_thread::yield();
+        }
+        return;
+    }
+    for (;;) {
+        bool done;
+        {
+            std::lock_guard guard(m.bus_lock());
+            done = m.clock().step_toward(when);
+        }
+        deliver_interrupts();
+        if (done)
+            return;
+    }
+}
+
+void wait_for(Nanos duration) { wait_until(machine().clock().now() + duration); }
+
+} // namespace pc

@@ -1,0 +1,124 @@
+// The virtual PC: one object holding the clock, the port bus, the interrupt controllers, memory and
+// every device, reached through machine(). Tests start each case on a fresh one with reset_machine().
+#pragma once
+
+#include "platform/pc/interrupts.h"
+#include "platform/pc/memory.h"
+#include "platform/pc/pic.h"
+#include "platform/pc/ports.h"
+#include "platform/pc/time.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace pc {
+
+struct MachineConfig {
+    TimeMode time_mode = TimeMode::virtual_time;
+    Nanos poll_step = 1'000; // virtual time one poll point costs
+};
+
+// The configuration the environment asks for (QX_HOST, QX_TIME, QX_POLL_STEP_NS; see README).
+MachineConfig config_from_environment();
+
+class Machine;
+
+// A device lives as long as its machine; it claims its ports and schedules its events when made.
+class Device {
+  public:
+    virtual ~Device() = default;
+};
+
+class Machine {
+  public:
+    explicit Machine(MachineConfig config);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    const MachineConfig& config() const { return config_; }
+    Scheduler& clock() { return clock_; }
+    PortBus& ports() { return ports_; }
+    Pic& pic() { return pic_; }
+    VectorTable& vectors() { return vectors_; }
+    PhysicalMemory& memory() { return memory_; }
+
+    // Guards device state against the other thread (port accesses, events, host input).
+    std::recursive_mutex& bus_lock() { return bus_lock_; }
+    // The processor's interrupt flag: held while interrupts are off or a handler runs.
+    std::recursive_mutex& interrupt_lock() { return interrupt_lock_; }
+
+    // The device of type D, made on first use with D(Machine&); devices go in reverse order.
+    template <class D> D& device();
+    template <class D> D* find_device();
+
+    // Real time: wakes the interrupt thread (an IRQ was unmasked, acknowledged or raised).
+    void wake();
+
+    // A fatal exit raised at interrupt time is carried to the program's thread.
+    void post_exit(std::exception_ptr e);
+    void rethrow_posted_exit();
+
+    // The host's window was closed: the program reads this as its own quit.
+    bool quit_requested() const { return quit_requested_.load(); }
+    void request_quit() { quit_requested_.store(true); }
+
+  private:
+    void interrupt_thread_main();
+
+    MachineConfig config_;
+    Scheduler clock_;
+    PortBus ports_;
+    Pic pic_;
+    VectorTable vectors_;
+    PhysicalMemory memory_;
+    std::recursive_mutex bus_lock_;
+    std::recursive_mutex interrupt_lock_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Device>>> devices_;
+
+    std::atomic<bool> quit_requested_{false};
+    std::atomic<bool> stopping_{false};
+    std::mutex wake_mutex_;
+    std::condition_variable wake_;
+    bool woken_ = false;
+    std::mutex exit_mutex_;
+    std::exception_ptr posted_exit_;
+    std::atomic<bool> has_posted_exit_{false};
+    std::thread interrupt_thread_;
+};
+
+Machine& machine();
+// Replaces the machine with a fresh one (tests).
+void reset_machine(MachineConfig config = {});
+void install_standard_devices(Machine& m);
+
+// The one exit hook: every program exit, fatal or not, unwinds to the host's program runner.
+struct ProgramExit {
+    int code;
+};
+[[noreturn]] void exit_program(int code);
+
+template <class D> D& Machine::device() {
+    if (D* found = find_device<D>())
+        return *found;
+    auto made = std::make_unique<D>(*this);
+    D& ref = *made;
+    devices_.emplace_back(std::type_index(typeid(D)), std::move(made));
+    return ref;
+}
+
+template <class D> D* Machine::find_device() {
+    for (auto& [type, device] : devices_)
+        if (type == std::type_index(typeid(D)))
+            return static_cast<D*>(device.get());
+    return nullptr;
+}
+
+} // namespace pc

@@ -1,0 +1,92 @@
+#include "platform/pc/ports.h"
+
+#include "platform/pc/machine.h"
+
+#include <algorithm>
+
+namespace pc {
+
+ClaimId PortBus::claim(Port first, int count, PortHandlers handlers) {
+    ClaimId id = next_id_++;
+    claims_.push_back(Claim{id, first, count, std::move(handlers)});
+    return id;
+}
+
+void PortBus::release(ClaimId id) {
+    std::erase_if(claims_, [id](const Claim& c) { return c.id == id; });
+}
+
+const PortBus::Claim* PortBus::find(Port port) const {
+    for (auto it = claims_.rbegin(); it != claims_.rend(); ++it)
+        if (port >= it->first && port < it->first + it->count)
+            return &*it;
+    return nullptr;
+}
+
+std::uint32_t PortBus::read(Port port, Width width) {
+    const Claim* claim = find(port);
+    std::uint32_t all_ones = width == Width::byte ? 0xFFu : width == Width::word ? 0xFFFFu : 0xFFFFFFFFu;
+    if (!claim || !claim->handlers.read)
+        return all_ones;
+    return claim->handlers.read(port, width) & all_ones;
+}
+
+void PortBus::write(Port port, std::uint32_t value, Width width) {
+    const Claim* claim = find(port);
+    if (claim && claim->handlers.write)
+        claim->handlers.write(port, value, width);
+}
+
+PortClaim& PortClaim::operator=(PortClaim&& o) noexcept {
+    if (this != &o) {
+        if (bus_)
+            bus_->release(id_);
+        bus_ = o.bus_;
+        id_ = o.id_;
+        o.bus_ = nullptr;
+    }
+    return *this;
+}
+
+namespace {
+
+std::uint32_t bus_read(unsigned port, Width width) {
+    poll();
+    Machine& m = machine();
+    std::lock_guard guard(m.bus_lock());
+    return m.ports().read(static_cast<Port>(port), width);
+}
+
+void bus_write(unsigned port, std::uint32_t value, Width width) {
+    poll();
+    Machine& m = machine();
+    {
+        std::lock_guard guard(m.bus_lock());
+        m.ports().write(static_cast<Port>(port), value, width);
+    }
+    // A write may unmask or acknowledge an IRQ (or start a device that raises one at once).
+    deliver_interrupts();
+}
+
+} // namespace
+
+} // namespace pc
+
+int inp(unsigned port) { return static_cast<int>(pc::bus_read(port, pc::Width::byte)); }
+unsigned inpw(unsigned port) { return pc::bus_read(port, pc::Width::word); }
+unsigned inpd(unsigned port) { return pc::bus_read(port, pc::Width::dword); }
+
+int outp(unsigned port, int value) {
+    pc::bus_write(port, static_cast<std::uint32_t>(value) & 0xFF, pc::Width::byte);
+    return value;
+}
+
+unsigned outpw(unsigned port, unsigned value) {
+    pc::bus_write(port, value & 0xFFFF, pc::Width::word);
+    return value;
+}
+
+unsigned outpd(unsigned port, unsigned value) {
+    pc::bus_write(port, value, pc::Width::dword);
+    return value;
+}

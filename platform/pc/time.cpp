@@ -1,0 +1,81 @@
+#include "platform/pc/time.h"
+
+#include <chrono>
+#include <climits>
+
+namespace pc {
+
+namespace {
+
+std::int64_t host_nanos() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+Scheduler::Scheduler(TimeMode mode) : mode_(mode), real_start_(host_nanos()) {}
+
+Nanos Scheduler::now() const {
+    if (mode_ == TimeMode::real_time)
+        return host_nanos() - real_start_;
+    std::lock_guard guard(lock_);
+    return virtual_now_;
+}
+
+EventId Scheduler::at(Nanos when, std::function<void()> action) {
+    std::lock_guard guard(lock_);
+    EventId id = next_id_++;
+    Key key{when, id};
+    events_.emplace(key, std::move(action));
+    index_.emplace(id, key);
+    return id;
+}
+
+void Scheduler::cancel(EventId id) {
+    std::lock_guard guard(lock_);
+    auto found = index_.find(id);
+    if (found == index_.end())
+        return;
+    events_.erase(found->second);
+    index_.erase(found);
+}
+
+Nanos Scheduler::next_due() const {
+    std::lock_guard guard(lock_);
+    return events_.empty() ? INT64_MAX : events_.begin()->first.when;
+}
+
+void Scheduler::run_due() {
+    std::lock_guard guard(lock_);
+    if (running_)
+        return; // an event's own device access must not run later events inside it
+    running_ = true;
+    Nanos limit = now();
+    while (!events_.empty() && events_.begin()->first.when <= limit) {
+        auto first = events_.begin();
+        std::function<void()> action = std::move(first->second);
+        index_.erase(first->first.order);
+        events_.erase(first);
+        action();
+    }
+    running_ = false;
+}
+
+bool Scheduler::step_toward(Nanos when) {
+    std::lock_guard guard(lock_);
+    if (mode_ != TimeMode::virtual_time || running_)
+        return true;
+    Nanos next = next_due();
+    if (next <= when) {
+        if (next > virtual_now_)
+            virtual_now_ = next;
+        run_due();
+        return virtual_now_ >= when && next_due() > when;
+    }
+    if (when > virtual_now_)
+        virtual_now_ = when;
+    return true;
+}
+
+} // namespace pc
