@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the game, prepares a game folder from the sample data and runs it: in a window when there
+# is a display, headless otherwise. Arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+
+if [ -z "${QX_HOST:-}" ]; then
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        export QX_HOST=sdl
+    else
+        export QX_HOST=headless
+    fi
+fi
+
+gamedir=${QX_GAMEDIR:-build/gamedir}
+mkdir -p "$gamedir"
+if [ -x build/tools/make_sample_data ]; then
+    build/tools/make_sample_data "$gamedir"
+fi
+
+if [ -x build/game/qxmd ]; then
+    cd "$gamedir"
+    exec ../game/qxmd "$@"
+fi
+# Until the game program lands, the engine's viewer shows a sample room.
+exec build/tools/showroom "$@"
