@@ -83,6 +83,8 @@ extern std::int16_t headspritesect[MAXSECTORS + 1], headspritestat[MAXSTATUS + 1
 extern std::int16_t prevspritesect[MAXSPRITES], prevspritestat[MAXSPRITES];
 extern std::int16_t nextspritesect[MAXSPRITES], nextspritestat[MAXSPRITES];
 
+// Every sprite free, every list empty (loadboard and initengine do this).
+void initspritelists();
 // (sector, status) -> sprite, or -1 when none is free. The sprite goes to the head of both lists.
 std::int16_t insertsprite(std::int16_t sectnum, std::int16_t statnum);
 // 0, or -1 for a sprite that is not in use.
@@ -115,8 +117,6 @@ template <class T> void allocache(T** handle, std::int32_t size, std::uint8_t* l
     *handle = static_cast<T*>(allocache_slot(
         handle, [](void* slot) { *static_cast<T**>(slot) = nullptr; }, size, lockbyte));
 }
-// Makes every block with a lock byte below 200 evictable now (they stay until room is needed).
-void agecache();
 
 // Compressed blocks: dfwrite writes count records of dasizeof bytes as one block; dfread reads one
 // back and returns count, or 0 when the block is damaged, short or of another size.
@@ -249,8 +249,8 @@ void updatesector(std::int32_t x, std::int32_t y, std::int16_t* sectnum);
 int inside(std::int32_t x, std::int32_t y, std::int16_t sectnum);
 // Moves a wall's point and every point joined to it through the wall links.
 void dragpoint(std::int16_t pointhighlight, std::int32_t dax, std::int32_t day);
-// Non-zero when the segment passes within the square of half-size walldist around (x, y):
-// 1 when (x, y) is on the segment's front (right-hand) side, -1 behind.
+// Non-zero when the segment passes through the square of half-size walldist around (x, y):
+// 1 when (x, y) is on the segment's front (the sector's inner) side, 2 behind.
 int clipinsideboxline(std::int32_t x, std::int32_t y, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2, std::int32_t walldist);
 // The neighbour sector whose ceiling (topbottom -1) or floor (1) is nearest to thez, above
