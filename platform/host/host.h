@@ -29,6 +29,7 @@ struct TextScreen {
     int cursor_column = 0;
     int cursor_row = 0;
     bool cursor_visible = true;
+    bool blink = true; // attribute bit 7 blinks; false: it selects a bright background
 };
 
 enum class InputKind : std::uint8_t {
@@ -37,7 +38,8 @@ enum class InputKind : std::uint8_t {
     mouse_button, // code: button 0..2; value: 1 down, 0 up
     joy_axis,     // code: axis 0..3; value: -32768..32767
     joy_button,   // code: button 0..3; value: 1 down, 0 up
-    quit,         // the window was closed, or the input script ended
+    joy_connect,  // code: stick 0..1; value: 1 connected, 0 removed
+    quit,         // the window was closed, or the input script asked for it
 };
 
 struct InputEvent {
@@ -59,11 +61,16 @@ class Host {
 
     // Takes the next input event due by `now_ns` of the machine's clock; false when none.
     virtual bool next_input(std::int64_t now_ns, InputEvent& event) = 0;
+    // A new machine starts its clock at zero: the input script starts over, queued events go.
+    virtual void reset_input() = 0;
 
     // Audio: interleaved signed 16-bit stereo at the rate given to audio_open.
     virtual void audio_open(int rate_hz) = 0;
     virtual void audio_write(std::span<const std::int16_t> stereo_frames) = 0;
     virtual void audio_close() = 0;
+
+    // See run() below.
+    virtual int run(const std::function<int()>& program) = 0;
 };
 
 // The host chosen by the environment, made on first use.
@@ -71,7 +78,10 @@ Host& current();
 
 // Runs a program on its own thread (it busy-waits as it did on the real machine) while the calling
 // thread, the process's main thread, pumps the host's window events; returns the program's result.
-// Headless hosts run it on the calling thread.
+// Headless hosts run it on the calling thread. A program that throws ends the run with the exception.
 int run(const std::function<int()>& program);
+
+// Writes the frame, its palette applied, as an 8-bit RGB PNG; false (with errno kept) on failure.
+bool save_png(const std::string& path, const Frame& frame);
 
 } // namespace host
