@@ -1,0 +1,86 @@
+// Test helpers: a fresh machine with an 80x25 colour text screen, reading cells back, and catching
+// the setup program's fatal errors with their messages.
+#pragma once
+
+#include "platform/pc/machine.h"
+#include "setup/text_lib.h"
+#include "setup/wndo_lib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace setup_test {
+
+inline void SetTextGeometry(int columns, int rows) {
+    std::uint8_t* bda = pc::machine().memory().at(0x44A, 2);
+    bda[0] = columns & 0xFF;
+    bda[1] = columns >> 8;
+    *pc::machine().memory().at(0x484) = static_cast<std::uint8_t>(rows - 1);
+}
+
+inline std::uint8_t* Cell(int col, int row) { return pc::machine().memory().at(0xB8000 + (row * 80 + col) * 2, 2); }
+inline std::uint8_t CharAt(int col, int row) { return Cell(col, row)[0]; }
+inline std::uint8_t AttrAt(int col, int row) { return Cell(col, row)[1]; }
+inline std::uint8_t Attr(int fg, int bg) { return static_cast<std::uint8_t>(bg << 4 | fg); }
+
+// The characters of one screen row from `col`, `length` cells.
+inline std::string RowText(int row, int col = 0, int length = 80) {
+    std::string s;
+    for (int c = col; c < col + length; ++c)
+        s += static_cast<char>(CharAt(c, row));
+    return s;
+}
+
+// Finds a text on the screen; returns false when it is nowhere.
+inline bool FindOnScreen(const std::string& text, int* col = nullptr, int* row = nullptr) {
+    for (int r = 0; r < 25; ++r) {
+        std::size_t at = RowText(r).find(text);
+        if (at != std::string::npos) {
+            if (col)
+                *col = static_cast<int>(at);
+            if (row)
+                *row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs `body`, expecting a fatal error; returns what it printed.
+inline std::string FatalMessage(const std::function<void()>& body) {
+    testing::internal::CaptureStdout();
+    int code = -1;
+    try {
+        body();
+    } catch (const pc::ProgramExit& e) {
+        code = e.code;
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 1) << "no fatal error; printed: " << out;
+    return out;
+}
+
+// A fresh machine whose text screen is started, with the window table ready.
+class TextScreenTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ShutdownWindows();
+        ShutdownTextMode();
+        pc::reset_machine();
+        SetTextGeometry(80, 25);
+        testing::internal::CaptureStdout();
+        StartTextMode();
+        testing::internal::GetCapturedStdout();
+        TextBox(0, 0, 79, 24, 0, 0, 0);
+        StartWindows();
+    }
+    void TearDown() override {
+        ShutdownWindows();
+        ShutdownTextMode();
+    }
+};
+
+} // namespace setup_test
