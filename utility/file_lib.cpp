@@ -97,6 +97,7 @@ void SafeRead(std::int32_t handle, void* buffer, std::int32_t count) {
     auto* at = static_cast<char*>(buffer);
     while (count > 0) {
         std::int32_t piece = std::min(count, MAXPIECE);
+        errno = 0;
         if (dos::read(handle, at, static_cast<unsigned long>(piece)) != piece)
             Error("File read failure %s reading %ld bytes from file %s", std::strerror(errno), static_cast<long>(count),
                   RememberedName(handle));
@@ -110,6 +111,7 @@ void SafeWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
     bool text = handle >= 0 && handle < MAXTEXTHANDLES && TextHandle[handle];
     while (count > 0) {
         std::int32_t piece = std::min(count, MAXPIECE);
+        errno = 0;
         long written = text ? WriteTextPiece(handle, at, piece) : dos::write(handle, at, static_cast<unsigned long>(piece));
         if (written != piece)
             Error("File write failure %s writing %ld bytes to file %s", std::strerror(errno), static_cast<long>(count),
