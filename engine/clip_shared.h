@@ -1,0 +1,42 @@
+// What the clipping queries share: which sectors a box reaches and whether a portal stops a body.
+#pragma once
+
+#include "engine/build.h"
+
+#include <vector>
+
+namespace engine {
+
+struct Box {
+    std::int64_t x1, y1, x2, y2;
+    bool touches(const walltype& a, const walltype& b) const {
+        return std::max<std::int64_t>(a.x, b.x) >= x1 && std::min<std::int64_t>(a.x, b.x) <= x2 &&
+               std::max<std::int64_t>(a.y, b.y) >= y1 && std::min<std::int64_t>(a.y, b.y) <= y2;
+    }
+};
+
+// The point of wall w's segment nearest to (x, y).
+void nearest_on_wall(int w, std::int32_t x, std::int32_t y, std::int32_t* nx, std::int32_t* ny);
+
+// True when the wall stops a body at height z (ceildist above, flordist below) at (x, y): a wall
+// without a sector behind, one whose cstat meets the mask, or a step or lintel outside the band.
+bool wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ceildist,
+                 std::int32_t flordist, std::uint32_t cliptype);
+
+// A list of sectors without repeats, in the order they were reached.
+class SectorList {
+  public:
+    explicit SectorList(std::int16_t first) { add(first); }
+    void add(std::int16_t s) {
+        if (s < 0 || s >= numsectors || (seen_[s >> 3] & (1 << (s & 7))))
+            return;
+        seen_[s >> 3] |= static_cast<std::uint8_t>(1 << (s & 7));
+        list.push_back(s);
+    }
+    std::vector<std::int16_t> list;
+
+  private:
+    std::uint8_t seen_[(MAXSECTORS + 7) / 8] = {};
+};
+
+} // namespace engine
