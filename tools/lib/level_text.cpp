@@ -1,0 +1,59 @@
+// The sample maps, written in the description language of levels.cpp.
+#include "tools/lib/levels.h"
+
+namespace sample {
+namespace {
+
+// Every mechanism once: portals, stairs, a slope, sky, a door, a lift with its switch, water, lava,
+// a mirror, a warp pair, a rooms-over-rooms pair, a secret, an exit switch and the start markers.
+// Picture numbers: 0-11 textures, 20 sky, 175 lava, 300 water, 340 mirror, 551 switch,
+// 2307 marker, 2470 exit switch, 4096 an enemy, 1770 a key.
+constexpr const char* showcase = R"(
+sector hall floor 0 ceil -32768 : 0,0 1536,0 2560,0 4096,0 4096,1024 4096,3072 4096,4096 3072,4096 1024,4096 0,4096 0,3072 0,1024
+wall hall 10 overpic 340 cstat 0x30 pic 2
+sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 1536,-256 2560,-256 2560,0 1536,0
+sector north floor 0 ceil -32768 wallpic 2 : 0,-4352 4096,-4352 4096,-3328 4096,-256 2560,-256 1536,-256 0,-256 0,-2304 0,-3328
+sector lift floor 0 ceil -40960 floorpic 9 wallpic 4 : 4096,-4352 5120,-4352 5120,-3328 4096,-3328
+sector step1 floor -2048 ceil -32768 floorpic 10 : 4096,1024 4352,1024 4352,3072 4096,3072
+sector step2 floor -4096 ceil -34816 floorpic 10 lotag 217 : 4352,1024 4608,1024 4608,3072 4352,3072
+sector step3 floor -6144 ceil -36864 floorpic 10 : 4608,1024 4864,1024 4864,3072 4608,3072
+sector yard floor -6144 ceil -49152 sky floorpic 6 wallpic 2 : 4864,0 8192,0 8192,1024 8192,2048 8192,4096 4864,4096 4864,3072 4864,1024
+sector warp1 floor -6144 ceil -38912 floorpic 4 wallpic 4 : 8192,1024 9216,1024 9216,2048 8192,2048
+sector warp2 floor 0 ceil -32768 floorpic 4 wallpic 4 : -1024,-3328 0,-3328 0,-2304 -1024,-2304
+sector ramp floor 0 ceil -32768 slope 1024 floorpic 3 : 1024,4096 3072,4096 3072,6144 1024,6144
+sector pool floor 4096 ceil -32768 floorpic 300 extra 1 wallpic 2 : 1024,6144 3072,6144 3072,8192 1024,8192
+sector pit floor 6144 ceil -32768 floorpic 175 extra 1 wallpic 2 : 3072,6144 4096,6144 4096,8192 3072,8192
+sector mirror floor 0 ceil -32768 : -1024,1024 0,1024 0,3072 -1024,3072
+start hall 2048 2048 1536
+sprite door 2048 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x100 ang 256 xvel 8
+sprite lift 4608 -3840 -8192 pic 2307 hitag 92 lotag 11 ang 256 xvel 8
+sprite north 4090 -2048 -12288 pic 551 lotag 206 hitag 11 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite yard 8186 3072 -18432 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite warp1 8704 1536 -6144 pic 2307 hitag 84 lotag 1
+sprite warp2 -512 -2816 0 pic 2307 hitag 84 lotag 1
+sprite yard 6400 2048 -6144 pic 2307 hitag 120 lotag 5
+sprite hall 2048 3584 0 pic 2307 hitag 121 lotag 5
+sprite hall 512 512 floor pic 2307 hitag 42 lotag 0 ang 256
+sprite hall 3584 512 floor pic 2307 hitag 42 lotag 1 ang 768
+sprite hall 3584 3584 floor pic 2307 hitag 42 lotag 2 ang 1280
+sprite hall 512 3584 floor pic 2307 hitag 42 lotag 3 ang 1792
+sprite hall 1024 2048 floor pic 2307 hitag 48 lotag 0 ang 1536
+sprite hall 3072 2048 floor pic 2307 hitag 48 lotag 1 ang 1536
+sprite north 2048 -2048 floor pic 4096 ang 512
+sprite north 1024 -3584 floor pic 1770 xrepeat 32 yrepeat 32
+)";
+
+// The menu level's backdrop: one open-air room.
+constexpr const char* title = R"(
+sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
+start court 2048 3072 1536
+sprite court 2048 1024 floor pic 1024 ang 512
+)";
+
+} // namespace
+
+std::string level_description(std::string_view map_name) {
+    return map_name == "title.map" ? title : showcase;
+}
+
+} // namespace sample

@@ -1,0 +1,239 @@
+#include "tools/lib/pictures.h"
+
+#include "tools/lib/palette.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace sample {
+namespace {
+
+using TileMap = std::map<int, Tile>;
+
+void put(TileMap& tiles, int number, Image img, std::int32_t picanm = 0) {
+    tiles[number] = Tile{number, std::move(img), picanm};
+}
+
+std::string number_text(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", n);
+    return buf;
+}
+
+// A glyph tile: the character's own width plus one column, the given scale, a dark shadow.
+Image glyph_tile(int code, int scale, int colour, int shadow) {
+    char text[2] = {static_cast<char>(code), 0};
+    int w = text_width(text, scale) + 1, h = 7 * scale + 1;
+    Image img(w, h, transparent_colour);
+    draw_text(img, 0, 0, text, colour, scale, shadow);
+    return img;
+}
+
+void add_fonts(TileMap& t) {
+    for (int c = 33; c <= 126; ++c) {
+        put(t, 4575 + c, glyph_tile(c, 1, colour::player + 2, colour::player + 28)); // large and menu font
+        put(t, 2897 + c, glyph_tile(c, 1, colour::player + 4, -1));                   // small font
+    }
+    for (int d = 0; d <= 9; ++d) {
+        put(t, 3636 + d, glyph_tile('0' + d, 1, colour::yellow + 2, colour::blood + 12)); // panel digits
+        put(t, 3732 + d, glyph_tile('0' + d, 2, colour::yellow + 1, colour::blood + 14)); // menu large
+    }
+    const int summary[3] = {colour::grey + 2, colour::yellow + 2, colour::grey + 18};
+    for (int f = 0; f < 3; ++f)
+        for (int c = '/'; c <= ':'; ++c)
+            put(t, 3601 + 12 * f + c - 48, glyph_tile(c, 1, summary[f], -1));
+    for (int c = 'A'; c <= 'Z'; ++c)
+        put(t, 3641 + c, glyph_tile(c, 2, colour::yellow + 1, colour::blood + 14));
+}
+
+Image bricks(int base, int mortar, std::uint32_t seed) {
+    Image img(64, 64, mortar);
+    Random r(seed);
+    for (int row = 0; row < 8; ++row)
+        for (int col = -1; col < 4; ++col) {
+            int x = col * 16 + (row & 1) * 8;
+            img.fill_rect(x + 1, row * 8 + 1, 15, 7, base + r.range(6));
+        }
+    return img;
+}
+
+Image noise(int base, int spread, std::uint32_t seed) {
+    Image img(64, 64, base);
+    Random r(seed);
+    for (auto& p : img.pixels)
+        p = static_cast<std::uint8_t>(base + r.range(spread));
+    return img;
+}
+
+Image planks(int base) {
+    Image img = noise(base + 4, 3, 3);
+    for (int x = 0; x < 64; x += 16)
+        img.fill_rect(x, 0, 1, 64, base + 14);
+    return img;
+}
+
+Image labelled(int w, int h, int background, std::string_view label) {
+    Image img(w, h, background);
+    img.frame(0, 0, w, h, colour::grey + 2);
+    int tw = text_width(label, 1);
+    draw_text(img, std::max(1, (w - tw) / 2), std::max(1, (h - 7) / 2), label, colour::grey + 1, 1, colour::grey + 28);
+    return img;
+}
+
+Image waves(int base, int phase) {
+    Image img(64, 64, base);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            img.set(x, y, base + (((x + y * 2 + phase * 8) / 6 + (x * y / 97)) % 6));
+    return img;
+}
+
+Image switch_plate(int lamp) {
+    Image img(32, 32, colour::steel + 10);
+    img.frame(0, 0, 32, 32, colour::steel + 24);
+    img.disc(16, 16, 8, lamp);
+    img.disc(14, 14, 2, colour::grey + 1);
+    return img;
+}
+
+void add_textures(TileMap& t) {
+    put(t, pic::wall, noise(colour::steel + 8, 4, 1));
+    put(t, pic::brick, bricks(colour::red + 4, colour::grey + 20, 2));
+    put(t, pic::stone, bricks(colour::steel + 6, colour::steel + 20, 4));
+    put(t, pic::wood, planks(colour::brown + 8));
+    Image metal = noise(colour::steel + 12, 3, 5);
+    for (int y = 4; y < 64; y += 16)
+        for (int x = 4; x < 64; x += 16)
+            metal.disc(x, y, 1, colour::grey + 4);
+    put(t, pic::metal, metal);
+    Image checker(64, 64, colour::grey + 8);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (((x / 16) ^ (y / 16)) & 1)
+                checker.set(x, y, colour::grey + 16);
+    put(t, pic::floor_tiles, checker);
+    put(t, pic::grass, noise(colour::green + 6, 5, 6));
+    put(t, pic::ceiling, noise(colour::grey + 14, 3, 7));
+    Image door = planks(colour::brown + 4);
+    door.fill_rect(0, 12, 64, 4, colour::steel + 18);
+    door.fill_rect(0, 48, 64, 4, colour::steel + 18);
+    draw_text(door, 18, 28, "DOOR", colour::yellow + 2, 1, colour::grey + 28);
+    put(t, pic::door, door);
+    Image lift = metal;
+    for (int y = 0; y < 64; y += 8)
+        lift.fill_rect(0, y, 64, 1, colour::yellow + 4);
+    put(t, pic::lift, lift);
+    put(t, pic::step, noise(colour::brown + 16, 4, 8));
+    put(t, pic::exit_sign, labelled(64, 64, colour::green + 10, "EXIT"));
+    Image sky(256, 128, colour::blue);
+    Random r(9);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x)
+            sky.set(x, y, colour::blue + std::min(15, y / 9));
+    for (int i = 0; i < 14; ++i)
+        sky.disc(r.range(256), 10 + r.range(60), 4 + r.range(6), colour::grey + 3);
+    put(t, pic::sky, sky);
+    // Animated liquids: eight frames, engine animation kind 1 (forward), speed 3.
+    for (int f = 0; f < 8; ++f) {
+        std::int32_t anim = f == 0 ? (7 | (1 << 6) | (3 << 24)) : 0;
+        put(t, pic::water + f, waves(colour::aqua + 4, f), anim);
+        put(t, pic::lava + f, waves(colour::orange, f), anim);
+    }
+    put(t, pic::mirror, labelled(64, 64, colour::steel + 2, "MIRROR"));
+    const int switches[] = {551, 553, 561, 563, 565, 567, 569, 571, 573, 575, 577, 579, 581, 583, 2470};
+    for (int off : switches) {
+        put(t, off, switch_plate(colour::red + 2));
+        put(t, off + 1, switch_plate(colour::green + 2));
+    }
+    put(t, 558, switch_plate(colour::yellow + 2));
+    put(t, 559, switch_plate(colour::yellow + 6));
+    put(t, 560, switch_plate(colour::grey + 20));
+}
+
+// A standing figure about 64 high: head, body in the actor's colour, legs; the tile number on it.
+Image figure(int number, int body, int frame) {
+    Image img(40, 64, transparent_colour);
+    img.disc(20, 7, 6, colour::brown + 6);
+    img.fill_rect(10, 14, 20, 24, body);
+    img.fill_rect(4 + (frame & 1) * 2, 15, 6, 18, body + 4);
+    img.fill_rect(30 - (frame & 1) * 2, 15, 6, 18, body + 4);
+    img.fill_rect(11, 38, 7, 26 - (frame & 3), body + 8);
+    img.fill_rect(22, 38, 7, 23 + (frame & 3), body + 8);
+    draw_text(img, 11, 22, number_text(number % 1000), colour::grey + 1, 1, -1);
+    return img;
+}
+
+struct Range {
+    int first, last, body;
+};
+
+// The actors' picture ranges, as the art memory report lists them.
+constexpr Range actor_ranges[] = {
+    {800, 811, colour::yellow + 4},   {817, 819, colour::steel + 4},    {820, 854, colour::purple + 2},
+    {960, 1016, colour::green + 4},   {1300, 1314, colour::green + 4},  {1024, 1175, colour::player + 4},
+    {1320, 1396, colour::brown + 10}, {1400, 1440, colour::red + 4},    {4260, 4266, colour::red + 4},
+    {1441, 1450, colour::orange + 4}, {4267, 4312, colour::orange + 4}, {1469, 1497, colour::blood + 4},
+    {1504, 1518, colour::blood + 4},  {1580, 1644, colour::steel + 2},  {2000, 2019, colour::brown + 4},
+    {2040, 2043, colour::brown + 4},  {2050, 2057, colour::purple + 6}, {2070, 2083, colour::aqua + 2},
+    {2121, 2137, colour::yellow + 8}, {2211, 2227, colour::green + 8},  {2540, 2546, colour::steel + 14},
+    {4090, 4093, colour::blue + 4},   {4096, 4239, colour::red + 2},    {4320, 4427, colour::blue + 2},
+    {4430, 4479, colour::purple + 4}, {4490, 4544, colour::yellow + 6}, {5023, 5026, colour::orange + 8},
+    {5032, 5035, colour::orange + 8},
+};
+
+void add_actors(TileMap& t) {
+    for (const Range& r : actor_ranges)
+        for (int n = r.first; n <= r.last; ++n)
+            put(t, n, figure(n, r.body, n - r.first));
+}
+
+struct Sized {
+    int number, width, height;
+};
+
+// Screens, menu pieces, status bar and markers the game draws at fixed places.
+constexpr Sized screen_pictures[] = {
+    {2324, 320, 200}, {2325, 320, 200}, {5109, 320, 200}, {5114, 320, 200}, {5119, 320, 200}, {2427, 300, 16},
+    {2870, 16, 16},   {2816, 10, 10},   {2817, 10, 10},   {2846, 4, 8},     {2847, 8, 8},     {2848, 4, 8},
+    {2849, 6, 8},     {2920, 320, 10},  {2375, 62, 8},    {2376, 32, 8},    {2402, 26, 26},   {2392, 12, 12},
+    {2393, 12, 12},   {2394, 12, 12},   {2395, 12, 12},   {2448, 12, 12},   {2449, 12, 12},   {2458, 12, 12},
+    {2459, 12, 12},   {2434, 320, 32},  {pic::st1, 16, 16},
+};
+
+// Picture numbers the game's code names that have no shape of their own yet.
+constexpr int named_pictures[] = {
+    182,  307,  320,  341,  342,  343,  389,  396,  399,  443,  446,  512,  515,  521,  528,  537,  548,
+    584,  594,  623,  716,  720,  764,  772,  776,  780,  794,  890,  897,  900,  1196, 1210, 1397, 1398,
+    1600, 1718, 1721, 1748, 1753, 1765, 1766, 1767, 1769, 1770, 1771, 1773, 1774, 1775, 1777, 1778, 1779,
+    1846, 1847, 1850, 1852, 1859, 1900, 2049, 2152, 2305, 2309, 2310, 2311, 2312, 2313, 2314, 2315, 2316,
+    2326, 2355, 2356, 2357, 2366, 2382, 2403, 2440, 2467, 2490, 2492, 2500, 2503, 2519, 2520, 2521, 2522,
+    2526, 2531, 2533, 2915, 2916, 2918, 2919, 2922, 2924, 3038, 3042, 3123, 3127, 3133, 3138, 3143, 3157,
+    3240, 3277, 3280, 3300, 3760, 3771, 3780, 3795, 3830, 3831, 3832, 3833, 3834, 3835, 3836, 3837, 3840,
+    3864, 3911, 3924, 3947, 3948, 3968, 4050, 4051, 4070, 4077, 4550, 4596, 4597, 4979, 5111, 5113, 5115,
+    5117, 5118, 5120, 5162, 5261, 5262, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
+};
+
+void add_placeholders(TileMap& t) {
+    for (const Sized& s : screen_pictures)
+        put(t, s.number, labelled(s.width, s.height, colour::steel + 16, number_text(s.number)));
+    for (int n : named_pictures)
+        if (!t.count(n))
+            put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
+}
+
+} // namespace
+
+std::vector<Tile> make_tiles() {
+    TileMap t;
+    add_placeholders(t);
+    add_actors(t);
+    add_textures(t);
+    add_fonts(t);
+    std::vector<Tile> out;
+    for (auto& [n, tile] : t)
+        out.push_back(std::move(tile));
+    return out;
+}
+
+} // namespace sample
