@@ -1,5 +1,6 @@
 #include "utility/zone.h"
 
+#include "platform/dos/regs.h"
 #include "utility/debug.h"
 #include "utility/util_lib.h"
 
@@ -331,4 +332,13 @@ void Z_CheckHeap() {
                 Error("Z_CheckHeap: Corrupted pretag\n");
         }
     }
+}
+
+std::int32_t Z_AvailHeap() {
+    dos::Registers regs;
+    regs.eax = 0x0500;
+    std::memset(MemInfo, 0, sizeof MemInfo);
+    dos::int386(0x31, regs);
+    std::uint32_t largest = MemInfo[0] | (MemInfo[1] << 8) | (MemInfo[2] << 16) | (static_cast<std::uint32_t>(MemInfo[3]) << 24);
+    return static_cast<std::int32_t>(largest & 0x7FFFFFFF);
 }
