@@ -32,6 +32,9 @@ struct TextScreen {
     bool blink = true; // attribute bit 7 blinks; false: it selects a bright background
 };
 
+// Pause has no make code of its own (it sends a six-byte sequence); hosts report it as this code.
+constexpr int key_pause_code = 0x145;
+
 enum class InputKind : std::uint8_t {
     key,          // code: set-1 make code (0xE0 prefixed keys as 0x100 | code); value: 1 down, 0 up
     mouse_motion, // value: dx, extra: dy, in mickeys

@@ -25,7 +25,7 @@ constexpr std::array<KeyName, 66> key_names{{
     {"n", 0x31},      {"m", 0x32},       {"rshift", 0x36},  {"lalt", 0x38},   {"space", 0x39},  {"f1", 0x3B},
     {"f2", 0x3C},     {"f3", 0x3D},      {"f4", 0x3E},      {"f5", 0x3F},     {"f6", 0x40},     {"f7", 0x41},
     {"f8", 0x42},     {"f9", 0x43},      {"f10", 0x44},     {"f11", 0x57},    {"f12", 0x58},    {"up", 0x148},
-    {"left", 0x14B},  {"right", 0x14D},  {"down", 0x150},   {"rctrl", 0x11D}, {"ralt", 0x138},  {"pause", 0x145},
+    {"left", 0x14B},  {"right", 0x14D},  {"down", 0x150},   {"rctrl", 0x11D}, {"ralt", 0x138},  {"pause", key_pause_code},
 }};
 
 constexpr std::int64_t press_hold_ms = 50;
