@@ -51,7 +51,7 @@ struct Compiler {
         sec.ceilingz = -32768;
         sec.floorpicnum = pic::floor_tiles;
         sec.ceilingpicnum = pic::ceiling;
-        sec.extra = -1;
+        sec.extra = s == 0 ? 512 : 0; // the first sector's extra is the level's visibility
         std::int16_t wallpic = pic::brick;
         while (in >> key && key != ":") {
             std::string v;
