@@ -163,7 +163,7 @@ void makepalookup(std::int32_t palnum, const std::uint8_t* remapbuf, std::int8_t
 // ---- Tables and maths
 extern std::int16_t sintable[2048]; // amplitude 16384; cos a = sintable[(a + 512) & 2047]
 int getangle(std::int32_t xvect, std::int32_t yvect); // 0..2047, 0 along +x, 512 along +y
-std::int32_t ksqrt(std::int64_t num);                 // floor of the square root; 0 for n <= 0
+std::int64_t ksqrt(std::int64_t num); // floor of the square root; 0 for n <= 0
 void rotatepoint(std::int32_t xpivot, std::int32_t ypivot, std::int32_t x, std::int32_t y, std::int16_t daang,
                  std::int32_t* x2, std::int32_t* y2);
 

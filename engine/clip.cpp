@@ -57,6 +57,7 @@ struct Hit {
     std::int64_t num = 1, den = 1; // parameter along the move
     Pt a{}, b{};                   // the edge met, solid on its left
     std::int32_t code = 0;
+    bool bare_line = false; // a wall's own line: the body must stay strictly in front
 };
 
 bool earlier(std::int64_t n1, std::int64_t d1, std::int64_t n2, std::int64_t d2) {
@@ -109,7 +110,7 @@ void trace_line(const Shape& s, Pt p, Pt d, Hit& best) {
         return;
     if (best.found && !earlier(-f0, den, best.num, best.den))
         return;
-    best = {true, -f0, den, a, b, s.code};
+    best = {true, -f0, den, a, b, s.code, true};
 }
 
 void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32_t z, std::int32_t walldist,
@@ -182,9 +183,10 @@ std::int64_t sign(std::int64_t v) { return (v > 0) - (v < 0); }
 Pt hit_point(const Hit& h, Pt p, Pt d) {
     Pt q{p.x + static_cast<std::int64_t>(static_cast<i128>(d.x) * h.num / h.den),
          p.y + static_cast<std::int64_t>(static_cast<i128>(d.y) * h.num / h.den)};
-    for (int i = 0; i < 4 && cross(h.a, h.b, q) > 0; ++i)
+    auto solid = [&](Pt v) { return cross(h.a, h.b, v) > (h.bare_line ? -1 : 0); };
+    for (int i = 0; i < 4 && solid(q); ++i)
         q = {q.x - sign(d.x), q.y - sign(d.y)};
-    return cross(h.a, h.b, q) > 0 ? p : q;
+    return solid(q) ? p : q;
 }
 
 std::int16_t final_sector(std::int16_t old, const engine::SectorList& reached, std::int32_t x, std::int32_t y) {

@@ -76,7 +76,7 @@ int getangle(std::int32_t xvect, std::int32_t yvect) {
     return (a + turn) & 2047;
 }
 
-std::int32_t ksqrt(std::int64_t num) {
+std::int64_t ksqrt(std::int64_t num) {
     if (num <= 0)
         return 0;
     std::uint64_t n = static_cast<std::uint64_t>(num), root = 0;
@@ -92,7 +92,7 @@ std::int32_t ksqrt(std::int64_t num) {
         }
         bit >>= 2;
     }
-    return static_cast<std::int32_t>(root);
+    return static_cast<std::int64_t>(root);
 }
 
 void rotatepoint(std::int32_t xpivot, std::int32_t ypivot, std::int32_t x, std::int32_t y, std::int16_t daang,

@@ -1,0 +1,131 @@
+// The renderer's state beyond the public header: the frame it draws into, the aspect and the shared
+// pieces of the 3D passes (view, column clips, masked walls, shading, tile access).
+//
+// Conventions of the drawing (our own):
+//   walls    texel x = position along the wall x xrepeat x 8 + xpanning (the wall spans xrepeat x 8
+//            texels); texel y = z distance from the alignment height x yrepeat / 1024 + ypanning x
+//            height / 256. One-sided and lower walls align to the ceiling (cstat 0x4: one-sided to the
+//            floor), upper walls to the next ceiling (0x4: own ceiling). cstat 0x2 takes a lower wall's
+//            texture from the next wall, 0x8 flips x, 0x100 flips y, 0x80 draws a masked wall
+//            translucent and 0x200 with the other translucency.
+//   planes   a texel is 16 map units (stat 0x8: 8); 0x4 swaps x and y, 0x10 flips x, 0x20 flips y,
+//            0x40 aligns to the first wall; panning 256 is a whole tile.
+//   sky      each tile of the sky covers a quarter turn; tile i of the turn is picnum + pskyoff[i &
+//            ((1 << pskybits) - 1)]; parallaxyscale / 65536 is how far the sky follows the horizon.
+//   shading  shade index = shade + depth x visibility x (sector visibility + 16) / 2^21, clamped to the
+//            tables; colour 255 is transparent in masked walls, sprites and rotatesprite.
+#pragma once
+
+#include "engine/build.h"
+
+#include <cstdint>
+#include <vector>
+
+// ---- Public additions the game reads (beside build.h)
+extern std::uint8_t* frameplace;      // the frame the drawing goes to (the screen or a tile)
+extern std::int32_t bytesperline;     // its pitch
+extern std::int32_t viewingrange;     // 65536: a quarter turn across the window
+extern std::int32_t yxaspect, xyaspect;
+extern std::uint8_t curbrightness;
+extern std::uint8_t curpalette[768]; // the palette as last given to setbrightness (6-bit)
+
+namespace engine {
+
+// The screen's own frame (the engine keeps it and nextpage copies it to the video memory).
+std::uint8_t* screen_frame();
+// Makes the 320x200 screen frame when nothing set a mode yet; every drawing call starts with it.
+void ensure_frame();
+// Allocates the screen frame for a mode and resets the window, the clips and the aspect.
+void reset_screen(std::int32_t width, std::int32_t height);
+
+// A tile's drawable pixels after its animation, marking it in gotpic; null when it has no pixels.
+struct TileRef {
+    std::int16_t picnum = 0;
+    std::int32_t xsiz = 0, ysiz = 0;
+    const std::uint8_t* pixels = nullptr;
+};
+TileRef use_tile(std::int32_t picnum);
+std::int32_t animate_tile(std::int32_t picnum);
+void mark_gotpic(std::int32_t picnum);
+
+// The 256 colours of a shade (0 = brightest) in a palette, clamped to the tables.
+const std::uint8_t* shade_table(std::int32_t pal, std::int32_t shade);
+// The extra shade that depth (map units x 65536) adds in a sector of this visibility byte.
+std::int32_t depth_shade(std::int64_t depth16, std::uint8_t sector_visibility);
+
+// The view of the last drawrooms, read by drawmasks.
+struct View {
+    std::int64_t x = 0, y = 0;
+    std::int32_t z = 0;
+    std::int32_t ang = 0;
+    std::int32_t cosang = 16384, sinang = 0; // amplitude 16384
+    std::int32_t x1 = 0, y1 = 0, x2 = 319, y2 = 199; // window, inclusive
+    std::int32_t width = 320, height = 200;
+    std::int64_t horizon16 = 0;  // absolute screen row of the eye level, 16.16
+    std::int64_t yfocus16 = 0;   // vertical focal length in pixels, 16.16
+    std::int64_t kd = 0;         // a column's ray: side / depth = kn(x) / kd
+    std::int16_t sector = -1;
+};
+extern View view;
+std::int64_t column_kn(std::int32_t column); // column relative to the window
+// The window column (relative) whose ray first lies at or right of camera point (side, depth > 0).
+std::int64_t first_column_right_of(std::int64_t side, std::int64_t depth);
+
+// Camera space of a map point: side (right positive) and depth, in map units x 16384.
+struct CamPoint {
+    std::int64_t side, depth;
+};
+CamPoint to_camera(std::int64_t x, std::int64_t y);
+// Screen row (16.16, absolute) of height z at depth (map units x 16384).
+std::int64_t screen_row16(std::int64_t z, std::int64_t depth);
+
+// Where a column's ray meets the line through two camera points: fraction along it (2^30 = the
+// second point) and depth (map units x 16384). False when the ray runs along the line.
+struct LineHit {
+    std::int64_t t30 = 0;
+    std::int64_t depth = 0;
+};
+bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit);
+
+// Per column of the window: the open rows (absolute, inclusive) at each depth the 3D pass crossed.
+struct ClipStep {
+    std::int64_t depth;
+    std::int16_t top, bottom;
+};
+void clear_clip_steps();
+void add_clip_step(std::int32_t column, std::int64_t depth, std::int16_t top, std::int16_t bottom);
+// The rows of a column open to something at this depth.
+void clip_at(std::int32_t column, std::int64_t depth, std::int32_t* top, std::int32_t* bottom);
+
+// A masked wall seen by drawrooms, drawn by drawmasks.
+struct MaskedWall {
+    std::int16_t wallnum, sectnum;
+    std::int32_t x1, x2; // window columns, inclusive
+    std::int64_t depth;  // at its middle column
+    std::vector<std::int16_t> top, bottom; // open rows per column
+};
+extern std::vector<MaskedWall> masked_walls;
+
+// Column drawers (rows absolute and inclusive; the texel step is 16.16).
+struct ColumnSource {
+    const std::uint8_t* texels = nullptr; // one column of the tile
+    std::int32_t ysiz = 0;
+    std::int64_t v16 = 0, step16 = 0; // texel row of the first pixel and per pixel
+    const std::uint8_t* shade = nullptr;
+    std::uint8_t kind = 0; // 0 opaque, 1 holes (255 skipped), 2 translucent, 3 other translucency
+};
+void draw_column(std::int32_t x, std::int32_t y1, std::int32_t y2, const ColumnSource& src);
+
+// Planes and sky of drawrooms.
+struct PlaneColumn {
+    std::int16_t sectnum;
+    bool ceiling;
+};
+void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32_t y1, std::int32_t y2);
+void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2);
+void begin_plane_frame();
+
+// Mirror state between preparemirror and completemirror.
+extern bool mirror_pending;
+
+} // namespace engine

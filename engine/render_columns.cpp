@@ -1,0 +1,239 @@
+// The inner loops of the 3D pass: textured columns, floor and ceiling columns (flat and sloped)
+// and the parallax sky.
+#include "engine/render.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine {
+
+namespace {
+
+// Per frame: the ray of each window column in map directions (x 2^24 per map unit of depth), the
+// angle of each column from the view's (2048 x 65536 a turn) and the depth scale of each row.
+std::array<std::int64_t, MAXXDIM> ray_x24, ray_y24, column_angle16;
+std::array<std::int64_t, MAXYDIM> row_scale; // (yfocus16 << 24) / (row centre - horizon), 0 at the horizon
+constexpr std::int64_t far_depth16 = std::int64_t{1} << 36;
+
+// atan(|kn| / kd) in angle units x 65536, from the sine table.
+std::int64_t angle_of_slope(std::int64_t kn, std::int64_t kd) {
+    std::int64_t a = kn < 0 ? -kn : kn;
+    auto above = [&](int t) { // tan(t) > a / kd
+        return static_cast<__int128>(sintable[t]) * kd > static_cast<__int128>(a) * sintable[(t + 512) & 2047];
+    };
+    int lo = 0, hi = 511;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (above(mid))
+            hi = mid - 1;
+        else
+            lo = mid;
+    }
+    // Linear between lo and lo + 1: solve a cos - kd sin for the crossing.
+    __int128 f0 = static_cast<__int128>(a) * sintable[(lo + 512) & 2047] - static_cast<__int128>(kd) * sintable[lo];
+    __int128 f1 = static_cast<__int128>(a) * sintable[(lo + 513) & 2047] - static_cast<__int128>(kd) * sintable[lo + 1];
+    std::int64_t frac = (f0 > 0 && f0 != f1) ? static_cast<std::int64_t>(f0 * 65536 / (f0 - f1)) : 0;
+    std::int64_t angle = (static_cast<std::int64_t>(lo) << 16) + std::clamp<std::int64_t>(frac, 0, 65535);
+    return kn < 0 ? -angle : angle;
+}
+
+template <class Index> void column_loop(std::uint8_t* d, std::int32_t n, const ColumnSource& s, Index index) {
+    std::int64_t v = s.v16;
+    const std::uint8_t* tex = s.texels;
+    const std::uint8_t* shade = s.shade;
+    std::int32_t pitch = bytesperline;
+    switch (s.kind) {
+    case 0:
+        for (; n > 0; --n, d += pitch, v += s.step16)
+            *d = shade[tex[index(v)]];
+        break;
+    case 1:
+        for (; n > 0; --n, d += pitch, v += s.step16)
+            if (std::uint8_t c = tex[index(v)]; c != 255)
+                *d = shade[c];
+        break;
+    default:
+        for (; n > 0; --n, d += pitch, v += s.step16)
+            if (std::uint8_t c = tex[index(v)]; c != 255)
+                *d = s.kind == 2 ? transluc[shade[c] * 256 + *d] : transluc[*d * 256 + shade[c]];
+        break;
+    }
+}
+
+struct PlaneSetup {
+    std::int64_t u_cam16, v_cam16; // texel coordinates under the eye
+    std::int64_t u_ray24, v_ray24; // per map unit of depth
+    std::int32_t umask, vmask, xsiz, ysiz;
+};
+
+// Texture axes of a plane: u and v in texels as linear functions of the map position.
+PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, std::int32_t column) {
+    std::int16_t stat = ceiling ? s.ceilingstat : s.floorstat;
+    std::int32_t shift = (stat & 8) ? 3 : 4;
+    std::int64_t ax = 16384, ay = 0, bx = 0, by = 16384, ox = 0, oy = 0; // u and v axes, Q14
+    if (stat & 64) {
+        const walltype& w = wall[s.wallptr];
+        const walltype& w2 = wall[w.point2];
+        std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
+        std::int64_t len = ksqrt(dx * dx + dy * dy);
+        if (len > 0) {
+            ax = dx * 16384 / len, ay = dy * 16384 / len;
+            bx = -ay, by = ax;
+            ox = w.x, oy = w.y;
+        }
+    }
+    if (stat & 4) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    if (stat & 16)
+        ax = -ax, ay = -ay;
+    if (stat & 32)
+        bx = -bx, by = -by;
+    PlaneSetup p{};
+    std::int64_t rx = ray_x24[column], ry = ray_y24[column];
+    std::int64_t cx = view.x - ox, cy = view.y - oy;
+    std::int64_t upan = static_cast<std::int64_t>(ceiling ? s.ceilingxpanning : s.floorxpanning) * tile.xsiz << 8;
+    std::int64_t vpan = static_cast<std::int64_t>(ceiling ? s.ceilingypanning : s.floorypanning) * tile.ysiz << 8;
+    p.u_cam16 = ((cx * ax + cy * ay) << 2 >> shift) + upan;
+    p.v_cam16 = ((cx * bx + cy * by) << 2 >> shift) + vpan;
+    p.u_ray24 = (rx * ax + ry * ay) >> 14 >> shift;
+    p.v_ray24 = (rx * bx + ry * by) >> 14 >> shift;
+    p.xsiz = tile.xsiz;
+    p.ysiz = tile.ysiz;
+    p.umask = (tile.xsiz & (tile.xsiz - 1)) == 0 ? tile.xsiz - 1 : -1;
+    p.vmask = (tile.ysiz & (tile.ysiz - 1)) == 0 ? tile.ysiz - 1 : -1;
+    return p;
+}
+
+std::int32_t wrap(std::int64_t t, std::int32_t mask, std::int32_t size) {
+    if (mask >= 0)
+        return static_cast<std::int32_t>(t & mask);
+    std::int64_t r = t % size;
+    return static_cast<std::int32_t>(r < 0 ? r + size : r);
+}
+
+// Plane height at the eye and its rise per unit of a column's ray (x yfocus16), for a sloped plane.
+struct Slope {
+    std::int64_t height = 0; // plane z under the eye minus the eye z
+    std::int64_t g = 0;      // in the units of 16 x (row - horizon) 16.16
+};
+
+Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
+    Slope sl;
+    std::int32_t base = ceiling ? s.ceilingz : s.floorz;
+    std::int16_t heinum = ceiling ? s.ceilingheinum : s.floorheinum;
+    std::int16_t stat = ceiling ? s.ceilingstat : s.floorstat;
+    std::int64_t eye_plane = ceiling ? getceilzofslope(static_cast<std::int16_t>(&s - sector), static_cast<std::int32_t>(view.x),
+                                                       static_cast<std::int32_t>(view.y))
+                                     : getflorzofslope(static_cast<std::int16_t>(&s - sector), static_cast<std::int32_t>(view.x),
+                                                       static_cast<std::int32_t>(view.y));
+    sl.height = eye_plane - view.z;
+    if (!(stat & 2) || heinum == 0) {
+        sl.height = base - static_cast<std::int64_t>(view.z);
+        return sl;
+    }
+    const walltype& w = wall[s.wallptr];
+    const walltype& w2 = wall[w.point2];
+    std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
+    std::int64_t len = ksqrt(dx * dx + dy * dy);
+    if (len == 0)
+        return sl;
+    __int128 cross = static_cast<__int128>(dx) * ray_y24[column] - static_cast<__int128>(dy) * ray_x24[column];
+    sl.g = static_cast<std::int64_t>(cross * heinum * view.yfocus16 / (static_cast<__int128>(len) * 256 << 24));
+    return sl;
+}
+
+} // namespace
+
+void begin_plane_frame() {
+    for (std::int32_t x = 0; x < view.width; ++x) {
+        std::int64_t kn = column_kn(x);
+        // (cos, sin) + kn / kd x (-sin, cos), per map unit of depth, x 2^24.
+        __int128 rx = static_cast<__int128>(view.cosang) * view.kd - static_cast<__int128>(kn) * view.sinang;
+        __int128 ry = static_cast<__int128>(view.sinang) * view.kd + static_cast<__int128>(kn) * view.cosang;
+        ray_x24[x] = static_cast<std::int64_t>((rx << 10) / view.kd);
+        ray_y24[x] = static_cast<std::int64_t>((ry << 10) / view.kd);
+        column_angle16[x] = angle_of_slope(kn, view.kd);
+    }
+    for (std::int32_t y = 0; y < ydim && y < MAXYDIM; ++y) {
+        std::int64_t dy16 = (static_cast<std::int64_t>(y) << 16) + 32768 - view.horizon16;
+        row_scale[y] = dy16 == 0 ? 0 : (view.yfocus16 << 24) / dy16;
+    }
+}
+
+void draw_column(std::int32_t x, std::int32_t y1, std::int32_t y2, const ColumnSource& src) {
+    if (y1 > y2 || src.texels == nullptr || src.ysiz <= 0)
+        return;
+    std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + x;
+    std::int32_t n = y2 - y1 + 1;
+    std::int32_t ys = src.ysiz;
+    if ((ys & (ys - 1)) == 0) {
+        std::int32_t mask = ys - 1;
+        column_loop(d, n, src, [mask](std::int64_t v) { return static_cast<std::int32_t>(v >> 16) & mask; });
+    } else {
+        column_loop(d, n, src, [ys](std::int64_t v) { return wrap(v >> 16, -1, ys); });
+    }
+}
+
+void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32_t y1, std::int32_t y2) {
+    if (y1 > y2)
+        return;
+    const sectortype& s = sector[plane.sectnum];
+    TileRef tile = use_tile(plane.ceiling ? s.ceilingpicnum : s.floorpicnum);
+    if (tile.pixels == nullptr)
+        return;
+    PlaneSetup p = plane_setup(s, plane.ceiling, tile, column);
+    Slope sl = slope_of(s, plane.ceiling, column);
+    std::int32_t shade = plane.ceiling ? s.ceilingshade : s.floorshade;
+    std::int32_t pal = plane.ceiling ? s.ceilingpal : s.floorpal;
+    const std::uint8_t* tables = shade_table(pal, 0);
+    std::int32_t last = numpalookups > 0 ? numpalookups - 1 : 0;
+    std::int32_t x = view.x1 + column;
+    std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + x;
+    bool flat = sl.g == 0;
+    __int128 slope_num = static_cast<__int128>(sl.height) * view.yfocus16 << 16;
+    for (std::int32_t y = y1; y <= y2; ++y, d += bytesperline) {
+        std::int64_t depth16;
+        if (flat) {
+            depth16 = (sl.height * row_scale[y]) >> 12;
+        } else {
+            std::int64_t den = 16 * ((static_cast<std::int64_t>(y) << 16) + 32768 - view.horizon16) - sl.g;
+            depth16 = den == 0 ? far_depth16 : static_cast<std::int64_t>(slope_num / den);
+        }
+        if (depth16 <= 0 || depth16 > far_depth16)
+            depth16 = far_depth16;
+        std::int64_t u = p.u_cam16 + ((depth16 * p.u_ray24) >> 24);
+        std::int64_t v = p.v_cam16 + ((depth16 * p.v_ray24) >> 24);
+        std::int32_t tu = wrap(u >> 16, p.umask, p.xsiz), tv = wrap(v >> 16, p.vmask, p.ysiz);
+        std::int32_t level = std::clamp(shade + depth_shade(depth16, s.visibility), 0, last);
+        *d = tables[(level << 8) + tile.pixels[tu * p.ysiz + tv]];
+    }
+}
+
+void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2) {
+    if (y1 > y2)
+        return;
+    const sectortype& s = sector[sectnum];
+    std::int32_t base = ceiling ? s.ceilingpicnum : s.floorpicnum;
+    std::int64_t angle16 = ((static_cast<std::int64_t>(view.ang) << 16) + column_angle16[column]) & ((2048 << 16) - 1);
+    std::int32_t slot = static_cast<std::int32_t>(angle16 >> 25); // a quarter turn per tile
+    std::int32_t which = slot & ((1 << std::clamp<std::int32_t>(pskybits, 0, 8)) - 1);
+    TileRef tile = use_tile(base + pskyoff[which]);
+    if (tile.pixels == nullptr)
+        return;
+    std::int32_t u = static_cast<std::int32_t>(((angle16 & ((1 << 25) - 1)) * tile.xsiz) >> 25);
+    const std::uint8_t* texels = tile.pixels + static_cast<std::ptrdiff_t>(u) * tile.ysiz;
+    const std::uint8_t* shade = shade_table(ceiling ? s.ceilingpal : s.floorpal, ceiling ? s.ceilingshade : s.floorshade);
+    std::int64_t centre16 = static_cast<std::int64_t>(view.y1 + view.y2 + 1) << 15;
+    std::int64_t step16 = (std::int64_t{320} << 16) / view.width;
+    std::int64_t follow16 = ((view.horizon16 - centre16) * parallaxyscale) >> 16;
+    std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + view.x1 + column;
+    for (std::int32_t y = y1; y <= y2; ++y, d += bytesperline) {
+        std::int64_t off16 = (static_cast<std::int64_t>(y) << 16) + 32768 - centre16 - follow16;
+        std::int64_t v = tile.ysiz / 2 + parallaxyoffs + ((off16 * step16) >> 32);
+        *d = shade[texels[std::clamp<std::int64_t>(v, 0, tile.ysiz - 1)]];
+    }
+}
+
+} // namespace engine

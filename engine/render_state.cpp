@@ -1,0 +1,264 @@
+// The renderer's shared state: the frame, the window and aspect, drawing into tiles, tile access,
+// shading, the camera transform and the per-column clips of the 3D pass.
+#include "engine/render.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+std::uint8_t* frameplace;
+std::int32_t bytesperline = 320;
+std::int32_t viewingrange = 65536;
+std::int32_t yxaspect = 65536, xyaspect = 65536;
+std::uint8_t curbrightness;
+std::uint8_t curpalette[768];
+
+namespace engine {
+
+View view;
+std::vector<MaskedWall> masked_walls;
+
+namespace {
+
+std::vector<std::uint8_t> screen_pixels(320 * 200);
+std::array<std::vector<ClipStep>, MAXXDIM> clip_steps;
+
+// The screen while drawing goes into a tile.
+struct SavedScreen {
+    bool active = false;
+    std::uint8_t* frame = nullptr;
+    std::int32_t pitch = 0, xdim = 0, ydim = 0;
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::int32_t range = 0, aspect = 0;
+    std::array<std::int16_t, MAXXDIM> umost{}, dmost{};
+};
+SavedScreen saved;
+
+std::array<std::uint8_t, 256> identity_shade = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[i] = static_cast<std::uint8_t>(i);
+    return t;
+}();
+
+void open_start_clips(std::int32_t height) {
+    for (int x = 0; x < MAXXDIM; ++x) {
+        startumost[x] = 0;
+        startdmost[x] = static_cast<std::int16_t>(height);
+    }
+}
+
+} // namespace
+
+std::uint8_t* screen_frame() {
+    return screen_pixels.data();
+}
+
+void ensure_frame() {
+    if (frameplace == nullptr)
+        reset_screen(xdim > 0 && xdim <= MAXXDIM ? xdim : 320, ydim > 0 && ydim <= MAXYDIM ? ydim : 200);
+}
+
+void reset_screen(std::int32_t width, std::int32_t height) {
+    screen_pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    frameplace = screen_pixels.data();
+    bytesperline = width;
+    xdim = width;
+    ydim = height;
+    saved.active = false;
+    open_start_clips(height);
+    setview(0, 0, width - 1, height - 1);
+    setaspect(65536, divscale16(height * 320, width * 200));
+}
+
+std::int32_t animate_tile(std::int32_t picnum) {
+    if (picnum < 0 || picnum >= MAXTILES)
+        return picnum;
+    std::int32_t anm = picanm[picnum];
+    std::int32_t frames = anm & 63;
+    if (frames == 0)
+        return picnum;
+    std::int32_t tick = totalclock.peek() >> ((anm >> 24) & 15);
+    switch ((anm >> 6) & 3) {
+    case 1: {
+        std::int32_t k = tick % (frames * 2);
+        return picnum + (k < frames ? k : frames * 2 - k);
+    }
+    case 2:
+        return picnum + tick % (frames + 1);
+    case 3:
+        return picnum - tick % (frames + 1);
+    default:
+        return picnum;
+    }
+}
+
+void mark_gotpic(std::int32_t picnum) {
+    if (picnum >= 0 && picnum < MAXTILES)
+        gotpic[picnum >> 3] |= static_cast<std::uint8_t>(1 << (picnum & 7));
+}
+
+TileRef use_tile(std::int32_t picnum) {
+    TileRef ref;
+    std::int32_t drawn = animate_tile(picnum);
+    if (drawn < 0 || drawn >= MAXTILES)
+        return ref;
+    mark_gotpic(drawn);
+    ref.picnum = static_cast<std::int16_t>(drawn);
+    if (tilesizx[drawn] <= 0 || tilesizy[drawn] <= 0)
+        return ref;
+    if (waloff[drawn] == nullptr)
+        loadtile(ref.picnum);
+    if (waloff[drawn] == nullptr)
+        return ref;
+    ref.xsiz = tilesizx[drawn];
+    ref.ysiz = tilesizy[drawn];
+    ref.pixels = waloff[drawn];
+    return ref;
+}
+
+const std::uint8_t* shade_table(std::int32_t pal, std::int32_t shade) {
+    const std::uint8_t* table = (pal >= 0 && pal < MAXPALOOKUPS) ? palookup[pal] : nullptr;
+    if (table == nullptr)
+        table = palookup[0];
+    if (table == nullptr)
+        return identity_shade.data();
+    std::int32_t last = numpalookups > 0 ? numpalookups - 1 : 0;
+    return table + (std::clamp(shade, 0, last) << 8);
+}
+
+std::int32_t depth_shade(std::int64_t depth16, std::uint8_t sector_visibility) {
+    std::int64_t vis = static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(sector_visibility + 16);
+    std::int64_t extra = ((depth16 >> 16) * vis) >> 21;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(extra, 0, 255));
+}
+
+std::int64_t column_kn(std::int32_t column) {
+    return static_cast<std::int64_t>(2 * column + 1 - view.width) * viewingrange;
+}
+
+std::int64_t first_column_right_of(std::int64_t side, std::int64_t depth) {
+    __int128 num = static_cast<__int128>(side) * view.kd + static_cast<__int128>(view.width - 1) * viewingrange * depth;
+    __int128 den = static_cast<__int128>(2) * viewingrange * depth;
+    __int128 q = num / den;
+    if (q * den < num)
+        ++q; // ceiling (den > 0)
+    return static_cast<std::int64_t>(std::clamp<__int128>(q, -1, view.width + 1));
+}
+
+CamPoint to_camera(std::int64_t x, std::int64_t y) {
+    std::int64_t dx = x - view.x, dy = y - view.y;
+    return {dy * view.cosang - dx * view.sinang, dx * view.cosang + dy * view.sinang};
+}
+
+std::int64_t screen_row16(std::int64_t z, std::int64_t depth) {
+    if (depth <= 0)
+        depth = 1;
+    __int128 off = static_cast<__int128>(z - view.z) * view.yfocus16 * 1024 / depth;
+    off = std::clamp<__int128>(off, -(static_cast<__int128>(1) << 40), static_cast<__int128>(1) << 40);
+    return view.horizon16 + static_cast<std::int64_t>(off);
+}
+
+bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit) {
+    std::int64_t kn = column_kn(column);
+    std::int64_t ds = b.side - a.side, dd = b.depth - a.depth;
+    __int128 den = static_cast<__int128>(view.kd) * ds - static_cast<__int128>(kn) * dd;
+    if (den == 0)
+        return false;
+    __int128 num = static_cast<__int128>(kn) * a.depth - static_cast<__int128>(view.kd) * a.side;
+    hit->t30 = static_cast<std::int64_t>((num << 30) / den);
+    __int128 d = static_cast<__int128>(view.kd) * (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
+    hit->depth = static_cast<std::int64_t>(d / den);
+    return true;
+}
+
+void clear_clip_steps() {
+    for (std::int32_t x = 0; x < view.width; ++x)
+        clip_steps[x].clear();
+}
+
+void add_clip_step(std::int32_t column, std::int64_t depth, std::int16_t top, std::int16_t bottom) {
+    clip_steps[column].push_back({depth, top, bottom});
+}
+
+void clip_at(std::int32_t column, std::int64_t depth, std::int32_t* top, std::int32_t* bottom) {
+    *top = 1;
+    *bottom = 0;
+    for (const ClipStep& s : clip_steps[column]) {
+        if (s.depth >= depth)
+            break;
+        *top = s.top;
+        *bottom = s.bottom;
+    }
+}
+
+} // namespace engine
+
+void setview(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    windowx1 = std::clamp(x1, 0, xdim - 1);
+    windowy1 = std::clamp(y1, 0, ydim - 1);
+    windowx2 = std::clamp(x2, windowx1, xdim - 1);
+    windowy2 = std::clamp(y2, windowy1, ydim - 1);
+}
+
+void setaspect(std::int32_t daxrange, std::int32_t daaspect) {
+    viewingrange = daxrange > 0 ? daxrange : 65536;
+    yxaspect = daaspect > 0 ? daaspect : 65536;
+    xyaspect = divscale16(65536, yxaspect);
+}
+
+void clearview(std::int32_t dacol) {
+    for (std::int32_t y = windowy1; y <= windowy2; ++y)
+        std::memset(frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline + windowx1, dacol & 255,
+                    windowx2 - windowx1 + 1);
+}
+
+// The tile's column-major pixels are drawn as a frame ysiz wide and xsiz tall: the view lands
+// transposed, and squarerotatetile turns it upright.
+void setviewtotile(std::int16_t tilenume, std::int32_t xsiz, std::int32_t ysiz) {
+    if (tilenume < 0 || tilenume >= MAXTILES || waloff[tilenume] == nullptr || xsiz <= 0 || ysiz <= 0 ||
+        ysiz > MAXXDIM)
+        return;
+    using engine::saved;
+    if (!saved.active) {
+        saved = {true, frameplace, bytesperline, xdim, ydim, windowx1, windowy1, windowx2, windowy2,
+                 viewingrange, yxaspect, {}, {}};
+        std::copy(std::begin(startumost), std::end(startumost), saved.umost.begin());
+        std::copy(std::begin(startdmost), std::end(startdmost), saved.dmost.begin());
+    }
+    frameplace = waloff[tilenume];
+    bytesperline = ysiz;
+    xdim = ysiz;
+    ydim = xsiz;
+    engine::open_start_clips(xsiz);
+    setview(0, 0, ysiz - 1, xsiz - 1);
+    setaspect(65536, 65536);
+}
+
+void setviewback() {
+    using engine::saved;
+    if (!saved.active)
+        return;
+    saved.active = false;
+    frameplace = saved.frame;
+    bytesperline = saved.pitch;
+    xdim = saved.xdim;
+    ydim = saved.ydim;
+    std::copy(saved.umost.begin(), saved.umost.end(), std::begin(startumost));
+    std::copy(saved.dmost.begin(), saved.dmost.end(), std::begin(startdmost));
+    setview(saved.x1, saved.y1, saved.x2, saved.y2);
+    setaspect(saved.range, saved.aspect);
+}
+
+// Transposes a square tile in place.
+void squarerotatetile(std::int16_t tilenume) {
+    if (tilenume < 0 || tilenume >= MAXTILES || waloff[tilenume] == nullptr)
+        return;
+    std::int32_t n = tilesizx[tilenume];
+    if (n != tilesizy[tilenume])
+        return;
+    std::uint8_t* p = waloff[tilenume];
+    for (std::int32_t x = 0; x < n; ++x)
+        for (std::int32_t y = x + 1; y < n; ++y)
+            std::swap(p[x * n + y], p[y * n + x]);
+}
