@@ -84,3 +84,41 @@ class TextScreenTest : public testing::Test {
 };
 
 } // namespace setup_test
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace setup_test {
+
+// A fresh empty game folder as the working directory for the life of the object.
+class GameFolder {
+  public:
+    GameFolder() {
+        char name[] = "/tmp/qx-setup-XXXXXX";
+        path_ = ::mkdtemp(name);
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~GameFolder() {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(path_);
+    }
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path old_;
+};
+
+} // namespace setup_test
