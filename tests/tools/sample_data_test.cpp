@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -30,9 +31,11 @@ std::vector<std::uint8_t> read_named(const char* name) {
 class SampleGroup : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The sample folder is the game folder, drive C:, as the play command makes it.
+        setenv("QX_DRIVE_C", std::filesystem::absolute(sample_dir).c_str(), 1);
         pc::reset_machine();
-        ASSERT_GE(initgroupfile((sample_dir + "/MIDI.GRP").c_str()), 0);
-        ASSERT_GE(initgroupfile((sample_dir + "/qx.grp").c_str()), 0);
+        ASSERT_GE(initgroupfile("MIDI.GRP"), 0);
+        ASSERT_GE(initgroupfile("qx.grp"), 0);
     }
     void TearDown() override { uninitgroupfile(); }
 };

@@ -127,6 +127,8 @@ struct Compiler {
         if (i < 0)
             fail("too many sprites");
         spritetype& sp = sprite[i];
+        sp = spritetype{}; // a reused slot keeps nothing of an earlier level
+        sp.sectnum = s;
         sp.x = x, sp.y = y;
         sp.z = zs == "floor" ? sector[s].floorz : number(zs);
         sp.xrepeat = sp.yrepeat = 64;
