@@ -1,5 +1,6 @@
 // The devices every virtual PC has from power-on, in the order they are made.
 #include "platform/pc/audio_out.h"
+#include "platform/devices/machine_cards.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/pit.h"
@@ -12,6 +13,7 @@ void install_standard_devices(Machine& m) {
     m.device<Pit>();
     m.device<Vga>();
     m.device<AudioOut>();
+    devices::install_cards(m);
 }
 
 } // namespace pc
