@@ -22,6 +22,8 @@ namespace host {
 namespace {
 
 constexpr int audio_queue_limit_ms = 200;
+constexpr int audio_cushion_ms = 60;     // queued ahead, so the machine's 5 ms steps never run short
+constexpr int audio_cushion_low_ms = 15; // below this the cushion is put back with silence
 constexpr int max_sticks = 2;
 
 class SdlHost : public Host {
@@ -129,13 +131,18 @@ void SdlHost::audio_open(int rate_hz) {
 }
 
 // The machine's clock and the sound card's drift apart: past the limit the newest audio is dropped,
-// so the delay heard stays short.
+// so the delay heard stays short; short of the cushion, silence fills it again.
 void SdlHost::audio_write(std::span<const std::int16_t> frames) {
     if (!audio_)
         return;
-    std::uint32_t limit = static_cast<std::uint32_t>(audio_rate_) * 4 * audio_queue_limit_ms / 1000;
-    if (SDL_GetQueuedAudioSize(audio_) > limit)
+    auto bytes_of_ms = [this](int ms) { return static_cast<std::uint32_t>(audio_rate_) * 4 * ms / 1000; };
+    std::uint32_t queued = SDL_GetQueuedAudioSize(audio_);
+    if (queued > bytes_of_ms(audio_queue_limit_ms))
         return;
+    if (queued < bytes_of_ms(audio_cushion_low_ms)) {
+        std::vector<std::uint8_t> silence(bytes_of_ms(audio_cushion_ms) - queued, 0);
+        SDL_QueueAudio(audio_, silence.data(), static_cast<Uint32>(silence.size() & ~3u));
+    }
     SDL_QueueAudio(audio_, frames.data(), static_cast<Uint32>(frames.size_bytes()));
 }
 
