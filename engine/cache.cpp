@@ -2,6 +2,7 @@
 // lower ones are evicted oldest first when the budget is reached, and eviction nulls the owner's slot.
 #include "engine/build.h"
 #include "engine/engine.h"
+#include "platform/pc/machine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,7 +54,7 @@ void* allocache_slot(void* handle, void (*clear)(void*), std::int32_t size, std:
     std::int32_t n = std::max<std::int32_t>(size, 1);
     if (!make_room(n)) {
         std::fprintf(stderr, "Cache space all locked up: %d bytes wanted\n", static_cast<int>(size));
-        std::exit(1);
+        pc::exit_program(1);
     }
     blocks.push_back({std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(n)), n, handle, clear, lockbyte});
     used += n;
