@@ -693,7 +693,7 @@ int MV_TestPlayback() {
     pc::enable_interrupts();
     long until = hundredths() + 200;
     while (hundredths() < until) {
-        pc::poll();
+        pc::wait_for(pc::nanos_per_second / 100);
         changed = changed || MV_MixPage != start_page;
     }
     if (changed)
