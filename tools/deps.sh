@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ clang pkg-config libsdl2-dev libpng-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux)
+          libgtest-dev libgmock-dev libbenchmark-dev tmux
+          libadplug-dev libfluidsynth-dev timgm6mb-soundfont)
 
 missing=()
 for p in "${packages[@]}"; do
