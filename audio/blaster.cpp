@@ -72,7 +72,9 @@ int BLASTER_OriginalVoiceVolumeLeft = 255;
 int BLASTER_OriginalVoiceVolumeRight = 255;
 int BLASTER_OriginalMidiVolumeLeft = 255;
 int BLASTER_OriginalMidiVolumeRight = 255;
+#ifndef QX_SETUP_BUILD
 int BLASTER_WaveBlasterPort = -1;
+#endif
 int BLASTER_WaveBlasterState = 0x0F;
 
 void set_error(int code) { BLASTER_ErrorCode = code; }
