@@ -1,0 +1,18 @@
+// The setup program: start-up, the title, the main loop with the quit dialog, launching the next
+// program through "launch.tmp", and the sound and music device set-up behind the sound menus.
+#pragma once
+
+#include <cstdint>
+
+
+void ShutDown();
+void DrawBackground();
+
+// With spawn 0 writes the launch file and ends the program; else runs the program as a child.
+void LaunchProgram(const char* program, const char* const* args, std::int32_t numargs, std::int32_t spawn);
+void LaunchGame(std::int32_t unused);
+void LaunchMultiPlayer(std::int32_t commtype);
+
+void InitializeSoundAndMusic();
+void SetupSound(std::int32_t device);
+void SetupMusic(std::int32_t device);
