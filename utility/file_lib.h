@@ -33,5 +33,3 @@ void ExtractFileBase(const char* path, char* dest);
 bool GetExtension(const char* filename, char* extension);
 void SetExtension(char* filename, const char* extension);
 const char* GetPath(const char* path, char* dir);
-bool ChangeDrive(const char* drive);
-bool ChangeDirectory(const char* path);
