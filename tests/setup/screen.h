@@ -122,3 +122,23 @@ class GameFolder {
 };
 
 } // namespace setup_test
+
+#include "utility/keyboard.h"
+
+#include <vector>
+
+namespace setup_test {
+
+// Presses and releases each scan code in turn, 20 ms of virtual time apart, starting 20 ms from now.
+inline void TypeScanCodes(const std::vector<std::uint8_t>& codes) {
+    pc::Nanos at = 20'000'000;
+    for (std::uint8_t code : codes) {
+        pc::machine().clock().after(at, [code] {
+            KB_KeyEvent(code, true);
+            KB_KeyEvent(code, false);
+        });
+        at += 20'000'000;
+    }
+}
+
+} // namespace setup_test
