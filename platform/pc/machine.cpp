@@ -14,8 +14,10 @@ std::unique_ptr<Machine> current;
 
 MachineConfig config_from_environment() {
     MachineConfig config;
+    // Virtual time wherever the host is headless, named or chosen for want of a display.
     const char* host = std::getenv("QX_HOST");
-    bool headless = host && std::string_view(host) == "headless";
+    bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    bool headless = host ? std::string_view(host) == "headless" : !has_display;
     config.time_mode = headless ? TimeMode::virtual_time : TimeMode::real_time;
     if (const char* time = std::getenv("QX_TIME")) {
         if (std::string_view(time) == "virtual")
