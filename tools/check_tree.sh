@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the dependency rules of the tree: only platform/host includes SDL; only platform/ includes a
-# host header.
+# Checks the rules of the tree: only platform/host includes SDL; only platform/ includes a host
+# header; the sources carry no design-document section numbers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -16,6 +16,12 @@ fi
 bad=$(grep -lE '#\s*include\s*"platform/host/' $sources | grep -v '^platform/' || true)
 if [ -n "$bad" ]; then
     echo "platform/host header included outside platform/:" >&2
+    echo "$bad" >&2
+    status=1
+fi
+bad=$(git grep -lE 'Part [0-9]+\.[0-9]{2,3}' -- $sources || true)
+if [ -n "$bad" ]; then
+    echo "design-document section numbers in sources:" >&2
     echo "$bad" >&2
     status=1
 fi
