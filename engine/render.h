@@ -33,6 +33,9 @@ namespace engine {
 
 // The screen's own frame (the engine keeps it and nextpage copies it to the video memory).
 std::uint8_t* screen_frame();
+void screen_size(std::int32_t* width, std::int32_t* height);
+// Draws the tiles kept with rotatesprite bit 128 again (on a fresh screen after a mode change).
+void redraw_kept_tiles();
 // Makes the 320x200 screen frame when nothing set a mode yet; every drawing call starts with it.
 void ensure_frame();
 // Allocates the screen frame for a mode and resets the window, the clips and the aspect.
@@ -86,6 +89,14 @@ struct LineHit {
     std::int64_t depth = 0;
 };
 bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit);
+// The window columns (inclusive) of the segment between two camera points; false when unseen.
+bool wall_columns(const CamPoint& a, const CamPoint& b, std::int32_t* x1, std::int32_t* x2);
+// The first screen row whose centre lies at or below a 16.16 row.
+std::int32_t first_row_below(std::int64_t row16);
+// Where the ray of a window column and screen row meets the level plane at height z: map position
+// and depth (16.16 map units); false when it does not (at or beyond the horizon).
+bool plane_hit(std::int32_t column, std::int32_t row, std::int64_t z, std::int64_t* x16, std::int64_t* y16,
+               std::int64_t* depth16);
 
 // Per column of the window: the open rows (absolute, inclusive) at each depth the 3D pass crossed.
 struct ClipStep {

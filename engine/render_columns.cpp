@@ -162,6 +162,19 @@ void begin_plane_frame() {
     }
 }
 
+bool plane_hit(std::int32_t column, std::int32_t row, std::int64_t z, std::int64_t* x16, std::int64_t* y16,
+               std::int64_t* depth16) {
+    if (row < 0 || row >= MAXYDIM || row_scale[row] == 0)
+        return false;
+    std::int64_t d = ((z - view.z) * row_scale[row]) >> 12;
+    if (d <= 0 || d > far_depth16)
+        return false;
+    *depth16 = d;
+    *x16 = (view.x << 16) + ((d * ray_x24[column]) >> 24);
+    *y16 = (view.y << 16) + ((d * ray_y24[column]) >> 24);
+    return true;
+}
+
 void draw_column(std::int32_t x, std::int32_t y1, std::int32_t y2, const ColumnSource& src) {
     if (y1 > y2 || src.texels == nullptr || src.ysiz <= 0)
         return;

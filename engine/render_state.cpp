@@ -21,6 +21,7 @@ std::vector<MaskedWall> masked_walls;
 namespace {
 
 std::vector<std::uint8_t> screen_pixels(320 * 200);
+std::int32_t screen_width = 320, screen_height = 200;
 std::array<std::vector<ClipStep>, MAXXDIM> clip_steps;
 
 // The screen while drawing goes into a tile.
@@ -59,8 +60,15 @@ void ensure_frame() {
         reset_screen(xdim > 0 && xdim <= MAXXDIM ? xdim : 320, ydim > 0 && ydim <= MAXYDIM ? ydim : 200);
 }
 
+void screen_size(std::int32_t* width, std::int32_t* height) {
+    *width = screen_width;
+    *height = screen_height;
+}
+
 void reset_screen(std::int32_t width, std::int32_t height) {
     screen_pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    screen_width = width;
+    screen_height = height;
     frameplace = screen_pixels.data();
     bytesperline = width;
     xdim = width;

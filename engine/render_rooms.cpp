@@ -1,0 +1,330 @@
+// drawrooms: the sectors seen from the eye, walked through their portals front to back. Each visit
+// of a sector covers a run of window columns; in each column the nearest wall of the sector beyond
+// the portal that led there is drawn with the ceiling above it and the floor below, and a portal
+// narrows the column's open rows for the sector behind it.
+#include "engine/render.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+struct Visit {
+    std::int16_t sectnum;
+    std::int32_t x1, x2; // window columns
+};
+
+std::vector<Visit> visits;
+std::array<std::int16_t, MAXXDIM> umost, dmost; // open rows per window column (absolute)
+std::array<std::int64_t, MAXXDIM> entry_depth;
+std::array<std::int64_t, MAXXDIM> best_depth;
+std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
+std::array<LineHit, MAXXDIM> best_hit;
+
+constexpr std::int64_t one30 = std::int64_t{1} << 30;
+constexpr std::size_t max_visits = 16384;
+
+bool facing(const walltype& a, const walltype& b) {
+    std::int64_t x1 = a.x - view.x, y1 = a.y - view.y, x2 = b.x - view.x, y2 = b.y - view.y;
+    return x1 * y2 - x2 * y1 > 0;
+}
+
+// Clips the segment to one side of a plane through the eye: f(p) >= 0 is kept.
+template <class F> bool clip_side(CamPoint& a, CamPoint& b, F f) {
+    std::int64_t fa = f(a), fb = f(b);
+    if (fa < 0 && fb < 0)
+        return false;
+    if (fa < 0 || fb < 0) {
+        CamPoint& out = fa < 0 ? a : b;
+        std::int64_t fo = fa < 0 ? fa : fb, fi = fa < 0 ? fb : fa;
+        const CamPoint& in = fa < 0 ? b : a;
+        __int128 num = -static_cast<__int128>(fo), den = static_cast<__int128>(fi) - fo;
+        out.side += static_cast<std::int64_t>((in.side - out.side) * num / den);
+        out.depth += static_cast<std::int64_t>((in.depth - out.depth) * num / den);
+    }
+    return true;
+}
+
+} // namespace
+
+// The window columns a facing wall covers, or false.
+bool wall_columns(const CamPoint& a0, const CamPoint& b0, std::int32_t* x1, std::int32_t* x2) {
+    CamPoint a = a0, b = b0;
+    std::int64_t vr = viewingrange;
+    if (!clip_side(a, b, [vr](const CamPoint& p) { return p.side * 65536 + p.depth * vr; }))
+        return false;
+    if (!clip_side(a, b, [vr](const CamPoint& p) { return p.depth * vr - p.side * 65536; }))
+        return false;
+    if (a.depth <= 0 && b.depth <= 0)
+        return false;
+    std::int64_t c1 = a.depth > 0 ? first_column_right_of(a.side, a.depth) : 0;
+    std::int64_t c2 = b.depth > 0 ? first_column_right_of(b.side, b.depth) : view.width;
+    *x1 = static_cast<std::int32_t>(std::max<std::int64_t>(c1, 0));
+    *x2 = static_cast<std::int32_t>(std::min<std::int64_t>(c2, view.width) - 1);
+    return *x1 <= *x2;
+}
+
+std::int32_t first_row_below(std::int64_t row16) {
+    std::int64_t r = row16 - 32768;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>((r + 65535) >> 16, -1, MAXYDIM));
+}
+
+namespace {
+
+struct Heights {
+    std::int32_t ceil, floor;
+};
+
+Heights heights_at(std::int16_t sectnum, std::int32_t x, std::int32_t y) {
+    const sectortype& s = sector[sectnum];
+    Heights h{s.ceilingz, s.floorz};
+    if (s.ceilingstat & 2)
+        h.ceil = getceilzofslope(sectnum, x, y);
+    if (s.floorstat & 2)
+        h.floor = getflorzofslope(sectnum, x, y);
+    return h;
+}
+
+// One part of a wall in a column: texels from the wall's tile aligned so that texel row 0 is zref.
+void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const walltype& w, std::int16_t picnum,
+                    std::int64_t zref, const LineHit& hit, const walltype& sidewall, std::uint8_t sector_vis) {
+    TileRef tile = use_tile(picnum);
+    if (y1 > y2 || tile.pixels == nullptr)
+        return;
+    std::int64_t t30 = std::clamp<std::int64_t>(hit.t30, 0, one30 - 1);
+    std::int64_t u = ((t30 * sidewall.xrepeat * 8) >> 30) + sidewall.xpanning;
+    if (w.cstat & 8)
+        u = -u - 1;
+    u %= tile.xsiz;
+    if (u < 0)
+        u += tile.xsiz;
+    ColumnSource src;
+    src.texels = tile.pixels + u * tile.ysiz;
+    src.ysiz = tile.ysiz;
+    std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
+    __int128 rel = static_cast<__int128>(dy16) * hit.depth * sidewall.yrepeat * 4096 / view.yfocus16;
+    src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - zref) * sidewall.yrepeat * 64 +
+              (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
+    src.step16 = static_cast<std::int64_t>(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096 / view.yfocus16);
+    if (w.cstat & 0x100) {
+        src.v16 = -src.v16 - 1;
+        src.step16 = -src.step16;
+    }
+    src.shade = shade_table(sidewall.pal, sidewall.shade + depth_shade(hit.depth << 2, sector_vis));
+    draw_column(view.x1 + column, y1, y2, src);
+}
+
+void add_sprites_of(std::int16_t sectnum) {
+    for (std::int16_t i = headspritesect[sectnum]; i >= 0; i = nextspritesect[i]) {
+        const spritetype& s = sprite[i];
+        if ((s.cstat & 0x8000) || s.xrepeat == 0 || s.yrepeat == 0 || spritesortcnt >= MAXSPRITESONSCREEN)
+            continue;
+        tsprite[spritesortcnt] = s;
+        tsprite[spritesortcnt].owner = i;
+        ++spritesortcnt;
+    }
+}
+
+void draw_ceiling_rows(std::int16_t sectnum, std::int32_t column, std::int32_t y1, std::int32_t y2) {
+    if (sector[sectnum].ceilingstat & 1)
+        draw_sky_column(sectnum, true, column, y1, y2);
+    else
+        draw_plane_column({sectnum, true}, column, y1, y2);
+}
+
+void draw_floor_rows(std::int16_t sectnum, std::int32_t column, std::int32_t y1, std::int32_t y2) {
+    if (sector[sectnum].floorstat & 1)
+        draw_sky_column(sectnum, false, column, y1, y2);
+    else
+        draw_plane_column({sectnum, false}, column, y1, y2);
+}
+
+void record_masked(std::int32_t wallnum, std::int16_t sectnum, std::int32_t column, std::int64_t depth) {
+    if (masked_walls.empty() || masked_walls.back().wallnum != wallnum || masked_walls.back().x2 + 1 != column)
+        masked_walls.push_back({static_cast<std::int16_t>(wallnum), sectnum, column, column - 1, depth, {}, {}});
+    MaskedWall& m = masked_walls.back();
+    m.x2 = column;
+    m.top.push_back(umost[column]);
+    m.bottom.push_back(dmost[column]);
+    m.depth = std::min(m.depth, depth);
+}
+
+// The column of wall wn (of sector sectnum) that the ray of this column meets first.
+void draw_wall_column(std::int16_t sectnum, std::int32_t wn, std::int32_t column, const LineHit& hit) {
+    const sectortype& s = sector[sectnum];
+    const walltype& w = wall[wn];
+    const walltype& w2 = wall[w.point2];
+    std::int32_t hx = w.x + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
+    std::int32_t hy = w.y + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
+    Heights h = heights_at(sectnum, hx, hy);
+    std::int32_t top = first_row_below(screen_row16(h.ceil, hit.depth));
+    std::int32_t bottom = first_row_below(screen_row16(h.floor, hit.depth)) - 1;
+    std::int32_t um = umost[column], dm = dmost[column];
+    draw_ceiling_rows(sectnum, column, um, std::min(top - 1, dm));
+    draw_floor_rows(sectnum, column, std::max(bottom + 1, um), dm);
+    um = std::max(um, top);
+    dm = std::min(dm, bottom);
+    portal_wall[column] = -1;
+    if (w.nextsector < 0) {
+        std::int64_t zref = (w.cstat & 4) ? s.floorz - (tilesizy[w.picnum] << 10) / std::max<std::int32_t>(w.yrepeat, 1)
+                                          : s.ceilingz;
+        draw_wall_part(column, um, dm, w, w.picnum, zref, hit, w, s.visibility);
+        umost[column] = 1;
+        dmost[column] = 0;
+        add_clip_step(column, hit.depth, 1, 0);
+        return;
+    }
+    const sectortype& n = sector[w.nextsector];
+    Heights nh = heights_at(w.nextsector, hx, hy);
+    std::int32_t ntop = first_row_below(screen_row16(nh.ceil, hit.depth));
+    std::int32_t nbottom = first_row_below(screen_row16(nh.floor, hit.depth)) - 1;
+    if ((s.ceilingstat & 1) && (n.ceilingstat & 1))
+        draw_ceiling_rows(sectnum, column, um, std::min(ntop - 1, dm));
+    else
+        draw_wall_part(column, um, std::min(ntop - 1, dm), w, w.picnum, (w.cstat & 4) ? s.ceilingz : n.ceilingz, hit, w,
+                       s.visibility);
+    const walltype& low = ((w.cstat & 2) && w.nextwall >= 0) ? wall[w.nextwall] : w;
+    if ((s.floorstat & 1) && (n.floorstat & 1))
+        draw_floor_rows(sectnum, column, std::max(nbottom + 1, um), dm);
+    else
+        draw_wall_part(column, std::max(nbottom + 1, um), dm, w, low.picnum, (w.cstat & 4) ? s.ceilingz : n.floorz, hit,
+                       low, s.visibility);
+    umost[column] = static_cast<std::int16_t>(std::max(um, ntop));
+    dmost[column] = static_cast<std::int16_t>(std::min(dm, nbottom));
+    add_clip_step(column, hit.depth, umost[column], dmost[column]);
+    entry_depth[column] = hit.depth;
+    if (w.cstat & 0x10)
+        record_masked(wn, sectnum, column, hit.depth);
+    if (umost[column] <= dmost[column])
+        portal_wall[column] = wn;
+}
+
+void mark_sector_seen(std::int16_t sectnum) {
+    const sectortype& s = sector[sectnum];
+    if (!(gotsector[sectnum >> 3] & (1 << (sectnum & 7)))) {
+        gotsector[sectnum >> 3] |= static_cast<std::uint8_t>(1 << (sectnum & 7));
+        add_sprites_of(sectnum);
+    }
+    mark_gotpic(animate_tile(s.ceilingpicnum));
+    mark_gotpic(animate_tile(s.floorpicnum));
+}
+
+void visit(const Visit& v) {
+    const sectortype& s = sector[v.sectnum];
+    mark_sector_seen(v.sectnum);
+    for (std::int32_t x = v.x1; x <= v.x2; ++x) {
+        best_depth[x] = std::numeric_limits<std::int64_t>::max();
+        best_wall[x] = -1;
+    }
+    for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
+        const walltype& w = wall[wn];
+        if (w.point2 < 0 || w.point2 >= numwalls || !facing(w, wall[w.point2]))
+            continue;
+        CamPoint a = to_camera(w.x, w.y), b = to_camera(wall[w.point2].x, wall[w.point2].y);
+        std::int32_t x1, x2;
+        if (!wall_columns(a, b, &x1, &x2))
+            continue;
+        x1 = std::max(x1, v.x1);
+        x2 = std::min(x2, v.x2);
+        bool seen = false;
+        for (std::int32_t x = x1; x <= x2; ++x) {
+            LineHit hit;
+            if (umost[x] > dmost[x] || !column_hit(a, b, x, &hit))
+                continue;
+            if (hit.depth > entry_depth[x] && hit.depth < best_depth[x]) {
+                best_depth[x] = hit.depth;
+                best_wall[x] = wn;
+                best_hit[x] = hit;
+                seen = true;
+            }
+        }
+        if (seen) {
+            mark_gotpic(animate_tile(w.picnum));
+            if (w.cstat & 0x10)
+                mark_gotpic(animate_tile(w.overpicnum));
+        }
+    }
+    for (std::int32_t x = v.x1; x <= v.x2; ++x) {
+        portal_wall[x] = -1;
+        if (best_wall[x] >= 0 && umost[x] <= dmost[x])
+            draw_wall_column(v.sectnum, best_wall[x], x, best_hit[x]);
+    }
+    for (std::int32_t x = v.x1; x <= v.x2;) {
+        std::int32_t wn = portal_wall[x];
+        std::int32_t end = x;
+        while (end + 1 <= v.x2 && portal_wall[end + 1] == wn)
+            ++end;
+        if (wn >= 0)
+            visits.push_back({wall[wn].nextsector, x, end});
+        x = end + 1;
+    }
+}
+
+void set_view(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, std::int32_t horiz) {
+    view.x = x;
+    view.y = y;
+    view.z = z;
+    view.ang = ang & 2047;
+    view.cosang = sintable[(view.ang + 512) & 2047];
+    view.sinang = sintable[view.ang];
+    view.x1 = windowx1;
+    view.y1 = windowy1;
+    view.x2 = windowx2;
+    view.y2 = windowy2;
+    view.width = windowx2 - windowx1 + 1;
+    view.height = windowy2 - windowy1 + 1;
+    view.kd = static_cast<std::int64_t>(view.width) * 65536;
+    std::int64_t xfocus16 = (static_cast<std::int64_t>(view.width) << 15) * 65536 / viewingrange;
+    view.yfocus16 = xfocus16 * yxaspect / 65536;
+    std::int64_t look16 = (static_cast<std::int64_t>(horiz - 100) << 16) * view.width / 320 * yxaspect / 65536;
+    view.horizon16 = (static_cast<std::int64_t>(view.y1 + view.y2 + 1) << 15) + look16;
+}
+
+void open_columns() {
+    clear_clip_steps();
+    for (std::int32_t x = 0; x < view.width; ++x) {
+        std::int32_t sx = view.x1 + x;
+        umost[x] = static_cast<std::int16_t>(std::max<std::int32_t>(startumost[sx], view.y1));
+        dmost[x] = static_cast<std::int16_t>(std::min<std::int32_t>(startdmost[sx] - 1, view.y2));
+        entry_depth[x] = 0;
+        add_clip_step(x, std::numeric_limits<std::int64_t>::min(), umost[x], dmost[x]);
+    }
+}
+
+} // namespace
+
+} // namespace engine
+
+void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, std::int16_t daang,
+               std::int32_t dahoriz, std::int16_t dacursectnum) {
+    using namespace engine;
+    ensure_frame();
+    spritesortcnt = 0;
+    masked_walls.clear();
+    std::memset(gotsector, 0, sizeof gotsector);
+    std::int16_t sectnum = dacursectnum;
+    if (sectnum >= MAXSECTORS) {
+        sectnum = static_cast<std::int16_t>(sectnum - MAXSECTORS);
+    } else if (inside(daposx, daposy, sectnum) != 1) {
+        updatesector(daposx, daposy, &sectnum);
+    }
+    set_view(daposx, daposy, daposz, daang, dahoriz);
+    view.sector = sectnum;
+    begin_plane_frame();
+    open_columns();
+    faketimerhandler();
+    if (sectnum < 0 || sectnum >= numsectors)
+        return;
+    visits.clear();
+    visits.push_back({sectnum, 0, view.width - 1});
+    // A cap on visits keeps a damaged map's portal loops finite.
+    for (std::size_t i = 0; i < visits.size() && i < max_visits; ++i) {
+        Visit v = visits[i];
+        visit(v);
+    }
+    faketimerhandler();
+}

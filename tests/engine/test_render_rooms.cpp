@@ -1,0 +1,244 @@
+// The 3D pass on small rooms: which columns a wall covers, sprite order and clipping, masked holes,
+// floor sprites, mirrors and the drawn-tile bits.
+#include "test_render_world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace render_test;
+
+constexpr std::int16_t side_pic = 1, middle_pic = 2, floor_pic = 3, ceil_pic = 4;
+constexpr std::uint8_t side_col = 20, middle_col = 10, floor_col = 30, ceil_col = 40;
+
+// A room 1024 deep and 2048 wide; the eye at (0, 0) looks along +x at its east side, which is
+// three walls: the middle one from y -256 to 256 at x 512.
+std::int16_t east_room() {
+    solid_tile(side_pic, side_col);
+    solid_tile(middle_pic, middle_col);
+    solid_tile(floor_pic, floor_col);
+    solid_tile(ceil_pic, ceil_col);
+    return add_room({{-512, -1024}, {512, -1024}, {512, -256}, {512, 256}, {512, 1024}, {-512, 1024}},
+                    {side_pic, side_pic, middle_pic, side_pic, side_pic, side_pic}, -8192, 8192, ceil_pic, floor_pic);
+}
+
+TEST(RenderRooms, WallOfKnownTextureCoversItsColumns) {
+    fresh_engine();
+    std::int16_t s = east_room();
+    drawrooms(0, 0, 0, 0, 100, s);
+    // Half the width of the view at depth 512 on either side: columns 80 to 239.
+    for (int x = 0; x < 320; ++x) {
+        std::uint8_t want = (x >= 80 && x < 240) ? middle_col : side_col;
+        EXPECT_EQ(pixel(x, 100), want) << "column " << x;
+    }
+    // The wall is 16384 high at depth 512 around the eye: 320 rows of 160 focus, so it fills the
+    // column; lower the ceiling and floor and they show above and below it.
+    sector[s].ceilingz = -1024;
+    sector[s].floorz = 1024;
+    drawrooms(0, 0, 0, 0, 100, s);
+    EXPECT_EQ(pixel(160, 100), middle_col);
+    EXPECT_EQ(pixel(160, 5), ceil_col);
+    EXPECT_EQ(pixel(160, 195), floor_col);
+    // 1024 z is 64 map units: 64 x 160 / 512 = 20 rows either side of the horizon.
+    EXPECT_EQ(pixel(160, 100 - 20), middle_col);
+    EXPECT_EQ(pixel(160, 100 - 21), ceil_col);
+    EXPECT_EQ(pixel(160, 100 + 19), middle_col);
+    EXPECT_EQ(pixel(160, 100 + 21), floor_col);
+}
+
+TEST(RenderRooms, PortalShowsTheNextRoomAndItsStep) {
+    fresh_engine();
+    solid_tile(side_pic, side_col);
+    solid_tile(middle_pic, middle_col);
+    solid_tile(floor_pic, floor_col);
+    solid_tile(ceil_pic, ceil_col);
+    // Two rooms joined along x = 256; the far room's floor is 2048 higher (a step seen as a lower wall).
+    std::int16_t a = add_room({{-256, -512}, {256, -512}, {256, 512}, {-256, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    std::int16_t b = add_room({{256, -512}, {768, -512}, {768, 512}, {256, 512}}, {middle_pic}, -8192, 6144, ceil_pic, floor_pic);
+    link_walls(sector[a].wallptr + 1, sector[b].wallptr + 3);
+    wall[sector[a].wallptr + 1].picnum = side_pic;
+    drawrooms(0, 0, 0, 0, 100, a);
+    EXPECT_EQ(pixel(160, 100), middle_col); // the far wall through the portal
+    EXPECT_TRUE(gotsector[b >> 3] & (1 << (b & 7)));
+    // The far room's floor meets its east wall (depth 768) at row 100 + 6144 / 16 x 160 / 768 = 180.
+    EXPECT_EQ(pixel(160, 100 + 78), middle_col);
+    EXPECT_EQ(pixel(160, 100 + 82), floor_col);
+}
+
+TEST(RenderRooms, NearerSpriteHidesFartherOneWhateverTheirOrder) {
+    constexpr std::int16_t near_pic = 5, far_pic = 6;
+    for (bool near_first : {true, false}) {
+        fresh_engine();
+        std::int16_t s = east_room();
+        solid_tile(near_pic, 50, 16, 16);
+        solid_tile(far_pic, 60, 32, 32);
+        // Centred on the eye's line: 64 map units wide at depth 200 (51 columns), 256 at 400 (102).
+        auto add_near = [&] { add_sprite(s, 200, 0, 0, near_pic, 0x80, 16); };
+        auto add_far = [&] { add_sprite(s, 400, 0, 0, far_pic, 0x80, 32); };
+        if (near_first)
+            add_near(), add_far();
+        else
+            add_far(), add_near();
+        drawrooms(0, 0, 0, 0, 100, s);
+        EXPECT_EQ(spritesortcnt, 2);
+        drawmasks();
+        EXPECT_EQ(pixel(160, 100), 50) << near_first;
+        EXPECT_EQ(pixel(180, 120), 50) << near_first;
+        EXPECT_EQ(pixel(115, 100), 60) << near_first; // beside the near one
+        EXPECT_EQ(pixel(160, 70), 60) << near_first;  // above it
+        EXPECT_EQ(pixel(100, 100), middle_col) << near_first;
+    }
+}
+
+TEST(RenderRooms, SpriteListConventions) {
+    fresh_engine();
+    std::int16_t s = east_room();
+    solid_tile(7, 70, 16, 16);
+    std::int16_t shown = add_sprite(s, 300, 0, 0, 7, 0x80);
+    add_sprite(s, 300, 100, 0, 7, 0x8000 | 0x80); // invisible: not listed
+    drawrooms(0, 0, 0, 0, 100, s + MAXSECTORS);    // the sector as given, not searched
+    ASSERT_EQ(spritesortcnt, 1);
+    EXPECT_EQ(tsprite[0].owner, shown);
+    EXPECT_EQ(pixel(160, 100), middle_col);
+    drawmasks();
+    EXPECT_EQ(pixel(160, 100), 70);
+    // The game hides a record by giving it a negative owner.
+    drawrooms(0, 0, 0, 0, 100, s);
+    tsprite[0].owner = -1;
+    drawmasks();
+    EXPECT_EQ(pixel(160, 100), middle_col);
+}
+
+TEST(RenderRooms, SpriteBehindWallIsClipped) {
+    fresh_engine();
+    std::int16_t s = east_room();
+    solid_tile(7, 70, 64, 64);
+    // Far beyond the east wall, in the same sector record: only the wall may show.
+    add_sprite(s, 900, 0, 0, 7, 0x80, 255);
+    drawrooms(0, 0, 0, 0, 100, s);
+    drawmasks();
+    EXPECT_EQ(pixel(160, 100), middle_col);
+}
+
+TEST(RenderRooms, MaskedWallShowsThroughItsHoles) {
+    fresh_engine();
+    solid_tile(side_pic, side_col);
+    solid_tile(floor_pic, floor_col);
+    solid_tile(ceil_pic, ceil_col);
+    constexpr std::int16_t bars = 8;
+    make_tile(bars, 64, 64, [](int x, int) { return static_cast<std::uint8_t>((x / 8) % 2 ? 255 : 70); });
+    std::int16_t a = add_room({{-256, -512}, {256, -512}, {256, 512}, {-256, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    std::int16_t b = add_room({{256, -512}, {768, -512}, {768, 512}, {256, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    std::int16_t portal = sector[a].wallptr + 1;
+    link_walls(portal, sector[b].wallptr + 3);
+    wall[portal].cstat = 0x10;
+    wall[portal].overpicnum = bars;
+    drawrooms(0, 0, 0, 0, 100, a);
+    drawmasks();
+    int bar = 0, hole = 0;
+    for (int x = 0; x < 320; ++x) {
+        std::uint8_t c = pixel(x, 100);
+        bar += c == 70;
+        hole += c == side_col;
+        EXPECT_TRUE(c == 70 || c == side_col) << x;
+    }
+    EXPECT_GT(bar, 100);
+    EXPECT_GT(hole, 100);
+    EXPECT_TRUE(got(bars));
+}
+
+TEST(RenderRooms, FloorSpriteLiesFlat) {
+    fresh_engine();
+    std::int16_t s = east_room();
+    sector[s].floorz = 2048;
+    solid_tile(9, 90, 64, 64);
+    // 256 x 256 map units (64 texels at repeat 16) on the floor, from depth 512 to 768 ahead.
+    std::int16_t i = add_sprite(s, 640, 0, 2048, 9, 0x20, 16);
+    sprite[i].ang = 0;
+    drawrooms(0, 0, 0, 0, 100, s);
+    drawmasks();
+    auto span = [](int y) {
+        int n = 0;
+        for (int x = 0; x < 320; ++x)
+            n += pixel(x, y) == 90;
+        return n;
+    };
+    // Its near edge at row 100 + 128 x 160 / 512 = 140, its far edge at 100 + 128 x 160 / 768 = 126.7.
+    EXPECT_EQ(span(125), 0);
+    EXPECT_EQ(span(141), 0);
+    EXPECT_NEAR(span(139), 80, 3); // 256 wide at depth ~512
+    EXPECT_NEAR(span(128), 54, 3); // narrower further away
+    for (int y = 0; y < 100; ++y)
+        EXPECT_EQ(span(y), 0);
+}
+
+TEST(RenderRooms, MirrorReversesTheRoom) {
+    fresh_engine();
+    constexpr std::int16_t ramp = 11, blank = 340, mirror_pic = 6000;
+    make_tile(ramp, 64, 64, [](int x, int) { return static_cast<std::uint8_t>(100 + x); });
+    solid_tile(side_pic, side_col);
+    solid_tile(floor_pic, floor_col);
+    solid_tile(ceil_pic, ceil_col);
+    tilesizx[blank] = tilesizy[blank] = 0;
+    tilesizx[mirror_pic] = tilesizy[mirror_pic] = 0;
+    // The room from x -512 to 512; its west wall has the ramp (one tile across); the east wall at
+    // x 512 is the mirror, with the mirror room behind it.
+    std::int16_t room = add_room({{-512, -512}, {512, -512}, {512, 512}, {-512, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    wall[sector[room].wallptr + 3].picnum = ramp;
+    std::int16_t behind = add_room({{512, -512}, {1536, -512}, {1536, 512}, {512, 512}}, {blank}, -8192, 8192, mirror_pic, mirror_pic);
+    std::int16_t mw = sector[room].wallptr + 1;
+    link_walls(mw, sector[behind].wallptr + 3);
+    wall[mw].cstat = 0x10 | 0x20;
+    wall[mw].overpicnum = mirror_pic;
+
+    // Straight at the ramp wall (turned around): its colours rise from left to right.
+    drawrooms(0, 0, 0, 1024, 100, room);
+    std::vector<int> direct;
+    for (int x = 120; x <= 200; x += 20)
+        direct.push_back(pixel(x, 100));
+    for (std::size_t i = 1; i < direct.size(); ++i)
+        EXPECT_GT(direct[i], direct[i - 1]);
+
+    // Facing the mirror: the reflected pass, turned, then the room around it.
+    std::int32_t mx, my;
+    std::int16_t mang;
+    preparemirror(0, 0, 0, 0, 100, mw, behind, &mx, &my, &mang);
+    EXPECT_EQ(mx, 1024);
+    EXPECT_EQ(my, 0);
+    EXPECT_EQ(mang, 1024);
+    drawrooms(mx, my, 0, mang, 100, behind + MAXSECTORS);
+    drawmasks();
+    completemirror();
+    drawrooms(0, 0, 0, 0, 100, room);
+    drawmasks();
+    EXPECT_TRUE(got(mirror_pic));
+    std::vector<int> reflected;
+    for (int x = 120; x <= 200; x += 20)
+        reflected.push_back(pixel(x, 100));
+    for (std::size_t i = 1; i < reflected.size(); ++i)
+        EXPECT_LT(reflected[i], reflected[i - 1]);
+}
+
+TEST(RenderRooms, GotpicMarksExactlyTheDrawnTiles) {
+    fresh_engine();
+    std::int16_t s = east_room();
+    constexpr std::int16_t seen_sprite = 12, hidden_sprite = 13, unused = 14, empty = 15;
+    solid_tile(seen_sprite, 1, 8, 8);
+    solid_tile(hidden_sprite, 2, 8, 8);
+    solid_tile(unused, 3, 8, 8);
+    tilesizx[empty] = tilesizy[empty] = 0; // nothing to show, still marked when drawn
+    wall[sector[s].wallptr + 2].picnum = empty;
+    // A closed room elsewhere, never reached, holds the other sprite.
+    std::int16_t other = add_room({{4096, 0}, {5000, 0}, {5000, 900}, {4096, 900}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    add_sprite(s, 300, 0, 0, seen_sprite, 0x80);
+    add_sprite(other, 4500, 400, 0, hidden_sprite, 0x80);
+    drawrooms(0, 0, 0, 0, 100, s);
+    drawmasks();
+    for (std::int16_t t : {side_pic, floor_pic, ceil_pic, seen_sprite, empty})
+        EXPECT_TRUE(got(t)) << t;
+    for (std::int16_t t : {middle_pic, hidden_sprite, unused})
+        EXPECT_FALSE(got(t)) << t;
+    EXPECT_FALSE(gotsector[other >> 3] & (1 << (other & 7)));
+}
+
+} // namespace
