@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-void faketimerhandler() {}
-
 namespace {
 
 // The directory as the engine's group format lays it out: "QXGROUP1", u32 count, then per file

@@ -5,9 +5,6 @@
 #include <exception>
 #include <filesystem>
 
-// The engine calls back during long work; the tool has nothing to do then.
-void faketimerhandler() {}
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_sample_data <game folder>\n");

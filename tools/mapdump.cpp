@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-void faketimerhandler() {}
-
 namespace {
 
 void dump() {

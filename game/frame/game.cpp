@@ -1,5 +1,16 @@
-// The game's outer loop and level life cycle.
+// The game program: its main, the banner, the level table and the state the command line and the
+// outer loop keep.
 #include "game/frame/game.h"
+
+#include "engine/build.h"
+#include "game/player/player.h"
+#include "game/weapons/panel.h"
+#include "utility/util_lib.h"
+#include "utility/zone.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
 
 LEVEL_INFO LevelInfo[MAX_LEVELS] = {
     {"title.map", "theme.mid", " ", " ", " "},
@@ -33,3 +44,57 @@ LEVEL_INFO LevelInfo[MAX_LEVELS] = {
     {"$arena6.map", "DM6.MID", "Arena Six", "2 : 00", "1 : 00"},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+
+NET_RULES gNet;
+
+char UserMapName[80];
+char PlayerNameArg[32];
+std::int32_t turn_scale = 256, move_scale = 256;
+std::uint8_t AutoNet;
+std::int32_t Auto[10];
+std::uint8_t HasAutoColor, AutoColor;
+std::int16_t Skill = 2;
+std::int16_t PickMod;
+std::uint8_t FakeMultiNumPlayers;
+std::uint8_t CachePrintMode, ShortGameMode, NoDemoStartup, NoMeters, DebugActor, DoubleInitAWE32, ArgCheat,
+    CameraTestMode, DebugOperate;
+std::uint8_t CleanExit, InGame, QuitFlag, GraphicsMode;
+std::int32_t TotalMemory, ActualHeap;
+std::int16_t OrigCommPlayers;
+
+void AlphaMessage() {
+    std::printf("%s\n", "                                QXMD Version 1.0                                ");
+    std::printf("%s\n", "                                    Kestrion                                    ");
+    std::printf("\n\n\n");
+    std::printf("This build is an unofficial modification of the game.\n");
+    std::printf("You run it at your own risk.\n");
+    std::printf("\n\n\n");
+}
+
+int GameMain(int argc, char** argv) {
+    _argc = argc;
+    _argv = argv;
+    for (PLAYER& pp : Player)
+        InitPanelSpriteList(&pp);
+    DebugOperate = 1;
+    AlphaMessage();
+    std::printf("\nType 'QXMD -?' for command line options.\n\n");
+    UserMapName[0] = 0;
+    if (argc > 1 && (strcasecmp(argv[1], "help") == 0 || std::strcmp(argv[1], "?") == 0))
+        ShowUsage(argv[0]);
+    ParseCommandLine(argc, argv);
+    // A heap of exactly the floor passes.
+    if (Z_AvailHeap() < MemoryFloor) {
+        std::printf("\n\nError: Not enough memory.\n");
+        std::printf("Kestrion requires 9 MB free memory to execute!\n\n");
+        qxexit(1);
+    }
+    InitGame();
+    InGame = 1;
+    GameIntro();
+    while (!QuitFlag)
+        NewLevel();
+    CleanExit = 1;
+    TerminateGame();
+    return 0;
+}

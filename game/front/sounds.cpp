@@ -629,3 +629,22 @@ SOUND_ENTRY voc[DIGI_MAX] = {
     {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 624
     {"SND625.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 625
 };
+
+// The sound layer's start and stop: silent until the sound layer lands.
+void InitFX() {}
+void UnInitSound() {}
+void StopSound() {}
+void Terminate3DSounds() {}
+void StartAmbientSound() {}
+int CacheSound(DIGI_SOUND num, int) { return num > 0 && num < DIGI_MAX; }
+void InitMusic() {}
+void MusicShutdown() {}
+void PlaySong(const char*) {}
+void StopSong() {}
+void CDAudio_Init() {}
+void CDAudio_Play(int, int) {}
+void CDAudio_Update() {}
+void CDAudio_Stop() {}
+void CDAudio_SetVolume(int) {}
+void RTS_Init(const char*) {}
+void RTS_Shutdown() {}

@@ -1,4 +1,5 @@
-// The game's sound layer: the sound table and the sound numbers.
+// The game's sound layer: the sound table, the sound numbers, and the start, stop and caching of
+// effects, music, CD audio and the remote-ridicule file.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +24,28 @@ struct SOUND_ENTRY {
 };
 
 extern SOUND_ENTRY voc[DIGI_MAX];
+
+// Effects: started from the configuration, stopped at exit.
+void InitFX();
+void UnInitSound();
+// Stops every playing effect.
+void StopSound();
+void Terminate3DSounds();
+void StartAmbientSound();
+// Loads a sound into the cache; 0 when it has none.
+int CacheSound(DIGI_SOUND num, int type);
+
+// Music and CD audio.
+void InitMusic();
+void MusicShutdown();
+void PlaySong(const char* song_file_name);
+void StopSong();
+void CDAudio_Init();
+void CDAudio_Play(int track, int loop);
+void CDAudio_Update();
+void CDAudio_Stop();
+void CDAudio_SetVolume(int volume);
+
+// The remote-ridicule file.
+void RTS_Init(const char* filename);
+void RTS_Shutdown();

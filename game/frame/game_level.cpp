@@ -1,0 +1,369 @@
+// The level life cycle: the outer step, set-up from the map, the run of a level with its move loop,
+// the tear-down and the menu level.
+#include "engine/build.h"
+#include "game/actors/sprite.h"
+#include "game/frame/cache.h"
+#include "game/frame/demo.h"
+#include "game/frame/game.h"
+#include "game/frame/net.h"
+#include "game/frame/player.h"
+#include "game/frame/predict.h"
+#include "game/frame/qxconfig.h"
+#include "game/front/draw.h"
+#include "game/front/sounds.h"
+#include "game/player/player.h"
+#include "game/weapons/panel.h"
+#include "game/weapons/weapon.h"
+#include "game/world/sector.h"
+#include "platform/dos/files.h"
+#include "platform/pc/machine.h"
+#include "utility/keyboard.h"
+
+#include "audio/fx_man.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+std::int16_t Level;
+char LevelName[20];
+char LevelSong[16];
+std::int16_t PlayingLevel = -1, SongLevelNum;
+std::uint8_t NewGame = 1, ExitLevel, FinishedLevel, FinishAnim, InMenuLevel;
+std::uint8_t LoadGameOutsideMoveLoop, LoadGameFromDemo;
+std::int16_t screenpeek;
+std::int16_t TotalKillable;
+char CacheLastLevel[32];
+char DemoName[MAX_DEMO_NAMES][16];
+char DemoText[3][64];
+std::int16_t DemoTextYstart;
+std::uint8_t DemoModeMenuInit;
+std::int16_t PlayerQuitMenuLevel = -1;
+
+namespace {
+
+template <std::size_t N> void CopyText(char (&to)[N], const char* from) {
+    std::size_t n = strnlen(from, N - 1);
+    std::memcpy(to, from, n);
+    to[n] = 0;
+}
+
+// Until the menus land, the machine's quit request (the window closed, the input script ended) is
+// the user's quit.
+void CheckForQuitRequest() {
+    if (pc::machine().quit_requested())
+        QuitFlag = 1;
+}
+
+void DrawMenuLevelScreen() {
+    rotatesprite(0, 0, 65536, 0, 2324, 20, 0, 2 | 8 | 16 | 64, 0, 0, xdim - 1, ydim - 1);
+}
+
+void ChooseMap() {
+    if (Level < 0)
+        Level = 0;
+    if (Level > 28)
+        Level = 1;
+    if (NewGame)
+        DemoMode = 0;
+    if (UserMapName[0]) {
+        CopyText(LevelName, UserMapName);
+        Level = 0;
+        FindLevelInfo(UserMapName, &Level);
+        if (Level > 0) {
+            CopyText(LevelSong, LevelInfo[Level].SongName);
+            CopyText(LevelName, LevelInfo[Level].LevelName);
+            UserMapName[0] = 0;
+        }
+        return;
+    }
+    CopyText(LevelName, LevelInfo[Level].LevelName);
+    CopyText(LevelSong, LevelInfo[Level].SongName);
+}
+
+void SetupLevelEntries() {
+    QueueReset();
+    PreMapCombineFloors();
+    InitMultiPlayerInfo();
+    InitAllPlayerSprites();
+    InitTimingVars();
+    SpriteSetup();
+    SpriteSetupPost();
+    InitLighting();
+    TrackSetup();
+    PlayerPanelSetup();
+    SectorSetup();
+    JS_InitMirrors();
+    JS_InitLockouts();
+    JS_ToggleLockouts();
+    PlaceSectorObjectsOnTracks();
+    PlaceActorsOnTracks();
+    PostSetupSectorObject();
+    SetupMirrorTiles();
+    initlava();
+}
+
+} // namespace
+
+void GameIntro() {
+    if (UserMapName[0] == 0)
+        MenuLevel();
+}
+
+void FindLevelInfo(const char* mapname, std::int16_t* level) {
+    for (std::int16_t j = 1; j < MAX_LEVELS; j++)
+        if (LevelInfo[j].LevelName && strcasecmp(LevelInfo[j].LevelName, mapname) == 0) {
+            *level = j;
+            return;
+        }
+    *level = 0;
+}
+
+void LoadLevel(const char* mapname) {
+    char name[32];
+    CopyText(name, mapname);
+    if (loadboard(name, &Player[0].posx, &Player[0].posy, &Player[0].posz, &Player[0].pang, &Player[0].cursectnum) ==
+        -1) {
+        TerminateGame();
+        std::printf("Level Not Found: %s\n", name);
+        qxexit(1);
+    }
+}
+
+void LoadDemoRun() {
+    std::memset(DemoName, 0, sizeof DemoName);
+    if (std::FILE* fin = dos::fopen("demos.run", "r")) {
+        char word[16];
+        for (int i = 0; i < MAX_DEMO_NAMES && std::fscanf(fin, "%15s", word) == 1; i++)
+            CopyText(DemoName[i], word);
+        std::fclose(fin);
+    }
+    std::memset(DemoText, 0, sizeof DemoText);
+    if (std::FILE* fin = dos::fopen("demotxt.run", "r")) {
+        char line[64];
+        if (std::fgets(line, 6, fin)) {
+            std::sscanf(line, "%hd", &DemoTextYstart);
+            if (!std::strchr(line, '\n'))
+                std::fgets(line, sizeof line, fin);
+        }
+        for (int i = 0; i < 3 && std::fgets(line, 63, fin); i++) {
+            line[std::strcspn(line, "\r\n")] = 0;
+            CopyText(DemoText[i], line);
+        }
+        std::fclose(fin);
+    }
+}
+
+void InitLevelGlobals() {
+    screenpeek = myconnectindex;
+    FinishedLevel = 0;
+    pskybits = 0;
+    pskyoff[0] = 0;
+    gNet.TimeLimitClock = gNet.TimeLimit;
+}
+
+void InitNewGame() {
+    for (PLAYER& pp : Player) {
+        std::int16_t ready = pp.ReadyCount;
+        std::int32_t version = pp.NetVersion;
+        std::memset(&pp, 0, sizeof pp);
+        pp.ReadyCount = ready;
+        pp.NetVersion = version;
+        InitPanelSpriteList(&pp);
+    }
+}
+
+void InitLevel() {
+    Terminate3DSounds();
+    InitLevelGlobals();
+    if (!DemoMode)
+        StopSong();
+    if (LoadGameOutsideMoveLoop)
+        return;
+    InitTimingVars();
+    TotalKillable = 0;
+    ChooseMap();
+    PlayingLevel = Level;
+    if (NewGame)
+        InitNewGame();
+    if (!DemoMode && !DemoInitOnce)
+        DemoPlaySetup();
+    LoadLevel(LevelName);
+    if (strcasecmp(CacheLastLevel, LevelName) != 0)
+        SetupPreCache();
+    else
+        std::memset(gotpic, 0, sizeof gotpic);
+    if (sector[0].extra != -1) {
+        visibility = sector[0].extra;
+        sector[0].extra = 0;
+    }
+    InitAllPlayers();
+    SetupLevelEntries();
+    SongLevelNum = Level;
+    NewGame = 0;
+}
+
+void InitPlayerGameSettings() {}
+
+void InitRunLevel() {
+    if (DemoEdit)
+        return;
+    if (LoadGameOutsideMoveLoop) {
+        LoadGameOutsideMoveLoop = 0;
+        if (gs.Ambient)
+            StartAmbientSound();
+        PlaySong(LevelSong);
+        std::int32_t clock = PlayClock;
+        InitTimingVars();
+        PlayClock = clock;
+        return;
+    }
+    SendVersion(GameVersion);
+    waitforeverybody();
+    StopSong();
+    if (strcasecmp(CacheLastLevel, LevelName) != 0)
+        DoTheCache();
+    InitPlayerGameSettings();
+    InitNetPlayerOptions();
+    InitNetVars();
+    PlaySong(LevelSong);
+    if (!DemoInitOnce)
+        DemoRecordSetup();
+    DemoInitOnce = 1;
+    waitforeverybody();
+    CheckVersion(GameVersion);
+    InitTimingVars();
+    FX_SetVolume(gs.SoundVolume);
+    if (gs.Ambient)
+        StartAmbientSound();
+}
+
+void MoveLoop() {
+    getpackets();
+    if (!CommEnabled)
+        bufferjitter = 0;
+    while (Player[myconnectindex].InputCount - movefifoplc > bufferjitter) {
+        bool all_present = true;
+        for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
+            if (Player[i].InputCount == movefifoplc) {
+                all_present = false;
+                break;
+            }
+        if (!all_present)
+            break;
+        domovethings();
+    }
+    CheckForQuitRequest();
+}
+
+void RunLevel() {
+    InitRunLevel();
+    FX_SetVolume(gs.SoundVolume);
+    ready2send = 1;
+    for (;;) {
+        MoveLoop();
+        CDAudio_Update();
+        drawscreen(&Player[screenpeek]);
+        if (QuitFlag)
+            break;
+        if (ExitLevel) {
+            ExitLevel = 0;
+            break;
+        }
+    }
+    ready2send = 0;
+}
+
+void TerminateLevel() {
+    DemoTerm();
+    TrackTerminate();
+    StopSound();
+    Terminate3DSounds();
+    for (int stat = 0; stat < MAXSTATUS; stat++)
+        while (headspritestat[stat] >= 0)
+            KillSprite(headspritestat[stat]);
+    SectUserTerminate();
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
+        PLAYER* pp = &Player[i];
+        pClearSpriteList(pp);
+        pp->PlayerSprite = -1;
+        InitPanelSpriteList(pp);
+    }
+    JS_UnInitLockouts();
+}
+
+void NewLevel() {
+    FX_SetVolume(0);
+    if (DemoPlaying) {
+        InitLevel();
+        InitRunLevel();
+        DemoInitOnce = 0;
+        if (DemoMode && DemoModeMenuInit) {
+            DemoModeMenuInit = 0;
+            KB_KeyDown[sc_Escape] = 1;
+        }
+        DemoPlayBack();
+        if (DemoRecording && DemoEdit)
+            RunLevel();
+    } else {
+        InitLevel();
+        RunLevel();
+        if (!QuitFlag) {
+            ready2send = 0;
+            waitforeverybody();
+        }
+    }
+    if (LoadGameFromDemo)
+        LoadGameFromDemo = 0;
+    else
+        TerminateLevel();
+    InGame = 0;
+    if (FinishAnim == 3 || FinishAnim == 1)
+        MenuLevel();
+    FinishAnim = 0;
+}
+
+void MenuLevel() {
+    DemoMode = DemoPlaying = 0;
+    clearview(0);
+    ready2send = 0;
+    totalclock = 0;
+    ototalclock = 0;
+    ExitLevel = 0;
+    InMenuLevel = 1;
+    DrawMenuLevelScreen();
+    nextpage();
+    waitforeverybody();
+    KB_ClearKeysDown();
+    FinishAnim = 0;
+    for (;;) {
+        if (ototalclock + 3 <= totalclock) {
+            ototalclock += 3;
+            CheckForQuitRequest();
+        }
+        if (ExitLevel) {
+            ExitLevel = 0;
+            break;
+        }
+        if (QuitFlag)
+            break;
+        DrawMenuLevelScreen();
+        nextpage();
+    }
+    KB_KeyDown[sc_Escape] = 0;
+    KB_ClearKeysDown();
+    InMenuLevel = 0;
+    clearview(0);
+}
+
+void ResetKeys() {
+    for (auto& key : KB_KeyDown)
+        key = 0;
+}
+
+bool KeyPressed() {
+    for (auto& key : KB_KeyDown)
+        if (key)
+            return true;
+    return false;
+}

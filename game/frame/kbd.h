@@ -1,0 +1,5 @@
+// Start and stop of the keyboard handler.
+#pragma once
+
+void initkeys();
+void uninitkeys();

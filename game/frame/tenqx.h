@@ -1,0 +1,6 @@
+// The glue to the online game service.
+#pragma once
+
+#include <cstdint>
+
+extern std::uint8_t gTenActivated;

@@ -1,0 +1,4 @@
+// Weapon services: no decals exist until the weapon code lands.
+#include "game/weapons/weapon.h"
+
+void QueueReset() {}

@@ -1,2 +1,0 @@
-// The engine's callback during long work; nothing to do in these tests.
-void faketimerhandler() {}
