@@ -52,12 +52,15 @@ void drawline256(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t
         return;
     std::int64_t sx = x1 + dx * t0 / 65536, sy = y1 + dy * t0 / 65536;
     std::int64_t ex = x1 + dx * t1 / 65536, ey = y1 + dy * t1 / 65536;
-    std::int64_t steps = std::max(std::abs(ex - sx), std::abs(ey - sy)) >> 12;
+    // One pixel per step along the longer axis, from the pixel of the start to that of the end.
+    bool xmajor = std::abs(ex - sx) >= std::abs(ey - sy);
+    std::int64_t a0 = (xmajor ? sx : sy) >> 12, a1 = (xmajor ? ex : ey) >> 12;
+    std::int64_t steps = std::abs(a1 - a0), dir = a1 >= a0 ? 1 : -1;
     for (std::int64_t i = 0; i <= steps; ++i) {
-        std::int64_t x = steps ? sx + (ex - sx) * i / steps : sx, y = steps ? sy + (ey - sy) * i / steps : sy;
-        std::int32_t px = static_cast<std::int32_t>(x >> 12), py = static_cast<std::int32_t>(y >> 12);
+        std::int64_t minor = xmajor ? (steps ? sy + (ey - sy) * i / steps : sy) : (steps ? sx + (ex - sx) * i / steps : sx);
+        std::int64_t px = xmajor ? a0 + i * dir : minor >> 12, py = xmajor ? minor >> 12 : a0 + i * dir;
         if (px >= windowx1 && px <= windowx2 && py >= windowy1 && py <= windowy2)
-            plot(px, py, col);
+            plot(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), col);
     }
 }
 

@@ -4,14 +4,16 @@
 // Conventions of the drawing (our own):
 //   walls    texel x = position along the wall x xrepeat x 8 + xpanning (the wall spans xrepeat x 8
 //            texels); texel y = z distance from the alignment height x yrepeat / 1024 + ypanning x
-//            height / 256. One-sided and lower walls align to the ceiling (cstat 0x4: one-sided to the
-//            floor), upper walls to the next ceiling (0x4: own ceiling). cstat 0x2 takes a lower wall's
+//            height / 256. One-sided walls align their top to the ceiling (cstat 0x4: their bottom to
+//            the floor), upper walls to the next ceiling and lower walls to the next floor (0x4: both
+//            to the own ceiling); masked walls to the lower ceiling (0x4: bottom to the higher floor). cstat 0x2 takes a lower wall's
 //            texture from the next wall, 0x8 flips x, 0x100 flips y, 0x80 draws a masked wall
 //            translucent and 0x200 with the other translucency.
 //   planes   a texel is 16 map units (stat 0x8: 8); 0x4 swaps x and y, 0x10 flips x, 0x20 flips y,
 //            0x40 aligns to the first wall; panning 256 is a whole tile.
 //   sky      each tile of the sky covers a quarter turn; tile i of the turn is picnum + pskyoff[i &
-//            ((1 << pskybits) - 1)]; parallaxyscale / 65536 is how far the sky follows the horizon.
+//            ((1 << pskybits) - 1)]; the tile's bottom row (raised by parallaxyoffs) meets the level
+//            horizon and parallaxyscale / 65536 is how far the sky follows the horizon.
 //   shading  shade index = shade + depth x visibility x (sector visibility + 16) / 2^21, clamped to the
 //            tables; colour 255 is transparent in masked walls, sprites and rotatesprite.
 #pragma once

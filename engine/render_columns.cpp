@@ -244,7 +244,7 @@ void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, st
     std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + view.x1 + column;
     for (std::int32_t y = y1; y <= y2; ++y, d += bytesperline) {
         std::int64_t off16 = (static_cast<std::int64_t>(y) << 16) + 32768 - centre16 - follow16;
-        std::int64_t v = tile.ysiz / 2 + parallaxyoffs + ((off16 * step16) >> 32);
+        std::int64_t v = tile.ysiz + parallaxyoffs + ((off16 * step16) >> 32);
         *d = shade[texels[std::clamp<std::int64_t>(v, 0, tile.ysiz - 1)]];
     }
 }

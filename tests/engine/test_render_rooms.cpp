@@ -152,8 +152,8 @@ TEST(RenderRooms, FloorSpriteLiesFlat) {
     std::int16_t s = east_room();
     sector[s].floorz = 2048;
     solid_tile(9, 90, 64, 64);
-    // 256 x 256 map units (64 texels at repeat 16) on the floor, from depth 512 to 768 ahead.
-    std::int16_t i = add_sprite(s, 640, 0, 2048, 9, 0x20, 16);
+    // 256 x 256 map units (64 texels at repeat 16) on the floor 128 below the eye, from depth 256 to 512.
+    std::int16_t i = add_sprite(s, 384, 0, 2048, 9, 0x20, 16);
     sprite[i].ang = 0;
     drawrooms(0, 0, 0, 0, 100, s);
     drawmasks();
@@ -163,13 +163,13 @@ TEST(RenderRooms, FloorSpriteLiesFlat) {
             n += pixel(x, y) == 90;
         return n;
     };
-    // Its near edge at row 100 + 128 x 160 / 512 = 140, its far edge at 100 + 128 x 160 / 768 = 126.7.
-    EXPECT_EQ(span(125), 0);
-    EXPECT_EQ(span(141), 0);
-    EXPECT_NEAR(span(139), 80, 3); // 256 wide at depth ~512
-    EXPECT_NEAR(span(128), 54, 3); // narrower further away
-    for (int y = 0; y < 100; ++y)
-        EXPECT_EQ(span(y), 0);
+    // Row y sees the floor at depth 128 x 160 / (y + 0.5 - 100): its far edge at row 140, its near one at 180.
+    EXPECT_NEAR(span(142), 85, 3);
+    EXPECT_NEAR(span(175), 151, 3);
+    EXPECT_EQ(span(139), 0);
+    EXPECT_EQ(span(181), 0);
+    for (int y = 0; y < 140; ++y)
+        EXPECT_EQ(span(y), 0) << y;
 }
 
 TEST(RenderRooms, MirrorReversesTheRoom) {
