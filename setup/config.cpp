@@ -2,14 +2,22 @@
 
 #include "setup/menu_lib.h"
 #include "setup/setup.h"
+#include "setup/text_lib.h"
+#include "setup/time_dos.h"
+#include "platform/dos/files.h"
+#include "platform/pc/interrupts.h"
+#include "utility/keyboard.h"
+#include "utility/util_lib.h"
 #include "utility/file_lib.h"
 #include "utility/scriplib.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <string>
 #include <vector>
 
 char setupfilename[MAXSETUPFILENAME] = "QX.CFG";
@@ -653,4 +661,92 @@ void SetAxesDefaults() {
         scale = 65536;
     for (std::int32_t& scale : JoystickAnalogScales)
         scale = 65536;
+}
+
+namespace {
+
+constexpr const char* DefaultSetupFile = "QX.CFG";
+constexpr std::size_t MAXSETUPFILES = 20;
+constexpr std::int32_t ChooserRate = 19;
+constexpr std::int32_t ChooserTicks = 190;
+constexpr pc::Nanos UsingPause = 250'000'000;
+
+// The configuration files here, sorted; names too long for `setupfilename` are not offered.
+std::vector<std::string> SetupFiles() {
+    const char* dot = std::strrchr(DefaultSetupFile, '.');
+    std::string pattern = std::string("*") + (dot ? dot : "");
+    std::vector<std::string> names;
+    for (const dos::FindEntry& found : dos::find_files(pattern.c_str()))
+        if (!found.directory && found.name.size() < MAXSETUPFILENAME)
+            names.push_back(found.name);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    if (names.size() > MAXSETUPFILES)
+        names.resize(MAXSETUPFILES);
+    return names;
+}
+
+void ListSetupFiles(const std::vector<std::string>& names) {
+    std::int32_t col, top, bottom;
+    GetCursor(&col, &top);
+    ConsolePrint("\n");
+    printfcentered("Multiple Configuration Files Encountered\n");
+    GetCursor(&col, &bottom);
+    TextFrame(0, top, maxtextwidth - 1, bottom, 1, TEXT_GREY, TEXT_BLACK);
+    ConsolePrint("\n");
+    ConsolePrint("Please choose a configuration file from the following list by pressing its\n");
+    ConsolePrint("corresponding letter:\n\n");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ConsolePrintf(strcasecmp(names[i].c_str(), DefaultSetupFile) == 0 ? "%c. %s <DEFAULT>\n" : "%c. %s\n",
+                      static_cast<char>('a' + i), names[i].c_str());
+    ConsolePrintf("\n(%s will be used if no selection is made within 10 seconds.)\n\n", DefaultSetupFile);
+}
+
+// The letter typed within the time, or -1. A key without a character brings its scan code next,
+// which is skipped so that it cannot pass for a letter.
+std::int32_t ChooseSetupFile(std::int32_t count) {
+    pc::Polled<std::int32_t> counter{0};
+    KB_FlushKeyboardQueue();
+    std::int32_t slot = TIME_AddTimer(ChooserRate, &counter);
+    std::int32_t choice = -1;
+    std::int32_t shown = -1;
+    for (long seconds = ChooserTicks / ChooserRate - 1; choice == -1 && counter < ChooserTicks;) {
+        if (counter > shown) {
+            shown += ChooserRate;
+            ConsolePrintf("%ld seconds left. \r", seconds--);
+        }
+        if (!KB_KeyWaiting())
+            continue;
+        char ch = KB_Getch();
+        if (ch == 0)
+            KB_Getch();
+        else if (ch >= 'a' && ch < 'a' + count)
+            choice = ch - 'a';
+    }
+    TIME_RemoveTimer(slot);
+    ConsolePrint("\n\n");
+    return choice;
+}
+
+} // namespace
+
+void GetSetupFilename() {
+    CopyString(setupfilename, sizeof(setupfilename), DefaultSetupFile);
+    std::vector<std::string> names = SetupFiles();
+    if (std::int32_t arg = CheckParm("SETUPFILE")) {
+        if (arg + 1 < _argc) {
+            if (std::strlen(_argv[arg + 1]) >= sizeof(setupfilename))
+                Error("Setup file name %s is too long.\n", _argv[arg + 1]);
+            CopyString(setupfilename, sizeof(setupfilename), _argv[arg + 1]);
+        }
+    } else if (names.size() > 1) {
+        ListSetupFiles(names);
+        std::int32_t choice = ChooseSetupFile(static_cast<std::int32_t>(names.size()));
+        if (choice >= 0)
+            CopyString(setupfilename, sizeof(setupfilename), names[choice].c_str());
+    } else if (names.size() == 1) {
+        CopyString(setupfilename, sizeof(setupfilename), names[0].c_str());
+    }
+    ConsolePrintf("Using Setup file: %s\n", setupfilename);
+    pc::wait_for(UsingPause);
 }

@@ -48,6 +48,9 @@ extern char DuzuvurMacro[MAXMACROS][34];
 extern char PhoneNames[MAXPHONEENTRIES][16];
 extern char PhoneNumbers[MAXPHONEENTRIES][28];
 
+// Settles `setupfilename`: the command line's SETUPFILE, the one *.CFG file, or the user's letter
+// within 10 seconds when there are several.
+void GetSetupFilename();
 void GetBlasterString();
 void SetDefaults();
 void ReadSetup();

@@ -1,6 +1,7 @@
 #include "setup/menus.h"
 
 #include "setup/config.h"
+#include "setup/keys.h"
 #include "setup/setup.h"
 
 #include <cstdio>
@@ -248,7 +249,7 @@ SECTION* VesaSetupSections[] = {&VesaSetupS1};
 ENTRY Control1[] = {{display, entry_namedvalue, "Current Controller Type", Empty, ControllerTypeName, {&ControllerType}}};
 ENTRY Control2[] = {
     {selectable, entry_submenu, "Choose Controller Type", "Choose which controllers you would like to use in Kestrion", &ControllerChoiceMenu, {}},
-    {selectable, entry_routine, "Setup Keyboard", "Setup keyboard definitions for Kestrion", MENUROUTINE{}, {0}},
+    {selectable, entry_routine, "Setup Keyboard", "Setup keyboard definitions for Kestrion", DoKeyDefs, {0}},
     {selectable, entry_submenu, "Setup Mouse", "Setup Mouse button definitions for Kestrion", &SetupMouseMenu, {}},
     {selectable, entry_submenu, "Setup Joystick", "Setup Joystick button definitions for Kestrion", &SetupJoystickMenu, {}},
     {selectable, entry_submenu, "Setup GamePad", "Setup GamePad for Kestrion", &SetupGamePadMenu, {}},

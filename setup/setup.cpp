@@ -10,9 +10,16 @@
 #include "utility/keyboard.h"
 #include "utility/util_lib.h"
 
+#include "platform/dos/files.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,23 +80,107 @@ void PutCursorOnDevice(MENU* menu, std::int32_t device) {
         }
 }
 
+// One key from the console while the program's keyboard handler is not in: the runtime has no
+// console input of its own, so the handler is put in for that key only.
+void WaitForConsoleKey() {
+    KB_Startup();
+    if (KB_Getch() == 0)
+        KB_Getch();
+    KB_Shutdown();
+}
+
+// Runs the program found under its DOS name with no arguments, without a shell, and waits for it;
+// 0, or the error that kept it from running.
+int RunChild(const char* program) {
+    std::optional<std::string> path = dos::host_path(program);
+    if (!path)
+        return ENOENT;
+    char* argv[] = {path->data(), nullptr};
+    pid_t child;
+    if (int error = ::posix_spawn(&child, path->c_str(), nullptr, nullptr, argv, environ))
+        return error;
+    int status;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return 0;
+}
+
 // Runs a program as a child with the screen and keyboard given back, then takes them again.
-// Running programs is for later work: the child is reported as not started.
 void SpawnProgram(const char* program) {
     std::vector<std::uint8_t> screen(static_cast<std::size_t>(maxtextwidth) * maxtextheight * 2);
     SaveTextBackground(0, 0, maxtextwidth, maxtextheight, screen.data());
     ShutdownTextMode();
     KB_Shutdown();
-    std::printf("launching %s\n", program);
-    std::printf("Spawn Error: %s\n", std::strerror(ENOSYS));
-    std::printf("\n< Press a key to continue >\n");
-    std::fflush(stdout);
+    ConsolePrintf("launching %s\n", program);
+    if (int error = RunChild(program)) {
+        ConsolePrintf("Spawn Error: %s\n", std::strerror(error));
+        ConsolePrint("\n< Press a key to continue >\n");
+        WaitForConsoleKey();
+    }
     StartTextMode();
     KB_Startup();
     RestoreTextBackground(0, 0, maxtextwidth, maxtextheight, screen.data());
 }
 
+// A frame across the screen from `top` to the cursor's row.
+void FrameToCursor(std::int32_t top, std::int32_t kind) {
+    std::int32_t col, bottom;
+    GetCursor(&col, &bottom);
+    TextFrame(0, top, maxtextwidth - 1, bottom, kind, TEXT_GREY, TEXT_BLACK);
+}
+
 } // namespace
+
+std::int32_t Title() {
+    bool help = CheckParm("?") != 0;
+    StartTextMode();
+    std::int32_t col, top;
+    GetCursor(&col, &top);
+    ConsolePrint("\n");
+    printfcentered("Kestrion 3D - Alpha v.9\n");
+    FrameToCursor(top, 2);
+    ConsolePrint("\n");
+    if (!help)
+        return 1;
+    GetCursor(&col, &top);
+    ConsolePrint("\n");
+    ConsolePrint("   Command Line Paramaters\n");
+    ConsolePrint("      SETUPFILE - <filename> specify setup file to use\n");
+    ConsolePrint("      ?         - you're looking at it\n");
+    FrameToCursor(top, 1);
+    ConsolePrint("\npress any key to continue\n");
+    WaitForConsoleKey();
+    return 0;
+}
+
+void DoMainMenu() {
+    SaveSetup = -1;
+    GetSetupFilename();
+    DrawBackground();
+    FreeKeyDefList();
+    ReadSetup();
+    while (SaveSetup == -1) {
+        HandleMenu(&MainMenu);
+        HandleMenu(&QuitMenu);
+    }
+    if (SaveSetup == 1)
+        WriteSetup(0);
+    FreeKeyDefList();
+}
+
+int SetupMain(int, char**) {
+    if (!Title()) {
+        ShutDown();
+        return 0;
+    }
+    RegisterShutdownFunction(ShutDown);
+    StartWindows();
+    KB_Startup();
+    DoMainMenu();
+    ShutDown();
+    ConsolePrintf("\nType %s to play %s\n", "QX", "Kestrion");
+    return 0;
+}
 
 void ShutDown() {
     ShutdownTextMode();

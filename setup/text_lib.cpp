@@ -72,8 +72,7 @@ void StartTextMode() {
     VideoCall(0x0100, 0, 0x2000, 0); // cursor off
     VideoCall(0x1003, 0, 0, 0);      // bit 7 of the attribute selects a bright background
     for (std::int32_t row = 0; row < maxtextheight; ++row)
-        std::fputs("\n", stdout);
-    std::fflush(stdout);
+        ConsolePrint("\n");
     SetCursorPosition(0, 0);
 }
 
@@ -186,6 +185,32 @@ void RestoreTextBackground(std::int32_t col, std::int32_t row, std::int32_t widt
         }
 }
 
+void ConsolePrint(const char* text) {
+    for (const char* p = text; *p; ++p) {
+        dos::Registers r;
+        if (*p == '\n') {
+            r.set_ax(0x0E00 | '\r');
+            dos::int386(0x10, r);
+        }
+        r.set_ax(static_cast<std::uint16_t>(0x0E00 | static_cast<std::uint8_t>(*p)));
+        r.set_bx(0);
+        dos::int386(0x10, r);
+    }
+    if (!TextModeStarted) {
+        std::fputs(text, stdout);
+        std::fflush(stdout);
+    }
+}
+
+void ConsolePrintf(const char* format, ...) {
+    char text[512];
+    va_list argptr;
+    va_start(argptr, format);
+    std::vsnprintf(text, sizeof(text), format, argptr);
+    va_end(argptr);
+    ConsolePrint(text);
+}
+
 void printfcentered(const char* format, ...) {
     char line[256];
     va_list argptr;
@@ -193,7 +218,7 @@ void printfcentered(const char* format, ...) {
     std::vsnprintf(line, sizeof(line), format, argptr);
     va_end(argptr);
     std::int32_t indent = std::max<std::int32_t>((maxtextwidth - static_cast<std::int32_t>(std::strlen(line))) / 2, 0);
-    std::printf("%*s%s", static_cast<int>(indent), "", line);
+    ConsolePrintf("%*s%s", static_cast<int>(indent), "", line);
 }
 
 std::int32_t NextStringInBlock(const char* text, std::int32_t* length) {

@@ -36,7 +36,11 @@ void SaveTextBackground(std::int32_t col, std::int32_t row, std::int32_t width, 
 void RestoreTextBackground(std::int32_t col, std::int32_t row, std::int32_t width, std::int32_t height,
                            const std::uint8_t* buffer);
 
-void printfcentered(const char* format, ...);
+// Console output as a DOS program's: at the cursor through the BIOS teletype (a line end is CR LF),
+// and also on standard output while the text layer is not started (its screen is the terminal's).
+void ConsolePrint(const char* text);
+void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void printfcentered(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A block is lines separated by "\n"; a null block has no lines.
 void BlockSize(const char* block, std::int32_t* widest, std::int32_t* lines);
