@@ -1,8 +1,13 @@
 // The devices every virtual PC has from power-on, in the order they are made.
 #include "platform/pc/audio_out.h"
 #include "platform/devices/machine_cards.h"
+#include "platform/dos/dos.h"
 #include "platform/pc/bios.h"
+#include "platform/pc/dma.h"
+#include "platform/pc/game_port.h"
+#include "platform/pc/keyboard_controller.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/mouse.h"
 #include "platform/pc/pit.h"
 #include "platform/pc/vga.h"
 
@@ -11,6 +16,11 @@ namespace pc {
 void install_standard_devices(Machine& m) {
     m.device<Bios>();
     m.device<Pit>();
+    m.device<dos::Dos>();
+    m.device<Dma>();
+    m.device<KeyboardController>();
+    m.device<Mouse>();
+    m.device<GamePort>();
     m.device<Vga>();
     m.device<AudioOut>();
     devices::install_cards(m);

@@ -1,0 +1,82 @@
+#include "platform/dos/runtime.h"
+
+#include "platform/dos/dos.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/pit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+constexpr std::uint32_t ticks_per_day = 0x1800B0;
+constexpr std::uint64_t free_memory_limit = 0x7FFFFFFF;
+
+std::string upper(const char* name) {
+    std::string s(name);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+
+std::uint64_t host_free_memory() {
+    long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    long page = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page) : 0;
+}
+
+// A plain decimal number, or nothing (an empty or damaged value is ignored).
+bool parse_bytes(const char* text, std::uint64_t& out) {
+    if (!text || !*text)
+        return false;
+    std::uint64_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (!std::isdigit(static_cast<unsigned char>(*p)))
+            return false;
+        value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(*p - '0'), UINT64_MAX / 20);
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
+long clock() {
+    pc::poll();
+    Dos& d = dos_state();
+    std::uint32_t now = d.machine().device<pc::Bios>().ticks();
+    std::uint32_t start = d.start_ticks();
+    std::uint64_t ticks = now >= start ? now - start : now + ticks_per_day - start; // past midnight
+    return static_cast<long>(ticks * 65536 * clocks_per_sec / pc::pit_input_hz);
+}
+
+const char* getenv(const char* name) {
+    if (!name)
+        return nullptr;
+    auto& environment = dos_state().environment();
+    auto found = environment.find(upper(name));
+    if (found != environment.end())
+        return found->second.c_str();
+    return std::getenv(name);
+}
+
+void setenv(const char* name, const char* value) {
+    if (name && value)
+        dos_state().environment()[upper(name)] = value;
+}
+
+void exit(int code) { pc::exit_program(code); }
+
+std::uint32_t free_memory() {
+    std::uint64_t bytes = 0;
+    if (!parse_bytes(std::getenv("QX_FREE_MEMORY"), bytes))
+        bytes = host_free_memory();
+    return static_cast<std::uint32_t>(std::min(bytes, free_memory_limit));
+}
+
+} // namespace dos

@@ -1,0 +1,26 @@
+// The compiler runtime's clock, environment, exit and free-memory query, as DOS gives them.
+#pragma once
+
+#include <cstdint>
+
+namespace dos {
+
+// clock(): hundredths of a second since the program started, counted from the BIOS tick at 0x46C,
+// so it steps 5 or 6 at a time, 18.2 times a second, and stands still while the tick does. A poll
+// point.
+constexpr long clocks_per_sec = 100;
+long clock();
+
+// The DOS environment: a variable set with setenv, else the host's. Names ignore case, as DOS
+// keeps them in capitals. The pointer lasts until that variable is set again.
+const char* getenv(const char* name);
+void setenv(const char* name, const char* value);
+
+// The exit hook: ends the program with `code` (never returns).
+[[noreturn]] void exit(int code);
+
+// Bytes of memory the DPMI host can still give: the host's free memory, or QX_FREE_MEMORY (a
+// decimal byte count) when set, clamped to 7FFFFFFFh so that callers' signed 32-bit sums hold.
+std::uint32_t free_memory();
+
+} // namespace dos
