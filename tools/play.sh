@@ -21,6 +21,9 @@ mkdir -p "$gamedir"
 if [ -x build/tools/make_sample_data ]; then
     build/tools/make_sample_data "$gamedir"
 fi
+if [ -x build/tools/write_config ] && [ ! -e "$gamedir/QX.CFG" ]; then
+    build/tools/write_config "$gamedir"
+fi
 
 if [ -x build/game/qxmd ]; then
     cd "$gamedir"

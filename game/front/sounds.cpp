@@ -1,6 +1,9 @@
 // The sound table: one row per DIGI_SOUND number.
 #include "game/front/sounds.h"
 
+#include "audio/fx_man.h"
+#include "game/frame/hooks.h"
+
 SOUND_ENTRY voc[DIGI_MAX] = {
     {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 0
     {"SND001.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 1
@@ -630,8 +633,9 @@ SOUND_ENTRY voc[DIGI_MAX] = {
     {"SND625.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 625
 };
 
-// The sound layer's start and stop: silent until the sound layer lands.
-void InitFX() {}
+// The sound layer's start and stop: no device is started until the sound layer lands; the end-of-sound
+// call-back is registered already.
+void InitFX() { FX_SetCallBack(SoundCallBack); }
 void UnInitSound() {}
 void StopSound() {}
 void Terminate3DSounds() {}

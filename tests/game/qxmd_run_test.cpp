@@ -1,0 +1,117 @@
+// Runs the built game program headless on the sample data, each case in a game folder of its own.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Run {
+    int code;
+    std::string out;
+};
+
+class Qxmd : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qx_run_" + std::to_string(::getpid()) + "_" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::path sample = BuildDir() / "sample";
+        ASSERT_TRUE(fs::exists(sample / "qx.grp")) << "no sample data in " << sample;
+        for (const auto& entry : fs::directory_iterator(sample))
+            fs::copy(entry.path(), dir_ / entry.path().filename(), fs::copy_options::recursive);
+        std::ofstream(dir_ / "quit.txt") << "300 quit\n";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void WriteConfig() {
+        std::string cmd = (BuildDir() / "tools" / "write_config").string() + " " + dir_.string();
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    Run Start(const std::string& args, const std::string& env = "") {
+        std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 " +
+                          "QX_INPUT=quit.txt " + env + " " + (BuildDir() / "game" / "qxmd").string() + " " + args +
+                          " > out.txt 2>&1";
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out.txt")};
+    }
+
+    fs::path dir_;
+};
+
+bool InOrder(const std::string& text, std::initializer_list<const char*> parts) {
+    std::size_t at = 0;
+    for (const char* part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(Qxmd, MenuLevelRunsUntilTheScriptEndsAndWritesTheConfigurationBack) {
+    WriteConfig();
+    std::string fresh = ReadFile(dir_ / "QX.CFG");
+    Run first = Start("");
+    EXPECT_EQ(first.code, 0) << first.out;
+    EXPECT_TRUE(InOrder(first.out, {"QXMD Version 1.0", "Type 'QXMD -?' for command line options.", "MIDI.GRP found"}))
+        << first.out;
+    std::string written = ReadFile(dir_ / "QX.CFG");
+    EXPECT_NE(written, fresh);
+    EXPECT_NE(written.find("[Options]"), std::string::npos);
+    Run second = Start("");
+    EXPECT_EQ(second.code, 0) << second.out;
+    EXPECT_EQ(ReadFile(dir_ / "QX.CFG"), written);
+}
+
+TEST_F(Qxmd, LevelFromTheCommandLine) {
+    WriteConfig();
+    for (const char* args : {"-map $dozer.map", "-level2", "/LEVEL1"}) {
+        Run run = Start(args);
+        EXPECT_EQ(run.code, 0) << args << "\n" << run.out;
+    }
+}
+
+TEST_F(Qxmd, RefusalsExitNonZero) {
+    WriteConfig();
+    Run map = Start("-map nosuch");
+    EXPECT_EQ(map.code, 1);
+    EXPECT_NE(map.out.find("ERROR: Could not find user map NOSUCH.MAP!\n"), std::string::npos) << map.out;
+    Run memory = Start("", "QX_FREE_MEMORY=4937183");
+    EXPECT_EQ(memory.code, 1);
+    EXPECT_NE(memory.out.find("\n\nError: Not enough memory.\nKestrion requires 9 MB free memory to execute!\n"),
+              std::string::npos)
+        << memory.out;
+    fs::remove(dir_ / "QX.CFG");
+    Run nocfg = Start("");
+    EXPECT_EQ(nocfg.code, 1);
+    EXPECT_NE(nocfg.out.find("\nCFG file not found.  Run SETUP.EXE.\n"), std::string::npos) << nocfg.out;
+}
+
+TEST_F(Qxmd, UsageExitsZero) {
+    Run run = Start("help");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("Usage: "), std::string::npos);
+}
