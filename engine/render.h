@@ -58,6 +58,12 @@ const std::uint8_t* shade_table(std::int32_t pal, std::int32_t shade);
 // The extra shade that depth (map units x 65536) adds in a sector of this visibility byte.
 std::int32_t depth_shade(std::int64_t depth16, std::uint8_t sector_visibility);
 
+// The height of a sector's ceiling or floor at a map point, as getceilzofslope and getflorzofslope
+// give it, with the first wall's length kept for the frame (begin_heights starts a frame).
+void begin_heights();
+std::int64_t first_wall_length(std::int16_t sectnum);
+std::int32_t plane_height(std::int16_t sectnum, bool ceiling, std::int32_t x, std::int32_t y);
+
 // The view of the last drawrooms, read by drawmasks.
 struct View {
     std::int64_t x = 0, y = 0;

@@ -124,19 +124,16 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
     std::int32_t base = ceiling ? s.ceilingz : s.floorz;
     std::int16_t heinum = ceiling ? s.ceilingheinum : s.floorheinum;
     std::int16_t stat = ceiling ? s.ceilingstat : s.floorstat;
-    std::int64_t eye_plane = ceiling ? getceilzofslope(static_cast<std::int16_t>(&s - sector), static_cast<std::int32_t>(view.x),
-                                                       static_cast<std::int32_t>(view.y))
-                                     : getflorzofslope(static_cast<std::int16_t>(&s - sector), static_cast<std::int32_t>(view.x),
-                                                       static_cast<std::int32_t>(view.y));
-    sl.height = eye_plane - view.z;
-    if (!(stat & 2) || heinum == 0) {
-        sl.height = base - static_cast<std::int64_t>(view.z);
+    sl.height = base - static_cast<std::int64_t>(view.z);
+    if (!(stat & 2) || heinum == 0)
         return sl;
-    }
+    auto sectnum = static_cast<std::int16_t>(&s - sector);
+    sl.height = plane_height(sectnum, ceiling, static_cast<std::int32_t>(view.x), static_cast<std::int32_t>(view.y)) -
+                static_cast<std::int64_t>(view.z);
     const walltype& w = wall[s.wallptr];
     const walltype& w2 = wall[w.point2];
     std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
-    std::int64_t len = ksqrt(dx * dx + dy * dy);
+    std::int64_t len = first_wall_length(sectnum);
     if (len == 0)
         return sl;
     __int128 cross = static_cast<__int128>(dx) * ray_y24[column] - static_cast<__int128>(dy) * ray_x24[column];
@@ -147,6 +144,14 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
 } // namespace
 
 void begin_plane_frame() {
+    // Column angles depend only on the window's width and the viewing range.
+    static std::int32_t angles_width = -1, angles_range = -1;
+    if (angles_width != view.width || angles_range != viewingrange) {
+        angles_width = view.width;
+        angles_range = viewingrange;
+        for (std::int32_t x = 0; x < view.width; ++x)
+            column_angle16[x] = angle_of_slope(column_kn(x), view.kd);
+    }
     for (std::int32_t x = 0; x < view.width; ++x) {
         std::int64_t kn = column_kn(x);
         // (cos, sin) + kn / kd x (-sin, cos), per map unit of depth, x 2^24.
@@ -154,7 +159,6 @@ void begin_plane_frame() {
         __int128 ry = static_cast<__int128>(view.sinang) * view.kd + static_cast<__int128>(kn) * view.cosang;
         ray_x24[x] = static_cast<std::int64_t>((rx << 10) / view.kd);
         ray_y24[x] = static_cast<std::int64_t>((ry << 10) / view.kd);
-        column_angle16[x] = angle_of_slope(kn, view.kd);
     }
     for (std::int32_t y = 0; y < ydim && y < MAXYDIM; ++y) {
         std::int64_t dy16 = (static_cast<std::int64_t>(y) << 16) + 32768 - view.horizon16;
@@ -189,6 +193,65 @@ void draw_column(std::int32_t x, std::int32_t y1, std::int32_t y2, const ColumnS
     }
 }
 
+namespace {
+
+struct PlaneRun {
+    const PlaneSetup* p;
+    const std::uint8_t* texels;
+    const std::uint8_t* tables;
+    std::int64_t vis; // visibility x (sector visibility + 16)
+    std::int32_t shade, last;
+};
+
+// The plane's rows of one column; Depth(y) gives the depth of row y in 16.16 map units.
+template <bool Pow2, class Depth> void plane_rows(const PlaneRun& r, std::uint8_t* d, std::int32_t y1, std::int32_t y2, Depth depth_of) {
+    const PlaneSetup& p = *r.p;
+    for (std::int32_t y = y1; y <= y2; ++y, d += bytesperline) {
+        std::int64_t depth16 = depth_of(y);
+        if (depth16 <= 0 || depth16 > far_depth16)
+            depth16 = far_depth16;
+        std::int64_t u = (p.u_cam16 + ((depth16 * p.u_ray24) >> 24)) >> 16;
+        std::int64_t v = (p.v_cam16 + ((depth16 * p.v_ray24) >> 24)) >> 16;
+        std::int32_t tu, tv;
+        if constexpr (Pow2) {
+            tu = static_cast<std::int32_t>(u) & p.umask;
+            tv = static_cast<std::int32_t>(v) & p.vmask;
+        } else {
+            tu = wrap(u, p.umask, p.xsiz);
+            tv = wrap(v, p.vmask, p.ysiz);
+        }
+        std::int64_t extra = ((depth16 >> 16) * r.vis) >> 21;
+        std::int32_t level = std::clamp<std::int64_t>(r.shade + extra, 0, r.last);
+        *d = r.tables[(level << 8) + r.texels[tu * p.ysiz + tv]];
+    }
+}
+
+template <bool Pow2>
+void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int32_t y1, std::int32_t y2) {
+    if (sl.g == 0) {
+        std::int64_t h = sl.height;
+        plane_rows<Pow2>(r, d, y1, y2, [h](std::int32_t y) { return (h * row_scale[y]) >> 12; });
+        return;
+    }
+    __int128 num = static_cast<__int128>(sl.height) * view.yfocus16 << 16;
+    std::int64_t g = sl.g, horizon = view.horizon16;
+    auto den_of = [g, horizon](std::int32_t y) { return 16 * ((static_cast<std::int64_t>(y) << 16) + 32768 - horizon) - g; };
+    if (num > INT64_MIN / 2 && num < INT64_MAX / 2) {
+        std::int64_t n = static_cast<std::int64_t>(num);
+        plane_rows<Pow2>(r, d, y1, y2, [n, den_of](std::int32_t y) {
+            std::int64_t den = den_of(y);
+            return den == 0 ? far_depth16 : n / den;
+        });
+    } else {
+        plane_rows<Pow2>(r, d, y1, y2, [num, den_of](std::int32_t y) {
+            std::int64_t den = den_of(y);
+            return den == 0 ? far_depth16 : static_cast<std::int64_t>(num / den);
+        });
+    }
+}
+
+} // namespace
+
 void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32_t y1, std::int32_t y2) {
     if (y1 > y2)
         return;
@@ -198,30 +261,14 @@ void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32
         return;
     PlaneSetup p = plane_setup(s, plane.ceiling, tile, column);
     Slope sl = slope_of(s, plane.ceiling, column);
-    std::int32_t shade = plane.ceiling ? s.ceilingshade : s.floorshade;
-    std::int32_t pal = plane.ceiling ? s.ceilingpal : s.floorpal;
-    const std::uint8_t* tables = shade_table(pal, 0);
-    std::int32_t last = numpalookups > 0 ? numpalookups - 1 : 0;
-    std::int32_t x = view.x1 + column;
-    std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + x;
-    bool flat = sl.g == 0;
-    __int128 slope_num = static_cast<__int128>(sl.height) * view.yfocus16 << 16;
-    for (std::int32_t y = y1; y <= y2; ++y, d += bytesperline) {
-        std::int64_t depth16;
-        if (flat) {
-            depth16 = (sl.height * row_scale[y]) >> 12;
-        } else {
-            std::int64_t den = 16 * ((static_cast<std::int64_t>(y) << 16) + 32768 - view.horizon16) - sl.g;
-            depth16 = den == 0 ? far_depth16 : static_cast<std::int64_t>(slope_num / den);
-        }
-        if (depth16 <= 0 || depth16 > far_depth16)
-            depth16 = far_depth16;
-        std::int64_t u = p.u_cam16 + ((depth16 * p.u_ray24) >> 24);
-        std::int64_t v = p.v_cam16 + ((depth16 * p.v_ray24) >> 24);
-        std::int32_t tu = wrap(u >> 16, p.umask, p.xsiz), tv = wrap(v >> 16, p.vmask, p.ysiz);
-        std::int32_t level = std::clamp(shade + depth_shade(depth16, s.visibility), 0, last);
-        *d = tables[(level << 8) + tile.pixels[tu * p.ysiz + tv]];
-    }
+    PlaneRun r{&p, tile.pixels, shade_table(plane.ceiling ? s.ceilingpal : s.floorpal, 0),
+               static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(s.visibility + 16),
+               plane.ceiling ? s.ceilingshade : s.floorshade, numpalookups > 0 ? numpalookups - 1 : 0};
+    std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + view.x1 + column;
+    if (p.umask >= 0 && p.vmask >= 0)
+        plane_column<true>(r, sl, d, y1, y2);
+    else
+        plane_column<false>(r, sl, d, y1, y2);
 }
 
 void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2) {

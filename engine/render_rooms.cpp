@@ -83,9 +83,9 @@ Heights heights_at(std::int16_t sectnum, std::int32_t x, std::int32_t y) {
     const sectortype& s = sector[sectnum];
     Heights h{s.ceilingz, s.floorz};
     if (s.ceilingstat & 2)
-        h.ceil = getceilzofslope(sectnum, x, y);
+        h.ceil = plane_height(sectnum, true, x, y);
     if (s.floorstat & 2)
-        h.floor = getflorzofslope(sectnum, x, y);
+        h.floor = plane_height(sectnum, false, x, y);
     return h;
 }
 
@@ -314,6 +314,7 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     }
     set_view(daposx, daposy, daposz, daang, dahoriz);
     view.sector = sectnum;
+    begin_heights();
     begin_plane_frame();
     open_columns();
     faketimerhandler();

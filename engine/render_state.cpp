@@ -141,6 +141,44 @@ std::int32_t depth_shade(std::int64_t depth16, std::uint8_t sector_visibility) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(extra, 0, 255));
 }
 
+namespace {
+std::array<std::int64_t, MAXSECTORS> wall_length_cache;
+std::array<std::uint32_t, MAXSECTORS> length_stamp{};
+std::uint32_t height_frame = 1;
+} // namespace
+
+void begin_heights() {
+    ++height_frame;
+}
+
+std::int64_t first_wall_length(std::int16_t sectnum) {
+    if (length_stamp[sectnum] != height_frame) {
+        const walltype& w = wall[sector[sectnum].wallptr];
+        const walltype& w2 = wall[w.point2];
+        std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
+        length_stamp[sectnum] = height_frame;
+        wall_length_cache[sectnum] = ksqrt(dx * dx + dy * dy);
+    }
+    return wall_length_cache[sectnum];
+}
+
+std::int32_t plane_height(std::int16_t sectnum, bool ceiling, std::int32_t x, std::int32_t y) {
+    const sectortype& s = sector[sectnum];
+    std::int32_t base = ceiling ? s.ceilingz : s.floorz;
+    std::int16_t heinum = ceiling ? s.ceilingheinum : s.floorheinum;
+    if (!((ceiling ? s.ceilingstat : s.floorstat) & 2))
+        return base;
+    const walltype& w = wall[s.wallptr];
+    const walltype& w2 = wall[w.point2];
+    std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
+    std::int64_t len = first_wall_length(sectnum);
+    if (len == 0)
+        return base;
+    __int128 cross = static_cast<__int128>(dx) * (static_cast<std::int64_t>(y) - w.y) -
+                     static_cast<__int128>(dy) * (static_cast<std::int64_t>(x) - w.x);
+    return static_cast<std::int32_t>(base + static_cast<std::int64_t>(cross * heinum / (len * 256)));
+}
+
 std::int64_t column_kn(std::int32_t column) {
     return static_cast<std::int64_t>(2 * column + 1 - view.width) * viewingrange;
 }
