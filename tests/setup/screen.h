@@ -142,3 +142,32 @@ inline void TypeScanCodes(const std::vector<std::uint8_t>& codes) {
 }
 
 } // namespace setup_test
+
+#include <concepts>
+#include <utility>
+
+namespace setup_test {
+
+// One step of a scripted session: a key pressed and released, or a look at the screen.
+struct Step {
+    Step(int key) : code(key) {}
+    template <std::invocable F> Step(F f) : look(std::move(f)) {}
+    int code = 0;
+    std::function<void()> look;
+};
+
+// Runs the steps 20 ms of virtual time apart, the first `start` from now.
+inline void Script(const std::vector<Step>& steps, pc::Nanos start = 20'000'000) {
+    pc::Nanos at = start;
+    for (const Step& step : steps) {
+        pc::machine().clock().after(at, [step] {
+            if (step.look)
+                return step.look();
+            KB_KeyEvent(step.code, true);
+            KB_KeyEvent(step.code, false);
+        });
+        at += 20'000'000;
+    }
+}
+
+} // namespace setup_test
