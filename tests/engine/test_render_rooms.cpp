@@ -241,4 +241,43 @@ TEST(RenderRooms, GotpicMarksExactlyTheDrawnTiles) {
     EXPECT_FALSE(gotsector[other >> 3] & (1 << (other & 7)));
 }
 
+TEST(RenderRooms, ParallaxSkyTurnsWithTheView) {
+    fresh_engine();
+    std::int16_t s = east_room();
+    // Two sky tiles of one colour each; a quarter turn per tile, pskyoff picks the second for odd slots.
+    solid_tile(40, 41, 64, 64);
+    solid_tile(42, 43, 64, 64);
+    sector[s].ceilingstat = 1;
+    sector[s].ceilingpicnum = 40;
+    sector[s].ceilingz = -1024;
+    pskybits = 1;
+    pskyoff[0] = 0;
+    pskyoff[1] = 2;
+    drawrooms(0, 0, 0, 448, 100, s); // the slots meet at angle 512, 64 right of the middle
+    EXPECT_EQ(pixel(100, 2), 41);
+    EXPECT_EQ(pixel(220, 2), 43);
+    EXPECT_TRUE(got(40) && got(42));
+    pskybits = 0;
+}
+
+TEST(RenderRooms, MapViewFillsShownSectorsWithTheirFloor) {
+    fresh_engine();
+    std::int16_t a = east_room();
+    std::int16_t b = add_room({{4096, -512}, {5120, -512}, {5120, 512}, {4096, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    solid_tile(44, 45);
+    sector[b].floorpicnum = 44;
+    std::fill(std::begin(show2dsector), std::end(show2dsector), 0);
+    show2dsector[a >> 3] |= 1 << (a & 7);
+    clearview(0);
+    // Centred on room a at zoom 1024: 1024 units are 64 pixels; room b (4096 away) would be at 160 + 256.
+    drawmapview(0, 0, 1024, 1536);
+    EXPECT_EQ(pixel(160, 100), floor_col);
+    EXPECT_EQ(pixel(160 + 28, 100), floor_col); // 448 units east, still inside (the room reaches 512)
+    EXPECT_EQ(pixel(160, 100 - 60), floor_col); // 960 units north (up the screen: the view angle)
+    EXPECT_EQ(pixel(160, 100 - 70), 0);         // beyond the north wall at 1024
+    show2dsector[b >> 3] |= 1 << (b & 7);
+    drawmapview(4600, 0, 1024, 1536);
+    EXPECT_EQ(pixel(160, 100), 45);
+}
+
 } // namespace

@@ -241,8 +241,7 @@ TEST(RenderScreen, PictureOfARoom) {
     drawrooms(-900, 300, -2000, 1900, 110, room);
     drawmasks();
     nextpage();
-    std::string path = std::string(std::getenv("QX_FIXTURES") ? "" : "") + "render_room.png";
-    EXPECT_TRUE(pc::machine().device<pc::Vga>().save_screenshot(path));
+    EXPECT_TRUE(pc::machine().device<pc::Vga>().save_screenshot("render_room.png"));
     EXPECT_TRUE(got(3) && got(4) && got(5) && got(6));
 }
 
