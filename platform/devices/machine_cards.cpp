@@ -1,6 +1,11 @@
 #include "platform/devices/machine_cards.h"
 
+#include "platform/devices/opl.h"
+#include "platform/devices/pas.h"
+#include "platform/devices/pc_speaker.h"
 #include "platform/devices/sound_blaster.h"
+#include "platform/devices/sound_source.h"
+#include "platform/devices/soundscape.h"
 #include "platform/pc/machine.h"
 
 #include <cstdlib>
@@ -11,10 +16,25 @@ namespace {
 
 struct Model {
     std::string_view name;
+    CardKind kind;
     int dsp_version;
+    int port;
+    int irq;
+    int dma8;
+    bool sixteen_bit;
 };
 
-constexpr Model models[] = {{"sb", 0x105}, {"sb20", 0x201}, {"sbpro", 0x302}, {"sb16", 0x405}};
+constexpr Model models[] = {
+    {"sb", CardKind::sound_blaster, 0x105, 0x220, 5, 1, false},
+    {"sb20", CardKind::sound_blaster, 0x201, 0x220, 5, 1, false},
+    {"sbpro", CardKind::sound_blaster, 0x302, 0x220, 5, 1, false},
+    {"sb16", CardKind::sound_blaster, 0x405, 0x220, 5, 1, true},
+    {"adlib", CardKind::adlib, 0, 0x388, -1, -1, false},
+    {"pas", CardKind::pro_audio_spectrum, 0, 0x388, 7, 1, false},
+    {"pas16", CardKind::pro_audio_spectrum, 0, 0x388, 7, 1, true},
+    {"soundscape", CardKind::soundscape, 0, 0x330, 7, 1, true},
+    {"sndsrc", CardKind::sound_source, 0, 0x378, -1, -1, false},
+};
 
 std::optional<int> number(std::string_view text, int base) {
     if (text.empty())
@@ -40,7 +60,7 @@ std::optional<int> version(std::string_view text) {
 }
 
 bool apply(CardDescription& card, std::string_view key, std::string_view value) {
-    std::optional<int> v = key == "port" ? number(value, 16) : key == "dsp" ? version(value) : number(value, 10);
+    std::optional<int> v = key == "port" || key == "wave" ? number(value, 16) : key == "dsp" ? version(value) : number(value, 10);
     if (!v)
         return false;
     if (key == "port")
@@ -53,6 +73,10 @@ bool apply(CardDescription& card, std::string_view key, std::string_view value) 
         card.dma16 = *v;
     else if (key == "dsp")
         card.dsp_version = *v;
+    else if (key == "chip" && *v <= 2)
+        card.chip = *v;
+    else if (key == "wave")
+        card.wave_port = *v;
     else
         return false;
     return true;
@@ -65,7 +89,12 @@ std::optional<CardDescription> parse_card(std::string_view entry) {
     bool known = false;
     for (const Model& m : models)
         if (m.name == name) {
+            card.kind = m.kind;
             card.dsp_version = m.dsp_version;
+            card.port = m.port;
+            card.irq = m.irq;
+            card.dma8 = m.dma8;
+            card.sixteen_bit = m.sixteen_bit;
             known = true;
         }
     if (!known)
@@ -110,6 +139,16 @@ std::optional<CardDescription> installed_card(CardKind kind) {
 void install_cards(pc::Machine& m) {
     if (installed_card(CardKind::sound_blaster))
         m.device<SoundBlaster>();
+    if (installed_card(CardKind::sound_blaster) || installed_card(CardKind::adlib) ||
+        installed_card(CardKind::pro_audio_spectrum))
+        m.device<Opl>();
+    if (installed_card(CardKind::pro_audio_spectrum))
+        m.device<ProAudioSpectrum>();
+    if (installed_card(CardKind::soundscape))
+        m.device<SoundScape>();
+    if (installed_card(CardKind::sound_source))
+        m.device<SoundSource>();
+    m.device<PcSpeaker>();
 }
 
 } // namespace devices

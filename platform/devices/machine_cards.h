@@ -7,6 +7,12 @@
 //
 // Models: sb (DSP 1.05), sb20 (2.01), sbpro (3.02), sb16 (4.05). Keys: port, irq, dma, hdma, dsp.
 // Unset, the machine has one sb16 at port 220, IRQ 5, DMA 1 and 16-bit DMA 5.
+//
+// Other cards: adlib (the FM chip alone at 388); pas and pas16 (the Pro AudioSpectrum and its 16-bit
+// revision, with its resident driver; port 388, 384, 38C or 288, irq 7, dma 1); soundscape (gate
+// array at port 330, wave irq 7, dma 1; chip = 0, 1 or 2, default 1; wave = the codec port of chip 0,
+// default 534); sndsrc (the Sound Source on the printer port 378, or port=3BC / 278). Every machine
+// also has its PC speaker.
 #pragma once
 
 #include <optional>
@@ -20,7 +26,7 @@ class Machine;
 
 namespace devices {
 
-enum class CardKind { sound_blaster };
+enum class CardKind { sound_blaster, adlib, pro_audio_spectrum, soundscape, sound_source };
 
 struct CardDescription {
     CardKind kind = CardKind::sound_blaster;
@@ -29,6 +35,9 @@ struct CardDescription {
     int irq = 5;
     int dma8 = 1;
     int dma16 = 5;
+    int chip = 1;          // the SoundScape's gate-array type
+    int wave_port = 0x534; // the SoundScape's codec on gate-array type 0
+    bool sixteen_bit = true; // the Pro AudioSpectrum's board revision
 };
 
 // The cards a description names; entries it cannot read are left out.
