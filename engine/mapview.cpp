@@ -52,6 +52,8 @@ void draw_sector_floor(const MapTransform& m, std::int16_t sectnum) {
     std::vector<std::int64_t> ex, ey;
     for (std::int32_t w = s.wallptr; w < s.wallptr + s.wallnum && w < numwalls; ++w) {
         const walltype& a = wall[w];
+        if (a.point2 < 0 || a.point2 >= numwalls)
+            continue;
         const walltype& b = wall[a.point2];
         ex.insert(ex.end(), {m.sx(a.x, a.y), m.sx(b.x, b.y)});
         ey.insert(ey.end(), {m.sy(a.x, a.y), m.sy(b.x, b.y)});

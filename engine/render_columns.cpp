@@ -71,7 +71,7 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
     std::int16_t stat = ceiling ? s.ceilingstat : s.floorstat;
     std::int32_t shift = (stat & 8) ? 3 : 4;
     std::int64_t ax = 16384, ay = 0, bx = 0, by = 16384, ox = 0, oy = 0; // u and v axes, Q14
-    if (stat & 64) {
+    if ((stat & 64) && first_wall_length(static_cast<std::int16_t>(&s - sector)) > 0) {
         const walltype& w = wall[s.wallptr];
         const walltype& w2 = wall[w.point2];
         std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
@@ -130,12 +130,12 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
     auto sectnum = static_cast<std::int16_t>(&s - sector);
     sl.height = plane_height(sectnum, ceiling, static_cast<std::int32_t>(view.x), static_cast<std::int32_t>(view.y)) -
                 static_cast<std::int64_t>(view.z);
-    const walltype& w = wall[s.wallptr];
-    const walltype& w2 = wall[w.point2];
-    std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
     std::int64_t len = first_wall_length(sectnum);
     if (len == 0)
         return sl;
+    const walltype& w = wall[s.wallptr];
+    const walltype& w2 = wall[w.point2];
+    std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
     __int128 cross = static_cast<__int128>(dx) * ray_y24[column] - static_cast<__int128>(dy) * ray_x24[column];
     sl.g = static_cast<std::int64_t>(cross * heinum * view.yfocus16 / (static_cast<__int128>(len) * 256 << 24));
     return sl;

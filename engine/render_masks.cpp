@@ -197,7 +197,7 @@ void draw_sprite(const spritetype& t) {
 
 void draw_masked_wall(const MaskedWall& m) {
     const walltype& w = wall[m.wallnum];
-    if (w.nextsector < 0)
+    if (w.nextsector < 0 || w.nextsector >= numsectors)
         return;
     TileRef tile = use_tile(w.overpicnum);
     if (tile.pixels == nullptr)

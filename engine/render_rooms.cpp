@@ -169,9 +169,9 @@ void draw_wall_column(std::int16_t sectnum, std::int32_t wn, std::int32_t column
     um = std::max(um, top);
     dm = std::min(dm, bottom);
     portal_wall[column] = -1;
-    if (w.nextsector < 0) {
-        std::int64_t zref = (w.cstat & 4) ? s.floorz - (tilesizy[w.picnum] << 10) / std::max<std::int32_t>(w.yrepeat, 1)
-                                          : s.ceilingz;
+    if (w.nextsector < 0 || w.nextsector >= numsectors) {
+        std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
+        std::int64_t zref = (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1) : s.ceilingz;
         draw_wall_part(column, um, dm, w, w.picnum, zref, hit, w, s.visibility);
         umost[column] = 1;
         dmost[column] = 0;

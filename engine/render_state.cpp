@@ -153,7 +153,10 @@ void begin_heights() {
 
 std::int64_t first_wall_length(std::int16_t sectnum) {
     if (length_stamp[sectnum] != height_frame) {
-        const walltype& w = wall[sector[sectnum].wallptr];
+        std::int16_t first = sector[sectnum].wallptr;
+        if (first < 0 || first >= numwalls || wall[first].point2 < 0 || wall[first].point2 >= numwalls)
+            return 0; // a damaged first wall: the plane is drawn level
+        const walltype& w = wall[first];
         const walltype& w2 = wall[w.point2];
         std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
         length_stamp[sectnum] = height_frame;
@@ -168,12 +171,12 @@ std::int32_t plane_height(std::int16_t sectnum, bool ceiling, std::int32_t x, st
     std::int16_t heinum = ceiling ? s.ceilingheinum : s.floorheinum;
     if (!((ceiling ? s.ceilingstat : s.floorstat) & 2))
         return base;
-    const walltype& w = wall[s.wallptr];
-    const walltype& w2 = wall[w.point2];
-    std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
     std::int64_t len = first_wall_length(sectnum);
     if (len == 0)
         return base;
+    const walltype& w = wall[s.wallptr];
+    const walltype& w2 = wall[w.point2];
+    std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
     __int128 cross = static_cast<__int128>(dx) * (static_cast<std::int64_t>(y) - w.y) -
                      static_cast<__int128>(dy) * (static_cast<std::int64_t>(x) - w.x);
     return static_cast<std::int32_t>(base + static_cast<std::int64_t>(cross * heinum / (len * 256)));
