@@ -236,18 +236,33 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
     __int128 num = static_cast<__int128>(sl.height) * view.yfocus16 << 16;
     std::int64_t g = sl.g, horizon = view.horizon16;
     auto den_of = [g, horizon](std::int32_t y) { return 16 * ((static_cast<std::int64_t>(y) << 16) + 32768 - horizon) - g; };
-    if (num > INT64_MIN / 2 && num < INT64_MAX / 2) {
-        std::int64_t n = static_cast<std::int64_t>(num);
-        plane_rows<Pow2>(r, d, y1, y2, [n, den_of](std::int32_t y) {
-            std::int64_t den = den_of(y);
-            return den == 0 ? far_depth16 : n / den;
-        });
-    } else {
-        plane_rows<Pow2>(r, d, y1, y2, [num, den_of](std::int32_t y) {
-            std::int64_t den = den_of(y);
-            return den == 0 ? far_depth16 : static_cast<std::int64_t>(num / den);
-        });
-    }
+    auto exact = [num, den_of](std::int32_t y) {
+        std::int64_t den = den_of(y);
+        if (den == 0)
+            return far_depth16;
+        if (num > INT64_MIN / 2 && num < INT64_MAX / 2)
+            return static_cast<std::int64_t>(num) / den;
+        return static_cast<std::int64_t>(num / den);
+    };
+    // Exact every 8 rows and linear between, except near the vanishing row where the depth bends.
+    constexpr std::int32_t block = 8;
+    constexpr std::int64_t bend = std::int64_t{16} * 65536 * 64;
+    std::int64_t depth = 0, step = 0;
+    std::int32_t block_end = y1 - 1;
+    plane_rows<Pow2>(r, d, y1, y2, [&](std::int32_t y) {
+        if (y > block_end) {
+            block_end = std::min(y + block - 1, y2);
+            std::int64_t d0 = den_of(y), d1 = den_of(block_end);
+            depth = exact(y);
+            bool straight = block_end > y && (d0 > bend) == (d1 > bend) && (d0 < -bend) == (d1 < -bend) && (d0 > bend || d0 < -bend);
+            step = straight ? (exact(block_end) - depth) / (block_end - y) : 0;
+            if (!straight)
+                block_end = y;
+            return depth;
+        }
+        depth += step;
+        return depth;
+    });
 }
 
 } // namespace

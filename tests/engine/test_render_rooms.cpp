@@ -257,7 +257,6 @@ TEST(RenderRooms, ParallaxSkyTurnsWithTheView) {
     EXPECT_EQ(pixel(100, 2), 41);
     EXPECT_EQ(pixel(220, 2), 43);
     EXPECT_TRUE(got(40) && got(42));
-    pskybits = 0;
 }
 
 TEST(RenderRooms, MapViewFillsShownSectorsWithTheirFloor) {

@@ -35,6 +35,10 @@ inline void fresh_engine() {
     palookup[0] = identity_shades().data();
     numpalookups = 32;
     visibility = 0;
+    std::fill(std::begin(pskyoff), std::end(pskyoff), 0);
+    pskybits = 0;
+    parallaxyoffs = 0;
+    parallaxyscale = 65536;
     engine::reset_screen(320, 200);
     std::fill(std::begin(gotpic), std::end(gotpic), 0);
 }
