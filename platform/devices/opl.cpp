@@ -19,6 +19,7 @@ namespace {
 
 constexpr pc::Nanos timer1_step = 80'000, timer2_step = 320'000;
 constexpr pc::Nanos tick_period = 10'000'000;
+constexpr std::size_t cushion_frames = Opl::rate_hz / 50;
 constexpr pc::Nanos quiet_limit = 300'000'000; // silent and keyed off this long: output sleeps
 
 struct ChipPorts {
@@ -164,6 +165,8 @@ void Opl::wake_output() {
     ticking_ = true;
     rendered_to_ = now;
     frames_done_ = 0;
+    // A cushion ahead of the frames rendered as time passes, so the output never runs dry between ticks.
+    machine_.device<pc::AudioOut>().push(stream_, std::vector<std::int16_t>(cushion_frames * 2, 0));
     tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
 }
 

@@ -41,10 +41,16 @@ void PcSpeaker::tick() {
     frames_due_ %= pc::nanos_per_second;
     tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
     auto* pit = machine_.find_device<pc::Pit>();
-    if (!pit || !pit->speaker_gate() || !pit->speaker_data() || frames <= 0)
+    bool on = pit && pit->speaker_gate() && pit->speaker_data();
+    bool starting = on && !sounding_;
+    sounding_ = on;
+    if (!on || frames <= 0)
         return;
     if (stream_ < 0)
         stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz);
+    // A cushion when the tone starts, so the output does not run dry between ticks.
+    if (starting)
+        machine_.device<pc::AudioOut>().push(stream_, std::vector<std::int16_t>(rate_hz / 50 * 2, 0));
     // One wave period is `divisor` timer counts; a frame advances pit_input_hz / rate_hz counts.
     std::int64_t period = static_cast<std::int64_t>(pit->divisor(2)) * rate_hz;
     std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);

@@ -26,6 +26,7 @@ class PcSpeaker : public pc::Device {
     pc::Machine& machine_;
     pc::EventId tick_event_ = 0;
     int stream_ = -1;
+    bool sounding_ = false;
     std::int64_t phase_ = 0; // position in the wave, in 1/(rate_hz) of a timer input period
     std::int64_t frames_due_ = 0;
     pc::Nanos last_ = 0;

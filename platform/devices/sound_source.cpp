@@ -63,6 +63,8 @@ void SoundSource::write(pc::Port port, std::uint8_t value) {
         idle_since_ = machine_.clock().now();
         if (stream_ < 0)
             stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz);
+        // A cushion ahead of the samples, so the output does not run dry between ticks.
+        machine_.device<pc::AudioOut>().push(stream_, std::vector<std::int16_t>(rate_hz / 50 * 2, 0));
         tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
     }
 }
