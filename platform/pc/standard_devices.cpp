@@ -5,6 +5,7 @@
 #include "platform/pc/bios.h"
 #include "platform/pc/dma.h"
 #include "platform/pc/game_port.h"
+#include "platform/pc/host_bridge.h"
 #include "platform/pc/keyboard_controller.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/mouse.h"
@@ -21,6 +22,7 @@ void install_standard_devices(Machine& m) {
     m.device<KeyboardController>();
     m.device<Mouse>();
     m.device<GamePort>();
+    m.device<HostBridge>();
     m.device<Vga>();
     m.device<AudioOut>();
     devices::install_cards(m);

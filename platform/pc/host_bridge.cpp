@@ -1,0 +1,74 @@
+#include "platform/pc/host_bridge.h"
+
+#include "platform/host/host.h"
+#include "platform/pc/game_port.h"
+#include "platform/pc/keyboard_controller.h"
+#include "platform/pc/mouse.h"
+
+#include <array>
+#include <mutex>
+
+namespace pc {
+
+namespace {
+
+constexpr Nanos tick_period = 1'000'000;
+constexpr Nanos quit_key_step = 25'000'000; // four steps: Escape down, up, Enter down, up
+
+struct QuitKey {
+    int code;
+    bool down;
+};
+constexpr std::array<QuitKey, 4> quit_keys{{{0x01, true}, {0x01, false}, {0x1C, true}, {0x1C, false}}};
+
+} // namespace
+
+HostBridge::HostBridge(Machine& m) : machine_(m) {
+    host::current().reset_input();
+    tick_event_ = m.clock().after(tick_period, [this] { tick(); });
+}
+
+HostBridge::~HostBridge() {
+    machine_.clock().cancel(tick_event_);
+    machine_.clock().cancel(quit_event_);
+}
+
+void HostBridge::tick() {
+    host::InputEvent event;
+    while (host::current().next_input(machine_.clock().now(), event))
+        route(event);
+    tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
+}
+
+void HostBridge::route(const host::InputEvent& e) {
+    switch (e.kind) {
+    case host::InputKind::key:
+        if (e.code != host::key_pause_code)
+            machine_.device<KeyboardController>().key(e.code, e.value != 0);
+        else if (e.value)
+            machine_.device<KeyboardController>().key(key_pause, true); // the sequence has no release
+        break;
+    case host::InputKind::mouse_motion: machine_.device<Mouse>().motion(e.value, e.extra); break;
+    case host::InputKind::mouse_button: machine_.device<Mouse>().button(e.code, e.value != 0); break;
+    case host::InputKind::joy_axis: machine_.device<GamePort>().set_axis(e.code, e.value); break;
+    case host::InputKind::joy_button: machine_.device<GamePort>().set_button(e.code, e.value != 0); break;
+    case host::InputKind::joy_connect: machine_.device<GamePort>().set_connected(e.code, e.value != 0); break;
+    case host::InputKind::quit: quit(); break;
+    }
+}
+
+void HostBridge::quit() {
+    machine_.request_quit();
+    if (quitting_)
+        return;
+    quitting_ = true;
+    feed_quit_keys(0);
+}
+
+void HostBridge::feed_quit_keys(int step) {
+    const QuitKey& k = quit_keys[static_cast<std::size_t>(step) % quit_keys.size()];
+    machine_.device<KeyboardController>().key(k.code, k.down);
+    quit_event_ = machine_.clock().after(quit_key_step, [this, step] { feed_quit_keys(step + 1); });
+}
+
+} // namespace pc
