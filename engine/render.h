@@ -144,6 +144,9 @@ void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32
 void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2);
 void begin_plane_frame();
 
+// A voxel sprite (its picnum is the model's slot).
+void draw_voxel_sprite(const spritetype& t);
+
 // Mirror state between preparemirror and completemirror.
 extern bool mirror_pending;
 

@@ -177,6 +177,10 @@ void draw_floor_sprite(const spritetype& t, const TileRef& tile) {
 void draw_sprite(const spritetype& t) {
     if (t.owner < 0 || t.xrepeat == 0 || t.yrepeat == 0)
         return;
+    if ((t.cstat & 0x30) == 0x30) {
+        draw_voxel_sprite(t);
+        return;
+    }
     TileRef tile = use_tile(t.picnum);
     if (tile.pixels == nullptr)
         return;
@@ -187,8 +191,6 @@ void draw_sprite(const spritetype& t) {
     case 0x20:
         draw_floor_sprite(t, tile);
         break;
-    case 0x30:
-        break; // no voxel drawing: the game draws its voxel kinds as sprites
     default:
         draw_face_sprite(t, tile);
         break;
