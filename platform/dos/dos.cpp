@@ -11,6 +11,7 @@ constexpr std::uint16_t bios_stub_segment = 0xF100;
 constexpr std::uint16_t error_invalid_function = 0x0001;
 constexpr std::uint16_t error_no_memory = 0x0008;
 constexpr std::uint16_t error_bad_block = 0x0009;
+constexpr std::uint16_t keyboard_buffer_start = 0x001E;
 
 void refuse(Registers& r, std::uint16_t error) {
     r.carry = true;
@@ -86,7 +87,13 @@ Dos::Dos(pc::Machine& m) : machine_(m) {
         entry[2] = (vector >> 16) & 0xFF;
         entry[3] = vector >> 24;
     }
-    start_ticks_ = m.device<pc::Bios>().ticks();
+    pc::Bios& bios = m.device<pc::Bios>();
+    // The BIOS keyboard buffer, empty: head and tail at its start (offsets in segment 40h).
+    bios.write_word(bda_keyboard_head, keyboard_buffer_start);
+    bios.write_word(bda_keyboard_tail, keyboard_buffer_start);
+    bios.write_word(bda_keyboard_buffer_start, keyboard_buffer_start);
+    bios.write_word(bda_keyboard_buffer_end, keyboard_buffer_start + 32);
+    start_ticks_ = bios.ticks();
     set_service(0x21, dos_service);
     set_service(0x2F, multiplex_service);
     set_service(0x31, dpmi_service);

@@ -20,6 +20,12 @@
 
 namespace dos {
 
+// BIOS data area words of the keyboard buffer, set at power-on.
+constexpr std::uint32_t bda_keyboard_head = 0x41A;
+constexpr std::uint32_t bda_keyboard_tail = 0x41C;
+constexpr std::uint32_t bda_keyboard_buffer_start = 0x480;
+constexpr std::uint32_t bda_keyboard_buffer_end = 0x482;
+
 struct Descriptor {
     std::uint32_t base = 0;
     std::uint32_t limit = 0;

@@ -117,6 +117,23 @@ TEST_F(DmaTest, AutoInitRingIsReadAtTheExpectedPositions) {
     }
 }
 
+TEST_F(DmaTest, AddressesWrapInsideTheirPage) {
+    struct Case {
+        int channel;
+        std::uint32_t start, wrapped_to; // 32 bytes from start; the second 16 come from wrapped_to
+    };
+    for (Case c : {Case{1, 0x2FFF0, 0x20000}, Case{5, 0x1FFF0, 0x00000}, Case{6, 0x3FFF0, 0x20000}}) {
+        SetUp();
+        fill_pattern(c.start, 16);
+        fill_pattern(c.wrapped_to, 16);
+        setup_transfer(c.channel, c.start, 32, 0x48);
+        std::vector<std::uint8_t> out(32);
+        ASSERT_EQ(dma().transfer(c.channel, out), 32u);
+        for (std::size_t i = 0; i < 32; ++i)
+            EXPECT_EQ(out[i], static_cast<std::uint8_t>((i % 16) * 7 + 3)) << c.channel << " byte " << i;
+    }
+}
+
 TEST_F(DmaTest, MasksAndMasterClear) {
     setup_transfer(3, 0x30000, 16, 0x48);
     EXPECT_EQ(inp(0x0F) & 0x0F, 0x07); // 0-2 masked since power-on

@@ -1,7 +1,9 @@
 // The runtime's clock, environment and exit hook.
+#include "platform/dos/dos.h"
 #include "platform/dos/regs.h"
 #include "platform/dos/runtime.h"
 
+#include "platform/pc/bios.h"
 #include "platform/pc/machine.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,14 @@ TEST_F(DosRuntimeTest, DosExitCallEndsTheProgram) {
     dos::Registers r;
     r.eax = 0x4C07;
     EXPECT_THROW(dos::int386(0x21, r), pc::ProgramExit);
+}
+
+TEST_F(DosRuntimeTest, BiosKeyboardBufferStartsEmpty) {
+    pc::Bios& bios = pc::machine().device<pc::Bios>();
+    EXPECT_EQ(bios.read_word(dos::bda_keyboard_head), 0x001E);
+    EXPECT_EQ(bios.read_word(dos::bda_keyboard_tail), 0x001E);
+    EXPECT_EQ(bios.read_word(dos::bda_keyboard_buffer_start), 0x001E);
+    EXPECT_EQ(bios.read_word(dos::bda_keyboard_buffer_end), 0x003E);
 }
 
 } // namespace
