@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -29,9 +32,13 @@ class HostBridgeTest : public ::testing::Test {
     void TearDown() override {
         ::unsetenv("QX_INPUT");
         pc::reset_machine();
+        if (!path_.empty())
+            std::remove(path_.c_str());
     }
     void start(const std::string& script) {
-        path_ = ::testing::TempDir() + "input_script.txt";
+        // One file per test and process: ctest runs the cases of this program side by side.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = ::testing::TempDir() + "input_script_" + test->name() + "_" + std::to_string(::getpid()) + ".txt";
         std::ofstream(path_) << script;
         ::setenv("QX_INPUT", path_.c_str(), 1);
         pc::reset_machine();
