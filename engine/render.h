@@ -50,6 +50,7 @@ struct TileRef {
     const std::uint8_t* pixels = nullptr;
 };
 TileRef use_tile(std::int32_t picnum);
+TileRef peek_tile(std::int32_t picnum); // the same without the mark
 std::int32_t animate_tile(std::int32_t picnum);
 void mark_gotpic(std::int32_t picnum);
 

@@ -73,6 +73,8 @@ void draw_face_sprite(const spritetype& t, const TileRef& tile) {
     upright_extent(t, tile, &ztop, &zbottom);
     std::int32_t ytop = first_row_below(screen_row16(ztop, c.depth));
     std::int32_t ybot = first_row_below(screen_row16(zbottom, c.depth)) - 1;
+    if (x1 <= x2)
+        mark_gotpic(tile.picnum);
     for (std::int32_t x = x1; x <= x2; ++x) {
         std::int64_t side = static_cast<std::int64_t>(static_cast<__int128>(column_kn(x)) * c.depth / view.kd);
         std::int32_t u = static_cast<std::int32_t>((side - left) / unit);
@@ -104,6 +106,7 @@ void draw_wall_sprite(const spritetype& t, const TileRef& tile) {
     std::int32_t c1, c2;
     if (!wall_columns(a, b, &c1, &c2))
         return;
+    mark_gotpic(tile.picnum);
     std::int64_t ztop, zbottom;
     upright_extent(t, tile, &ztop, &zbottom);
     for (std::int32_t x = c1; x <= c2; ++x) {
@@ -141,6 +144,9 @@ void draw_floor_sprite(const spritetype& t, const TileRef& tile) {
     std::int32_t ya = below ? std::max(horizon, view.y1) : view.y1, yb = below ? view.y2 : std::min(horizon - 1, view.y2);
     std::int64_t reach = (static_cast<std::int64_t>(tile.xsiz) * t.xrepeat + static_cast<std::int64_t>(tile.ysiz) * t.yrepeat) * 16384 / 2;
     std::int32_t x1 = 0, x2 = view.width - 1;
+    if (centre.depth + reach < 0)
+        return; // wholly behind the eye
+    mark_gotpic(tile.picnum);
     if (centre.depth > reach) { // wholly in front: only the columns of its bounding circle
         std::int64_t near = centre.depth - reach, far = centre.depth + reach;
         std::int64_t l = std::min(first_column_right_of(centre.side - reach, near), first_column_right_of(centre.side - reach, far));
@@ -181,9 +187,11 @@ void draw_sprite(const spritetype& t) {
         draw_voxel_sprite(t);
         return;
     }
-    TileRef tile = use_tile(t.picnum);
-    if (tile.pixels == nullptr)
+    TileRef tile = peek_tile(t.picnum);
+    if (tile.pixels == nullptr) {
+        mark_gotpic(tile.picnum); // nothing to show, but asked for: the game reads the mark
         return;
+    }
     switch (t.cstat & 0x30) {
     case 0x10:
         draw_wall_sprite(t, tile);

@@ -107,11 +107,17 @@ void mark_gotpic(std::int32_t picnum) {
 }
 
 TileRef use_tile(std::int32_t picnum) {
+    TileRef ref = peek_tile(picnum);
+    mark_gotpic(ref.picnum);
+    return ref;
+}
+
+TileRef peek_tile(std::int32_t picnum) {
     TileRef ref;
+    ref.picnum = -1;
     std::int32_t drawn = animate_tile(picnum);
     if (drawn < 0 || drawn >= MAXTILES)
         return ref;
-    mark_gotpic(drawn);
     ref.picnum = static_cast<std::int16_t>(drawn);
     if (tilesizx[drawn] <= 0 || tilesizy[drawn] <= 0)
         return ref;

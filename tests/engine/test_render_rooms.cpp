@@ -227,8 +227,9 @@ TEST(RenderRooms, MirrorReversesTheRoom) {
 TEST(RenderRooms, GotpicMarksExactlyTheDrawnTiles) {
     fresh_engine();
     std::int16_t s = east_room();
-    constexpr std::int16_t seen_sprite = 12, hidden_sprite = 13, unused = 14, empty = 15;
+    constexpr std::int16_t seen_sprite = 12, hidden_sprite = 13, unused = 14, empty = 15, behind_sprite = 16;
     solid_tile(seen_sprite, 1, 8, 8);
+    solid_tile(behind_sprite, 4, 8, 8);
     solid_tile(hidden_sprite, 2, 8, 8);
     solid_tile(unused, 3, 8, 8);
     tilesizx[empty] = tilesizy[empty] = 0; // nothing to show, still marked when drawn
@@ -237,11 +238,12 @@ TEST(RenderRooms, GotpicMarksExactlyTheDrawnTiles) {
     std::int16_t other = add_room({{4096, 0}, {5000, 0}, {5000, 900}, {4096, 900}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
     add_sprite(s, 300, 0, 0, seen_sprite, 0x80);
     add_sprite(other, 4500, 400, 0, hidden_sprite, 0x80);
+    add_sprite(s, -300, 0, 0, behind_sprite, 0x80); // listed, but behind the eye
     drawrooms(0, 0, 0, 0, 100, s);
     drawmasks();
     for (std::int16_t t : {side_pic, floor_pic, ceil_pic, seen_sprite, empty})
         EXPECT_TRUE(got(t)) << t;
-    for (std::int16_t t : {middle_pic, hidden_sprite, unused})
+    for (std::int16_t t : {middle_pic, hidden_sprite, unused, behind_sprite})
         EXPECT_FALSE(got(t)) << t;
     EXPECT_FALSE(gotsector[other >> 3] & (1 << (other & 7)));
 }
