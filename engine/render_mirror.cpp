@@ -37,6 +37,7 @@ void completemirror() {
     if (!engine::mirror_pending)
         return;
     engine::mirror_pending = false;
+    engine::ensure_frame();
     for (std::int32_t y = windowy1; y <= windowy2; ++y) {
         std::uint8_t* row = frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline;
         std::reverse(row + windowx1, row + windowx2 + 1);

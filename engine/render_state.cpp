@@ -263,6 +263,7 @@ void setaspect(std::int32_t daxrange, std::int32_t daaspect) {
 }
 
 void clearview(std::int32_t dacol) {
+    engine::ensure_frame();
     for (std::int32_t y = windowy1; y <= windowy2; ++y)
         std::memset(frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline + windowx1, dacol & 255,
                     windowx2 - windowx1 + 1);
