@@ -1,5 +1,6 @@
 #include "utility/zone.h"
 
+#include "platform/dos/dpmi.h"
 #include "platform/dos/regs.h"
 #include "utility/debug.h"
 #include "utility/util_lib.h"
@@ -338,6 +339,7 @@ std::int32_t Z_AvailHeap() {
     dos::Registers regs;
     regs.eax = 0x0500;
     std::memset(MemInfo, 0, sizeof MemInfo);
+    regs.edi = dos::data_address(MemInfo, sizeof MemInfo);
     dos::int386(0x31, regs);
     std::uint32_t largest = MemInfo[0] | (MemInfo[1] << 8) | (MemInfo[2] << 16) | (static_cast<std::uint32_t>(MemInfo[3]) << 24);
     return static_cast<std::int32_t>(largest & 0x7FFFFFFF);

@@ -3,6 +3,9 @@
 #include "utility/debug.h"
 #include "utility/zone.h"
 
+#include "platform/pc/machine.h"
+
+#include <cstdlib>
 #include <string>
 
 using utility_test::fatal_text;
@@ -77,6 +80,13 @@ TEST_F(Zone, FailuresAreFatal) {
     for (int i = 1; i < MAXMEMORYZONES; ++i)
         Z_Init(100);
     EXPECT_EQ(fatal_text([] { Z_Init(100); }), "Z_GetFreeZone: No inactive zones available.");
+}
+
+TEST(ZoneHeap, AvailableHeapIsTheHostsLargestFreeBlock) {
+    ::setenv("QX_FREE_MEMORY", "6000000", 1);
+    pc::reset_machine();
+    EXPECT_EQ(Z_AvailHeap(), 6000000);
+    ::unsetenv("QX_FREE_MEMORY");
 }
 
 namespace {
