@@ -1,6 +1,7 @@
 // The devices every virtual PC has from power-on, in the order they are made.
 #include "platform/pc/audio_out.h"
 #include "platform/devices/machine_cards.h"
+#include "platform/devices/mpu401.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/dma.h"
@@ -26,6 +27,7 @@ void install_standard_devices(Machine& m) {
     m.device<Vga>();
     m.device<AudioOut>();
     devices::install_cards(m);
+    m.device<devices::Mpu401>();
 }
 
 } // namespace pc
