@@ -19,8 +19,22 @@ void bios_timer_handler() {
     outp(0x20, 0x20);
 }
 
+// Keys pressed before a program takes vector 9 go into the type-ahead buffer, as scan-code words
+// (the programs only ever empty it).
 void bios_keyboard_handler() {
-    inp(0x60);
+    int code = inp(0x60);
+    if (code < 0x80) {
+        Bios& b = bios();
+        std::uint16_t start = b.read_word(bda_keyboard_buffer_start);
+        std::uint16_t end = b.read_word(bda_keyboard_buffer_end);
+        std::uint16_t head = b.read_word(bda_keyboard_head);
+        std::uint16_t tail = b.read_word(bda_keyboard_tail);
+        std::uint16_t next = static_cast<std::uint16_t>(tail + 2 >= end ? start : tail + 2);
+        if (end > start && next != head) {
+            b.write_word(bda_base + tail, static_cast<std::uint16_t>(code << 8));
+            b.write_word(bda_keyboard_tail, next);
+        }
+    }
     outp(0x20, 0x20);
 }
 

@@ -11,6 +11,11 @@ namespace pc {
 constexpr std::uint32_t bda_base = 0x400;
 constexpr std::uint32_t bda_tick_count = 0x46C; // dword, 18.2 Hz ticks since midnight
 constexpr std::uint32_t bda_midnight = 0x470;
+// The type-ahead buffer: head and tail, and the buffer's bounds, as offsets in segment 0x40.
+constexpr std::uint32_t bda_keyboard_head = 0x41A;
+constexpr std::uint32_t bda_keyboard_tail = 0x41C;
+constexpr std::uint32_t bda_keyboard_buffer_start = 0x480;
+constexpr std::uint32_t bda_keyboard_buffer_end = 0x482;
 
 class Bios : public Device {
   public:
