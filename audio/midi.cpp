@@ -642,6 +642,7 @@ void scan_track(MIDI_TRACK& t, ScanState& scan) {
     std::memset(t.contexts, 0, sizeof t.contexts);
     _MIDI_Context = -1;
     reset_clock();
+    _MIDI_FPSecondsPerTick = 65536 / rate_of(120); // every track is timed from the song's start tempo
     _MIDI_ActiveTracks = 0;
     scan.include_found = false;
     advance_clock(static_cast<std::uint32_t>(t.delay));
