@@ -305,6 +305,13 @@ int PAS_GetCardSettings() {
     return PAS_Ok;
 }
 
+// The call structure is held while the driver is in use, and given back with it.
+static void release_call_regs() {
+    if (PAS_CallRegs)
+        DPMI_FreeDOSMemory(PAS_CallRegsSelector);
+    PAS_CallRegs = nullptr;
+}
+
 // Far call (DPMI 0x0301) to the function table's entry with BX, CX and DX; BL comes back.
 int PAS_CallMVFunction(int entry, int bx, int cx, int dx) {
     if (!PAS_Func)
@@ -515,12 +522,14 @@ int PAS_Init() {
     PAS_DMABuffer = nullptr;
     if (PAS_LockMemory() != PAS_Ok) {
         PAS_UnlockMemory();
+        release_call_regs();
         set_error(PAS_DPMI_Error);
         return PAS_Error;
     }
     if (DPMI_GetDOSMemory(&PAS_Stack, &PAS_StackSelector, StackSize) != DPMI_Ok) {
         PAS_Stack = nullptr;
         PAS_UnlockMemory();
+        release_call_regs();
         set_error(PAS_OutOfMemory);
         return PAS_Error;
     }
@@ -528,6 +537,7 @@ int PAS_Init() {
         DPMI_FreeDOSMemory(PAS_StackSelector);
         PAS_Stack = nullptr;
         PAS_UnlockMemory();
+        release_call_regs();
         set_error(PAS_UnableToSetIrq);
         return PAS_Error;
     }
@@ -554,5 +564,6 @@ void PAS_Shutdown() {
     PAS_UnlockMemory();
     DPMI_FreeDOSMemory(PAS_StackSelector);
     PAS_Stack = nullptr;
+    release_call_regs();
     PAS_Installed = 0;
 }
