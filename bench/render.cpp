@@ -55,7 +55,8 @@ void join(std::int16_t a, std::int16_t b) {
     }
 }
 
-// A hall with a sloped floor and a sky, two rooms beyond it (one up a step) and a few sprites.
+// A hall with level floor and ceiling, a sloped ramp up to a yard under the sky, and a room beyond
+// the hall's far wall, with a few sprites.
 std::int16_t build_world() {
     initengine();
     for (int s = 0; s < 32; ++s)
@@ -66,13 +67,17 @@ std::int16_t build_world() {
     for (std::int16_t p = 1; p <= 6; ++p)
         tile(p, 64, 64, p);
     tile(7, 256, 128, 7);
-    std::int16_t hall = room({{-2048, -1024}, {1024, -1024}, {1024, -256}, {1024, 256}, {1024, 1024}, {-2048, 1024}}, -12288, 4096, 1);
+    std::int16_t hall = room({{-2048, -1024}, {1024, -1024}, {1024, -256}, {1024, 256}, {1024, 1024}, {-1024, 1024},
+                              {-1024, 2048}, {-2048, 2048}},
+                             -12288, 4096, 1);
     std::int16_t far = room({{1024, -256}, {3072, -256}, {3072, 256}, {1024, 256}}, -8192, 3072, 4);
     join(sector[hall].wallptr + 2, sector[far].wallptr + 3);
-    sector[hall].ceilingstat = 1;
-    sector[hall].ceilingpicnum = 7;
-    sector[hall].floorstat = 2;
-    sector[hall].floorheinum = 512;
+    std::int16_t ramp = room({{-2048, 2048}, {-1024, 2048}, {-1024, 3072}, {-2048, 3072}}, -16384, 4096, 6);
+    join(sector[hall].wallptr + 6, sector[ramp].wallptr);
+    sector[ramp].ceilingstat = 1;
+    sector[ramp].ceilingpicnum = 7;
+    sector[ramp].floorstat = 2;
+    sector[ramp].floorheinum = -1024;
     for (int i = 0; i < 6; ++i) {
         std::int16_t sp = insertsprite(hall, 0);
         sprite[sp] = {};
@@ -100,7 +105,7 @@ void column_fill() {
 }
 
 void frame(std::int16_t start) {
-    drawrooms(-1800, 100, -1024, 60, 100, start);
+    drawrooms(-1800, -800, -1024, 256, 100, start);
     drawmasks();
 }
 

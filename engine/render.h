@@ -144,6 +144,11 @@ struct PlaneColumn {
 void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32_t y1, std::int32_t y2);
 void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2);
 void begin_plane_frame();
+// Level planes go in runs of rows drawn at the end of the pass; sloped ones go column by column.
+bool is_flat(const sectortype& s, bool ceiling);
+void begin_flat_planes();
+void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2);
+void draw_flat_planes();
 
 // A voxel sprite (its picnum is the model's slot).
 void draw_voxel_sprite(const spritetype& t);

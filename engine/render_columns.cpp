@@ -141,6 +141,100 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
     return sl;
 }
 
+// Level planes: open rows per column, turned into runs of one row at the end of the pass.
+constexpr std::int16_t unused_top = 32767;
+
+struct FlatPlane {
+    std::int16_t sectnum = 0;
+    bool ceiling = false;
+    std::int32_t x1 = 0, x2 = -1;
+    std::vector<std::int16_t> top, bottom;
+};
+
+std::vector<FlatPlane> flat_planes;
+std::size_t flat_used = 0;
+std::array<std::int32_t, MAXSECTORS * 2> open_plane;
+std::array<std::int32_t, MAXYDIM> span_start;
+
+FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
+    if (flat_used == flat_planes.size())
+        flat_planes.emplace_back();
+    FlatPlane& p = flat_planes[flat_used];
+    open_plane[sectnum * 2 + ceiling] = static_cast<std::int32_t>(flat_used++);
+    p.sectnum = sectnum;
+    p.ceiling = ceiling;
+    p.x1 = view.width;
+    p.x2 = -1;
+    p.top.assign(view.width, unused_top);
+    p.bottom.assign(view.width, -1);
+    return p;
+}
+
+struct SpanSource {
+    const TileRef* tile;
+    PlaneSetup first, last; // at the window's first and last columns
+    std::int64_t height, vis;
+    std::int32_t shade, lastshade;
+    const std::uint8_t* tables;
+};
+
+std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) {
+    return view.width > 1 ? first + (last - first) * column / (view.width - 1) : first;
+}
+
+void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_t xb) {
+    std::int64_t depth16 = (s.height * row_scale[y]) >> 12;
+    if (depth16 <= 0 || depth16 > far_depth16)
+        depth16 = far_depth16;
+    const PlaneSetup& p = s.first;
+    auto u_at = [&](std::int32_t x) { return p.u_cam16 + ((depth16 * ray_at(p.u_ray24, s.last.u_ray24, x)) >> 24); };
+    auto v_at = [&](std::int32_t x) { return p.v_cam16 + ((depth16 * ray_at(p.v_ray24, s.last.v_ray24, x)) >> 24); };
+    std::int64_t u = u_at(xa), v = v_at(xa), du = 0, dv = 0;
+    if (xb > xa) {
+        du = (u_at(xb) - u) / (xb - xa);
+        dv = (v_at(xb) - v) / (xb - xa);
+    }
+    std::int64_t extra = ((depth16 >> 16) * s.vis) >> 21;
+    auto level = static_cast<std::int32_t>(std::clamp<std::int64_t>(s.shade + extra, 0, s.lastshade));
+    const std::uint8_t* shade = s.tables + (level << 8);
+    const std::uint8_t* texels = s.tile->pixels;
+    std::int32_t ysiz = p.ysiz;
+    std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline + view.x1 + xa;
+    if (p.umask >= 0 && p.vmask >= 0) {
+        std::int32_t um = p.umask, vm = p.vmask;
+        for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
+            *d++ = shade[texels[(static_cast<std::int32_t>(u >> 16) & um) * ysiz + (static_cast<std::int32_t>(v >> 16) & vm)]];
+    } else {
+        for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
+            *d++ = shade[texels[wrap(u >> 16, -1, p.xsiz) * ysiz + wrap(v >> 16, -1, p.ysiz)]];
+    }
+}
+
+void draw_flat_plane(const FlatPlane& fp) {
+    const sectortype& s = sector[fp.sectnum];
+    TileRef tile = use_tile(fp.ceiling ? s.ceilingpicnum : s.floorpicnum);
+    if (tile.pixels == nullptr || fp.x1 > fp.x2)
+        return;
+    SpanSource src{&tile, plane_setup(s, fp.ceiling, tile, 0), plane_setup(s, fp.ceiling, tile, view.width - 1),
+                   (fp.ceiling ? s.ceilingz : s.floorz) - static_cast<std::int64_t>(view.z),
+                   static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(s.visibility + 16),
+                   fp.ceiling ? s.ceilingshade : s.floorshade, numpalookups > 0 ? numpalookups - 1 : 0,
+                   shade_table(fp.ceiling ? s.ceilingpal : s.floorpal, 0)};
+    // A run starts where a row enters the plane and ends where it leaves, column by column.
+    for (std::int32_t x = fp.x1; x <= fp.x2 + 1; ++x) {
+        std::int32_t t1 = x > fp.x1 ? fp.top[x - 1] : unused_top, b1 = x > fp.x1 ? fp.bottom[x - 1] : -1;
+        std::int32_t t2 = x <= fp.x2 ? fp.top[x] : unused_top, b2 = x <= fp.x2 ? fp.bottom[x] : -1;
+        for (; t1 < t2 && t1 <= b1; ++t1)
+            draw_span(src, t1, span_start[t1], x - 1);
+        for (; b1 > b2 && b1 >= t1; --b1)
+            draw_span(src, b1, span_start[b1], x - 1);
+        for (; t2 < t1 && t2 <= b2; ++t2)
+            span_start[t2] = x;
+        for (; b2 > b1 && b2 >= t2; --b2)
+            span_start[b2] = x;
+    }
+}
+
 } // namespace
 
 void begin_plane_frame() {
@@ -266,6 +360,33 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
 }
 
 } // namespace
+
+void begin_flat_planes() {
+    flat_used = 0;
+    open_plane.fill(-1);
+}
+
+bool is_flat(const sectortype& s, bool ceiling) {
+    return !((ceiling ? s.ceilingstat : s.floorstat) & 2) || (ceiling ? s.ceilingheinum : s.floorheinum) == 0;
+}
+
+void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2) {
+    if (y1 > y2)
+        return;
+    std::int32_t i = open_plane[sectnum * 2 + ceiling];
+    FlatPlane* p = i >= 0 ? &flat_planes[i] : nullptr;
+    if (p == nullptr || p->top[column] != unused_top)
+        p = &new_flat_plane(sectnum, ceiling);
+    p->top[column] = static_cast<std::int16_t>(y1);
+    p->bottom[column] = static_cast<std::int16_t>(y2);
+    p->x1 = std::min(p->x1, column);
+    p->x2 = std::max(p->x2, column);
+}
+
+void draw_flat_planes() {
+    for (std::size_t i = 0; i < flat_used; ++i)
+        draw_flat_plane(flat_planes[i]);
+}
 
 void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32_t y1, std::int32_t y2) {
     if (y1 > y2)

@@ -132,6 +132,8 @@ void add_sprites_of(std::int16_t sectnum) {
 void draw_ceiling_rows(std::int16_t sectnum, std::int32_t column, std::int32_t y1, std::int32_t y2) {
     if (sector[sectnum].ceilingstat & 1)
         draw_sky_column(sectnum, true, column, y1, y2);
+    else if (is_flat(sector[sectnum], true))
+        add_flat_rows(sectnum, true, column, y1, y2);
     else
         draw_plane_column({sectnum, true}, column, y1, y2);
 }
@@ -139,6 +141,8 @@ void draw_ceiling_rows(std::int16_t sectnum, std::int32_t column, std::int32_t y
 void draw_floor_rows(std::int16_t sectnum, std::int32_t column, std::int32_t y1, std::int32_t y2) {
     if (sector[sectnum].floorstat & 1)
         draw_sky_column(sectnum, false, column, y1, y2);
+    else if (is_flat(sector[sectnum], false))
+        add_flat_rows(sectnum, false, column, y1, y2);
     else
         draw_plane_column({sectnum, false}, column, y1, y2);
 }
@@ -316,6 +320,7 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     view.sector = sectnum;
     begin_heights();
     begin_plane_frame();
+    begin_flat_planes();
     open_columns();
     faketimerhandler();
     if (sectnum < 0 || sectnum >= numsectors)
@@ -327,5 +332,7 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
         Visit v = visits[i];
         visit(v);
     }
+    faketimerhandler();
+    draw_flat_planes();
     faketimerhandler();
 }

@@ -51,6 +51,22 @@ TEST(RenderRooms, WallOfKnownTextureCoversItsColumns) {
     EXPECT_EQ(pixel(160, 100 + 21), floor_col);
 }
 
+TEST(RenderRooms, LevelFloorTexelsFollowDepth) {
+    fresh_engine();
+    std::int16_t s = east_room();
+    sector[s].floorz = 2048; // 128 map units below the eye
+    make_tile(floor_pic, 64, 64, [](int u, int) { return static_cast<std::uint8_t>(u + 1); });
+    drawrooms(0, 0, 0, 0, 100, s);
+    // Row y meets the floor at depth 128 x 160 / (y + 0.5 - 100); a texel is 16 map units along x.
+    for (int column : {20, 160, 300}) {
+        EXPECT_EQ(pixel(column, 180), 254 / 16 + 1) << column;
+        EXPECT_EQ(pixel(column, 140), 505 / 16 + 1) << column;
+    }
+    sector[s].floorxpanning = 128; // half a tile
+    drawrooms(0, 0, 0, 0, 100, s);
+    EXPECT_EQ(pixel(160, 180), 254 / 16 + 32 + 1);
+}
+
 TEST(RenderRooms, PortalShowsTheNextRoomAndItsStep) {
     fresh_engine();
     solid_tile(side_pic, side_col);
