@@ -67,6 +67,23 @@ TEST(RenderRooms, LevelFloorTexelsFollowDepth) {
     EXPECT_EQ(pixel(160, 180), 254 / 16 + 32 + 1);
 }
 
+TEST(RenderRooms, SlopedFloorTexelsFollowTheSlope) {
+    fresh_engine();
+    solid_tile(side_pic, side_col);
+    solid_tile(ceil_pic, ceil_col);
+    make_tile(floor_pic, 64, 64, [](int u, int) { return static_cast<std::uint8_t>(u + 1); });
+    // The first wall runs north along x = -512; the floor rises one z unit per map unit eastward
+    // and lies 2048 below the eye under it.
+    std::int16_t s = add_room({{-512, 1024}, {-512, -1024}, {512, -1024}, {512, 1024}}, {side_pic}, -8192, 2560, ceil_pic, floor_pic);
+    sector[s].floorstat = 2;
+    sector[s].floorheinum = -256;
+    ASSERT_EQ(getflorzofslope(s, 100, 0), 2048 - 100);
+    drawrooms(0, 0, 0, 0, 100, s);
+    // Row y meets it at depth 2048 / ((y + 0.5 - 100) / 10 + 1): 226 at row 180, 405 at row 140.
+    EXPECT_EQ(pixel(160, 180), 226 / 16 + 1);
+    EXPECT_EQ(pixel(160, 140), 405 / 16 + 1);
+}
+
 TEST(RenderRooms, PortalShowsTheNextRoomAndItsStep) {
     fresh_engine();
     solid_tile(side_pic, side_col);
