@@ -1,15 +1,18 @@
 #include "audio/fx_man.h"
 
-#include "audio/adlibfx.h"
 #include "audio/blaster.h"
 #include "audio/guswave.h"
 #include "audio/ll_man.h"
 #include "audio/pas16.h"
-#include "audio/pcfx.h"
 #include "audio/rovuzuza.h"
 #include "audio/sndscape.h"
 #include "audio/sndsrc.h"
 #include "audio/user.h"
+
+#ifndef QX_SETUP_BUILD
+#include "audio/adlibfx.h"
+#include "audio/pcfx.h"
+#endif
 
 int FX_ErrorCode = FX_Ok;
 int FX_SoundDevice = -1;
@@ -61,11 +64,38 @@ bool one_voice_device(int card) {
 #endif
 }
 
-// The one-voice players do not start yet, so no sound of theirs plays.
-int one_voice_play_failure() {
+#ifndef QX_SETUP_BUILD
+int one_voice_failure() {
     set_error(FX_SoundCardError);
     return FX_Warning;
 }
+
+std::uint32_t record_length(const std::uint8_t* ptr) {
+    return ptr[0] | ptr[1] << 8 | ptr[2] << 16 | static_cast<std::uint32_t>(ptr[3]) << 24;
+}
+
+// An effect record must hold its header and every byte its length field counts.
+bool record_fits(const std::uint8_t* ptr, std::uint32_t length) {
+    std::uint32_t header = FX_SoundDevice == Adlib ? ADLIBFX_HeaderSize : PCFX_HeaderSize;
+    return ptr && length >= header && record_length(ptr) <= length - header;
+}
+
+int one_voice_play(const std::uint8_t* ptr, std::uint32_t length, int volume, int priority,
+                   std::uint32_t callbackval) {
+    if (!record_fits(ptr, length))
+        return one_voice_failure();
+    int handle = FX_SoundDevice == Adlib ? ADLIBFX_Play(ptr, volume, priority, callbackval)
+                                         : PCFX_Play(ptr, priority, callbackval);
+    return handle > 0 ? handle : one_voice_failure();
+}
+
+// The AdLib player's level for a sound; the speaker has none.
+int one_voice_level(int handle, int volume) {
+    if (FX_SoundDevice == PC)
+        return FX_Ok;
+    return ADLIBFX_SetVolume(handle, volume) == ADLIBFX_Ok ? FX_Ok : one_voice_failure();
+}
+#endif
 
 // A play call's result: a handle, -2 from the mixer, -1 for a device without effects.
 int play_result(int handle) {
@@ -128,8 +158,10 @@ const char* FX_ErrorString(int ErrorNumber) {
         case ProAudioSpectrum:
         case SoundMan16:
             return PAS_ErrorString(PAS_Error);
+#ifndef QX_SETUP_BUILD
         case Adlib:
             return ADLIBFX_ErrorString(ADLIBFX_Error);
+#endif
         case SoundScape:
             return SOUNDSCAPE_ErrorString(SOUNDSCAPE_Error);
         case UltraSound:
@@ -137,8 +169,10 @@ const char* FX_ErrorString(int ErrorNumber) {
         case SoundSource:
         case TandySoundSource:
             return SS_ErrorString(SS_Error);
+#ifndef QX_SETUP_BUILD
         case PC:
             return PCFX_ErrorString(PCFX_Error);
+#endif
         default:
             return "Unknown Fx error code.";
         }
@@ -248,12 +282,14 @@ int FX_Init(int SoundCard, int numvoices, int numchannels, int samplebits, unsig
             set_error(FX_MultiVocError);
             status = FX_Error;
         }
+#ifndef QX_SETUP_BUILD
     } else if (one_voice_device(SoundCard)) {
         int result = SoundCard == Adlib ? ADLIBFX_Init() : PCFX_Init();
         if (result != 0) {
             set_error(FX_SoundCardError);
             status = FX_Error;
         }
+#endif
     } else {
         status = invalid_card();
     }
@@ -274,11 +310,13 @@ int FX_Shutdown() {
             set_error(FX_MultiVocError);
             status = FX_Error;
         }
+#ifndef QX_SETUP_BUILD
     } else if (one_voice_device(FX_SoundDevice)) {
         if (FX_SoundDevice == Adlib)
             ADLIBFX_Shutdown();
         else
             PCFX_Shutdown();
+#endif
     } else {
         status = invalid_card();
     }
@@ -292,8 +330,16 @@ int FX_SetCallBack(void (*function)(std::uint32_t)) {
         MV_SetCallBack(function);
         return FX_Ok;
     }
-    if (one_voice_device(FX_SoundDevice))
-        return FX_Ok; // the one-voice players never start, so they never call back
+#ifndef QX_SETUP_BUILD
+    if (FX_SoundDevice == Adlib) {
+        ADLIBFX_SetCallBack(function);
+        return FX_Ok;
+    }
+    if (FX_SoundDevice == PC) {
+        PCFX_SetCallBack(function);
+        return FX_Ok;
+    }
+#endif
     return invalid_card();
 }
 
@@ -319,6 +365,14 @@ void FX_SetVolume(int volume) {
     case UltraSound:
         GUSWAVE_SetVolume(volume);
         break;
+#ifndef QX_SETUP_BUILD
+    case Adlib:
+        ADLIBFX_SetTotalVolume(volume);
+        break;
+    case PC:
+        PCFX_SetTotalVolume(volume);
+        break;
+#endif
     default:
         break;
     }
@@ -344,6 +398,12 @@ int FX_GetVolume() {
         return MV_GetVolume();
     case UltraSound:
         return GUSWAVE_GetVolume();
+#ifndef QX_SETUP_BUILD
+    case Adlib:
+        return ADLIBFX_GetTotalVolume();
+    case PC:
+        return PCFX_GetTotalVolume();
+#endif
     default:
         return 0;
     }
@@ -370,7 +430,17 @@ int FX_GetMaxReverbDelay() { return MV_GetMaxReverbDelay(); }
 int FX_GetReverbDelay() { return MV_GetReverbDelay(); }
 void FX_SetReverbDelay(int delay) { MV_SetReverbDelay(delay); }
 
-int FX_VoiceAvailable(int priority) { return voice_device() ? MV_VoiceAvailable(priority) : 0; }
+int FX_VoiceAvailable(int priority) {
+    if (voice_device())
+        return MV_VoiceAvailable(priority);
+#ifndef QX_SETUP_BUILD
+    if (FX_SoundDevice == Adlib)
+        return ADLIBFX_VoiceAvailable(priority);
+    if (FX_SoundDevice == PC)
+        return PCFX_VoiceAvailable(priority);
+#endif
+    return 0;
+}
 
 int FX_SetPan(int handle, int vol, int left, int right) {
     if (voice_device()) {
@@ -381,10 +451,10 @@ int FX_SetPan(int handle, int vol, int left, int right) {
         }
         return status;
     }
-    if (FX_SoundDevice == Adlib)
-        return one_voice_play_failure();
-    if (FX_SoundDevice == PC)
-        return FX_Ok;
+#ifndef QX_SETUP_BUILD
+    if (one_voice_device(FX_SoundDevice))
+        return one_voice_level(handle, vol);
+#endif
     return invalid_card();
 }
 
@@ -413,11 +483,17 @@ int FX_SetFrequency(int handle, int frequency) {
 
 namespace {
 
-template <class Play> int forward_play(Play play) {
+// The one-voice players take the image as an effect record, at the given volume.
+template <class Play>
+int forward_play(Play play, [[maybe_unused]] const std::uint8_t* ptr, [[maybe_unused]] std::uint32_t length,
+                 [[maybe_unused]] int volume, [[maybe_unused]] int priority,
+                 [[maybe_unused]] std::uint32_t callbackval) {
     if (voice_device())
         return play_result(play());
+#ifndef QX_SETUP_BUILD
     if (one_voice_device(FX_SoundDevice))
-        return one_voice_play_failure();
+        return one_voice_play(ptr, length, volume, priority, callbackval);
+#endif
     return invalid_card();
 }
 
@@ -425,42 +501,45 @@ template <class Play> int forward_play(Play play) {
 
 int FX_PlayVOC(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left, int right,
                int priority, std::uint32_t callbackval) {
-    return forward_play([&] { return MV_PlayVOC(ptr, length, pitchoffset, vol, left, right, priority, callbackval); });
+    return forward_play([&] { return MV_PlayVOC(ptr, length, pitchoffset, vol, left, right, priority, callbackval); }, ptr, length, vol, priority, callbackval);
 }
 
 int FX_PlayLoopedVOC(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend, int pitchoffset,
                      int vol, int left, int right, int priority, std::uint32_t callbackval) {
     return forward_play([&] {
         return MV_PlayLoopedVOC(ptr, length, loopstart, loopend, pitchoffset, vol, left, right, priority, callbackval);
-    });
+    }, ptr, length, vol, priority, callbackval);
 }
 
 int FX_PlayWAV(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left, int right,
                int priority, std::uint32_t callbackval) {
-    return forward_play([&] { return MV_PlayWAV(ptr, length, pitchoffset, vol, left, right, priority, callbackval); });
+    return forward_play([&] { return MV_PlayWAV(ptr, length, pitchoffset, vol, left, right, priority, callbackval); }, ptr, length, vol, priority, callbackval);
 }
 
 int FX_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend, int pitchoffset,
                      int vol, int left, int right, int priority, std::uint32_t callbackval) {
     return forward_play([&] {
         return MV_PlayLoopedWAV(ptr, length, loopstart, loopend, pitchoffset, vol, left, right, priority, callbackval);
-    });
+    }, ptr, length, vol, priority, callbackval);
 }
 
 int FX_PlayVOC3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval) {
-    return forward_play([&] { return MV_PlayVOC3D(ptr, length, pitchoffset, angle, distance, priority, callbackval); });
+    return forward_play([&] { return MV_PlayVOC3D(ptr, length, pitchoffset, angle, distance, priority, callbackval); }, ptr, length, 255 - distance, priority,
+                        callbackval);
 }
 
 int FX_PlayWAV3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval) {
-    return forward_play([&] { return MV_PlayWAV3D(ptr, length, pitchoffset, angle, distance, priority, callbackval); });
+    return forward_play([&] { return MV_PlayWAV3D(ptr, length, pitchoffset, angle, distance, priority, callbackval); }, ptr, length, 255 - distance, priority,
+                        callbackval);
 }
 
 int FX_PlayRaw(const std::uint8_t* ptr, std::uint32_t length, unsigned rate, int pitchoffset, int vol, int left,
                int right, int priority, std::uint32_t callbackval) {
     return forward_play(
-        [&] { return MV_PlayRaw(ptr, length, rate, pitchoffset, vol, left, right, priority, callbackval); });
+        [&] { return MV_PlayRaw(ptr, length, rate, pitchoffset, vol, left, right, priority, callbackval); }, ptr,
+        length, vol, priority, callbackval);
 }
 
 int FX_PlayLoopedRaw(const std::uint8_t* ptr, std::uint32_t length, const std::uint8_t* loopstart,
@@ -469,7 +548,7 @@ int FX_PlayLoopedRaw(const std::uint8_t* ptr, std::uint32_t length, const std::u
     return forward_play([&] {
         return MV_PlayLoopedRaw(ptr, length, loopstart, loopend, rate, pitchoffset, vol, left, right, priority,
                                 callbackval);
-    });
+    }, ptr, length, vol, priority, callbackval);
 }
 
 int FX_Pan3D(int handle, int angle, int distance) {
@@ -480,14 +559,24 @@ int FX_Pan3D(int handle, int angle, int distance) {
         }
         return FX_Ok;
     }
-    if (FX_SoundDevice == Adlib)
-        return one_voice_play_failure();
-    if (FX_SoundDevice == PC)
-        return FX_Ok;
+#ifndef QX_SETUP_BUILD
+    if (one_voice_device(FX_SoundDevice))
+        return one_voice_level(handle, 255 - distance);
+#endif
     return invalid_card();
 }
 
-int FX_SoundActive(int handle) { return voice_device() ? MV_VoicePlaying(handle) : 0; }
+int FX_SoundActive(int handle) {
+    if (voice_device())
+        return MV_VoicePlaying(handle);
+#ifndef QX_SETUP_BUILD
+    if (FX_SoundDevice == Adlib)
+        return ADLIBFX_SoundPlaying(handle);
+    if (FX_SoundDevice == PC)
+        return PCFX_SoundPlaying(handle);
+#endif
+    return 0;
+}
 int FX_SoundsPlaying() { return voice_device() ? MV_VoicesPlaying() : 0; }
 
 int FX_StopSound(int handle) {
@@ -498,8 +587,12 @@ int FX_StopSound(int handle) {
         }
         return FX_Ok;
     }
-    if (one_voice_device(FX_SoundDevice))
-        return one_voice_play_failure();
+#ifndef QX_SETUP_BUILD
+    if (one_voice_device(FX_SoundDevice)) {
+        int status = FX_SoundDevice == Adlib ? ADLIBFX_Stop(handle) : PCFX_Stop(handle);
+        return status == 0 ? FX_Ok : one_voice_failure();
+    }
+#endif
     set_error(FX_InvalidCard);
     return FX_Ok;
 }
