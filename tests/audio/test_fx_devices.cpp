@@ -43,6 +43,7 @@ struct FxDeviceTest : ::testing::Test {
         ended.clear();
         ASSERT_EQ(FX_Init(device, 8, 1, 8, 11025), FX_Ok) << FX_ErrorString(FX_Error);
         ASSERT_EQ(FX_SetCallBack(on_end), FX_Ok);
+        FX_SetVolume(255);
     }
     void TearDown() override {
         FX_Shutdown();
