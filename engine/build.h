@@ -281,6 +281,12 @@ extern std::int16_t pskyoff[MAXPSKYTILES], pskybits;
 extern std::int32_t numframes;
 extern std::int32_t xdim, ydim, numpages;
 extern std::int32_t windowx1, windowy1, windowx2, windowy2;
+extern std::uint8_t* frameplace;  // the frame the drawing goes to (the screen or a tile)
+extern std::int32_t bytesperline; // its pitch
+extern std::int32_t viewingrange; // 65536: a quarter turn across the window
+extern std::int32_t yxaspect, xyaspect;
+extern std::uint8_t curbrightness;
+extern std::uint8_t curpalette[768]; // the palette as last given to setbrightness (6-bit)
 extern std::int16_t startumost[MAXXDIM], startdmost[MAXXDIM];
 extern std::int32_t validmodecnt;
 extern std::int32_t validmodexdim[256], validmodeydim[256];

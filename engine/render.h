@@ -23,14 +23,6 @@
 #include <cstdint>
 #include <vector>
 
-// ---- Public additions the game reads (beside build.h)
-extern std::uint8_t* frameplace;      // the frame the drawing goes to (the screen or a tile)
-extern std::int32_t bytesperline;     // its pitch
-extern std::int32_t viewingrange;     // 65536: a quarter turn across the window
-extern std::int32_t yxaspect, xyaspect;
-extern std::uint8_t curbrightness;
-extern std::uint8_t curpalette[768]; // the palette as last given to setbrightness (6-bit)
-
 namespace engine {
 
 // The screen's own frame (the engine keeps it and nextpage copies it to the video memory).
