@@ -2,6 +2,7 @@
 // defaults, the sound effects and music on the virtual Sound Blaster: write_config <folder>.
 #include "audio/sndcards.h"
 #include "utility/scriplib.h"
+#include "utility/util_lib.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -107,10 +108,8 @@ void WriteComm(std::int32_t h) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: write_config <game folder>\n");
-        return 2;
-    }
+    if (argc != 2)
+        Error("usage: write_config <game folder>");
     std::filesystem::current_path(argv[1]);
     std::int32_t h = SCRIPT_Init("QX.CFG");
     SCRIPT_PutString(h, "Setup", "SetupVersion", "1.2");

@@ -4,7 +4,7 @@
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "platform/dos/files.h"
-#include "platform/pc/machine.h"
+#include "platform/dos/runtime.h"
 #include "utility/control.h"
 #include "utility/file_lib.h"
 #include "utility/keyboard.h"
@@ -67,10 +67,7 @@ namespace {
 constexpr int MAXCFGFILES = 20;
 
 // The run-time clock, 100 units a second.
-std::int32_t RunTimeClock() {
-    pc::poll();
-    return static_cast<std::int32_t>(pc::machine().clock().now() / (pc::nanos_per_second / 100));
-}
+std::int32_t RunTimeClock() { return static_cast<std::int32_t>(dos::clock()); }
 
 void WaitRunTime(std::int32_t units) {
     std::int32_t until = RunTimeClock() + units;

@@ -6,7 +6,7 @@
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
 #include "utility/util_lib.h"
-#include "utility/zone.h"
+#include "platform/dos/runtime.h"
 
 #include <cstdio>
 #include <cstring>
@@ -84,7 +84,7 @@ int GameMain(int argc, char** argv) {
         ShowUsage(argv[0]);
     ParseCommandLine(argc, argv);
     // A heap of exactly the floor passes.
-    if (Z_AvailHeap() < MemoryFloor) {
+    if (static_cast<std::int64_t>(dos::free_memory()) < MemoryFloor) {
         std::printf("\n\nError: Not enough memory.\n");
         std::printf("Kestrion requires 9 MB free memory to execute!\n\n");
         qxexit(1);

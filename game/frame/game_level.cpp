@@ -337,10 +337,9 @@ void MenuLevel() {
     KB_ClearKeysDown();
     FinishAnim = 0;
     for (;;) {
-        if (ototalclock + 3 <= totalclock) {
+        if (ototalclock + 3 <= totalclock)
             ototalclock += 3;
-            CheckForQuitRequest();
-        }
+        CheckForQuitRequest();
         if (ExitLevel) {
             ExitLevel = 0;
             break;

@@ -10,6 +10,7 @@
 
 VOXEL_ENTRY aVoxelArray[MAXTILES];
 
+namespace scrip2 {
 std::uint8_t* scriptbuffer;
 std::uint8_t* script_p;
 std::uint8_t* scriptend_p;
@@ -17,6 +18,9 @@ std::int32_t scriptline;
 char token[MAXTOKEN];
 std::uint8_t endofscript;
 std::uint8_t tokenready;
+} // namespace scrip2
+
+using namespace scrip2;
 
 void Error(const char* error, ...) {
     va_list args;

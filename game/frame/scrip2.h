@@ -6,14 +6,15 @@
 
 #include <cstdint>
 
-#define MAXTOKEN 255
-
 struct VOXEL_ENTRY {
     std::int16_t Voxel;    // voxel slot replacing the tile in the view, -1 none
     std::int16_t Parental; // tile shown instead under the parental lock, -1 none
 };
 extern VOXEL_ENTRY aVoxelArray[MAXTILES];
 
+// The tokenizer's state, apart from the utility library's token reader of the same names.
+namespace scrip2 {
+constexpr int MAXTOKEN = 255;
 extern std::uint8_t* scriptbuffer;
 extern std::uint8_t* script_p;
 extern std::uint8_t* scriptend_p;
@@ -21,6 +22,7 @@ extern std::int32_t scriptline;
 extern char token[MAXTOKEN];
 extern std::uint8_t endofscript;
 extern std::uint8_t tokenready;
+} // namespace scrip2
 
 bool LoadScriptFile(const char* filename);
 void GetToken(bool crossline);

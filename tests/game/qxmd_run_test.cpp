@@ -1,4 +1,7 @@
 // Runs the built game program headless on the sample data, each case in a game folder of its own.
+#include "engine/build.h"
+#include "platform/pc/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -23,7 +26,7 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
-struct Run {
+struct RunResult {
     int code;
     std::string out;
 };
@@ -48,7 +51,7 @@ class Qxmd : public testing::Test {
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
-    Run Start(const std::string& args, const std::string& env = "") {
+    RunResult Start(const std::string& args, const std::string& env = "") {
         std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 " +
                           "QX_INPUT=quit.txt " + env + " " + (BuildDir() / "game" / "qxmd").string() + " " + args +
                           " > out.txt 2>&1";
@@ -74,44 +77,55 @@ bool InOrder(const std::string& text, std::initializer_list<const char*> parts) 
 TEST_F(Qxmd, MenuLevelRunsUntilTheScriptEndsAndWritesTheConfigurationBack) {
     WriteConfig();
     std::string fresh = ReadFile(dir_ / "QX.CFG");
-    Run first = Start("");
+    RunResult first = Start("");
     EXPECT_EQ(first.code, 0) << first.out;
     EXPECT_TRUE(InOrder(first.out, {"QXMD Version 1.0", "Type 'QXMD -?' for command line options.", "MIDI.GRP found"}))
         << first.out;
     std::string written = ReadFile(dir_ / "QX.CFG");
     EXPECT_NE(written, fresh);
     EXPECT_NE(written.find("[Options]"), std::string::npos);
-    Run second = Start("");
+    RunResult second = Start("");
     EXPECT_EQ(second.code, 0) << second.out;
     EXPECT_EQ(ReadFile(dir_ / "QX.CFG"), written);
 }
 
 TEST_F(Qxmd, LevelFromTheCommandLine) {
     WriteConfig();
-    for (const char* args : {"-map $dozer.map", "-level2", "/LEVEL1"}) {
-        Run run = Start(args);
+    // A user map is a file on disk: the option looks for it before the groups are open.
+    fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    pc::reset_machine();
+    ASSERT_GE(initgroupfile("qx.grp"), 0);
+    std::int32_t x, y, z;
+    std::int16_t ang, sect;
+    ASSERT_EQ(loadboard("$dozer.map", &x, &y, &z, &ang, &sect), 0);
+    ASSERT_EQ(saveboard("usermap.map", &x, &y, &z, &ang, &sect), 0);
+    uninitgroupfile();
+    fs::current_path(old);
+    for (const char* args : {"-map usermap", "-level2", "/LEVEL1"}) {
+        RunResult run = Start(args);
         EXPECT_EQ(run.code, 0) << args << "\n" << run.out;
     }
 }
 
 TEST_F(Qxmd, RefusalsExitNonZero) {
     WriteConfig();
-    Run map = Start("-map nosuch");
+    RunResult map = Start("-map nosuch");
     EXPECT_EQ(map.code, 1);
     EXPECT_NE(map.out.find("ERROR: Could not find user map NOSUCH.MAP!\n"), std::string::npos) << map.out;
-    Run memory = Start("", "QX_FREE_MEMORY=4937183");
+    RunResult memory = Start("", "QX_FREE_MEMORY=4937183");
     EXPECT_EQ(memory.code, 1);
     EXPECT_NE(memory.out.find("\n\nError: Not enough memory.\nKestrion requires 9 MB free memory to execute!\n"),
               std::string::npos)
         << memory.out;
     fs::remove(dir_ / "QX.CFG");
-    Run nocfg = Start("");
+    RunResult nocfg = Start("");
     EXPECT_EQ(nocfg.code, 1);
     EXPECT_NE(nocfg.out.find("\nCFG file not found.  Run SETUP.EXE.\n"), std::string::npos) << nocfg.out;
 }
 
 TEST_F(Qxmd, UsageExitsZero) {
-    Run run = Start("help");
+    RunResult run = Start("help");
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.out.find("Usage: "), std::string::npos);
 }

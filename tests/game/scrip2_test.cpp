@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace scrip2;
+
 namespace {
 
 class TileLists : public testing::Test {
