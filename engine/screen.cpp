@@ -102,8 +102,23 @@ std::string free_capture_name(const char* pattern) {
 
 } // namespace
 
+namespace {
+
+// A flip shows at the next vertical retrace (70 Hz). In virtual time that wait is what a frame costs,
+// so a headless run draws at most 70 frames a second of machine time; in real time the host paces.
+void wait_for_retrace() {
+    if (pc::machine().config().time_mode != pc::TimeMode::virtual_time)
+        return;
+    constexpr pc::Nanos refresh = pc::nanos_per_second / 70;
+    pc::Nanos now = pc::machine().clock().now();
+    pc::wait_until((now / refresh + 1) * refresh);
+}
+
+} // namespace
+
 void nextpage() {
     engine::ensure_frame();
+    wait_for_retrace();
     ++numframes;
     pc::Vga* vga = pc::machine().find_device<pc::Vga>();
     if (vga == nullptr)
