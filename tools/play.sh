@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target qxmd make_sample_data write_config
 
 if [ -z "${QX_HOST:-}" ]; then
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -25,9 +25,13 @@ if [ -x build/tools/write_config ] && [ ! -e "$gamedir/QX.CFG" ]; then
     build/tools/write_config "$gamedir"
 fi
 
-if [ -x build/game/qxmd ]; then
-    cd "$gamedir"
-    exec ../game/qxmd "$@"
+# Headless, with no input script of the player's own: a short look at the menu level, a screenshot
+# of it in the game folder, then quit.
+if [ "$QX_HOST" = headless ] && [ -z "${QX_INPUT:-}" ]; then
+    export QX_INPUT="$PWD/tools/headless_play.txt"
+    export QX_SCREENSHOT_DIR=${QX_SCREENSHOT_DIR:-$PWD/$gamedir}
 fi
-# Until the game program lands, the engine's viewer shows a sample room.
-exec build/tools/showroom "$@"
+
+game="$PWD/build/game/qxmd"
+cd "$gamedir"
+exec "$game" "$@"
