@@ -324,13 +324,28 @@ void VBE_getPalette(std::int32_t start, std::int32_t num, std::uint8_t* dapal);
 // Writes the screen to the next free "captxxxx" picture file; 0, or -1 on failure.
 int screencapture(const char* filename, std::uint8_t inverseit);
 
-// ---- Packets (the packet layer's files)
+// ---- Packets (the packet layer's files; the "-net" word is described in engine/README.md)
+#define MAXPACKETSIZE 576 // the longest packet sendpacket takes and getpacket writes
 extern std::int16_t numplayers, myconnectindex, connecthead, connectpoint2[MAXPLAYERS];
 extern std::uint16_t crctable[256];
+// The program's command line; initmultiplayers reads the word after "-net" from it.
+void setmultiplayerargs(int argc, const char* const* argv);
+// Without a "-net" word: one player. With one: connects to every player it names (waiting up to 60
+// seconds) and sets the connection list in the word's order; on failure, one player and
+// getnetfailure() says why.
 void initmultiplayers(std::uint8_t damultioption, std::uint8_t dacomrateoption, std::uint8_t dapriority);
+// Says goodbye to every player, waits up to 2 seconds for the last packets to arrive, and closes.
 void uninitmultiplayers();
+// To one player, or to every other player when other is -1; to oneself, back through getpacket.
+// Lengths outside 1..MAXPACKETSIZE, unknown players and players who have left are ignored.
 void sendpacket(std::int32_t other, const std::uint8_t* bufptr, std::int32_t messleng);
-// The packet's length, 0 when none waits; *other is its sender.
+// The packet's length, 0 when none waits; *other is its sender as the transport knows it.
 std::int32_t getpacket(std::int16_t* other, std::uint8_t* bufptr);
+// Nothing to do: the handshake in initmultiplayers announces this machine.
 void sendlogon();
+// Tells every player this machine leaves (uninitmultiplayers does it too).
 void sendlogoff();
+// "" while the network game can go on; else why not: the "-net" word is wrong, the handshake failed,
+// or a player still in the connection list has been heard nothing from for 10 seconds. The game
+// ends with this message.
+const char* getnetfailure();
