@@ -1,6 +1,7 @@
 #include "platform/devices/pas.h"
 
 #include "platform/devices/machine_cards.h"
+#include "platform/dos/dos.h"
 #include "platform/pc/audio_out.h"
 
 #if __has_include("platform/pc/dma.h")
@@ -27,7 +28,7 @@ ProAudioSpectrum* card() { return pc::machine().find_device<ProAudioSpectrum>();
 
 void multiplex(dos::Registers& r) {
     ProAudioSpectrum* pas = card();
-    if (!pas || r.ah() != 0xBC)
+    if (!pas)
         return;
     switch (r.ax()) {
     case 0xBC00:
@@ -80,8 +81,12 @@ ProAudioSpectrum::~ProAudioSpectrum() {
             out->close_stream(stream_);
 }
 
-// The resident driver's tables in conventional memory, and its interrupt 2Fh service.
+// The resident driver: its tables in conventional memory it reserves from DOS, its interrupt 2Fh
+// service and its entry points. Where that memory is taken already, the driver is not loaded.
 void ProAudioSpectrum::install_driver() {
+    auto& dos = machine_.device<dos::Dos>();
+    if (!dos.memory().reserve(driver_segment, driver_paragraphs))
+        return;
     std::uint8_t* state = machine_.memory().at(linear(driver_segment, state_offset), 8);
     std::fill(state, state + 8, 0);
     state[1] = reg(reg_control);
@@ -93,7 +98,8 @@ void ProAudioSpectrum::install_driver() {
         table[i * 4 + 2] = driver_segment & 0xFF;
         table[i * 4 + 3] = driver_segment >> 8;
     }
-    dos::set_service(0x2F, multiplex);
+    dos.set_multiplex(0xBC, multiplex);
+    dos.set_far_call_target(driver_segment, far_call);
 }
 
 bool ProAudioSpectrum::far_call(std::uint16_t cs, std::uint16_t ip, dos::Registers& regs) {

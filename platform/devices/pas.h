@@ -8,7 +8,7 @@
 // bit 7 DMA on), 138B local timer control (0x36: 1388 takes the rate divisor next, 0x74: 1389 the
 // buffer count, low byte then high), 8389 system configuration 2 (bit 2 16-bit samples).
 //
-// Resident driver, interrupt 2Fh: AX=BC00 BX=3F3F answers AX=BC00 and BX^CX^DX = 4D56; BC02 / BC03
+// Resident driver (in DOS memory it reserves), interrupt 2Fh: AX=BC00 BX=3F3F answers AX=BC00 and BX^CX^DX = 4D56; BC02 / BC03
 // answer AX=4D56 with the state / function table at DX:BX; BC04 answers AX=4D56, BX = DMA channel,
 // CX = IRQ. The tables sit at segment driver_segment:
 //   state table (offset 0): 0 audio filter, 1 interrupt control, 2 cross-channel, 3 local timer
@@ -33,6 +33,7 @@ class ProAudioSpectrum : public pc::Device {
 
     static constexpr std::uint16_t driver_segment = 0x9F80;
     static constexpr std::uint16_t state_offset = 0x00, function_offset = 0x20, entry_offset = 0x100;
+    static constexpr std::uint16_t driver_paragraphs = (entry_offset + 8 * 4 + 15) / 16;
 
     // A real-mode far call to CS:IP with the given registers; false when CS:IP is not one of the
     // driver's entry points. The DPMI host's function 0x0301 hands such calls here.

@@ -108,4 +108,8 @@ Dos& dos_state() { return pc::machine().device<Dos>(); }
 
 void set_multiplex_service(std::uint8_t ah, InterruptService service) { dos_state().set_multiplex(ah, service); }
 
+void set_far_call_target(std::uint16_t segment, FarCallTarget target) {
+    dos_state().set_far_call_target(segment, target);
+}
+
 } // namespace dos

@@ -5,6 +5,7 @@
 //           BX paragraphs / free ES / resize ES to BX, 4Ch exit with AL. Others: carry, AX 1.
 // INT 2Fh:  AH picks the service set with set_multiplex_service; without one the call changes
 //           nothing (an installation check then reads "not installed").
+// Real-mode far calls (DPMI 0301h) into a segment a device registered reach that device's code.
 #pragma once
 
 #include "platform/dos/dos_memory.h"
@@ -32,6 +33,10 @@ struct Descriptor {
     std::uint16_t rights = 0;
     std::uint16_t dos_segment = 0; // the block of a DOS memory selector
 };
+
+// A device's resident real-mode code: runs a far call to CS:IP on the registers; false when CS:IP
+// is none of its entry points.
+using FarCallTarget = bool (*)(std::uint16_t cs, std::uint16_t ip, Registers& regs);
 
 struct Callback {
     std::uint32_t routine = 0;   // code offset of the protected-mode routine
@@ -65,6 +70,12 @@ class Dos : public pc::Device {
     void set_multiplex(std::uint8_t ah, InterruptService service) { multiplex_[ah] = service; }
     InterruptService multiplex(std::uint8_t ah) const { return multiplex_[ah]; }
 
+    void set_far_call_target(std::uint16_t segment, FarCallTarget target) { far_calls_[segment] = target; }
+    FarCallTarget far_call_target(std::uint16_t segment) const {
+        auto found = far_calls_.find(segment);
+        return found == far_calls_.end() ? nullptr : found->second;
+    }
+
     std::map<std::string, std::string>& environment() { return environment_; }
     std::uint32_t start_ticks() const { return start_ticks_; }
 
@@ -73,6 +84,7 @@ class Dos : public pc::Device {
     DosMemory memory_;
     DpmiRecords dpmi_;
     std::array<InterruptService, 256> multiplex_{};
+    std::map<std::uint16_t, FarCallTarget> far_calls_;
     std::map<std::string, std::string> environment_;
     std::uint32_t start_ticks_ = 0;
 };
@@ -81,6 +93,9 @@ Dos& dos_state();
 
 // Puts a service behind INT 2Fh function AH (MSCDEX's 15h, the kits'), replacing any before it.
 void set_multiplex_service(std::uint8_t ah, InterruptService service);
+
+// Sends real-mode far calls into `segment` to `target` (nullptr removes it), for this machine.
+void set_far_call_target(std::uint16_t segment, FarCallTarget target);
 
 // Real-mode vectors as DOS leaves them: each points at a stub in the BIOS that reaches the
 // interrupt's service.

@@ -1,6 +1,7 @@
 #include "platform/dos/dos_memory.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace dos {
 
@@ -27,16 +28,32 @@ std::optional<std::uint16_t> DosMemory::allocate(std::uint16_t paragraphs) {
     }
 }
 
-bool DosMemory::free(std::uint16_t segment) { return blocks_.erase(segment) == 1; }
+bool DosMemory::free(std::uint16_t segment) { return !reserved_.contains(segment) && blocks_.erase(segment) == 1; }
 
 bool DosMemory::resize(std::uint16_t segment, std::uint16_t paragraphs) {
     auto block = blocks_.find(segment);
-    if (block == blocks_.end() || paragraphs == 0)
+    if (block == blocks_.end() || paragraphs == 0 || reserved_.contains(segment))
         return false;
     if (paragraphs > block->second && gap_after(static_cast<std::uint32_t>(segment) + block->second) <
                                           static_cast<std::uint32_t>(paragraphs - block->second))
         return false;
     block->second = paragraphs;
+    return true;
+}
+
+bool DosMemory::reserve(std::uint16_t segment, std::uint16_t paragraphs) {
+    if (paragraphs == 0 || segment < arena_first_segment)
+        return false;
+    auto after = blocks_.upper_bound(segment);
+    if (after != blocks_.begin()) {
+        auto before = std::prev(after);
+        if (static_cast<std::uint32_t>(before->first) + before->second > segment)
+            return false;
+    }
+    if (gap_after(segment) < paragraphs)
+        return false;
+    blocks_[segment] = paragraphs;
+    reserved_.insert(segment);
     return true;
 }
 

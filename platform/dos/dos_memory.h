@@ -4,11 +4,13 @@
 //   0C00:0000  the arena, in paragraph blocks, up to A000:0000
 //
 // Blocks are handed out first fit, lowest address first, so the same calls give the same segments.
+// A device's resident memory is reserved: never handed out, resized or freed.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace dos {
 
@@ -22,6 +24,8 @@ class DosMemory {
     bool free(std::uint16_t segment);
     // Grows or shrinks a block in place.
     bool resize(std::uint16_t segment, std::uint16_t paragraphs);
+    // Takes [segment, segment + paragraphs) for a device; false when it is outside the arena or in use.
+    bool reserve(std::uint16_t segment, std::uint16_t paragraphs);
 
     std::uint16_t largest_free() const;
     std::optional<std::uint16_t> size_of(std::uint16_t segment) const;
@@ -33,6 +37,7 @@ class DosMemory {
     std::uint32_t gap_after(std::uint32_t segment) const;
 
     std::map<std::uint16_t, std::uint16_t> blocks_; // segment -> paragraphs
+    std::set<std::uint16_t> reserved_;
 };
 
 } // namespace dos

@@ -3,7 +3,8 @@
 //
 // Nothing runs real-mode instructions. A real-mode interrupt whose vector DOS left alone reaches the
 // interrupt's service; one the program pointed at a callback, or at a stub that far-calls one (9Ah
-// offset segment), reaches the callback's routine; any other goes to the service as well.
+// offset segment), reaches the callback's routine; any other goes to the service as well. A far
+// call reaches a callback, a stub calling one, or the resident code a device registered for CS.
 #include "platform/dos/dpmi.h"
 #include "platform/dos/dpmi_internal.h"
 
@@ -116,7 +117,16 @@ void real_mode_interrupt(int number, RealModeCall& call) {
     from_registers(r, call);
 }
 
-bool real_mode_far_call(RealModeCall& call) { return run_real_mode_code(detail::join(call.cs, call.ip), call); }
+bool real_mode_far_call(RealModeCall& call) {
+    if (FarCallTarget target = dos_state().far_call_target(call.cs)) {
+        Registers r = to_registers(call);
+        if (!target(call.cs, call.ip, r))
+            return false;
+        from_registers(r, call);
+        return true;
+    }
+    return run_real_mode_code(detail::join(call.cs, call.ip), call);
+}
 
 namespace detail {
 

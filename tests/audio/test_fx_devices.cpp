@@ -2,7 +2,10 @@
 #include "audio_fixture.h"
 
 #include "audio/fx_man.h"
+#include "audio/pas16.h"
 #include "platform/devices/opl.h"
+#include "platform/devices/pas.h"
+#include "platform/dos/dpmi.h"
 #include "platform/pc/pit.h"
 #include "utility/task_man.h"
 
@@ -153,6 +156,27 @@ TEST_F(FxDeviceTest, RecordsLongerThanTheirImageAreRefused) {
         EXPECT_EQ(whole > 0, c.whole_plays) << "an empty record plays nothing";
         FX_Shutdown();
     }
+}
+
+// The card's mixer set and read through its resident driver's entry points, over the DPMI host's
+// own far call; the PCM level the driver found comes back at shutdown.
+TEST(FxProAudioSpectrum, VolumeThroughTheResidentDriver) {
+    PAS_Shutdown();
+    audio_test::start_machine("pas16", nullptr);
+    dos::set_service(0x31, dos::dpmi_service);
+    auto& card = pc::machine().device<devices::ProAudioSpectrum>();
+    ASSERT_EQ(FX_Init(ProAudioSpectrum, 8, 2, 16, 22050), FX_Ok) << FX_ErrorString(FX_Error);
+    struct Case {
+        int volume, level, read_back;
+    };
+    for (Case c : {Case{255, 100, 255}, Case{128, 50, 127}, Case{0, 0, 0}}) {
+        FX_SetVolume(c.volume);
+        EXPECT_EQ(card.mixer_level(6), c.level) << c.volume;
+        EXPECT_EQ(card.mixer_level(13), c.level) << c.volume;
+        EXPECT_EQ(FX_GetVolume(), c.read_back) << c.volume;
+    }
+    EXPECT_EQ(FX_Shutdown(), FX_Ok);
+    EXPECT_EQ(card.mixer_level(6), 100);
 }
 
 } // namespace
