@@ -6,7 +6,7 @@
 #include "audio/sndenv.h"
 
 #include "platform/pc/interrupts.h"
-#include "platform/pc/machine.h"
+#include "platform/dos/dpmi.h"
 #include "platform/pc/ports.h"
 
 #include <algorithm>
@@ -240,10 +240,10 @@ int set_volume(int reg_mono, int reg_left, int reg_right, int volume) {
 int install_interrupt() {
     int irq = BLASTER_Config.Interrupt;
     int vector = irq_vector(irq);
-    BLASTER_OldInt = pc::machine().vectors().get(vector);
+    BLASTER_OldInt = dos::get_vector(vector);
     if (irq > 7)
         return IRQ_SetVector(vector, BLASTER_ServiceInterrupt);
-    pc::machine().vectors().set(vector, BLASTER_ServiceInterrupt);
+    dos::set_vector(vector, BLASTER_ServiceInterrupt);
     return 0;
 }
 
@@ -579,8 +579,7 @@ void BLASTER_ServiceInterrupt() {
         } else if (status & 1) {
             inp(base() + DataAvailablePort);
         } else {
-            if (BLASTER_OldInt) // not the card's: the previous handler answers it
-                BLASTER_OldInt();
+            dos::chain_interrupt(BLASTER_OldInt); // not the card's: the previous handler answers it
             return;
         }
     } else {
@@ -653,7 +652,7 @@ void BLASTER_Shutdown() {
     int vector = irq_vector(BLASTER_Config.Interrupt);
     if (BLASTER_Config.Interrupt > 7)
         IRQ_RestoreVector(vector);
-    pc::machine().vectors().set(vector, BLASTER_OldInt);
+    dos::set_vector(vector, BLASTER_OldInt);
     BLASTER_SoundPlaying = 0;
     BLASTER_CallBack = nullptr;
     BLASTER_UnlockMemory();

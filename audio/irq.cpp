@@ -1,6 +1,6 @@
 #include "audio/irq.h"
 
-#include "platform/pc/machine.h"
+#include "platform/dos/dpmi.h"
 
 namespace {
 
@@ -11,12 +11,12 @@ pc::InterruptHandler IRQ_OldVector = nullptr;
 // One handler serves the interrupt whichever mode the processor was in: the virtual PC delivers
 // every interrupt to the protected-mode vector.
 int IRQ_SetVector(int vector, void (*function)()) {
-    IRQ_OldVector = pc::machine().vectors().get(vector);
-    pc::machine().vectors().set(vector, function);
+    IRQ_OldVector = dos::get_vector(vector);
+    dos::set_vector(vector, function);
     return 0;
 }
 
 int IRQ_RestoreVector(int vector) {
-    pc::machine().vectors().set(vector, IRQ_OldVector);
+    dos::set_vector(vector, IRQ_OldVector);
     return 0;
 }

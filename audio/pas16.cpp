@@ -4,9 +4,9 @@
 #include "audio/dpmi.h"
 #include "audio/irq.h"
 
+#include "platform/dos/dpmi.h"
 #include "platform/dos/regs.h"
 #include "platform/pc/interrupts.h"
-#include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 
 #include <algorithm>
@@ -164,10 +164,10 @@ int find_everything() {
 
 int install_interrupt() {
     int vector = irq_vector(PAS_Irq);
-    PAS_OldInt = pc::machine().vectors().get(vector);
+    PAS_OldInt = dos::get_vector(vector);
     if (PAS_Irq > 7)
         return IRQ_SetVector(vector, PAS_ServiceInterrupt);
-    pc::machine().vectors().set(vector, PAS_ServiceInterrupt);
+    dos::set_vector(vector, PAS_ServiceInterrupt);
     return 0;
 }
 
@@ -447,8 +447,7 @@ void PAS_SetCallBack(void (*func)()) { PAS_CallBack = func; }
 void PAS_ServiceInterrupt() {
     int status = read_reg(InterruptStatus);
     if (!(status & 0x08)) {
-        if (PAS_OldInt) // not the card's: the previous handler answers it
-            PAS_OldInt();
+        dos::chain_interrupt(PAS_OldInt); // not the card's: the previous handler answers it
         return;
     }
     write_reg(InterruptStatus, status & ~0x08);
@@ -556,7 +555,7 @@ void PAS_Shutdown() {
     int vector = irq_vector(PAS_Irq);
     if (PAS_Irq > 7)
         IRQ_RestoreVector(vector);
-    pc::machine().vectors().set(vector, PAS_OldInt);
+    dos::set_vector(vector, PAS_OldInt);
     if (PAS_OriginalPCMLeft != PAS_Error && PAS_OriginalPCMRight != PAS_Error) {
         PAS_CallMVFunction(SetMixerEntry, PAS_OriginalPCMLeft, PcmLeft, 0);
         PAS_CallMVFunction(SetMixerEntry, PAS_OriginalPCMRight, PcmRight, 0);

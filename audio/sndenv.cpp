@@ -1,5 +1,5 @@
 #include "audio/sndenv.h"
 
-#include <cstdlib>
+#include "platform/dos/runtime.h"
 
-const char* SOUND_GetEnv(const char* name) { return std::getenv(name); }
+const char* SOUND_GetEnv(const char* name) { return dos::getenv(name); }

@@ -5,9 +5,9 @@
 #include "audio/irq.h"
 #include "audio/sndenv.h"
 
+#include "platform/dos/dpmi.h"
 #include "platform/dos/files.h"
 #include "platform/pc/interrupts.h"
-#include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 
 #include <algorithm>
@@ -219,10 +219,10 @@ int detect(std::FILE* file) {
 int install_interrupt() {
     int irq = SOUNDSCAPE_Config.WaveIRQ;
     int vector = irq_vector(irq);
-    SOUNDSCAPE_OldInt = pc::machine().vectors().get(vector);
+    SOUNDSCAPE_OldInt = dos::get_vector(vector);
     if (irq > 7)
         return IRQ_SetVector(vector, SOUNDSCAPE_ServiceInterrupt);
-    pc::machine().vectors().set(vector, SOUNDSCAPE_ServiceInterrupt);
+    dos::set_vector(vector, SOUNDSCAPE_ServiceInterrupt);
     return 0;
 }
 
@@ -230,7 +230,7 @@ void restore_interrupt() {
     int vector = irq_vector(SOUNDSCAPE_Config.WaveIRQ);
     if (SOUNDSCAPE_Config.WaveIRQ > 7)
         IRQ_RestoreVector(vector);
-    pc::machine().vectors().set(vector, SOUNDSCAPE_OldInt);
+    dos::set_vector(vector, SOUNDSCAPE_OldInt);
 }
 
 int SOUNDSCAPE_Setup() {
@@ -414,8 +414,7 @@ int SOUNDSCAPE_GetCurrentPos() {
 
 void SOUNDSCAPE_ServiceInterrupt() {
     if (!(inp(static_cast<unsigned>(SOUNDSCAPE_Config.WavePort + 2)) & 1)) {
-        if (SOUNDSCAPE_OldInt) // not the card's: the previous handler answers it
-            SOUNDSCAPE_OldInt();
+        dos::chain_interrupt(SOUNDSCAPE_OldInt); // not the card's: the previous handler answers it
         return;
     }
     outp(static_cast<unsigned>(SOUNDSCAPE_Config.WavePort + 2), 0);

@@ -5,6 +5,7 @@
 #include "setup/text_lib.h"
 #include "setup/time_dos.h"
 #include "platform/dos/files.h"
+#include "platform/dos/runtime.h"
 #include "platform/pc/interrupts.h"
 #include "utility/keyboard.h"
 #include "utility/util_lib.h"
@@ -338,7 +339,7 @@ std::int32_t ParseBlasterValue(const char* p, int base) {
 
 void GetBlasterString() {
     BlasterConfig = {0x220, 1, 5, 1, 5, 0x330, 0x620};
-    const char* blaster = std::getenv("BLASTER");
+    const char* blaster = dos::getenv("BLASTER");
     if (!blaster)
         return;
     for (const char* p = blaster; *p;) {

@@ -1,6 +1,7 @@
 #include "utility/file_lib.h"
 
 #include "platform/dos/files.h"
+#include "platform/dos/runtime.h"
 #include "utility/util_lib.h"
 
 #include <algorithm>
@@ -164,7 +165,7 @@ void AppendPath(char* path, const char* text) {
 
 void GetPathFromEnvironment(char* fullname, const char* envname, const char* filename) {
     fullname[0] = '\0';
-    const char* path = std::getenv(envname);
+    const char* path = dos::getenv(envname);
     if (path) {
         AppendPath(fullname, path);
         std::size_t length = std::strlen(fullname);

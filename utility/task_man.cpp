@@ -1,7 +1,7 @@
 #include "utility/task_man.h"
 
 #include "platform/pc/interrupts.h"
-#include "platform/pc/machine.h"
+#include "platform/dos/dpmi.h"
 #include "platform/pc/ports.h"
 #include "utility/util_lib.h"
 
@@ -77,7 +77,7 @@ void TS_ServiceSchedule() {
     TaskServiceCount += TaskServiceRate;
     if (TaskServiceCount > 0xFFFF) {
         TaskServiceCount &= 0xFFFF;
-        OldInt8(); // the BIOS handler acknowledges the controller itself
+        dos::chain_interrupt(OldInt8); // the BIOS handler acknowledges the controller itself
         return;
     }
     outp(0x20, 0x20);
@@ -87,8 +87,8 @@ void TS_Install() {
     TaskList->next = TaskList->prev = TaskList;
     TaskServiceRate = TS_SLOWESTRATE;
     TaskServiceCount = 0;
-    OldInt8 = pc::machine().vectors().get(8);
-    pc::machine().vectors().set(8, TS_ServiceSchedule);
+    OldInt8 = dos::get_vector(8);
+    dos::set_vector(8, TS_ServiceSchedule);
     TS_Installed = 1;
 }
 
@@ -161,6 +161,6 @@ void TS_Shutdown() {
         return;
     TS_FreeTaskList();
     TS_SetClockSpeed(0);
-    pc::machine().vectors().set(8, OldInt8);
+    dos::set_vector(8, OldInt8);
     TS_Installed = 0;
 }

@@ -1,5 +1,6 @@
 #include "utility/vidmsdos.h"
 
+#include "platform/dos/dpmi.h"
 #include "platform/dos/regs.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/interrupts.h"
@@ -81,15 +82,15 @@ void KEYBOARD_Startup() {
     KEYBOARD_Started = 1;
     PauseCount = 0;
     ExtendedKeyFlag = 0;
-    oldkeyboardisr = pc::machine().vectors().get(9);
-    pc::machine().vectors().set(9, KEYBOARD_Isr);
+    oldkeyboardisr = dos::get_vector(9);
+    dos::set_vector(9, KEYBOARD_Isr);
 }
 
 void KEYBOARD_Shutdown() {
     if (!KEYBOARD_Started)
         return;
     KEYBOARD_Started = 0;
-    pc::machine().vectors().set(9, oldkeyboardisr);
+    dos::set_vector(9, oldkeyboardisr);
     PauseCount = 0;
     ExtendedKeyFlag = 0;
     pc::Bios& bios = pc::machine().device<pc::Bios>();

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
+
+extern char** environ;
 
 namespace dos {
 
@@ -44,6 +47,20 @@ bool parse_bytes(const char* text, std::uint64_t& out) {
     return true;
 }
 
+// The host's variable of that name, in any case.
+const char* host_getenv(const char* name) {
+    if (const char* value = std::getenv(name))
+        return value;
+    std::string wanted = upper(name);
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        if (equals && static_cast<std::size_t>(equals - *entry) == wanted.size() &&
+            upper(std::string(*entry, static_cast<std::size_t>(equals - *entry)).c_str()) == wanted)
+            return equals + 1;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 long clock() {
@@ -62,7 +79,7 @@ const char* getenv(const char* name) {
     auto found = environment.find(upper(name));
     if (found != environment.end())
         return found->second.c_str();
-    return std::getenv(name);
+    return host_getenv(name);
 }
 
 void setenv(const char* name, const char* value) {

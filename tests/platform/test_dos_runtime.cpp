@@ -45,6 +45,30 @@ TEST_F(DosRuntimeTest, EnvironmentPrefersDosVariablesThenTheHosts) {
     unsetenv("QX_RUNTIME_TEST");
 }
 
+// A host variable is found whatever case the program asks in; an exact match wins.
+TEST_F(DosRuntimeTest, HostVariablesMatchInAnyCase) {
+    setenv("QX_RUNTIME_CASE", "upper", 1);
+    setenv("qx_runtime_exact", "lower", 1);
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    for (Case c : {Case{"qx_runtime_case", "upper"}, Case{"Qx_Runtime_Case", "upper"}, Case{"QX_RUNTIME_CASE", "upper"},
+                   Case{"QX_RUNTIME_EXACT", "lower"}, Case{"qx_runtime_exact", "lower"}, Case{"qx_runtime_cas", nullptr},
+                   Case{"qx_runtime_case_", nullptr}}) {
+        const char* found = dos::getenv(c.name);
+        if (c.value)
+            EXPECT_STREQ(found, c.value) << c.name;
+        else
+            EXPECT_EQ(found, nullptr) << c.name;
+    }
+    setenv("Qx_Runtime_Exact", "mixed", 1);
+    EXPECT_STREQ(dos::getenv("Qx_Runtime_Exact"), "mixed");
+    unsetenv("QX_RUNTIME_CASE");
+    unsetenv("qx_runtime_exact");
+    unsetenv("Qx_Runtime_Exact");
+}
+
 TEST_F(DosRuntimeTest, ExitUnwindsWithItsCode) {
     try {
         dos::exit(3);
