@@ -130,7 +130,7 @@ bool write_file(const std::string& path, const Bytes& bytes) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
     if (!ok)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
