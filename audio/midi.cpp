@@ -773,7 +773,8 @@ void MIDI_StopSong() {
     _MIDI_SongActive = 0;
     _MIDI_SongLoaded = 0;
     MIDI_Reset();
-    _MIDI_ResetTracks();
+    // The tracks are not rewound: they are freed next, and the song's image may already be gone
+    // (a caller loading the next song into the same buffer).
     if (_MIDI_Funcs->ReleasePatches)
         _MIDI_Funcs->ReleasePatches();
     free_tracks();

@@ -136,7 +136,8 @@ std::int32_t HeapWidth;
 std::int32_t (*HeapCompare)(char*, char*);
 void (*HeapSwitch)(char*, char*);
 
-char* HeapElement(std::int32_t i) { return HeapBase + static_cast<std::ptrdiff_t>(i) * HeapWidth; }
+// Elements are numbered from 1.
+char* HeapElement(std::int32_t i) { return HeapBase + static_cast<std::ptrdiff_t>(i - 1) * HeapWidth; }
 
 void HeapSiftDown(std::int32_t i, std::int32_t count) {
     while (2 * i <= count) {
@@ -154,7 +155,7 @@ void HeapSiftDown(std::int32_t i, std::int32_t count) {
 
 void HeapSort(char* base, std::int32_t nel, std::int32_t width, std::int32_t (*compare)(char*, char*),
               void (*switchfunc)(char*, char*)) {
-    HeapBase = base - width; // elements are addressed from 1
+    HeapBase = base;
     HeapWidth = width;
     HeapCompare = compare;
     HeapSwitch = switchfunc;

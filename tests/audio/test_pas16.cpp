@@ -177,7 +177,7 @@ TEST(PasOutput, SquareWaveIsCapturedAtItsRate) {
     for (int i = 0; i < 4400; i++)
         ring[i] = (i / 110) % 2 ? 0x40 : 0xC0;
     ASSERT_EQ(PAS_BeginBufferedPlayback(ring, 4400, 4, 11000, 0, nullptr), PAS_Ok);
-    pc::wait_for(pc::nanos_per_second * 3 / 2);
+    pc::wait_for(pc::nanos_per_second * 2);
     PAS_Shutdown();
     pc::reset_machine();
     unsetenv("QX_AUDIO_CAPTURE");
@@ -187,7 +187,7 @@ TEST(PasOutput, SquareWaveIsCapturedAtItsRate) {
     std::vector<std::int16_t> s;
     for (std::size_t at = 44; at + 3 < b.size(); at += 4)
         s.push_back(static_cast<std::int16_t>(b[at] | b[at + 1] << 8));
-    ASSERT_GT(s.size(), 60'000u);
+    ASSERT_GE(s.size(), 22'050u + 44'100u);
     int n = 0;
     for (std::size_t i = 22'051; i < 22'050 + 44'100; i++)
         n += (s[i - 1] < 0) != (s[i] < 0);

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pc::machine();
     const char* name = "FUZZ.RTS";
     if (std::FILE* f = std::fopen(name, "wb")) {
-        std::fwrite(data, 1, size, f);
+        if (size > 0)
+            std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     if (RTS_Init(name) == 0) {
