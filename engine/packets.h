@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,7 +64,8 @@ public:
 };
 
 // The in-process link: endpoints are numbered addresses ("mem:N" in the word) on one hub.
-// Faults make the hub lose, repeat and reorder datagrams, decided by a seeded generator.
+// Faults make the hub lose, repeat and reorder datagrams, decided by a seeded generator. The hub
+// may be shared between threads (a test's machine and the session's service thread).
 struct Faults {
     int drop_percent = 0, duplicate_percent = 0, reorder_percent = 0;
     std::uint32_t seed = 1;
@@ -81,6 +83,7 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     std::uint32_t next_random();
+    std::mutex lock_;
     std::deque<Item> queue_;
     Faults faults_;
     std::uint32_t state_ = 1;

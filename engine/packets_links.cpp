@@ -20,13 +20,15 @@ MemoryHub& memory_hub() {
 }
 
 void MemoryHub::set_faults(const Faults& f) {
+    std::lock_guard guard(lock_);
     faults_ = f;
     state_ = f.seed ? f.seed : 1;
 }
 
 void MemoryHub::clear() {
-    queue_.clear();
     set_faults({});
+    std::lock_guard guard(lock_);
+    queue_.clear();
 }
 
 // xorshift32: the same faults every run of a test.
@@ -38,6 +40,7 @@ std::uint32_t MemoryHub::next_random() {
 }
 
 void MemoryHub::post(int from_address, int to_address, std::span<const std::uint8_t> datagram) {
+    std::lock_guard guard(lock_);
     if (static_cast<int>(next_random() % 100) < faults_.drop_percent)
         return;
     const int copies = static_cast<int>(next_random() % 100) < faults_.duplicate_percent ? 2 : 1;
@@ -51,6 +54,7 @@ void MemoryHub::post(int from_address, int to_address, std::span<const std::uint
 }
 
 bool MemoryHub::take(int address, int& from_address, std::vector<std::uint8_t>& datagram) {
+    std::lock_guard guard(lock_);
     const auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Item& i) { return i.to == address; });
     if (it == queue_.end())
         return false;
