@@ -47,11 +47,11 @@ void set_players(int count, int me) {
 }
 
 std::unique_ptr<Link> make_link(const NetWord& w) {
-    if (w.memory)
-        return std::make_unique<MemoryLink>(memory_hub(), w.mem[w.me], w.mem);
+    if (w.memory) return std::make_unique<MemoryLink>(memory_hub(), w.mem[w.me], w.mem);
     auto udp = std::make_unique<UdpLink>(w.udp[w.me]);
     if (!udp->ok()) {
-        failure = "Cannot open the network port " + std::to_string(w.udp[w.me].port) + ": " + udp->error() + ".";
+        failure =
+            "Cannot open the network port " + std::to_string(w.udp[w.me].port) + ": " + udp->error() + ".";
         return nullptr;
     }
     udp->set_peers(w.udp);
@@ -69,8 +69,7 @@ void run_service(Session* s) {
 }
 
 void close_session() {
-    if (!session)
-        return;
+    if (!session) return;
     session->stop = true;
     session->service.join();
     delete session;
@@ -83,11 +82,9 @@ template <typename Done> bool wait_for(std::int64_t limit_ms, Done done) {
     while (true) {
         {
             std::lock_guard guard(lock);
-            if (done(*session->node))
-                return true;
+            if (done(*session->node)) return true;
         }
-        if (monotonic_ms() >= end)
-            return false;
+        if (monotonic_ms() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -101,8 +98,8 @@ std::string unanswered(const NetWord& w) {
                 std::snprintf(text, sizeof text, "%s%d (mem:%d)", who.empty() ? "" : ", ", i + 1, w.mem[i]);
             else
                 std::snprintf(text, sizeof text, "%s%d (%u.%u.%u.%u:%u)", who.empty() ? "" : ", ", i + 1,
-                              w.udp[i].ip >> 24, w.udp[i].ip >> 16 & 255, w.udp[i].ip >> 8 & 255, w.udp[i].ip & 255,
-                              w.udp[i].port);
+                              w.udp[i].ip >> 24, w.udp[i].ip >> 16 & 255, w.udp[i].ip >> 8 & 255,
+                              w.udp[i].ip & 255, w.udp[i].port);
             who += text;
         }
     return who;
@@ -110,15 +107,15 @@ std::string unanswered(const NetWord& w) {
 
 void start(const NetWord& w) {
     auto link = make_link(w);
-    if (!link)
-        return;
+    if (!link) return;
     session = new Session;
     session->link = std::move(link);
-    session->node = std::make_unique<Node>(*session->link, w.players(), w.me, w.roster_hash, std::random_device{}(),
-                                           timing);
+    session->node = std::make_unique<Node>(*session->link, w.players(), w.me, w.roster_hash,
+                                           std::random_device{}(), timing);
     session->node->connect(monotonic_ms());
     session->service = std::thread(run_service, session);
-    const bool done = wait_for(timing.connect_ms, [](const Node& n) { return n.connected() || !n.mismatch().empty(); });
+    const bool done =
+        wait_for(timing.connect_ms, [](const Node& n) { return n.connected() || !n.mismatch().empty(); });
     std::lock_guard guard(lock);
     if (done && session->node->mismatch().empty()) {
         set_players(w.players(), w.me);
@@ -131,7 +128,9 @@ void start(const NetWord& w) {
 
 } // namespace
 
-void set_timing(const Timing& t) { timing = t; }
+void set_timing(const Timing& t) {
+    timing = t;
+}
 
 } // namespace engine::net
 
@@ -151,11 +150,9 @@ void initmultiplayers(std::uint8_t, std::uint8_t, std::uint8_t) {
     make_crc_table();
     failure.clear();
     set_players(1, 0);
-    if (!have_word)
-        return;
+    if (!have_word) return;
     const auto w = parse_net_word(word, &failure);
-    if (!w)
-        return;
+    if (!w) return;
     start(*w);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
@@ -167,13 +164,11 @@ void sendlogon() {}
 
 void sendlogoff() {
     std::lock_guard guard(lock);
-    if (session)
-        session->node->leave(monotonic_ms());
+    if (session) session->node->leave(monotonic_ms());
 }
 
 void uninitmultiplayers() {
-    if (!session)
-        return;
+    if (!session) return;
     sendlogoff();
     wait_for(timing.close_ms, [](const Node& n) { return n.done_closing(); });
     close_session();
@@ -182,8 +177,7 @@ void uninitmultiplayers() {
 
 void sendpacket(std::int32_t other, const std::uint8_t* bufptr, std::int32_t messleng) {
     std::lock_guard guard(lock);
-    if (!session || !bufptr || messleng < 1 || messleng > MAXPACKETSIZE)
-        return;
+    if (!session || !bufptr || messleng < 1 || messleng > MAXPACKETSIZE) return;
     const std::span<const std::uint8_t> packet(bufptr, static_cast<std::size_t>(messleng));
     const std::int64_t now = monotonic_ms();
     if (other != -1) {
@@ -191,21 +185,16 @@ void sendpacket(std::int32_t other, const std::uint8_t* bufptr, std::int32_t mes
         return;
     }
     for (int i = 0; i < session->node->players(); ++i)
-        if (i != myconnectindex)
-            session->node->send(i, packet, now);
+        if (i != myconnectindex) session->node->send(i, packet, now);
 }
 
 std::int32_t getpacket(std::int16_t* other, std::uint8_t* bufptr) {
     std::lock_guard guard(lock);
-    if (!session)
-        return 0;
+    if (!session) return 0;
     auto r = session->node->next();
-    if (!r)
-        return 0;
-    if (other)
-        *other = static_cast<std::int16_t>(r->from);
-    if (bufptr)
-        std::memcpy(bufptr, r->bytes.data(), r->bytes.size());
+    if (!r) return 0;
+    if (other) *other = static_cast<std::int16_t>(r->from);
+    if (bufptr) std::memcpy(bufptr, r->bytes.data(), r->bytes.size());
     return static_cast<std::int32_t>(r->bytes.size());
 }
 
@@ -213,7 +202,8 @@ const char* getnetfailure() {
     std::lock_guard guard(lock);
     if (failure.empty() && session) {
         const std::int64_t now = monotonic_ms();
-        for (int i = connecthead, n = 0; i >= 0 && i < MAXPLAYERS && n < MAXPLAYERS; i = connectpoint2[i], ++n)
+        for (int i = connecthead, n = 0; i >= 0 && i < MAXPLAYERS && n < MAXPLAYERS;
+             i = connectpoint2[i], ++n)
             if (i != myconnectindex && i < session->node->players() && session->node->silent(i, now))
                 failure = "Player " + std::to_string(i + 1) + " has not been heard from for " +
                           std::to_string(timing.silent_ms / 1000) + " seconds.";

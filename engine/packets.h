@@ -42,18 +42,18 @@ std::vector<std::uint8_t> make_datagram(const Datagram& d);
 
 // Times on the host's monotonic clock, in milliseconds.
 struct Timing {
-    std::int64_t resend_ms = 100;     // an unacknowledged message goes again after this
-    std::int64_t keepalive_ms = 250;  // an ack goes to a peer we have sent nothing to for this long
-    std::int64_t silent_ms = 10000;   // a peer heard nothing from for this long is lost
-    std::int64_t connect_ms = 60000;  // initmultiplayers waits this long for every peer
-    std::int64_t close_ms = 2000;     // uninitmultiplayers waits this long for its last messages
+    std::int64_t resend_ms = 100;    // an unacknowledged message goes again after this
+    std::int64_t keepalive_ms = 250; // an ack goes to a peer we have sent nothing to for this long
+    std::int64_t silent_ms = 10000;  // a peer heard nothing from for this long is lost
+    std::int64_t connect_ms = 60000; // initmultiplayers waits this long for every peer
+    std::int64_t close_ms = 2000;    // uninitmultiplayers waits this long for its last messages
 };
 std::int64_t monotonic_ms();
 
 // Where datagrams go: peers are numbered 0..n-1 in the roster order; the link alone maps a source
 // address to a peer number, and drops datagrams from any other address.
 class Link {
-public:
+  public:
     virtual ~Link() = default;
     virtual void send(int peer, std::span<const std::uint8_t> datagram) = 0;
     // The next datagram from a known peer; false when none waits.
@@ -71,13 +71,13 @@ struct Faults {
     std::uint32_t seed = 1;
 };
 class MemoryHub {
-public:
+  public:
     void set_faults(const Faults& f);
     void post(int from_address, int to_address, std::span<const std::uint8_t> datagram);
     bool take(int address, int& from_address, std::vector<std::uint8_t>& datagram);
     void clear();
 
-private:
+  private:
     struct Item {
         int from, to;
         std::vector<std::uint8_t> bytes;
@@ -91,13 +91,13 @@ private:
 MemoryHub& memory_hub();
 
 class MemoryLink : public Link {
-public:
+  public:
     MemoryLink(MemoryHub& hub, int own_address, std::vector<int> peer_addresses);
     void send(int peer, std::span<const std::uint8_t> datagram) override;
     bool receive(int& peer, std::vector<std::uint8_t>& datagram) override;
     void wait(int timeout_ms) override;
 
-private:
+  private:
     MemoryHub& hub_;
     int own_;
     std::vector<int> peers_;
@@ -110,7 +110,7 @@ struct UdpAddress {
 };
 
 class UdpLink : public Link {
-public:
+  public:
     // Binds the socket (port 0: a free one); ok() tells whether that worked, error() why not.
     explicit UdpLink(UdpAddress own);
     ~UdpLink() override;
@@ -124,7 +124,7 @@ public:
     bool receive(int& peer, std::vector<std::uint8_t>& datagram) override;
     void wait(int timeout_ms) override;
 
-private:
+  private:
     int fd_ = -1;
     std::uint16_t port_ = 0;
     std::string error_;
@@ -152,8 +152,9 @@ struct Received {
 // One machine's end of the reliable channels to every other player: whole packets, in order per
 // sender, exactly once. Driven by service(now), which reads the link, resends and acknowledges.
 class Node {
-public:
-    Node(Link& link, int players, int me, std::uint32_t roster_hash, std::uint32_t session, Timing timing = {});
+  public:
+    Node(Link& link, int players, int me, std::uint32_t roster_hash, std::uint32_t session,
+         Timing timing = {});
     // Queues a packet for a peer; false for a bad peer, a bad length, or a peer that has left.
     bool send(int peer, std::span<const std::uint8_t> packet, std::int64_t now_ms);
     std::optional<Received> next();
@@ -172,7 +173,7 @@ public:
     const std::string& mismatch() const { return mismatch_; }
     std::int64_t dropped = 0; // malformed, stale-session and duplicate datagrams
 
-private:
+  private:
     struct Outgoing {
         std::uint32_t seq;
         std::vector<std::uint8_t> datagram;

@@ -41,8 +41,7 @@ std::uint32_t MemoryHub::next_random() {
 
 void MemoryHub::post(int from_address, int to_address, std::span<const std::uint8_t> datagram) {
     std::lock_guard guard(lock_);
-    if (static_cast<int>(next_random() % 100) < faults_.drop_percent)
-        return;
+    if (static_cast<int>(next_random() % 100) < faults_.drop_percent) return;
     const int copies = static_cast<int>(next_random() % 100) < faults_.duplicate_percent ? 2 : 1;
     for (int i = 0; i < copies; ++i) {
         Item item{from_address, to_address, {datagram.begin(), datagram.end()}};
@@ -55,9 +54,9 @@ void MemoryHub::post(int from_address, int to_address, std::span<const std::uint
 
 bool MemoryHub::take(int address, int& from_address, std::vector<std::uint8_t>& datagram) {
     std::lock_guard guard(lock_);
-    const auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Item& i) { return i.to == address; });
-    if (it == queue_.end())
-        return false;
+    const auto it =
+        std::find_if(queue_.begin(), queue_.end(), [&](const Item& i) { return i.to == address; });
+    if (it == queue_.end()) return false;
     from_address = it->from;
     datagram = std::move(it->bytes);
     queue_.erase(it);
@@ -84,7 +83,9 @@ bool MemoryLink::receive(int& peer, std::vector<std::uint8_t>& datagram) {
     return false;
 }
 
-void MemoryLink::wait(int timeout_ms) { ::usleep(static_cast<useconds_t>(std::min(timeout_ms, 10)) * 1000); }
+void MemoryLink::wait(int timeout_ms) {
+    ::usleep(static_cast<useconds_t>(std::min(timeout_ms, 10)) * 1000);
+}
 
 namespace {
 
@@ -117,13 +118,11 @@ UdpLink::UdpLink(UdpAddress own) {
 }
 
 UdpLink::~UdpLink() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void UdpLink::send(int peer, std::span<const std::uint8_t> datagram) {
-    if (fd_ < 0 || peer < 0 || peer >= static_cast<int>(peers_.size()))
-        return;
+    if (fd_ < 0 || peer < 0 || peer >= static_cast<int>(peers_.size())) return;
     const sockaddr_in s = to_sockaddr(peers_[peer]);
     // A full or refusing socket loses the datagram; the resend timer covers it.
     (void)::sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&s), sizeof s);
@@ -136,8 +135,7 @@ bool UdpLink::receive(int& peer, std::vector<std::uint8_t>& datagram) {
         socklen_t len = sizeof s;
         const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&s), &len);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false; // EAGAIN, or an ICMP refusal from a peer not yet up
         }
         const UdpAddress from{ntohl(s.sin_addr.s_addr), ntohs(s.sin_port)};

@@ -10,9 +10,13 @@ constexpr std::uint32_t receive_window = 1024; // messages held out of order per
 constexpr std::size_t resends_per_service = 64;
 
 // Sequence numbers wrap; a is before b when the distance forward from a is under half the range.
-bool before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
+bool before(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
 
-template <typename P> bool hello_unacked(const P& p) { return !p.unacked.empty() && p.unacked.front().seq == 0; }
+template <typename P> bool hello_unacked(const P& p) {
+    return !p.unacked.empty() && p.unacked.front().seq == 0;
+}
 
 } // namespace
 
@@ -21,21 +25,18 @@ Node::Node(Link& link, int players, int me, std::uint32_t roster_hash, std::uint
       peers_(static_cast<std::size_t>(players)) {}
 
 bool Node::send(int peer, std::span<const std::uint8_t> packet, std::int64_t now_ms) {
-    if (peer < 0 || peer >= players_ || packet.empty() || packet.size() > MAXPACKETSIZE)
-        return false;
+    if (peer < 0 || peer >= players_ || packet.empty() || packet.size() > MAXPACKETSIZE) return false;
     if (peer == me_) {
         inbox_.push_back({me_, {packet.begin(), packet.end()}});
         return true;
     }
-    if (peers_[peer].left)
-        return false;
+    if (peers_[peer].left) return false;
     queue(peer, Kind::data, packet, now_ms);
     return true;
 }
 
 std::optional<Received> Node::next() {
-    if (inbox_.empty())
-        return std::nullopt;
+    if (inbox_.empty()) return std::nullopt;
     Received r = std::move(inbox_.front());
     inbox_.pop_front();
     return r;
@@ -43,33 +44,29 @@ std::optional<Received> Node::next() {
 
 void Node::connect(std::int64_t now_ms) {
     const std::uint8_t hello[hello_size] = {
-        static_cast<std::uint8_t>(players_), static_cast<std::uint8_t>(me_),
-        static_cast<std::uint8_t>(roster_hash_), static_cast<std::uint8_t>(roster_hash_ >> 8),
+        static_cast<std::uint8_t>(players_),           static_cast<std::uint8_t>(me_),
+        static_cast<std::uint8_t>(roster_hash_),       static_cast<std::uint8_t>(roster_hash_ >> 8),
         static_cast<std::uint8_t>(roster_hash_ >> 16), static_cast<std::uint8_t>(roster_hash_ >> 24)};
     for (int i = 0; i < players_; ++i) {
         peers_[i].heard_ms = now_ms;
-        if (i != me_)
-            queue(i, Kind::hello, hello, now_ms);
+        if (i != me_) queue(i, Kind::hello, hello, now_ms);
     }
 }
 
 bool Node::connected() const {
     for (int i = 0; i < players_; ++i)
-        if (i != me_ && (!peers_[i].hello || hello_unacked(peers_[i])))
-            return false;
+        if (i != me_ && (!peers_[i].hello || hello_unacked(peers_[i]))) return false;
     return mismatch_.empty();
 }
 
 void Node::leave(std::int64_t now_ms) {
     for (int i = 0; i < players_; ++i)
-        if (i != me_ && !peers_[i].left)
-            queue(i, Kind::bye, {}, now_ms);
+        if (i != me_ && !peers_[i].left) queue(i, Kind::bye, {}, now_ms);
 }
 
 bool Node::done_closing() const {
     for (int i = 0; i < players_; ++i)
-        if (i != me_ && !peers_[i].left && !peers_[i].unacked.empty())
-            return false;
+        if (i != me_ && !peers_[i].left && !peers_[i].unacked.empty()) return false;
     return true;
 }
 
@@ -116,8 +113,7 @@ void Node::service(std::int64_t now_ms) {
     }
     for (int i = 0; i < players_; ++i) {
         Peer& p = peers_[i];
-        if (i == me_)
-            continue;
+        if (i == me_) continue;
         std::size_t resent = 0;
         for (Outgoing& out : p.unacked)
             if (now_ms - out.sent_ms >= timing_.resend_ms && resent++ < resends_per_service) {
@@ -145,14 +141,14 @@ void Node::handle(int peer, const Datagram& d, std::int64_t now_ms) {
     }
     p.heard_ms = now_ms;
     take_ack(p, d.ack);
-    if (d.kind == Kind::ack)
-        return;
+    if (d.kind == Kind::ack) return;
     p.ack_due = true;
     if (before(d.seq, p.expect) || d.seq - p.expect >= receive_window || p.early.count(d.seq)) {
         ++dropped; // a repeat, or too far ahead to hold: the sender resends
         return;
     }
-    p.early.emplace(d.seq, std::make_pair(d.kind, std::vector<std::uint8_t>(d.payload.begin(), d.payload.end())));
+    p.early.emplace(d.seq,
+                    std::make_pair(d.kind, std::vector<std::uint8_t>(d.payload.begin(), d.payload.end())));
     for (auto it = p.early.find(p.expect); it != p.early.end(); it = p.early.find(p.expect)) {
         accept(peer, it->second.first, it->second.second);
         p.early.erase(it);
@@ -161,8 +157,7 @@ void Node::handle(int peer, const Datagram& d, std::int64_t now_ms) {
 }
 
 void Node::take_ack(Peer& p, std::uint32_t ack) {
-    if (before(p.next_seq, ack))
-        return; // acknowledges what was never sent
+    if (before(p.next_seq, ack)) return; // acknowledges what was never sent
     while (!p.unacked.empty() && before(p.unacked.front().seq, ack))
         p.unacked.pop_front();
 }
@@ -175,13 +170,13 @@ void Node::accept(int peer, Kind kind, std::span<const std::uint8_t> payload) {
             inbox_.push_back({peer, {payload.begin(), payload.end()}});
         return;
     case Kind::hello: {
-        const std::uint32_t hash = payload[2] | payload[3] << 8 | payload[4] << 16 |
-                                   static_cast<std::uint32_t>(payload[5]) << 24;
+        const std::uint32_t hash =
+            payload[2] | payload[3] << 8 | payload[4] << 16 | static_cast<std::uint32_t>(payload[5]) << 24;
         if (payload[0] != players_ || payload[1] != peer || hash != roster_hash_) {
             char text[160];
             std::snprintf(text, sizeof text,
-                          "Player %d was started with a different -net word (%d players, index %d).", peer + 1,
-                          payload[0], payload[1]);
+                          "Player %d was started with a different -net word (%d players, index %d).",
+                          peer + 1, payload[0], payload[1]);
             mismatch_ = text;
         }
         p.hello = true;
@@ -191,7 +186,8 @@ void Node::accept(int peer, Kind kind, std::span<const std::uint8_t> payload) {
         p.left = true;
         p.unacked.clear(); // it reads nothing more
         return;
-    case Kind::ack: return;
+    case Kind::ack:
+        return;
     }
 }
 

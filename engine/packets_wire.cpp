@@ -20,10 +20,13 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 bool payload_fits(Kind kind, std::size_t size) {
     switch (kind) {
-    case Kind::data: return size >= 1 && size <= MAXPACKETSIZE;
-    case Kind::hello: return size == hello_size;
+    case Kind::data:
+        return size >= 1 && size <= MAXPACKETSIZE;
+    case Kind::hello:
+        return size == hello_size;
     case Kind::bye:
-    case Kind::ack: return size == 0;
+    case Kind::ack:
+        return size == 0;
     }
     return false;
 }
@@ -31,10 +34,8 @@ bool payload_fits(Kind kind, std::size_t size) {
 } // namespace
 
 std::optional<Datagram> parse_datagram(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < header_size || bytes.size() > max_datagram)
-        return std::nullopt;
-    if ((bytes[0] | bytes[1] << 8) != magic || bytes[2] != format_version)
-        return std::nullopt;
+    if (bytes.size() < header_size || bytes.size() > max_datagram) return std::nullopt;
+    if ((bytes[0] | bytes[1] << 8) != magic || bytes[2] != format_version) return std::nullopt;
     if (bytes[3] < static_cast<std::uint8_t>(Kind::data) || bytes[3] > static_cast<std::uint8_t>(Kind::ack))
         return std::nullopt;
     Datagram d;
@@ -43,13 +44,13 @@ std::optional<Datagram> parse_datagram(std::span<const std::uint8_t> bytes) {
     d.ack = get32(bytes, 8);
     d.seq = get32(bytes, 12);
     d.payload = bytes.subspan(header_size);
-    if (!payload_fits(d.kind, d.payload.size()) || (d.kind == Kind::ack && d.seq != 0))
-        return std::nullopt;
+    if (!payload_fits(d.kind, d.payload.size()) || (d.kind == Kind::ack && d.seq != 0)) return std::nullopt;
     return d;
 }
 
 std::vector<std::uint8_t> make_datagram(const Datagram& d) {
-    std::vector<std::uint8_t> out{magic & 0xFF, magic >> 8, format_version, static_cast<std::uint8_t>(d.kind)};
+    std::vector<std::uint8_t> out{magic & 0xFF, magic >> 8, format_version,
+                                  static_cast<std::uint8_t>(d.kind)};
     out.reserve(header_size + d.payload.size());
     put32(out, d.session);
     put32(out, d.ack);

@@ -11,8 +11,7 @@ namespace engine::net {
 namespace {
 
 bool read_number(std::string_view text, long max, long& value) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= max;
 }
@@ -28,8 +27,7 @@ bool read_host(const std::string& host, std::uint32_t& ip) {
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-        return false;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
     ip = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
     ::freeaddrinfo(found);
     return true;
@@ -84,11 +82,9 @@ std::uint32_t roster_hash(const NetWord& w) {
 
 bool has_duplicates(const NetWord& w) {
     for (std::size_t i = 0; i < w.udp.size(); ++i)
-        if (std::find(w.udp.begin() + i + 1, w.udp.end(), w.udp[i]) != w.udp.end())
-            return true;
+        if (std::find(w.udp.begin() + i + 1, w.udp.end(), w.udp[i]) != w.udp.end()) return true;
     for (std::size_t i = 0; i < w.mem.size(); ++i)
-        if (std::find(w.mem.begin() + i + 1, w.mem.end(), w.mem[i]) != w.mem.end())
-            return true;
+        if (std::find(w.mem.begin() + i + 1, w.mem.end(), w.mem[i]) != w.mem.end()) return true;
     return false;
 }
 
@@ -104,10 +100,8 @@ std::optional<NetWord> parse(std::string_view word, std::string& why) {
     std::string_view rest = word.substr(colon + 1);
     while (true) {
         const std::size_t comma = rest.find(',');
-        if (!read_address(rest.substr(0, comma), w, why))
-            return std::nullopt;
-        if (comma == std::string_view::npos)
-            break;
+        if (!read_address(rest.substr(0, comma), w, why)) return std::nullopt;
+        if (comma == std::string_view::npos) break;
         rest = rest.substr(comma + 1);
     }
     w.memory = !w.mem.empty();
@@ -128,8 +122,7 @@ std::optional<NetWord> parse(std::string_view word, std::string& why) {
 std::optional<NetWord> parse_net_word(std::string_view word, std::string* error) {
     std::string why;
     auto w = parse(word, why);
-    if (!w && error)
-        *error = "Bad -net word \"" + std::string(word) + "\": " + why + ".";
+    if (!w && error) *error = "Bad -net word \"" + std::string(word) + "\": " + why + ".";
     return w;
 }
 

@@ -46,8 +46,7 @@ struct Machines {
     }
     bool all_connected() const {
         for (auto& node : nodes)
-            if (!node->connected())
-                return false;
+            if (!node->connected()) return false;
         return true;
     }
     std::vector<Received> drain(int i) {
@@ -114,8 +113,7 @@ TEST(EnginePacketsLink, WholePacketsInOrderPerSenderUnderFaults) {
         for (int n = 0; n < per_pair; ++n) {
             for (int from = 0; from < players; ++from)
                 for (int to = 0; to < players; ++to) {
-                    if (to == from)
-                        continue;
+                    if (to == from) continue;
                     ASSERT_TRUE(m.nodes[from]->send(to, packet(from, n), m.now));
                 }
             m.pump();
@@ -183,15 +181,16 @@ TEST(EnginePacketsLink, MalformedAndStaleDatagramsAreDroppedAndTrafficGoesOn) {
         d[at] = v;
         return d;
     };
-    std::vector<std::uint8_t> oversized = make_datagram({Kind::data, 0xA000u, 0, 0, std::vector<std::uint8_t>(MAXPACKETSIZE, 1)});
+    std::vector<std::uint8_t> oversized =
+        make_datagram({Kind::data, 0xA000u, 0, 0, std::vector<std::uint8_t>(MAXPACKETSIZE, 1)});
     oversized.push_back(0);
     const std::vector<std::uint8_t> bad[] = {
         {},
         {0x51, 0x4E, 1},
         std::vector<std::uint8_t>(data.begin(), data.begin() + header_size), // data with no packet
-        with(0, 0),                                                            // magic
-        with(2, 2),                                                            // format version
-        with(3, 0),                                                            // kind
+        with(0, 0),                                                          // magic
+        with(2, 2),                                                          // format version
+        with(3, 0),                                                          // kind
         with(3, 9),
         with(4, 0x01), // another session from the right address: an earlier run
         oversized,

@@ -34,8 +34,7 @@ void use_word(const std::string& word) {
 template <typename Done> bool pump_until(std::initializer_list<Node*> nodes, Done done) {
     const std::int64_t end = monotonic_ms() + 5000;
     while (!done()) {
-        if (monotonic_ms() > end)
-            return false;
+        if (monotonic_ms() > end) return false;
         for (Node* n : nodes)
             n->service(monotonic_ms());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -71,8 +70,7 @@ struct HubPeer {
     ~HubPeer() { stop(); }
     void stop() {
         running = false;
-        if (thread.joinable())
-            thread.join();
+        if (thread.joinable()) thread.join();
     }
 };
 
@@ -267,8 +265,7 @@ TEST(EnginePacketsSession, APlayerUnlinkedByTheGameIsNoFailureWhenSilent) {
 // Run by the test below in two child processes: player 0 broadcasts, player 1 echoes.
 TEST(EnginePacketsChild, Plays) {
     const char* word = std::getenv("QX_NET_CHILD_WORD");
-    if (!word)
-        GTEST_SKIP() << "run as a child of EnginePacketsProcesses";
+    if (!word) GTEST_SKIP() << "run as a child of EnginePacketsProcesses";
     set_timing({.connect_ms = 10000});
     use_word(word);
     initmultiplayers(0, 0, 0);
@@ -286,8 +283,7 @@ TEST(EnginePacketsChild, Plays) {
         ASSERT_EQ(length, 1 + n % 300) << n;
         ASSERT_EQ(from, 1 - myconnectindex);
         ASSERT_EQ(buf[1 % length], length == 1 ? 17 : n & 255);
-        if (myconnectindex == 1)
-            sendpacket(0, buf, length);
+        if (myconnectindex == 1) sendpacket(0, buf, length);
     }
     uninitmultiplayers();
 }

@@ -12,8 +12,7 @@ using namespace engine::net;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> all(data, size);
     if (const auto d = parse_datagram(all))
-        if (make_datagram(*d) != std::vector<std::uint8_t>(all.begin(), all.end()))
-            std::abort();
+        if (make_datagram(*d) != std::vector<std::uint8_t>(all.begin(), all.end())) std::abort();
     (void)parse_net_word(std::string_view(reinterpret_cast<const char*>(data), size), nullptr);
 
     // Then as a run of datagrams: a byte picks the sender (bit 7: a stranger) and the length.
