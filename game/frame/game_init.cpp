@@ -101,7 +101,7 @@ void StartNetwork() {
         if (HasAutoColor)
             gs.NetColor = AutoColor;
     } else {
-        InitLocalConnection();
+        InitNetConnection();
     }
     if (numplayers > 4 && MovesPerPacket == 1)
         MovesPerPacket = 2;
@@ -270,6 +270,7 @@ void InitGame() {
 void TerminateGame() {
     DemoTerm();
     ErrorCorrectionQuit();
+    uninitmultiplayers();
     uninitkeys();
     uninitengine();
     SetTextMode();

@@ -10,6 +10,7 @@
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/draw.h"
+#include "game/front/menus.h"
 #include "game/front/sounds.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
@@ -323,7 +324,30 @@ void NewLevel() {
     FinishAnim = 0;
 }
 
+namespace {
+
+// A game set up on the command line starts at once, once every machine is ready.
+void AutoNetStart() {
+    DrawMenuLevelScreen();
+    nextpage();
+    wfe_Clock = totalclock;
+    waitforeverybody();
+    FirstTimeIntoGame = 1;
+    MNU_StartNetGame();
+    FirstTimeIntoGame = 0;
+    waitforeverybody();
+    ExitLevel = 0;
+    FinishedLevel = 0;
+    InMenuLevel = 0;
+}
+
+} // namespace
+
 void MenuLevel() {
+    if (AutoNet) {
+        AutoNetStart();
+        return;
+    }
     DemoMode = DemoPlaying = 0;
     clearview(0);
     ready2send = 0;
