@@ -50,9 +50,13 @@ template <std::size_t N> void CopyText(char (&to)[N], const char* from) {
 }
 
 // Until the menus land, the machine's quit request (the window closed, the input script ended) is
-// the user's quit.
+// the user's quit. In a network game it travels to the other players in the input packets.
 void CheckForQuitRequest() {
-    if (pc::machine().quit_requested())
+    if (!pc::machine().quit_requested())
+        return;
+    if (CommEnabled && InGame && ready2send)
+        MultiPlayQuitFlag = 1;
+    else
         QuitFlag = 1;
 }
 
