@@ -1,5 +1,7 @@
 #include "utility/control.h"
 
+#include "platform/dos/dos.h"
+#include "platform/dos/dpmi.h"
 #include "platform/dos/regs.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
@@ -323,9 +325,9 @@ bool CONTROL_StartJoy(std::int32_t joy) {
     return true;
 }
 
-// The external driver's record: its address comes from the command line, so it is taken only as a
-// linear address inside the machine's memory, where the platform's driver placed it, never as a
-// pointer of this process.
+// The external driver's record: its address comes from the command line, so it is taken only when
+// the platform registered a driver's record of that size at that address, never as a pointer of
+// this process.
 void CONTROL_ExternalStartup() {
     if (CONTROL_ExternalEnabled)
         return;
@@ -337,8 +339,9 @@ void CONTROL_ExternalStartup() {
     char* end = nullptr;
     unsigned long address = std::strtoul(_argv[parm + 1], &end, 10);
     std::uint8_t* record = nullptr;
-    if (end != _argv[parm + 1] && address <= 0xFFFFFFFFul)
-        record = pc::machine().memory().at(static_cast<std::uint32_t>(address), EXTERNALCONTROLSIZE);
+    if (end != _argv[parm + 1] && *end == '\0' && address <= 0xFFFFFFFFul &&
+        dos::driver_record_registered(static_cast<std::uint32_t>(address), EXTERNALCONTROLSIZE))
+        record = dos::linear(static_cast<std::uint32_t>(address), EXTERNALCONTROLSIZE);
     std::int32_t id = record ? (record[ext::id] | (record[ext::id + 1] << 8)) : 0;
     if (id != EXTERNALCONTROLID) {
         std::printf("CONTROL_Startup: External API is incompatible with this version. id=%ld\n", static_cast<long>(id));

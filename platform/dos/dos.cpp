@@ -89,10 +89,10 @@ Dos::Dos(pc::Machine& m) : machine_(m) {
     }
     pc::Bios& bios = m.device<pc::Bios>();
     // The BIOS keyboard buffer, empty: head and tail at its start (offsets in segment 40h).
-    bios.write_word(bda_keyboard_head, keyboard_buffer_start);
-    bios.write_word(bda_keyboard_tail, keyboard_buffer_start);
-    bios.write_word(bda_keyboard_buffer_start, keyboard_buffer_start);
-    bios.write_word(bda_keyboard_buffer_end, keyboard_buffer_start + 32);
+    bios.write_word(pc::bda_keyboard_head, keyboard_buffer_start);
+    bios.write_word(pc::bda_keyboard_tail, keyboard_buffer_start);
+    bios.write_word(pc::bda_keyboard_buffer_start, keyboard_buffer_start);
+    bios.write_word(pc::bda_keyboard_buffer_end, keyboard_buffer_start + 32);
     start_ticks_ = bios.ticks();
     set_service(0x21, dos_service);
     set_service(0x2F, multiplex_service);
@@ -110,6 +110,21 @@ void set_multiplex_service(std::uint8_t ah, InterruptService service) { dos_stat
 
 void set_far_call_target(std::uint16_t segment, FarCallTarget target) {
     dos_state().set_far_call_target(segment, target);
+}
+
+bool Dos::driver_record_registered(std::uint32_t address, std::uint32_t length) const {
+    for (const auto& [start, size] : driver_records_)
+        if (address == start && length <= size)
+            return true;
+    return false;
+}
+
+void register_driver_record(std::uint32_t address, std::uint32_t length) {
+    dos_state().register_driver_record(address, length);
+}
+
+bool driver_record_registered(std::uint32_t address, std::uint32_t length) {
+    return dos_state().driver_record_registered(address, length);
 }
 
 } // namespace dos

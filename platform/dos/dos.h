@@ -21,12 +21,6 @@
 
 namespace dos {
 
-// BIOS data area words of the keyboard buffer, set at power-on.
-constexpr std::uint32_t bda_keyboard_head = 0x41A;
-constexpr std::uint32_t bda_keyboard_tail = 0x41C;
-constexpr std::uint32_t bda_keyboard_buffer_start = 0x480;
-constexpr std::uint32_t bda_keyboard_buffer_end = 0x482;
-
 struct Descriptor {
     std::uint32_t base = 0;
     std::uint32_t limit = 0;
@@ -76,6 +70,11 @@ class Dos : public pc::Device {
         return found == far_calls_.end() ? nullptr : found->second;
     }
 
+    void register_driver_record(std::uint32_t address, std::uint32_t length) {
+        driver_records_.emplace_back(address, length);
+    }
+    bool driver_record_registered(std::uint32_t address, std::uint32_t length) const;
+
     std::map<std::string, std::string>& environment() { return environment_; }
     std::uint32_t start_ticks() const { return start_ticks_; }
 
@@ -85,6 +84,7 @@ class Dos : public pc::Device {
     DpmiRecords dpmi_;
     std::array<InterruptService, 256> multiplex_{};
     std::map<std::uint16_t, FarCallTarget> far_calls_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> driver_records_;
     std::map<std::string, std::string> environment_;
     std::uint32_t start_ticks_ = 0;
 };
@@ -96,6 +96,12 @@ void set_multiplex_service(std::uint8_t ah, InterruptService service);
 
 // Sends real-mode far calls into `segment` to `target` (nullptr removes it), for this machine.
 void set_far_call_target(std::uint16_t segment, FarCallTarget target);
+
+// A record an outside driver placed in conventional memory (the external controller's). A program
+// handed such a record's address on its command line accepts it only when it was registered here,
+// whole: an address from the command line is never taken on trust.
+void register_driver_record(std::uint32_t address, std::uint32_t length);
+bool driver_record_registered(std::uint32_t address, std::uint32_t length);
 
 // Real-mode vectors as DOS leaves them: each points at a stub in the BIOS that reaches the
 // interrupt's service.

@@ -87,10 +87,10 @@ TEST_F(DosRuntimeTest, DosExitCallEndsTheProgram) {
 
 TEST_F(DosRuntimeTest, BiosKeyboardBufferStartsEmpty) {
     pc::Bios& bios = pc::machine().device<pc::Bios>();
-    EXPECT_EQ(bios.read_word(dos::bda_keyboard_head), 0x001E);
-    EXPECT_EQ(bios.read_word(dos::bda_keyboard_tail), 0x001E);
-    EXPECT_EQ(bios.read_word(dos::bda_keyboard_buffer_start), 0x001E);
-    EXPECT_EQ(bios.read_word(dos::bda_keyboard_buffer_end), 0x003E);
+    EXPECT_EQ(bios.read_word(pc::bda_keyboard_head), 0x001E);
+    EXPECT_EQ(bios.read_word(pc::bda_keyboard_tail), 0x001E);
+    EXPECT_EQ(bios.read_word(pc::bda_keyboard_buffer_start), 0x001E);
+    EXPECT_EQ(bios.read_word(pc::bda_keyboard_buffer_end), 0x003E);
 }
 
 } // namespace

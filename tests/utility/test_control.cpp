@@ -3,6 +3,7 @@
 #include "tests/utility/input_doubles.h"
 #include "tests/utility/utility_test.h"
 #include "platform/dos/regs.h"
+#include "platform/dos/dos.h"
 #include "utility/control.h"
 #include "utility/keyboard.h"
 #include "utility/util_lib.h"
@@ -334,9 +335,10 @@ TEST_F(Control, MenuInputRepeatsAfterAFifthOfASecond) {
     EXPECT_EQ(info.button0, 1);
 }
 
-TEST_F(Control, ExternalControllerOnlyFromTheMachinesMemory) {
-    // The block as a driver leaves it in conventional memory.
+TEST_F(Control, ExternalControllerOnlyFromARegisteredDriverRecord) {
+    // The block as a driver leaves it in conventional memory, registered with DOS.
     constexpr std::uint32_t address = 0x9000;
+    dos::register_driver_record(address, EXTERNALCONTROLSIZE);
     std::uint8_t* block = pc::machine().memory().at(address, EXTERNALCONTROLSIZE);
     std::memset(block, 0x7F, EXTERNALCONTROLSIZE);
     block[0] = 0xAD;
@@ -377,8 +379,13 @@ TEST_F(Control, ExternalControllerOnlyFromTheMachinesMemory) {
     EXPECT_EQ(block[4] | (block[5] << 8), 0xFC18); // the driver is handed the last poll's values
 }
 
-TEST_F(Control, ExternalAddressesOutsideTheMachineAreRefused) {
-    const char* addresses[] = {"4294967290", "99999999999999", "junk", "1200000"};
+TEST_F(Control, ExternalAddressesOfNoRegisteredRecordAreRefused) {
+    // A well-formed record that no driver registered is refused like any other address.
+    std::uint8_t* stray = pc::machine().memory().at(0x9000, EXTERNALCONTROLSIZE);
+    stray[0] = 0xAD;
+    stray[1] = 0xDE;
+    dos::register_driver_record(0xA000, EXTERNALCONTROLSIZE);
+    const char* addresses[] = {"4294967290", "99999999999999", "junk", "1200000", "36864", "40961", "40960x"};
     for (const char* a : addresses) {
         std::string where = a;
         char prog[] = "qxmd", parm[] = "control";
