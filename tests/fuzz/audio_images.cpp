@@ -1,4 +1,5 @@
-// VOC images as outside input: the mixer plays any image as far as it is valid, never past its end.
+// VOC and WAV images as outside input: the mixer plays any image as far as it is valid, never past
+// its end. Each input is played as both.
 #include "audio/fx_man.h"
 #include "audio/rovuzuza.h"
 #include "audio/usrhooks.h"
@@ -54,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto length = static_cast<std::uint32_t>(size);
     FX_PlayVOC(image.get(), length, 0, 255, 255, 255, 1, 1);
     FX_PlayLoopedVOC(image.get(), length, 0, 64, 600, 200, 100, 255, 2, 2);
+    FX_PlayWAV(image.get(), length, 0, 255, 255, 255, 3, 3);
+    FX_PlayLoopedWAV(image.get(), length, 0, 64, 600, 200, 100, 255, 4, 4);
     mix(16);
     FX_StopAllSounds();
     return 0;
