@@ -4,6 +4,7 @@
 
 #include "audio/sndscape.h"
 #include "platform/devices/soundscape.h"
+#include "tests/support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -155,17 +156,10 @@ TEST(Soundscape, SettingsErrorsThenTheBoard) {
     EXPECT_STREQ(SOUNDSCAPE_ErrorString(SOUNDSCAPE_Error), "No sound playing on SoundScape.");
     pc::reset_machine();
     unsetenv("QX_AUDIO_CAPTURE");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s = test_support::read_capture_left(path);
     std::remove(path.c_str());
-    std::vector<std::int16_t> s;
-    for (std::size_t at = 44; at + 3 < b.size(); at += 4)
-        s.push_back(static_cast<std::int16_t>(b[at] | b[at + 1] << 8));
-    ASSERT_GT(s.size(), 60'000u);
-    int n = 0;
-    for (std::size_t i = 22'051; i < 22'050 + 44'100; i++)
-        n += (s[i - 1] < 0) != (s[i] < 0);
-    EXPECT_NEAR(n, 100, 2);
+    ASSERT_GE(s.size(), 22'050 + 44'100u);
+    EXPECT_NEAR(test_support::zero_crossings(s, 22'050, 22'050 + 44'100), 100, 2);
 }
 
 } // namespace

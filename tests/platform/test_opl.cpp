@@ -4,6 +4,7 @@
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
+#include "tests/support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,22 +87,6 @@ TEST(OplTimers, OverflowTimesMasksAndChipType) {
     unsetenv("QX_CARDS");
 }
 
-std::vector<std::int16_t> read_wav_left(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> left;
-    for (std::size_t at = 44; at + 3 < b.size(); at += 4)
-        left.push_back(static_cast<std::int16_t>(b[at] | b[at + 1] << 8));
-    return left;
-}
-
-int crossings(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
-    int n = 0;
-    for (std::size_t i = from + 1; i < to && i < s.size(); i++)
-        n += (s[i - 1] < 0) != (s[i] < 0);
-    return n;
-}
-
 // F-number 580 at block 4 is 580 x 49,716 / 2^16 = 440 Hz: a second of it crosses zero 880 times.
 TEST(OplOutput, ToneIsCapturedAtItsPitch) {
     std::string path = ::testing::TempDir() + "opl_tone.wav";
@@ -117,10 +102,10 @@ TEST(OplOutput, ToneIsCapturedAtItsPitch) {
     pc::reset_machine();
     unsetenv("QX_AUDIO_CAPTURE");
     unsetenv("QX_CARDS");
-    std::vector<std::int16_t> s = read_wav_left(path);
+    std::vector<std::int16_t> s = test_support::read_capture_left(path);
     std::remove(path.c_str());
     ASSERT_GT(s.size(), 44'100u * 3 / 2);
-    int n = crossings(s, 22'050, 22'050 + 44'100);
+    int n = test_support::zero_crossings(s, 22'050, 22'050 + 44'100);
     EXPECT_NEAR(n, 880, 6);
     int peak = 0;
     for (std::size_t i = 22'050; i < 66'150; i++)

@@ -2,6 +2,7 @@
 #include "platform/devices/pc_speaker.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
+#include "tests/support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,6 @@ void tone(int divisor) {
     outp(0x42, divisor & 0xFF);
     outp(0x42, divisor >> 8);
     outp(0x61, inp(0x61) | 3);
-}
-
-std::vector<std::int16_t> read_wav_left(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> left;
-    for (std::size_t at = 44; at + 3 < b.size(); at += 4)
-        left.push_back(static_cast<std::int16_t>(b[at] | b[at + 1] << 8));
-    return left;
 }
 
 TEST(PcSpeaker, GateAndDataBitsTurnTheToneOnAndOff) {
@@ -52,13 +44,10 @@ TEST(PcSpeaker, ToneIsCapturedAtItsPitch) {
     pc::wait_for(500'000'000);
     pc::reset_machine();
     unsetenv("QX_AUDIO_CAPTURE");
-    std::vector<std::int16_t> s = read_wav_left(path);
+    std::vector<std::int16_t> s = test_support::read_capture_left(path);
     std::remove(path.c_str());
     ASSERT_GT(s.size(), 60'000u);
-    int n = 0;
-    for (std::size_t i = 22'051; i < 44'100; i++)
-        n += (s[i - 1] < 0) != (s[i] < 0);
-    EXPECT_NEAR(n, 440, 4);
+    EXPECT_NEAR(test_support::zero_crossings(s, 22'050, 44'100), 440, 4);
     for (std::size_t i = 55'000; i < 60'000; i++)
         ASSERT_EQ(s[i], 0) << i;
 }

@@ -4,6 +4,7 @@
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
+#include "tests/support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -61,17 +62,10 @@ TEST(SoundSource, SquareWaveIsCapturedAtItsRate) {
     pc::reset_machine();
     unsetenv("QX_AUDIO_CAPTURE");
     unsetenv("QX_CARDS");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s = test_support::read_capture_left(path);
     std::remove(path.c_str());
-    std::vector<std::int16_t> s;
-    for (std::size_t at = 44; at + 3 < b.size(); at += 4)
-        s.push_back(static_cast<std::int16_t>(b[at] | b[at + 1] << 8));
-    ASSERT_GT(s.size(), 44'100u);
-    int n = 0;
-    for (std::size_t i = 11'026; i < 11'025 + 22'050; i++)
-        n += (s[i - 1] < 0) != (s[i] < 0);
-    EXPECT_NEAR(n, 100, 2) << "half a second of 100 Hz";
+    ASSERT_GE(s.size(), 11'025 + 22'050u);
+    EXPECT_NEAR(test_support::zero_crossings(s, 11'025, 11'025 + 22'050), 100, 2) << "half a second of 100 Hz";
 }
 
 } // namespace
