@@ -1,6 +1,7 @@
 #include "platform/kits/awe32.h"
 
 #include "platform/devices/machine_cards.h"
+#include "platform/kits/call_line.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +27,7 @@ bool play(const char* name, std::initializer_list<int> args) {
     kits::Awe32Kit& k = kit();
     if (!k.recording())
         return k.started;
-    std::string line = name;
-    for (int a : args)
-        line += " " + std::to_string(a);
-    k.record(line);
+    k.record(kits::call_line(name, args));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dos/files.h"
 #include "platform/pc/audio_out.h"
 #include "platform/pc/interrupts.h"
+#include "platform/kits/call_line.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +26,7 @@ bool play(const char* name, std::initializer_list<int> args) {
     kits::UltraSound& k = card();
     if (!k.recording())
         return k.started;
-    std::string line = name;
-    for (int a : args)
-        line += " " + std::to_string(a);
-    k.record(line);
+    k.record(kits::call_line(name, args));
     return false;
 }
 
