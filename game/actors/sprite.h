@@ -1,17 +1,10 @@
-// The actors' records and the services the game frame calls: sprite set-up from the map, the per-tic
-// sprite step and sprite removal.
+// The actors' services the game frame calls: sprite set-up from the map, the per-tic sprite step and
+// sprite removal; the point z range.
 #pragma once
 
-#include "engine/build.h"
+#include "game/actors/user.h"
 
 #include <cstdint>
-
-// The game record of one sprite (the fields the frame reads).
-struct USER {
-    std::int16_t ID; // the actor kind
-};
-
-extern USER* User[MAXSPRITES];
 
 void PreMapCombineFloors();
 void SpriteSetup();
@@ -19,3 +12,10 @@ void SpriteSetupPost();
 void SpriteControl();
 // Removes a sprite and its game record.
 void KillSprite(std::int16_t SpriteNum);
+// Moves a sprite to another status list.
+void change_sprite_stat(std::int16_t SpriteNum, std::int16_t stat);
+
+// The z range of a point: its sector's planes and the blocking floor sprites covering it.
+void getzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sectnum, std::int32_t* ceilz,
+                    std::int32_t* ceilhit, std::int32_t* florz, std::int32_t* florhit);
+

@@ -1,8 +1,92 @@
-// The world's level set-up and tear-down entries, called by the level life cycle in a fixed order.
+// Sector and wall tag set-up, value animations and the per-tic sector step; the level set-up and
+// tear-down entries the level life cycle calls in a fixed order.
 #pragma once
 
+#include "game/actors/user.h"
+
+#include <cstdint>
+
+struct PLAYER;
+
+// ---- Sine-wave walls and floors, springboards
+#define MAX_SINE_WALL 10
+#define MAX_SINE_WALL_POINTS 64
+#define MAX_SINE_WAVE 6
+#define MAX_SINE_WAVE_SECTORS 21
+#define MAX_SPRING_BOARD 20
+
+#pragma pack(push, 1)
+struct SINE_WALL {
+    std::int32_t orig, range;
+    std::int16_t wall, sintable_ndx, speed_shift, type;
+};
+struct SINE_WAVE_FLOOR {
+    std::int32_t floor_origz, ceiling_origz, range;
+    std::int16_t sector, sintable_ndx, speed_shift;
+    std::uint8_t flags;
+};
+#pragma pack(pop)
+struct SPRING_BOARD {
+    std::int16_t sector, timer;
+};
+
+extern SINE_WALL SineWall[MAX_SINE_WALL][MAX_SINE_WALL_POINTS];
+extern SINE_WAVE_FLOOR SineWaveFloor[MAX_SINE_WAVE][MAX_SINE_WAVE_SECTORS];
+extern SPRING_BOARD SpringBoard[MAX_SPRING_BOARD];
+extern std::int32_t x_min_bound, y_min_bound, x_max_bound, y_max_bound;
+extern std::int16_t LevelSecrets;
+
+// ---- Set-up
 void SectorSetup();
-void InitLighting();
+void WallSetup();
+void WallSetupDontMove();
+void SetSectorWallBits(std::int16_t sectnum, std::int16_t bits, bool set_sectwall, bool set_nextwall);
+void SectorLiquidSet(std::int16_t sectnum);
+void SectorMidPoint(std::int16_t sectnum, std::int32_t* xmid, std::int32_t* ymid, std::int32_t* zmid);
+std::int16_t FindNextSectorByTag(std::int16_t sectnum, std::int16_t tag);
+std::int16_t FindSectorByTag(std::int32_t x, std::int32_t y, std::int16_t tag);
+std::int16_t FindSectorByTag_Wall(std::int16_t wallnum, std::int16_t tag);
+std::int16_t FindSectorByTag_Sprite(std::int16_t SpriteNum, std::int16_t tag);
+std::int16_t FindSectorMidByTag(std::int16_t sectnum, std::int16_t tag);
+std::int32_t SectorDistance(std::int16_t sect1, std::int16_t sect2);
+std::int32_t SectorDistanceByMid(std::int16_t sect1, std::int16_t sect2);
+// Refuses a level whose tags break one of the world's limits: the program ends with the message.
+[[noreturn]] void WorldLevelError(const char* format, ...);
+
+// ---- Value animations
+#define MAXANIM 256
+struct ANIM;
+using ANIM_CALLBACKp = void (*)(ANIM* ap, void* data);
+struct ANIM {
+    std::int32_t* addr;
+    std::int32_t goal;
+    std::int32_t speed; // 8 fraction bits
+    std::int16_t speed_change;
+    ANIM_CALLBACKp callback;
+    void* callback_data;
+};
+extern ANIM Anim[MAXANIM];
+extern std::int16_t AnimCnt;
+
+void DoAnim(std::int32_t numtics);
+// The slot of the new animation, or -1 when every slot is taken.
+std::int16_t AnimSet(std::int32_t* animptr, std::int32_t thegoal, std::int32_t thevel);
+std::int16_t AnimSetCallback(std::int16_t anim_ndx, ANIM_CALLBACKp call, void* data);
+std::int16_t AnimSetVelAdj(std::int16_t anim_ndx, std::int16_t vel_adj);
+std::int16_t AnimGetGoal(std::int32_t* animptr);
+void AnimDelete(std::int32_t* animptr);
+void AnimClear();
+
+// ---- The per-tic sector step
+void DoSector();
+void DoPanning();
+void DoSineWaveFloor();
+void DoSineWaveWall();
+void DoSpringBoardDown();
+void initlava();
+void movelava();
+
+// ---- Set-up entries of modules still to come
 void TrackSetup();
 void TrackTerminate(); // frees every track's points and clears the table
 void JS_InitMirrors();
@@ -13,6 +97,6 @@ void PlaceSectorObjectsOnTracks();
 void PlaceActorsOnTracks();
 void PostSetupSectorObject();
 void SetupMirrorTiles();
-void initlava();
-// Frees every per-sector record.
-void SectUserTerminate();
+
+// Level lighting entries (light.h) the life cycle reaches through this header.
+void InitLighting();

@@ -1,0 +1,83 @@
+// The game records of sprites and sectors: `USER` (one per sprite with behaviour) and `SECT_USER`
+// (one per sector that needs one), with the routines that make them.
+#pragma once
+
+#include "engine/build.h"
+
+#include <cstdint>
+
+struct ROTATOR;
+struct STATE;
+using ANIMATOR = int (*)(std::int16_t SpriteNum);
+
+// USER_FLAG bits.
+constexpr std::int32_t UF_ACTIVE = 0x8;
+
+struct USER {
+    ROTATOR* rotator;
+    std::int32_t wall_shade_size; // bytes of wall_shade
+    std::int8_t* wall_shade;      // base shades of a light's sector walls
+    STATE* State;
+    STATE* StateStart;
+    ANIMATOR ActorActionFunc;
+    std::int32_t ox, oy, oz;
+    std::int32_t Flags, Flags2;
+    std::int32_t Tics;
+    std::int16_t RotNum;
+    std::int16_t ID;
+    std::int16_t Health;
+    std::int16_t jump_speed;
+    std::int16_t ceiling_dist, floor_dist;
+    std::int32_t hiz, loz;
+    std::int32_t zclip;
+    sectortype* hi_sectp;
+    sectortype* lo_sectp;
+    spritetype* hi_sp;
+    spritetype* lo_sp;
+    std::int32_t active_range;
+    std::int16_t SpriteNum;
+    std::int16_t attach;
+    spritetype* SpriteP;
+    std::int16_t spare_link;
+    std::int32_t z_tgt;
+    std::int32_t vel_tgt;
+    std::int16_t vel_rate;
+    std::int16_t goal;
+    std::int32_t Radius;
+    std::int32_t overlap_z;
+    std::int16_t flame;
+    std::int16_t blur_dist;
+    std::int16_t WaitTics;
+    std::int16_t track;
+    std::int32_t sx, sy, sz;
+    std::uint8_t spal;
+};
+
+// Packed in saved games: the offsets of the fields are part of the format.
+#pragma pack(push, 1)
+struct SECT_USER {
+    std::uint8_t reserved0[4];
+    std::uint8_t flags;
+    std::uint8_t flags2;
+    std::uint8_t reserved6[4];
+    std::int16_t depth; // liquid depth in units of 256
+    std::int16_t stag;
+    std::int16_t ang;
+    std::int16_t tag_value;
+    std::int16_t speed;
+    std::int16_t damage;
+    std::int16_t number;
+    std::uint8_t reserved24;
+};
+#pragma pack(pop)
+static_assert(sizeof(SECT_USER) == 25);
+
+extern USER* User[MAXSPRITES];
+extern SECT_USER* SectUser[MAXSECTORS];
+
+// The sector's record, made zero-filled on first use; null for a sector number out of range.
+SECT_USER* GetSectUser(std::int16_t sectnum);
+// Frees every per-sector record.
+void SectUserTerminate();
+// Makes the record of a placed sprite with its defaults.
+USER* SpawnUser(std::int16_t SpriteNum, std::int16_t id, STATE* state);
