@@ -90,6 +90,8 @@ struct PhoneList {
 // Entries and sections, menu by menu; each menu after the sections it holds.
 namespace {
 
+void TestRTSFile(std::int32_t) { TestRTS(RTSName); }
+
 constexpr const char* RTSHelp = "Select a Ruvevo Reruveru RTS file to use in Kestrion";
 constexpr const char* MacroHelp = "Change Duzu-vur macros";
 constexpr const char* NameHelp = "Change name you would like to use in Duzu-vur";
@@ -124,8 +126,8 @@ ENTRY SoundSetup1[] = {
 ENTRY SoundSetup2[] = {
     {selectable, entry_submenu, "Choose Sound FX Card", "Setup digital sound device for Kestrion", &SoundFXMenu, {}},
     {selectable, entry_submenu, "Choose Music Card", "Setup Music device for Kestrion", &MusicMenu, {}},
-    {selectable, entry_routine, "Test Sound FX Card", "Test Digital Sound Device", MENUROUTINE{}, {0}},
-    {selectable, entry_routine, "Test Music Card", "Test Music Device", MENUROUTINE{}, {0}},
+    {selectable, entry_routine, "Test Sound FX Card", "Test Digital Sound Device", TestSound, {0}},
+    {selectable, entry_routine, "Test Music Card", "Test Music Device", TestMusic, {0}},
     {selectable, entry_value, "Sound FX Volume", "Set Sound FX Volume", &FXVolume, {2, 0, 255, 1, 0}},
     {selectable, entry_value, "Music Volume", "Set Music Volume", &MusicVolume, {2, 0, 255, 1, 0}},
     {selectable, entry_submenu, "RTS File Selection", RTSHelp, &RTSMenu, {}},
@@ -228,7 +230,7 @@ ENTRY RTS1[] = {{display, entry_showstring, "RTS Path", Empty, RTSPath, {48}},
 ENTRY RTS2[] = {
     {selectable, entry_editstring, "Change RTS Search Path", "Change the search path for RTS files", RTSPath, {48}},
     {selectable, entry_wildcard, "Change RTS file", RTSHelp, RTSName, {RTSPath, "*.RTS", 0, 0, std::int32_t{sizeof(RTSName)}}},
-    {selectable, entry_routine, "Test RTS file", "Test the sounds in an RTS file", MENUROUTINE{}, {0}}};
+    {selectable, entry_routine, "Test RTS file", "Test the sounds in an RTS file", TestRTSFile, {0}}};
 SECTION RTSS1 = Section(RTS1), RTSS2 = Section(RTS2, 0, Empty);
 SECTION* RTSSections[] = {&RTSS1, &RTSS2};
 

@@ -1,10 +1,14 @@
 #include "setup/setup.h"
 
 #include "audio/fx_man.h"
+#include "audio/music.h"
 #include "platform/pc/machine.h"
 #include "setup/config.h"
 #include "setup/menus.h"
+#include "setup/rts.h"
+#include "setup/testvoc.h"
 #include "setup/text_lib.h"
+#include "setup/theme.h"
 #include "setup/wndo_lib.h"
 #include "utility/file_lib.h"
 #include "utility/keyboard.h"
@@ -120,6 +124,77 @@ void SpawnProgram(const char* program) {
     StartTextMode();
     KB_Startup();
     RestoreTextBackground(0, 0, maxtextwidth, maxtextheight, screen.data());
+}
+
+// Starts the effects device for a test: the Blaster settings first for the cards that take them,
+// the box while it starts, the stereo reversed when asked. True when it started.
+bool StartSoundFX() {
+    if (FXDevice == SoundBlaster || FXDevice == Awe32) {
+        int voices, bits, channels;
+        FX_SetupSoundBlaster(BlasterConfig, &voices, &bits, &channels);
+    }
+    std::int32_t w = MessageWindow("Initializing Sound FX");
+    bool started = FX_Init(FXDevice, NumVoices, NumChannels, NumBits, static_cast<unsigned>(MixRate)) == FX_Ok;
+    if (started && ReverseStereo == 1)
+        FX_SetReverseStereo(!FX_GetReverseStereo());
+    CloseWindow(w);
+    return started;
+}
+
+void StopSoundFX() {
+    if (FX_Shutdown() != FX_Ok)
+        ErrorWindow(FX_ErrorString(FX_Error));
+}
+
+// True when a key is waiting; the key is taken.
+bool TakeKey() {
+    if (!KB_KeyWaiting())
+        return false;
+    GetMenuKey();
+    return true;
+}
+
+struct TestPass {
+    const char* message;
+    int volume, left, right;
+};
+
+constexpr TestPass TestPasses[] = {
+    {"       Center Channel\nPress any key to end testing", 255, 255, 255},
+    {"       Left Channel\nPress any key to end testing", 0, 255, 0},
+    {"       Right Channel\nPress any key to end testing", 0, 0, 255},
+};
+
+// Plays the test sound with the pass's box up until it ends or a key is pressed; true for a key.
+bool PlayTestPass(const TestPass& pass) {
+    std::int32_t w = MessageWindow(pass.message);
+    int handle = FX_PlayVOC(testvoc, testvoclength, 0, pass.volume, pass.left, pass.right, 255, 0);
+    bool key = false;
+    while (!(key = TakeKey()) && FX_SoundActive(handle)) {
+    }
+    CloseWindow(w);
+    return key;
+}
+
+// Sound n of the remote-ridicule file through the player its first byte names; a sound the file
+// does not have is refused in the error box and the test goes on.
+void PlayRTSSound(std::int32_t sound) {
+    const std::uint8_t* data = RTS_GetSound(sound);
+    if (!data)
+        return ErrorWindow(RTS_ErrorString());
+    auto length = static_cast<std::uint32_t>(RTS_SoundLength(sound));
+    if (data[0] == 'C')
+        FX_PlayVOC(data, length, 0, 255, 255, 255, 255, 0);
+    else
+        FX_PlayWAV(data, length, 0, 255, 255, 255, 255, 0);
+}
+
+// The remote-ridicule file's path: the search path, a backslash unless it ends with one, the name.
+std::string RTSFilePath(const char* name) {
+    std::string path = RTSPath;
+    if (path.empty() || path.back() != '\\')
+        path += '\\';
+    return path + name;
 }
 
 // A frame across the screen from `top` to the cursor's row.
@@ -250,4 +325,61 @@ void SetupMusic(std::int32_t device) {
         return;
     if (device == GenMidi || device == SoundCanvas || device == Awe32 || device == WaveBlaster)
         HandleMenu(&MidiPortMenu);
+}
+
+void TestSound(std::int32_t) {
+    if (FXDevice == SOUND_NONE)
+        return;
+    if (!StartSoundFX())
+        return ErrorWindow(FX_ErrorString(FX_Error));
+    FX_SetVolume(FXVolume);
+    std::size_t passes = NumChannels > 1 ? std::size(TestPasses) : 1;
+    for (std::size_t i = 0; i < passes && !PlayTestPass(TestPasses[i]); ++i) {
+    }
+    StopSoundFX();
+}
+
+void TestMusic(std::int32_t) {
+    if (MusicDevice == SOUND_NONE)
+        return;
+    BlasterConfig.Midi = MidiPort;
+    std::int32_t w = MessageWindow("Initializing Music");
+    int status = MUSIC_Init(MusicDevice, MidiPort);
+    CloseWindow(w);
+    if (status != MUSIC_Ok)
+        return ErrorWindow(MUSIC_ErrorString(MUSIC_ErrorCode));
+    MUSIC_SetVolume(MusicVolume);
+    if (MUSIC_PlaySong(theme, 0, themelength) == MUSIC_Ok) {
+        char message[80];
+        std::snprintf(message, sizeof(message), "You should hear the %s\n     Press any key to end testing",
+                      "Kestrion Theme Song");
+        w = MessageWindow(message);
+        while (!TakeKey() && MUSIC_SongPlaying()) {
+        }
+        CloseWindow(w);
+        MUSIC_StopSong();
+    }
+    if (MUSIC_Shutdown() != MUSIC_Ok)
+        ErrorWindow(MUSIC_ErrorString(MUSIC_ErrorCode));
+}
+
+void TestRTS(const char* name) {
+    if (FXDevice == SOUND_NONE)
+        return;
+    if (!StartSoundFX())
+        return ErrorWindow(FX_ErrorString(FX_Error));
+    if (RTS_Init(RTSFilePath(name).c_str()) != 0) {
+        ErrorWindow(RTS_ErrorString());
+        return StopSoundFX();
+    }
+    FX_SetVolume(FXVolume);
+    char message[96];
+    std::snprintf(message, sizeof(message), "       RTS Test Mode\n       Using %s\nPress Escape to end testing", name);
+    std::int32_t w = MessageWindow(message);
+    for (std::int32_t key; (key = GetMenuKey()) != key_Escape;)
+        if (key >= (key_Extended | sc_F1) && key < (key_Extended | sc_F1) + 10)
+            PlayRTSSound(key - (key_Extended | sc_F1));
+    CloseWindow(w);
+    StopSoundFX();
+    RTS_Shutdown();
 }

@@ -1,5 +1,6 @@
 // The setup program: start-up, the title, the main loop with the quit dialog, launching the next
-// program through "launch.tmp", and the sound and music device set-up behind the sound menus.
+// program through "launch.tmp", and the sound and music device set-up and tests behind the sound
+// menus.
 #pragma once
 
 #include <cstdint>
@@ -21,3 +22,8 @@ void LaunchMultiPlayer(std::int32_t commtype);
 void InitializeSoundAndMusic();
 void SetupSound(std::int32_t device);
 void SetupMusic(std::int32_t device);
+// The device tests: the test sound in the centre and on each side, the test song, and the first ten
+// sounds of a remote-ridicule file on F1 to F10. Each starts the sound library and shuts it down.
+void TestSound(std::int32_t unused);
+void TestMusic(std::int32_t unused);
+void TestRTS(const char* name);
