@@ -8,24 +8,31 @@
 
 struct ROTATOR;
 struct STATE;
+struct STATE_GROUP;
+struct ACTOR_ACTION_SET;
+struct PLAYER;
 using ANIMATOR = int (*)(std::int16_t SpriteNum);
 
 // USER_FLAG bits.
-constexpr std::int32_t UF_ACTIVE = 0x8;
+constexpr std::int32_t UF_ACTIVE = 0x8, UF_PLAYER_BODY = 0x1000000;
 
 struct USER {
     ROTATOR* rotator;
     std::int32_t wall_shade_size; // bytes of wall_shade
     std::int8_t* wall_shade;      // base shades of a light's sector walls
+    walltype* WallP;              // wall that shows the state pictures (SF_PIC_REDIRECT)
     STATE* State;
+    STATE_GROUP* Rot; // current state group
     STATE* StateStart;
     ANIMATOR ActorActionFunc;
+    ACTOR_ACTION_SET* ActorActionSet;
     std::int32_t ox, oy, oz;
     std::int32_t Flags, Flags2;
     std::int32_t Tics;
     std::int16_t RotNum;
     std::int16_t ID;
     std::int16_t Health;
+    std::int16_t MaxHealth;
     std::int16_t jump_speed;
     std::int16_t ceiling_dist, floor_dist;
     std::int32_t hiz, loz;
@@ -38,6 +45,7 @@ struct USER {
     std::int16_t SpriteNum;
     std::int16_t attach;
     spritetype* SpriteP;
+    PLAYER* PlayerP; // the player a body sprite belongs to
     std::int16_t spare_link;
     std::int32_t z_tgt;
     std::int32_t vel_tgt;
@@ -51,6 +59,7 @@ struct USER {
     std::int16_t track;
     std::int32_t sx, sy, sz;
     std::uint8_t spal;
+    std::int8_t WeaponNum, LastWeaponNum;
 };
 
 // Packed in saved games: the offsets of the fields are part of the format.

@@ -2,9 +2,8 @@
 #include "game/world/warp.h"
 
 #include "game/frame/game.h"
+#include "game/frame/predict.h"
 #include "game/world/tags.h"
-
-std::uint8_t Prediction;
 
 namespace {
 

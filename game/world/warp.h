@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-// Set while a predicted move runs: nothing warps then.
-extern std::uint8_t Prediction;
-
 bool WarpSectorInfo(std::int16_t sectnum, spritetype** sp_warp);
 bool WarpPlaneSectorInfo(std::int16_t sectnum, spritetype** sp_ceiling, spritetype** sp_floor);
 // The destination marker, or null when the point did not warp (and is unchanged).
