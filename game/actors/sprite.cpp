@@ -507,7 +507,7 @@ void SpriteSetup() {
     for (int s = 0; s < numsectors; ++s)
         sector[s].extra = 0;
     JS_SpriteSetup();
-    for (std::int16_t i = headspritestat[STAT_DEFAULT], next; i >= 0; i = next) {
+    for (std::int16_t i = headspritestat[0], next; i >= 0; i = next) {
         next = nextspritestat[i];
         SetupMapSprite(i);
     }

@@ -31,7 +31,7 @@ void SetupMarker(std::int16_t SpriteNum) {
 } // namespace
 
 void JS_SpriteSetup() {
-    for (std::int16_t i = headspritestat[STAT_DEFAULT], next; i >= 0; i = next) {
+    for (std::int16_t i = headspritestat[0], next; i >= 0; i = next) {
         next = nextspritestat[i];
         if (sprite[i].picnum == ST1)
             SetupMarker(i);

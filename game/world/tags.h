@@ -72,7 +72,6 @@ constexpr std::uint16_t CSTAT_WALL_WARP_HITSCAN = 0x8000;
 
 // Status lists of the world's markers.
 enum : std::int16_t {
-    STAT_DEFAULT = 0,
     STAT_NO_STATE = 41,
     STAT_FAF = 60,
     STAT_WARP = 62,

@@ -170,7 +170,7 @@ TEST_F(WorldSector, SectorTagsLiquidsSecretsAndParallax) {
     EXPECT_EQ(SectUser[lava]->damage, 40);
     EXPECT_EQ(LevelSecrets, 1);
     EXPECT_EQ(sector[sky].extra, SECTFX_Z_ADJUST); // from the ceiling; the 341 floor gives nothing
-    EXPECT_EQ(headspritestat[STAT_DEFAULT], -1);   // depth markers go once read
+    EXPECT_EQ(headspritestat[0], -1);   // depth markers go once read
 }
 
 TEST_F(WorldSector, PanningSpeedPerTicFromXvel) {

@@ -43,6 +43,46 @@ sprite north 2048 -2048 floor pic 4096 ang 512
 sprite north 1024 -3584 floor pic 1770 xrepeat 32 yrepeat 32
 )";
 
+// The world's mechanisms side by side: a room over a room (see-through planes, picture 2356), a
+// sine-wave floor row and a sine-wave wall, floor panning, one room per light kind, a teleporter pair,
+// a pair of warp planes and a pool with its depth marker.
+constexpr const char* world = R"(
+sector upper floor 0 ceil -16384 floorpic 2356 : 0,0 2048,0 2048,2048 0,2048
+sector lower floor 16384 ceil 256 ceilpic 2356 : 0,0 2048,0 2048,2048 0,2048
+sector wave1 floor 0 ceil -16384 lotag 400 hitag 8 : 2048,0 2560,0 2560,512 2048,512
+sector wave2 floor 0 ceil -16384 lotag 401 : 2560,0 3072,0 3072,512 2560,512
+sector wave3 floor 0 ceil -16384 lotag 402 : 3072,0 3584,0 3584,512 3072,512
+sector shore floor 0 ceil -16384 : 4096,0 4352,0 4608,0 4864,0 5120,0 5376,0 5632,0 5888,0 5888,1024 4096,1024
+wall shore 0 lotag 300
+wall shore 8 lotag 302
+sector lamp0 floor 0 ceil -16384 shade 8 : 0,3072 512,3072 512,3584 0,3584
+sector lamp1 floor 0 ceil -16384 shade 8 : 512,3072 1024,3072 1024,3584 512,3584
+sector lamp2 floor 0 ceil -16384 shade 8 : 1024,3072 1536,3072 1536,3584 1024,3584
+sector lamp3 floor 0 ceil -16384 shade 8 : 1536,3072 2048,3072 2048,3584 1536,3584
+sector lamp4 floor 0 ceil -16384 shade 8 : 2048,3072 2560,3072 2560,3584 2048,3584
+sector hall floor 0 ceil -16384 : 4000,4000 5000,4000 5000,5000 4000,5000
+sector gate floor 0 ceil -16384 floorpic 4 : 5000,4000 6000,4000 6000,5000 5000,5000
+sector beyond floor 0 ceil -16384 : 6000,4000 7000,4000 7000,5000 6000,5000
+sector arrival floor 0 ceil -16384 floorpic 4 : 10000,4000 12000,4000 12000,5000 10000,5000
+sector skyfall floor 0 ceil -16384 : 14000,4000 15000,4000 15000,5000 14000,5000
+sector landing floor 0 ceil -16384 : 16000,4000 17000,4000 17000,5000 16000,5000
+sector pool floor 4096 ceil -16384 floorpic 300 : 0,6000 2048,6000 2048,8000 0,8000
+start upper 1024 1024 0
+sprite upper 1024 1024 -100 pic 2307 hitag 110 lotag 1
+sprite lower 1024 1024 8000 pic 2307 hitag 111 lotag 1
+sprite upper 512 512 floor pic 2307 hitag 19 lotag 64 ang 512
+sprite lamp0 256 3328 floor pic 2307 hitag 108 lotag 10 clipdist 0 xvel 8 yvel 16 extra 0x40
+sprite lamp1 768 3328 floor pic 2307 hitag 108 lotag 11 clipdist 1 ang 3 xvel 8 yvel 16 extra 0x40
+sprite lamp2 1280 3328 floor pic 2307 hitag 108 lotag 12 clipdist 2 ang 3 xvel 8 yvel 8 zvel 0x200 extra 0x40
+sprite lamp3 1792 3328 floor pic 2307 hitag 108 lotag 13 clipdist 3 ang 3 xvel 8 yvel 16 extra 0x40
+sprite lamp4 2304 3328 floor pic 2307 hitag 108 lotag 14 clipdist 4 ang 3 xvel 8 yvel 8 zvel 0x200
+sprite gate 5500 4500 floor pic 2307 hitag 84 lotag 1
+sprite arrival 11000 4500 floor pic 2307 hitag 84 lotag 1 owner 1
+sprite skyfall 14500 4500 -10000 pic 2307 hitag 85 lotag 2
+sprite landing 16500 4500 -2000 pic 2307 hitag 86 lotag 2
+sprite pool 1024 7000 floor pic 2307 hitag 0 lotag 3
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -53,7 +93,9 @@ sprite court 2048 1024 floor pic 1024 ang 512
 } // namespace
 
 std::string level_description(std::string_view map_name) {
-    return map_name == "title.map" ? title : showcase;
+    if (map_name == "title.map")
+        return title;
+    return map_name == "$dozer.map" ? world : showcase;
 }
 
 } // namespace sample

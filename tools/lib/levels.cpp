@@ -19,6 +19,7 @@ namespace {
 //   wall NAME INDEX key value ...                the INDEX-th wall of the sector: pic overpic cstat lotag hitag
 //   sprite NAME x y z key value ...              z "floor" is the sector's floor; keys: pic ang lotag
 //                                                hitag cstat xrepeat yrepeat clipdist owner xvel
+//                                                yvel zvel extra
 //   start NAME x y ang                           the player's start, standing on the floor
 struct Compiler {
     std::map<std::string, int> sectors;
@@ -146,6 +147,9 @@ struct Compiler {
             else if (key == "clipdist") sp.clipdist = static_cast<std::uint8_t>(n);
             else if (key == "owner") sp.owner = static_cast<std::int16_t>(n);
             else if (key == "xvel") sp.xvel = static_cast<std::int16_t>(n);
+            else if (key == "yvel") sp.yvel = static_cast<std::int16_t>(n);
+            else if (key == "zvel") sp.zvel = static_cast<std::int16_t>(n);
+            else if (key == "extra") sp.extra = static_cast<std::int16_t>(n);
             else fail("unknown sprite key " + key);
         }
     }
