@@ -1,6 +1,7 @@
 // The terminal host, for the text-mode setup program: the text screen is drawn on the terminal it runs
 // in (alternate screen, raw keys), keys typed are turned into set-1 presses and releases, and the
-// terminal is put back as it was at the end, also on a signal. No graphics, no audio.
+// terminal is put back as it was at the end, also on a signal. No graphics, no audio. Keys a terminal
+// cannot send alone (Shift, Ctrl, Alt, Caps Lock, Scroll Lock) come through an escape of their own.
 #include "platform/host/hosts.h"
 #include "platform/host/text_render.h"
 
@@ -100,6 +101,33 @@ Stroke stroke_of_char(char ch) {
     }
 }
 
+// The escape for keys a terminal cannot send alone: "ESC [ = <name> ~" presses and releases the
+// key, "ESC [ = <name> + ~" holds it down and "ESC [ = <name> - ~" lets it go.
+struct HeldKey {
+    int code = 0;
+    enum { press, down, up } action = press;
+};
+
+HeldKey held_key_of_escape(std::string_view body) {
+    struct Name {
+        std::string_view name;
+        int code;
+    };
+    static constexpr Name names[] = {
+        {"lshift", 0x2A}, {"rshift", 0x36},   {"lctrl", 0x1D},      {"rctrl", 0x11D},
+        {"lalt", 0x38},   {"ralt", 0x138},    {"capslock", 0x3A},   {"scrolllock", 0x46},
+    };
+    HeldKey key;
+    if (body.ends_with('+') || body.ends_with('-')) {
+        key.action = body.back() == '+' ? HeldKey::down : HeldKey::up;
+        body.remove_suffix(1);
+    }
+    for (const Name& n : names)
+        if (body == n.name)
+            key.code = n.code;
+    return key;
+}
+
 // The keys behind "ESC [ <n> ~" and "ESC [ <letter>" / "ESC O <letter>".
 int key_of_escape(std::string_view body) {
     struct Sequence {
@@ -187,6 +215,11 @@ class TerminalHost : public Host {
     void decode(std::int64_t now) {
         while (!pending_.empty()) {
             unsigned char first = static_cast<unsigned char>(pending_[0]);
+            if (pending_.starts_with(held_key_prefix)) {
+                if (!decode_held_key(now))
+                    return;
+                continue;
+            }
             if (first == 0x1B) {
                 std::size_t end = escape_end();
                 if (end == 0) { // a lone Escape
@@ -206,6 +239,27 @@ class TerminalHost : public Host {
             pending_.erase(0, 1);
         }
     }
+
+    // The held-key escape at the front of `pending_`; false while it is still arriving.
+    bool decode_held_key(std::int64_t now) {
+        constexpr std::size_t longest = 16;
+        std::size_t end = pending_.find('~', held_key_prefix.size());
+        if (end == std::string::npos) {
+            if (pending_.size() < longest)
+                return false;
+            pending_.erase(0, held_key_prefix.size()); // not the escape after all
+            return true;
+        }
+        HeldKey key = held_key_of_escape(std::string_view(pending_).substr(held_key_prefix.size(), end - held_key_prefix.size()));
+        if (key.code && key.action == HeldKey::press)
+            press(now, key.code, 0);
+        else if (key.code)
+            queue_.push_back({now, {InputKind::key, key.code, key.action == HeldKey::down ? 1 : 0, 0}});
+        pending_.erase(0, end + 1);
+        return true;
+    }
+
+    static constexpr std::string_view held_key_prefix = "\x1b[=";
 
     // The length of the escape sequence at the front of `pending_`, or 0 for Escape alone.
     std::size_t escape_end() const {

@@ -1,6 +1,6 @@
 // Test helper: one session of the setup program as a person would drive it, as key names: the
 // Sound Blaster chosen at its settings and tested, Move_Forward's first key set to W, the player
-// name set to "tester", and the settings saved on the way out.
+// name typed with Shift held ("TESTER"), and the settings saved on the way out.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 namespace setup_test {
 
 struct SessionKey {
-    const char* key;   // esc enter space backspace up down, or a letter
+    const char* key; // esc enter space backspace up down, a letter; lshift+ / lshift- hold and let go
     int pause_ms = 0;                // extra time before the key
     const char* waits_for = nullptr; // a text on the screen before the key is pressed
 };
@@ -25,15 +25,18 @@ inline std::vector<SessionKey> SettingsSession() {
         {"esc", 0, "Choose Sound FX Card"},
         {"down", 0, "Controller Setup"}, {"down"}, {"enter"},    // Controller Setup
         {"down", 0, "Setup Keyboard"}, {"enter"},
-        {"enter", 0, "Move_Forward"}, {"w"},                     // its first key
+        {"enter", 0, "Move_Forward"}, {"w", 0, "Press a Key"},   // its first key
         {"esc"}, {"esc", 0, "Setup Keyboard"},
         {"down", 0, "Network Game"}, {"enter"},                  // Network Game
         {"down", 0, "Change Player Name"}, {"down"}, {"down"}, {"down"}, {"enter"},
     };
-    for (int i = 0; i < 10; ++i)
+    keys.push_back({"backspace", 0, "Escape to abort  Enter to end"});
+    for (int i = 0; i < 9; ++i)
         keys.push_back({"backspace"});
+    keys.push_back({"lshift+"}); // held through the name: "TESTER"
     for (const char* letter : {"t", "e", "s", "t", "e", "r"})
         keys.push_back({letter});
+    keys.push_back({"lshift-"});
     keys.push_back({"enter"});
     keys.push_back({"esc", 0, "Launch Kestrion"});
     keys.push_back({"esc", 0, "Save and launch Kestrion"});

@@ -17,7 +17,11 @@ std::string HeadlessScript(const std::vector<SessionKey>& keys) {
     int at = 1000;
     for (const SessionKey& k : keys) {
         at += k.pause_ms;
-        script += std::to_string(at) + " press " + k.key + "\n";
+        std::string key = k.key;
+        if (key.ends_with('+') || key.ends_with('-'))
+            script += std::to_string(at) + " key " + key.substr(0, key.size() - 1) + (key.back() == '+' ? " down\n" : " up\n");
+        else
+            script += std::to_string(at) + " press " + key + "\n";
         at += 150;
     }
     return script;
@@ -49,7 +53,7 @@ TEST(SetupProgram, HeadlessSessionSavesTheSettingsItWasGiven) {
     EXPECT_EQ(ConfigValue(file, "FXDevice"), "0");
     EXPECT_EQ(ConfigValue(file, "NumChannels"), "2");
     EXPECT_EQ(ConfigValue(file, "Move_Forward"), "\"W\" \"Kpad8\"");
-    EXPECT_EQ(ConfigValue(file, "PlayerName"), "\"tester\"");
+    EXPECT_EQ(ConfigValue(file, "PlayerName"), "\"TESTER\"");
     EXPECT_GT(PeakOfCapture(folder / "heard.wav"), 3000) << "the test sound was heard";
 }
 

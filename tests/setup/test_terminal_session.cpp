@@ -1,0 +1,99 @@
+// The built setup program on the terminal host, driven through tmux as a person would, in real time
+// with every wait bounded. Skipped without tmux or the program.
+#include "run_program.h"
+#include "session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace setup_test;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto ScreenTimeout = 15s;
+
+fs::path FindTmux() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (fs::exists(fs::path(dir) / "tmux"))
+            return fs::path(dir) / "tmux";
+    return {};
+}
+
+// A tmux server of its own (its socket in the test's folder) holding one detached session.
+class Tmux {
+  public:
+    Tmux(fs::path tmux, const TempFolder& folder) : tmux_(std::move(tmux)), folder_(folder) {}
+    ~Tmux() { Run({"kill-server"}); }
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    int Run(const std::vector<std::string>& args) const {
+        std::vector<std::string> all = {"-S", (folder_ / "tmux.sock").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProgram(tmux_, all, folder_.path(), {}, folder_ / "tmux.out");
+    }
+    std::string Screen() const {
+        Run({"capture-pane", "-p", "-t", "setup"});
+        return ReadFile(folder_ / "tmux.out");
+    }
+    bool WaitFor(const std::string& text) const {
+        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout; std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(50ms))
+            if (Screen().find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    bool WaitForEnd() const {
+        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout; std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(100ms))
+            if (Run({"has-session", "-t", "setup"}) != 0)
+                return true;
+        return false;
+    }
+
+  private:
+    fs::path tmux_;
+    const TempFolder& folder_;
+};
+
+// A session key as tmux sends it: a key name, a letter, or the terminal host's held-key escape.
+std::vector<std::string> SendKeys(const std::string& key) {
+    static const std::map<std::string, std::string> names = {
+        {"enter", "Enter"}, {"esc", "Escape"}, {"space", "Space"}, {"backspace", "BSpace"}, {"up", "Up"},
+        {"down", "Down"}};
+    if (key.ends_with('+') || key.ends_with('-'))
+        return {"send-keys", "-t", "setup", "-l", "\x1b[=" + key + "~"};
+    auto name = names.find(key);
+    return {"send-keys", "-t", "setup", name == names.end() ? key : name->second};
+}
+
+TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
+    fs::path tmux = FindTmux();
+    fs::path program = BuildDir() / "setup" / "setup";
+    if (tmux.empty() || !fs::exists(program))
+        GTEST_SKIP() << "needs tmux and " << program;
+    TempFolder folder;
+    Tmux session(tmux, folder);
+    ASSERT_EQ(session.Run({"new-session", "-d", "-s", "setup", "-x", "80", "-y", "25", "-c", folder.path().string(),
+                           "env", "QX_HOST=terminal", "QX_CARDS=sb16", program.string()}),
+              0);
+    ASSERT_TRUE(session.WaitFor("Main Menu")) << session.Screen();
+    for (const SessionKey& k : SettingsSession()) {
+        if (k.waits_for) {
+            ASSERT_TRUE(session.WaitFor(k.waits_for)) << "waiting for " << k.waits_for << ":\n" << session.Screen();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + k.pause_ms / 4));
+        ASSERT_EQ(session.Run(SendKeys(k.key)), 0) << k.key;
+    }
+    ASSERT_TRUE(session.WaitForEnd()) << session.Screen();
+    std::string file = ReadFile(folder / "QX.CFG");
+    EXPECT_EQ(ConfigValue(file, "FXDevice"), "0");
+    EXPECT_EQ(ConfigValue(file, "Move_Forward"), "\"W\" \"Kpad8\"");
+    EXPECT_EQ(ConfigValue(file, "PlayerName"), "\"TESTER\"");
+}
+
+} // namespace
