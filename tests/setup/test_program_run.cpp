@@ -36,18 +36,23 @@ int PeakOfCapture(const fs::path& wav) {
     return peak;
 }
 
-TEST(SetupProgram, HeadlessSessionSavesTheSettingsItWasGiven) {
-    fs::path program = BuildDir() / "setup" / "setup";
-    if (!fs::exists(program))
-        GTEST_SKIP() << "no " << program;
-    TempFolder folder;
+// Runs the setup program headless through the settings session in the folder; its exit code.
+int RunSettingsSession(const TempFolder& folder, std::string* out) {
     std::ofstream(folder / "keys.txt") << HeadlessScript(SettingsSession());
-    int code = RunProgram(program, {}, folder.path(),
+    int code = RunProgram(BuildDir() / "setup" / "setup", {}, folder.path(),
                           {{"QX_HOST", "headless"}, {"QX_INPUT", "keys.txt"}, {"QX_CARDS", "sb16"},
                            {"QX_AUDIO_CAPTURE", "heard.wav"}},
                           folder / "out.txt");
-    std::string out = ReadFile(folder / "out.txt");
-    EXPECT_EQ(code, 0) << out;
+    *out = ReadFile(folder / "out.txt");
+    return code;
+}
+
+TEST(SetupProgram, HeadlessSessionSavesTheSettingsItWasGiven) {
+    if (!fs::exists(BuildDir() / "setup" / "setup"))
+        GTEST_SKIP() << "no setup program";
+    TempFolder folder;
+    std::string out;
+    EXPECT_EQ(RunSettingsSession(folder, &out), 0) << out;
     EXPECT_NE(out.find("Type QX to play Kestrion"), std::string::npos) << out;
     std::string file = ReadFile(folder / "QX.CFG");
     EXPECT_EQ(ConfigValue(file, "FXDevice"), "0");
@@ -55,6 +60,41 @@ TEST(SetupProgram, HeadlessSessionSavesTheSettingsItWasGiven) {
     EXPECT_EQ(ConfigValue(file, "Move_Forward"), "\"W\" \"Kpad8\"");
     EXPECT_EQ(ConfigValue(file, "PlayerName"), "\"TESTER\"");
     EXPECT_GT(PeakOfCapture(folder / "heard.wav"), 3000) << "the test sound was heard";
+}
+
+// The game reads the file setup wrote and writes it back at its exit: the values it keeps (volumes,
+// stereo, screen, mouse) come back as setup wrote them and every line setup wrote stands unchanged.
+TEST(SetupProgram, TheGameReadsTheFileSetupWroteWithTheSameValues) {
+    fs::path game = BuildDir() / "game" / "qxmd", sample = BuildDir() / "sample";
+    if (!fs::exists(BuildDir() / "setup" / "setup") || !fs::exists(game) || !fs::exists(sample / "qx.grp"))
+        GTEST_SKIP() << "needs the setup and game programs and the sample data";
+    TempFolder folder;
+    for (const auto& entry : fs::directory_iterator(sample))
+        fs::copy(entry.path(), folder / entry.path().filename().string(), fs::copy_options::recursive);
+    // Values away from the defaults for the keys the game writes back.
+    const std::map<std::string, std::string> kept = {{"FXVolume", "100"},       {"MusicVolume", "50"},
+                                                     {"ReverseStereo", "1"},    {"MouseSensitivity", "40000"},
+                                                     {"ScreenMode", "2"},       {"ScreenWidth", "320"},
+                                                     {"ScreenHeight", "200"}};
+    std::ofstream(folder / "QX.CFG", std::ios::binary)
+        << "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Sound Setup]\r\nFXVolume = 100\r\nMusicVolume = 50\r\n"
+           "ReverseStereo = 1\r\n[Controls]\r\nMouseSensitivity = 40000\r\n";
+    std::string out;
+    ASSERT_EQ(RunSettingsSession(folder, &out), 0) << out;
+    std::string written = ReadFile(folder / "QX.CFG");
+    for (const auto& [key, value] : kept)
+        ASSERT_EQ(ConfigValue(written, key), value) << key;
+
+    std::ofstream(folder / "quit.txt") << "300 quit\n";
+    int code = RunProgram(game, {}, folder.path(),
+                          {{"QX_HOST", "headless"}, {"QX_INPUT", "quit.txt"}, {"QX_CARDS", "sb16"},
+                           {"QX_POLL_STEP_NS", "100000"}},
+                          folder / "game.txt");
+    ASSERT_EQ(code, 0) << ReadFile(folder / "game.txt");
+    std::string back = ReadFile(folder / "QX.CFG");
+    for (const auto& [key, value] : kept)
+        EXPECT_EQ(ConfigValue(back, key), value) << key;
+    EXPECT_EQ(back.substr(0, written.size()), written) << "the game adds its own sections after setup's";
 }
 
 } // namespace
