@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Set while a predicted move runs: nothing warps then (owned by the prediction module).
+extern std::uint8_t Prediction;
+
 bool WarpSectorInfo(std::int16_t sectnum, spritetype** sp_warp);
 bool WarpPlaneSectorInfo(std::int16_t sectnum, spritetype** sp_ceiling, spritetype** sp_floor);
 // The destination marker, or null when the point did not warp (and is unchanged).

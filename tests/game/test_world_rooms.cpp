@@ -1,6 +1,5 @@
 // Stacked rooms, warps and the queries that see through them, on maps built here.
 #include "game/actors/sprite.h"
-#include "game/frame/predict.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
 #include "game/world/rooms.h"
