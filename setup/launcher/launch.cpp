@@ -1,0 +1,135 @@
+// The launcher: runs the setup program in the game folder (the working directory) and then the
+// program setup asked for in "launch.tmp", as the batch file around setup did on DOS.
+//
+//   launch [setup's arguments]
+//
+// An old "launch.tmp" is deleted first. When setup exits 0 and wrote a new one, its words are the
+// command line: the first is the program, mapped to one of ours ("QX.EXE" to qxmd; "TALBRO.EXE",
+// the communications launcher, to the network start, which is not built yet); any other is refused.
+// Programs are run without a shell and found beside the launcher or in the build tree's folders
+// (../setup, ../game). The exit code is that of the last program run, or 1 for a refused launch.
+#include <spawn.h>
+#include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* LaunchFile = "launch.tmp";
+constexpr std::uintmax_t MaxLaunchFile = 4096; // forty words of a DOS command line and more
+constexpr std::size_t MaxWords = 64;
+
+// The launch file in the working directory under any case of its name.
+std::optional<fs::path> FindLaunchFile() {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".", error))
+        if (strcasecmp(entry.path().filename().c_str(), LaunchFile) == 0)
+            return entry.path();
+    return std::nullopt;
+}
+
+void DeleteLaunchFile() {
+    while (std::optional<fs::path> old = FindLaunchFile()) {
+        std::error_code error;
+        if (!fs::remove(*old, error))
+            return;
+    }
+}
+
+// One of our programs: beside the launcher, else in the build tree's folder for it.
+std::optional<fs::path> FindProgram(const char* name, const char* folder) {
+    std::error_code error;
+    fs::path self = fs::canonical("/proc/self/exe", error).parent_path();
+    for (const fs::path& candidate : {self / name, self.parent_path() / folder / name})
+        if (fs::exists(candidate, error))
+            return candidate;
+    return std::nullopt;
+}
+
+// Runs the program with the words after it, without a shell; its exit code, or -1.
+int Run(const fs::path& program, const std::vector<std::string>& args) {
+    std::vector<std::string> words = {program.string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t child;
+    if (int error = posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ)) {
+        std::fprintf(stderr, "launch: cannot run %s: %s\n", argv[0], std::strerror(error));
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The launch file's words; none when it is missing, too long or empty.
+std::vector<std::string> ReadLaunchWords(const fs::path& file) {
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(file, error);
+    if (error || size > MaxLaunchFile) {
+        std::fprintf(stderr, "launch: %s is missing or too long; nothing launched\n", LaunchFile);
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> words;
+    for (std::string word; words.size() < MaxWords && in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+int Launch(std::vector<std::string> words) {
+    if (words.empty())
+        return 1;
+    std::string program = words.front();
+    words.erase(words.begin());
+    if (strcasecmp(program.c_str(), "QX.EXE") == 0) {
+        std::optional<fs::path> game = FindProgram("qxmd", "game");
+        if (!game) {
+            std::fprintf(stderr, "launch: the game program qxmd was not found\n");
+            return 1;
+        }
+        return Run(*game, words);
+    }
+    if (strcasecmp(program.c_str(), "TALBRO.EXE") == 0) {
+        std::fprintf(stderr, "launch: the network start is not built yet; run qxmd with -net instead\n");
+        return 1;
+    }
+    std::fprintf(stderr, "launch: %s is not a program this launcher starts\n", program.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    DeleteLaunchFile();
+    std::optional<fs::path> setup = FindProgram("setup", "setup");
+    if (!setup) {
+        std::fprintf(stderr, "launch: the setup program was not found\n");
+        return 1;
+    }
+    int code = Run(*setup, std::vector<std::string>(argv + 1, argv + argc));
+    std::optional<fs::path> file = FindLaunchFile();
+    if (code != 0 || !file)
+        return code < 0 ? 1 : code;
+    std::vector<std::string> words = ReadLaunchWords(*file);
+    DeleteLaunchFile();
+    return Launch(std::move(words));
+}
