@@ -3,32 +3,14 @@
 
 #include "utility/keyboard.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #define QX_SEAM __attribute__((weak))
 
-QX_SEAM void getsyncstat() {}
-QX_SEAM void AddSyncInfoToPacket(int*) {}
-QX_SEAM void GetSyncInfoFromPacket(const std::uint8_t*, int, int*, int) {}
-QX_SEAM void CorrectPrediction(int) {}
-QX_SEAM void InitPrediction(PLAYER*) {}
-
-QX_SEAM std::int16_t MoveSkip2, MoveSkip4 = 1, MoveSkip8 = 2;
-// The phases still advance, so the every-4th and every-8th steps keep their rhythm.
-QX_SEAM void MoveSkipSavePos() {
-    MoveSkip2 ^= 1;
-    MoveSkip4 = static_cast<std::int16_t>((MoveSkip4 + 1) & 3);
-    MoveSkip8 = static_cast<std::int16_t>((MoveSkip8 + 1) & 7);
-}
 QX_SEAM void UpdateScrollingMessages() {}
-QX_SEAM void DoPlayerSectorUpdatePreMove(PLAYER*) {}
 QX_SEAM void ChopsCheck(PLAYER*) {}
-QX_SEAM void DoPlayerAction(PLAYER*) {}
-QX_SEAM void UpdatePlayerSprite(PLAYER*) {}
-QX_SEAM void PlayerStateControl(std::int16_t) {}
-QX_SEAM void DoPlayerSectorUpdatePostMove(PLAYER*) {}
-QX_SEAM void PlayerGlobal(PLAYER*) {}
 QX_SEAM void PlayerOperateEnv(PLAYER*) {}
 
 QX_SEAM void updateinterpolations() {}
@@ -39,7 +21,6 @@ QX_SEAM void ProcessVisOn() {}
 QX_SEAM void ProcessQuakeOn() {}
 QX_SEAM void ProcessQuakeSpot() {}
 QX_SEAM void JS_ProcessEchoSpot() {}
-QX_SEAM void DoUpdateSounds3D() {}
 
 QX_SEAM void WeaponOperate(PLAYER*) {}
 QX_SEAM void pSpriteControl(PLAYER*) {}
@@ -52,18 +33,36 @@ QX_SEAM void PutStringTimer(PLAYER*, std::int16_t, std::int16_t, const char*, st
 QX_SEAM void pClearTextLine(PLAYER*, std::int32_t) {}
 QX_SEAM void PutStringInfoLine(PLAYER*, const char*) {}
 QX_SEAM std::int16_t MNU_MeasureString(const char*) { return 0; }
+QX_SEAM void MNU_DrawString(std::int16_t, std::int16_t, const char*, std::int16_t, std::int16_t) {}
 QX_SEAM void SetRedrawScreen(PLAYER*) {}
 
-QX_SEAM void PlaySoundRTS(std::int32_t) {}
 QX_SEAM void PlayMessageSound() {}
+QX_SEAM std::uint8_t Global_PLock;
 
 QX_SEAM void CON_ProcessUserCommand() {}
+// Until the console lands, its lines are the program's output.
+QX_SEAM void CON_ConMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+}
 
 // Typed characters edit the line; the width in pixels is the menus' measure and is not checked here.
+// A zero byte comes before the code of a key without a character: keypad Enter is Enter, others are
+// ignored, so Shift or an arrow never types its code into the line.
 QX_SEAM int MNU_InputSmallString(char* buffer, int) {
+    constexpr char keypad_enter = 0x68;
     std::size_t n = std::strlen(buffer);
     while (KB_KeyWaiting()) {
         char ch = KB_Getch();
+        if (ch == 0) {
+            if (!KB_KeyWaiting())
+                break;
+            if (KB_Getch() == keypad_enter)
+                return 0;
+            continue;
+        }
         if (ch == 27)
             return -1;
         if (ch == '\r' || ch == '\n')

@@ -1,8 +1,21 @@
-// Player records and their level set-up. The set-up entries place the players at the map's start
-// and do nothing more until the movement code lands.
+// Player records and their level start: start positions, the tic-phase counters and the per-tic
+// bookkeeping after the move.
 #include "game/player/player.h"
 
-PLAYER Player[MAX_QX_PLAYERS];
+#include "game/actors/sprite.h"
+#include "game/player/pseams.h"
+#include "game/world/warp.h"
+#include "utility/mathutil.h"
+
+#include <cstring>
+
+PLAYER Player[MAX_QX_PLAYERS + 1];
+std::uint8_t SpawnPositionUsed[MAX_QX_PLAYERS + 1];
+std::int32_t ChopTics;
+std::uint8_t PlayerGravity = 24;
+std::uint8_t DebugOperate;
+USER puser[MAX_QX_PLAYERS];
+std::int16_t MoveSkip2, MoveSkip4 = 1, MoveSkip8 = 2;
 
 void InitPanelSpriteList(PLAYER* pp) {
     auto* head = reinterpret_cast<PANEL_SPRITE*>(&pp->PanelSpriteList);
@@ -11,17 +24,219 @@ void InitPanelSpriteList(PLAYER* pp) {
 }
 
 void InitAllPlayers() {
-    for (PLAYER& pp : Player) {
-        pp.posx = Player[0].posx;
-        pp.posy = Player[0].posy;
-        pp.posz = Player[0].posz;
-        pp.pang = Player[0].pang;
-        pp.cursectnum = Player[0].cursectnum;
-        pp.horiz = 100;
+    PLAYER& first = Player[0];
+    first.horizbase = first.horiz = 100;
+    for (int i = 0; i < MAX_QX_PLAYERS; ++i) {
+        PLAYER& pp = Player[i];
+        pp.posx = pp.oposx = first.posx;
+        pp.posy = pp.oposy = first.posy;
+        pp.posz = pp.oposz = first.posz;
+        pp.pang = pp.oang = first.pang;
+        pp.horiz = first.horiz;
+        pp.ohoriz = static_cast<std::int16_t>(first.horiz);
+        pp.horizbase = first.horizbase;
+        pp.cursectnum = first.cursectnum;
+        pp.lastcursectnum = static_cast<std::int16_t>(pp.cursectnum + 1);
+        pp.premove_x = pp.premove_y = 0;
+        pp.horizoff = 0;
+        pp.bob_ndx = 0;
+        pp.Killer = -1;
+        pp.Kills = 0;
+        std::memset(pp.KilledPlayer, 0, sizeof pp.KilledPlayer);
+        pp.ceiling_dist = 0xa00;
+        pp.floor_dist = 0x1c00;
+        pp.WpnLong = 0;
+        pp.ShellToggle[0] = pp.ShellToggle[1] = 0;
+        pp.DoPlayerAction = DoPlayerBeginRun;
+        pp.KeyPressFlags = 0xFFFFFFFF;
+        if (NewGame) {
+            std::memset(pp.InvAmount, 0, sizeof pp.InvAmount);
+            std::memset(pp.InvPercent, 0, sizeof pp.InvPercent);
+        }
+        pp.FadeAmt = pp.FadeTics = 0;
+        pp.FlashColor = 0;
+        std::memcpy(pp.temp_pal, palette, sizeof pp.temp_pal);
+        InitPanelSpriteList(&pp);
+        pp.pnum = static_cast<std::int16_t>(i);
         pp.PlayerSprite = -1;
+        pp.PlayerUnderSprite = -1;
     }
 }
 
-void InitMultiPlayerInfo() {}
-void InitAllPlayerSprites() {}
-void PlayerPanelSetup() {}
+namespace {
+
+constexpr std::int16_t START_MARKER = 2307, MARKER_DM = 42, MARKER_COOP = 48;
+
+void SortStartMarkers() {
+    std::int16_t next;
+    for (std::int16_t i = headspritestat[STAT_DEFAULT]; i >= 0; i = next) {
+        next = nextspritestat[i];
+        const spritetype& sp = sprite[i];
+        if (sp.picnum != START_MARKER || sp.lotag < 0 || sp.lotag > 7)
+            continue;
+        if (sp.hitag == MARKER_DM)
+            change_sprite_stat(i, static_cast<std::int16_t>(STAT_START_DM + sp.lotag));
+        else if (sp.hitag == MARKER_COOP)
+            change_sprite_stat(i, static_cast<std::int16_t>(STAT_START_COOP + sp.lotag));
+    }
+}
+
+// A plain marker at the first player's start, in front of any placed ones.
+void MakeStartMarker(std::int16_t stat) {
+    const PLAYER& p0 = Player[0];
+    std::int16_t i = SpawnSprite(stat, START_MARKER, nullptr, p0.cursectnum, p0.posx, p0.posy, p0.posz, p0.pang, 0);
+    FreeMem(User[i]);
+    User[i] = nullptr;
+    sprite[i].picnum = START_MARKER;
+}
+
+} // namespace
+
+void InitMultiPlayerInfo() {
+    SortStartMarkers();
+    for (std::int16_t base : {STAT_START_DM, STAT_START_COOP})
+        if (gNet.MultiGameType == 0 || headspritestat[base] < 0)
+            MakeStartMarker(base);
+    std::memset(SpawnPositionUsed, 0, sizeof SpawnPositionUsed);
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
+        PLAYER* pp = &Player[i];
+        switch (gNet.MultiGameType) {
+        case 1:
+        case 4:
+            std::memset(pp->KeyOwned, 0xff, sizeof pp->KeyOwned);
+            PlayerSpawnPosition(pp);
+            break;
+        case 0:
+        case 3:
+            PlayerSpawnPosition(pp);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void PlayerSpawnPosition(PLAYER* pp) {
+    std::int16_t pos = 0;
+    while (pos < MAX_QX_PLAYERS && SpawnPositionUsed[pos])
+        ++pos;
+    if (pos == MAX_QX_PLAYERS)
+        pos = pp->pnum;
+    std::int16_t list = STAT_START_DM;
+    if (gNet.MultiGameType == 1 || gNet.MultiGameType == 4) {
+        if (pp->Flags & PLF_DEAD)
+            pos = SearchSpawnPosition(pp);
+        list = static_cast<std::int16_t>(STAT_START_DM + pos);
+    } else if (gNet.MultiGameType == 3)
+        list = static_cast<std::int16_t>(STAT_START_COOP + pos);
+    SpawnPositionUsed[pos] = 1;
+    std::int16_t m = headspritestat[list];
+    if (m < 0)
+        m = headspritestat[STAT_START_DM];
+    if (m < 0)
+        return;
+    const spritetype& sp = sprite[m];
+    pp->posx = pp->oposx = sp.x;
+    pp->posy = pp->oposy = sp.y;
+    pp->posz = pp->oposz = sp.z;
+    pp->pang = pp->oang = sp.ang;
+    pp->cursectnum = sp.sectnum;
+    std::int32_t cz, fz;
+    getzsofslope(pp->cursectnum, pp->posx, pp->posy, &cz, &fz);
+    if (fz - PLAYER_HEIGHT < pp->posz)
+        pp->posz = pp->oposz = fz - PLAYER_HEIGHT;
+}
+
+// The search gives up after a bounded number of draws and takes the last spot drawn.
+std::int16_t SearchSpawnPosition(PLAYER* pp) {
+    std::int16_t spot = 0;
+    for (int tries = 0; tries < 64; ++tries) {
+        spot = static_cast<std::int16_t>(RandomRange(8));
+        std::int16_t m = headspritestat[STAT_START_DM + spot];
+        if (m < 0)
+            return 0;
+        const spritetype& sp = sprite[m];
+        bool taken = false;
+        for (std::int16_t q = connecthead; q >= 0; q = connectpoint2[q]) {
+            const PLAYER& other = Player[q];
+            if (&other != pp && FindDistance3D(sp.x - other.posx, sp.y - other.posy, (sp.z - other.posz) >> 4) < 1000)
+                taken = true;
+        }
+        if (!taken)
+            return spot;
+    }
+    return spot;
+}
+
+namespace {
+
+void SaveOldPositions(std::int16_t first, std::int16_t last) {
+    for (std::int16_t stat = first; stat <= last; ++stat)
+        for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
+            if (USER* u = User[i]) {
+                u->ox = sprite[i].x;
+                u->oy = sprite[i].y;
+                u->oz = sprite[i].z;
+            }
+}
+
+} // namespace
+
+void MoveSkipSavePos() {
+    MoveSkip8 = static_cast<std::int16_t>((MoveSkip8 + 1) & 7);
+    MoveSkip4 = static_cast<std::int16_t>((MoveSkip4 + 1) & 3);
+    MoveSkip2 ^= 1;
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
+        PLAYER& pp = Player[i];
+        pp.oposx = pp.posx;
+        pp.oposy = pp.posy;
+        pp.oposz = pp.posz;
+        pp.oang = pp.pang;
+        pp.ohoriz = static_cast<std::int16_t>(pp.horiz);
+    }
+    if (MoveSkip4 == 0)
+        SaveOldPositions(6, 9);
+    if (MoveSkip2 == 0)
+        SaveOldPositions(2, 5);
+}
+
+void DoPlayerAction(PLAYER* pp) {
+    if (pp->DoPlayerAction)
+        pp->DoPlayerAction(pp);
+}
+
+void PlayerCrushed(PLAYER* pp, std::int16_t killer) {
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+    PlayerUpdateHealth(pp, static_cast<std::int16_t>(u ? -u->Health : 0));
+    PlayerCheckDeath(pp, killer);
+}
+
+namespace {
+
+void RunRecoil(PLAYER* pp) {
+    if (!(pp->Flags & PLF_RECOIL))
+        return;
+    pp->recoil_ndx = static_cast<std::int16_t>(pp->recoil_ndx + pp->recoil_speed);
+    std::int32_t s = sintable[pp->recoil_ndx & 2047];
+    if (s < 0) {
+        pp->recoil_pitch = 0;
+        pp->Flags &= ~PLF_RECOIL;
+    } else
+        pp->recoil_pitch = static_cast<std::int16_t>((s * pp->recoil_amt) >> 14);
+}
+
+} // namespace
+
+void PlayerGlobal(PLAYER* pp) {
+    RunRecoil(pp);
+    if (!(pp->Flags & PLF_NO_CLIP) && pp->hi_sectp && pp->lo_sectp && std::abs(pp->loz - pp->hiz) < 0x1400 &&
+        !(pp->Flags & PLF_DEAD)) {
+        PlayerCrushed(pp, -1);
+        if (pp->Flags & PLF_DEAD)
+            return;
+    }
+    if (pp->orbit_frac > 12000)
+        pp->orbit_ang = static_cast<std::int16_t>((pp->orbit_ang + 14) & 2047);
+    if (pp->camera_hold > 0)
+        pp->camera_hold = static_cast<std::int16_t>(pp->camera_hold > 3 ? pp->camera_hold - 3 : 0);
+}

@@ -1,0 +1,343 @@
+// The player's body sprite: its animation tables, its set-up at level start with the three resets,
+// its per-tic animation and its placement at the player.
+#include "game/player/player.h"
+
+#include "game/actors/sprite.h"
+#include "game/player/pseams.h"
+#include "game/world/warp.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int16_t PLAYER_BODY_ID = 4096;
+constexpr std::int32_t PF = SF_PLAYER_FUNC, QC = SF_QUICK_CALL;
+
+} // namespace
+
+// Each group is written once, per rotation only its start picture; ExpandStates makes the rotations.
+// The footprint frames take no tic; an attack's last frame hands back to walking.
+STATE_TABLE<5, 1> s_PlayerNinjaStand = ExpandStates<5, 1>(RotationStarts<5>(1094, 4), {{{0, 10, nullptr, 0}}},
+                                                          s_PlayerNinjaStand.s);
+STATE_TABLE<5, 6> s_PlayerNinjaRun = ExpandStates<5, 6>(
+    RotationStarts<5>(1094, 4),
+    {{{0, 14 | SF_TIC_ADJUST, nullptr, 1}, {1, 14 | SF_TIC_ADJUST, nullptr, 2}, {1, 0 | QC, DoFootPrints, 3},
+      {2, 14 | SF_TIC_ADJUST, nullptr, 4}, {3, 14 | SF_TIC_ADJUST, nullptr, 5}, {3, 0 | QC, DoFootPrints, 0}}},
+    s_PlayerNinjaRun.s);
+STATE_TABLE<5, 6> s_PlayerNinjaCrawl = ExpandStates<5, 6>(
+    RotationStarts<5>(1044, 4),
+    {{{0, 14, nullptr, 1}, {1, 14, nullptr, 2}, {1, 0 | QC, DoFootPrints, 3}, {2, 14, nullptr, 4},
+      {1, 14, nullptr, 5}, {1, 0 | QC, DoFootPrints, 0}}},
+    s_PlayerNinjaCrawl.s);
+STATE_TABLE<5, 4> s_PlayerNinjaJump = ExpandStates<5, 4>(
+    RotationStarts<5>(1074, 4), {{{0, 24, nullptr, 1}, {1, 24, nullptr, 2}, {2, 24, nullptr, 3}, {3, 24, nullptr, 3}}},
+    s_PlayerNinjaJump.s);
+STATE_TABLE<5, 2> s_PlayerNinjaFall = ExpandStates<5, 2>(RotationStarts<5>(1075, 4),
+                                                         {{{0, 16, nullptr, 1}, {1, 16, nullptr, 1}}}, s_PlayerNinjaFall.s);
+STATE_TABLE<5, 4> s_PlayerNinjaClimb = ExpandStates<5, 4>(
+    RotationStarts<5>(1024, 4), {{{0, 20, nullptr, 1}, {1, 20, nullptr, 2}, {2, 20, nullptr, 3}, {3, 20, nullptr, 0}}},
+    s_PlayerNinjaClimb.s);
+STATE_TABLE<5, 4> s_PlayerNinjaSwim = ExpandStates<5, 4>(
+    RotationStarts<5>(1114, 4), {{{0, 22, nullptr, 1}, {1, 22, nullptr, 2}, {2, 22, nullptr, 3}, {3, 22, nullptr, 0}}},
+    s_PlayerNinjaSwim.s);
+STATE_TABLE<5, 1> s_PlayerNinjaFly = ExpandStates<5, 1>(RotationStarts<5>(1200, 0), {{{0, 15, nullptr, 0}}},
+                                                        s_PlayerNinjaFly.s);
+STATE_TABLE<5, 4> s_PlayerNinjaSword = ExpandStates<5, 4>(
+    RotationStarts<5>(1161, 3),
+    {{{0, 12, nullptr, 1}, {1, 12, nullptr, 2}, {2, 12, nullptr, 3}, {2, 12 | PF, DoPlayerSpriteReset, 3}}},
+    s_PlayerNinjaSword.s);
+STATE_TABLE<5, 3> s_PlayerNinjaPunch = ExpandStates<5, 3>(
+    RotationStarts<5>(1176, 2), {{{0, 15, nullptr, 1}, {1, 15, nullptr, 2}, {1, 15 | PF, DoPlayerSpriteReset, 2}}},
+    s_PlayerNinjaPunch.s);
+STATE_TABLE<5, 4> s_PlayerNinjaThrow = ExpandStates<5, 4>(
+    {1069, 1071, 1072, 1073, 1070},
+    {{{0, 12, nullptr, 1}, {0, 12, nullptr, 2}, {0, 12, nullptr, 3}, {0, 12 | PF, DoPlayerSpriteReset, 3}}},
+    s_PlayerNinjaThrow.s);
+STATE_TABLE<1, 8> s_PlayerHeadFly = ExpandStates<1, 8>(
+    {1134}, {{{0, 16, nullptr, 1}, {1, 16, nullptr, 2}, {2, 16, nullptr, 3}, {3, 16, nullptr, 4}, {4, 16, nullptr, 5},
+              {5, 16, nullptr, 6}, {6, 16, nullptr, 7}, {7, 16, nullptr, 0}}},
+    s_PlayerHeadFly.s);
+STATE_TABLE<5, 1> s_PlayerHead = ExpandStates<5, 1>(RotationStarts<5>(1142, 1), {{{0, 16, nullptr, 0}}}, s_PlayerHead.s);
+STATE_TABLE<5, 1> s_PlayerHeadHurl = ExpandStates<5, 1>(RotationStarts<5>(1147, 1), {{{0, 16, nullptr, 0}}},
+                                                        s_PlayerHeadHurl.s);
+
+STATE_GROUP sg_PlayerNinjaStand = GroupOf(s_PlayerNinjaStand), sg_PlayerNinjaRun = GroupOf(s_PlayerNinjaRun),
+            sg_PlayerNinjaCrawl = GroupOf(s_PlayerNinjaCrawl), sg_PlayerNinjaJump = GroupOf(s_PlayerNinjaJump),
+            sg_PlayerNinjaFall = GroupOf(s_PlayerNinjaFall), sg_PlayerNinjaClimb = GroupOf(s_PlayerNinjaClimb),
+            sg_PlayerNinjaSwim = GroupOf(s_PlayerNinjaSwim), sg_PlayerNinjaFly = GroupOf(s_PlayerNinjaFly),
+            sg_PlayerNinjaSword = GroupOf(s_PlayerNinjaSword), sg_PlayerNinjaPunch = GroupOf(s_PlayerNinjaPunch),
+            sg_PlayerNinjaThrow = GroupOf(s_PlayerNinjaThrow), sg_PlayerHeadFly = GroupOf(s_PlayerHeadFly),
+            sg_PlayerHead = GroupOf(s_PlayerHead), sg_PlayerHeadHurl = GroupOf(s_PlayerHeadHurl);
+
+ACTOR_ACTION_SET PlayerNinjaActionSet = {
+    .Stand = &sg_PlayerNinjaStand, .Run = &sg_PlayerNinjaRun, .Jump = &sg_PlayerNinjaJump,
+    .Fall = &sg_PlayerNinjaFall, .Crawl = &sg_PlayerNinjaCrawl, .Swim = &sg_PlayerNinjaSwim,
+    .Fly = &sg_PlayerNinjaFly, .Climb = &sg_PlayerNinjaClimb, .Dive = &sg_PlayerNinjaSwim};
+
+namespace {
+
+PLAYER* PlayerOf(std::int16_t SpriteNum) {
+    USER* u = SpriteNum >= 0 ? User[SpriteNum] : nullptr;
+    return u ? u->PlayerP : nullptr;
+}
+
+void EchoOff(PLAYER* pp) { pp->ReverbLevel = 0; }
+
+// The weapons every new life starts with: the fist, weapon 1 and the sword, 30 rounds each.
+void StartingWeapons(PLAYER* pp) {
+    std::memset(pp->WpnModes, 0, sizeof pp->WpnModes);
+    pp->WpnState[0] = 2;
+    pp->WpnState[1] = pp->WpnState[2] = pp->WpnState[3] = 0;
+    pp->BloodyWeapon = 0;
+    pp->WpnState2Long = 0;
+    std::memset(pp->WpnState2Bytes, 0, sizeof pp->WpnState2Bytes);
+    pp->WpnState2Byte = 0;
+}
+
+void StartingAmmo(PLAYER* pp) {
+    pp->WpnAmmo[0] = pp->WpnAmmo[1] = pp->WpnAmmo[13] = 30;
+    pp->WpnFlags = (1u << 0) | (1u << 1) | (1u << 13);
+    pp->WpnMelee = 13;
+    pp->WpnLong = 0;
+    pp->Flags &= ~(PLF_TWO_UZIS | 0x2000u);
+}
+
+void ClearEffects(PLAYER* pp) {
+    pp->night_vision_on = 0;
+    pp->FlashColor = 0;
+    pp->FadeAmt = 0;
+    pp->DeathType = 0;
+    PlayerUpdatePanelInfo(pp);
+}
+
+void ClearObjects(PLAYER* pp) { pp->sop_control = pp->sop_riding = pp->sop_remote = pp->sop = nullptr; }
+
+void SetBodyWeapon(PLAYER* pp, std::int8_t weapon) {
+    if (USER* u = User[pp->PlayerSprite])
+        u->WeaponNum = weapon;
+}
+
+} // namespace
+
+void InitAllPlayerSprites() {
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
+        InitPlayerSprite(&Player[i]);
+}
+
+void InitPlayerSprite(PLAYER* pp) {
+    EchoOff(pp);
+    std::int16_t slot = static_cast<std::int16_t>(pp - Player);
+    STATE* first = &s_PlayerNinjaRun.s[0][0];
+    std::int16_t sn = SpawnSprite(static_cast<std::int16_t>(STAT_PLAYER0 + slot), PLAYER_BODY_ID, first, pp->cursectnum,
+                                  pp->posx, pp->posy, pp->posz, pp->pang, 0);
+    pp->PlayerSprite = sn;
+    pp->SpriteP = &sprite[sn];
+    pp->pnum = slot;
+    spritetype* sp = pp->SpriteP;
+    sp->cstat = static_cast<std::int16_t>((sp->cstat | 0x101) & ~0x2);
+    sp->extra |= 0x800;
+    USER* u = User[sn];
+    u->Rot = &sg_PlayerNinjaRun;
+    u->ActorActionSet = &PlayerNinjaActionSet;
+    u->RotNum = 5;
+    u->Radius = 400;
+    u->PlayerP = pp;
+    u->Flags |= UF_PLAYER_BODY;
+    sp->shade = -60;
+    sp->clipdist = 64;
+    sp->xrepeat = 47;
+    sp->yrepeat = 33;
+    sp->picnum = u->State->Pic;
+    sp->pal = static_cast<std::uint8_t>(16 + slot);
+    u->spal = sp->pal;
+    NewStateGroup(sn, PlayerNinjaActionSet.Run);
+    pp->PlayerUnderSprite = -1;
+    pp->UnderSpriteP = nullptr;
+    DoPlayerZrange(pp);
+    if (NewGame)
+        PlayerGameReset(pp);
+    else {
+        u->WeaponNum = puser[slot].WeaponNum;
+        u->LastWeaponNum = puser[slot].LastWeaponNum;
+        u->Health = puser[slot].Health;
+        PlayerLevelReset(pp);
+    }
+    std::memset(pp->InvTics, 0, sizeof pp->InvTics);
+    std::memcpy(pp->temp_pal, palette, sizeof pp->temp_pal);
+    ClearEffects(pp);
+}
+
+void PlayerGameReset(PLAYER* pp) {
+    EchoOff(pp);
+    SetBodyWeapon(pp, 13);
+    StartingWeapons(pp);
+    pp->secrets_found = 0;
+    StartingAmmo(pp);
+    pp->MaxHealth = 100;
+    PlayerUpdateHealth(pp, 500);
+    pp->Armor = 0;
+    PlayerUpdateArmor(pp, 0);
+    pp->Killer = -1;
+    std::memcpy(pp->temp_pal, palette, sizeof pp->temp_pal);
+    ClearEffects(pp);
+    pp->SpriteP->cstat &= ~0x2;
+    ClearObjects(pp);
+    DoPlayerResetMovement(pp);
+}
+
+void PlayerLevelReset(PLAYER* pp) {
+    if (gNet.MultiGameType == 1) {
+        PlayerDeathReset(pp);
+        return;
+    }
+    if (pp->Flags & PLF_UNDER_WATER)
+        DoPlayerStopDiveNoWarp(pp);
+    EchoOff(pp);
+    pp->secrets_found = 0;
+    pp->WpnMelee = 13;
+    pp->Kills = 0;
+    pp->Killer = -1;
+    ClearEffects(pp);
+    pp->SpriteP->cstat &= ~(0x2 | 0x80);
+    ClearObjects(pp);
+    pp->Flags &= ~(PLF_DEAD | PLF_WEAPON_RETRACT | PLF_WEAPON_DOWN);
+    DoPlayerResetMovement(pp);
+}
+
+void PlayerDeathReset(PLAYER* pp) {
+    if (pp->Flags & PLF_UNDER_WATER)
+        DoPlayerStopDiveNoWarp(pp);
+    EchoOff(pp);
+    SetBodyWeapon(pp, 13);
+    StartingWeapons(pp);
+    std::memset(pp->WpnAmmo, 0, sizeof pp->WpnAmmo);
+    std::memset(pp->InvTics, 0, sizeof pp->InvTics);
+    std::memset(pp->InvPercent, 0, sizeof pp->InvPercent);
+    std::memset(pp->InvAmount, 0, sizeof pp->InvAmount);
+    std::memset(pp->InvActive, 0, sizeof pp->InvActive);
+    StartingAmmo(pp);
+    if (USER* u = User[pp->PlayerSprite])
+        u->Health = 100;
+    pp->MaxHealth = 100;
+    puser[pp - Player].Health = 100;
+    pp->Armor = 0;
+    PlayerUpdateArmor(pp, 0);
+    pp->Killer = -1;
+    ClearEffects(pp);
+    pp->SpriteP->cstat &= ~0x2;
+    ClearObjects(pp);
+    pp->Flags &= ~(PLF_DEAD | PLF_WEAPON_RETRACT | PLF_WEAPON_DOWN);
+    DoPlayerResetMovement(pp);
+}
+
+void PlayerPanelSetup() {}
+
+void PlayerStateControl(std::int16_t SpriteNum) {
+    USER* u = SpriteNum >= 0 ? User[SpriteNum] : nullptr;
+    if (!u || !u->State)
+        return;
+    u->Tics += 3;
+    while ((u->State->Tics & SF_TICS_MASK) <= u->Tics) {
+        u->Tics -= u->State->Tics & SF_TICS_MASK;
+        u->State = u->State->NextState;
+        while (u->State->Tics & SF_QUICK_CALL) {
+            u->State->Animator(SpriteNum);
+            u->State = u->State->NextState;
+        }
+        if (u->State->Pic == 0)
+            NewStateGroup(SpriteNum, u->State->NextGroup);
+    }
+    spritetype* sp = &sprite[SpriteNum];
+    sp->picnum = (u->RotNum > 1 && u->Rot) ? u->Rot->Rotation[0]->Pic : u->State->Pic;
+    if ((u->State->Tics & SF_PLAYER_FUNC) && u->State->Animator)
+        u->State->Animator(SpriteNum);
+}
+
+void DoPlayerSpriteThrow(PLAYER* pp) {
+    if (pp->Flags & (PLF_UNDER_WATER | PLF_CRAWLING | PLF_FLYING))
+        return;
+    USER* u = User[pp->PlayerSprite];
+    if (pp->CurWpn && pp->CurWpn == pp->Wpn[13] && u && u->Rot != &sg_PlayerNinjaSword)
+        NewStateGroup(pp->PlayerSprite, &sg_PlayerNinjaSword);
+    else
+        NewStateGroup(pp->PlayerSprite, &sg_PlayerNinjaPunch);
+}
+
+int DoPlayerSpriteReset(std::int16_t SpriteNum) {
+    PLAYER* pp = PlayerOf(SpriteNum);
+    if (!pp)
+        return 0;
+    if (pp->DoPlayerAction == DoPlayerCrawl)
+        NewStateGroup(SpriteNum, PlayerNinjaActionSet.Crawl);
+    else if (pp->Flags & PLF_MOVED)
+        NewStateGroup(SpriteNum, PlayerNinjaActionSet.Run);
+    else
+        NewStateGroup(SpriteNum, PlayerNinjaActionSet.Stand);
+    return 0;
+}
+
+int DoFootPrints(std::int16_t SpriteNum) {
+    PLAYER* pp = PlayerOf(SpriteNum);
+    if (!pp || pp->cursectnum < 0 || pp->FootprintsLeft <= 0)
+        return 0;
+    const sectortype& sec = sector[pp->cursectnum];
+    if (sec.ceilingpicnum != 2356 && sec.floorpicnum != 2356)
+        QueueFootPrint(SpriteNum);
+    return 0;
+}
+
+void PlayerSpriteLoadLevel(std::int16_t SpriteNum) {
+    ChangeState(SpriteNum, &s_PlayerNinjaStand.s[0][0]);
+    User[SpriteNum]->Rot = &sg_PlayerNinjaStand;
+    User[SpriteNum]->ActorActionSet = &PlayerNinjaActionSet;
+}
+
+namespace {
+
+void KillUnderSprite(PLAYER* pp) {
+    if (pp->PlayerUnderSprite < 0)
+        return;
+    KillSprite(pp->PlayerUnderSprite);
+    pp->PlayerUnderSprite = -1;
+    pp->UnderSpriteP = nullptr;
+}
+
+// The copy below a paired water surface is made by the diving code; here it goes once the body is out.
+void UpdatePlayerUnderSprite(PLAYER* pp) {
+    if (Prediction || !pp->SpriteP)
+        return;
+    std::int16_t s = pp->SpriteP->sectnum;
+    if (s < 0 || !(sector[s].extra & 0x80) || pp->SpriteP->z <= sector[s].floorz)
+        KillUnderSprite(pp);
+}
+
+std::int32_t BodyZ(const PLAYER* pp) {
+    PLAYER_ACTION a = pp->DoPlayerAction;
+    if (a == DoPlayerCrawl)
+        return pp->posz + PLAYER_CRAWL_HEIGHT;
+    if (a == DoPlayerJump || a == DoPlayerFall || a == DoPlayerForceJump)
+        return pp->posz + PLAYER_HEIGHT;
+    if (a == DoPlayerClimb)
+        return pp->posz + 0x1100;
+    return pp->loz;
+}
+
+} // namespace
+
+void UpdatePlayerSprite(PLAYER* pp) {
+    spritetype* sp = pp->SpriteP;
+    if (!sp || pp->cursectnum < 0)
+        return;
+    sp->x = pp->posx;
+    sp->y = pp->posy;
+    if (pp->Flags & PLF_DEAD) {
+        changespritesect(pp->PlayerSprite, pp->cursectnum);
+        sp->ang = pp->pang;
+        UpdatePlayerUnderSprite(pp);
+        return;
+    }
+    sp->z = pp->sop_control ? sector[pp->cursectnum].floorz : BodyZ(pp);
+    changespritesect(pp->PlayerSprite, pp->cursectnum);
+    UpdatePlayerUnderSprite(pp);
+    sp->ang = pp->pang;
+}

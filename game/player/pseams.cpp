@@ -1,0 +1,43 @@
+// Weak stand-ins for the services of pseams.h.
+#include "game/player/pseams.h"
+
+#include "game/frame/seams.h"
+#include "game/player/player.h"
+
+#define QX_SEAM __attribute__((weak))
+
+QX_SEAM void DoPlayerBeginWade(PLAYER*) {}
+QX_SEAM void DoPlayerBeginDiveNoWarp(PLAYER*) {}
+QX_SEAM void DoPlayerBeginFly(PLAYER*) {}
+// Nothing starts a climb while PlayerOnLadder answers false; a climb started anyway walks again.
+QX_SEAM void DoPlayerClimb(PLAYER* pp) { DoPlayerBeginRun(pp); }
+QX_SEAM void DoPlayerStopDiveNoWarp(PLAYER*) {}
+QX_SEAM void DoPlayerCurrent(PLAYER*) {}
+QX_SEAM bool PlayerOnLadder(PLAYER*) { return false; }
+QX_SEAM bool PlayerCanDiveNoWarp(PLAYER*) { return false; }
+QX_SEAM void DoPlayerBeginOperate(PLAYER*) {}
+QX_SEAM void DoPlayerBeginRemoteOperate(PLAYER*, std::int16_t) {}
+QX_SEAM void PlaySound(std::int16_t, PLAYER*) {}
+QX_SEAM void PlayerSound(std::int16_t, PLAYER*) {}
+
+// Health lives in the body's record, limited to MaxHealth when it rises.
+QX_SEAM void PlayerUpdateHealth(PLAYER* pp, std::int16_t value) {
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+    if (!u)
+        return;
+    std::int32_t h = u->Health + value;
+    if (value > 0 && h > pp->MaxHealth)
+        h = u->Health > pp->MaxHealth ? u->Health : pp->MaxHealth;
+    u->Health = static_cast<std::int16_t>(h < 0 ? 0 : h);
+}
+QX_SEAM void PlayerUpdateArmor(PLAYER*, std::int16_t) {}
+QX_SEAM void PlayerCheckDeath(PLAYER* pp, std::int16_t Weapon) {
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+    if (u && u->Health <= 0 && !(pp->Flags & PLF_DEAD)) {
+        pp->Flags |= PLF_DEAD;
+        pp->Killer = Weapon;
+    }
+}
+QX_SEAM void PlayerUpdatePanelInfo(PLAYER*) {}
+QX_SEAM void PutStringInfo(PLAYER* pp, const char* text) { PutStringInfoLine(pp, text); }
+QX_SEAM void QueueFootPrint(std::int16_t) {}
