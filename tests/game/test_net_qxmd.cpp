@@ -1,6 +1,6 @@
 // Two game programs on this machine start a network game from the command line over UDP, play on
-// the sample data, send each other chat messages, and the one that stays hears of the other's quit
-// through the input packets.
+// the sample data, a chat message typed on one reaches the other, and the one that stays hears of
+// the other's quit through the input packets.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
