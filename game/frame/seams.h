@@ -34,7 +34,6 @@ void ProcessVisOn();
 void ProcessQuakeOn();
 void ProcessQuakeSpot();
 void JS_ProcessEchoSpot();
-void DoUpdateSounds3D();
 // Weapons.
 void WeaponOperate(PLAYER* pp);
 void pSpriteControl(PLAYER* pp);
@@ -47,10 +46,14 @@ void pClearTextLine(PLAYER* pp, std::int32_t y);
 void PutStringInfoLine(PLAYER* pp, const char* text);
 std::int16_t MNU_MeasureString(const char* text);
 void SetRedrawScreen(PLAYER* pp);
-// Sounds.
+// Sounds (PlaySoundRTS and DoUpdateSounds3D are the sound layer's, game/front).
 void PlaySoundRTS(std::int32_t rts_num);
+void DoUpdateSounds3D();
 void PlayMessageSound();
+// The parental lock set for this run alone (the menus' password).
+extern std::uint8_t Global_PLock;
 // The console.
 void CON_ProcessUserCommand();
+void CON_ConMessage(const char* format, ...);
 // The menus' small text field: 1 still editing, 0 Enter, -1 Escape.
 int MNU_InputSmallString(char* buffer, int width);

@@ -1,646 +1,351 @@
-// The sound table: one row per DIGI_SOUND number.
+// Playing by number: the parental lock, ambient numbers, the cache and its locks, distance and
+// direction from the viewed player, and the start of the voice. What is computed here (floating point
+// included) goes only to the sound library, never into the game state the tic reads.
 #include "game/front/sounds.h"
 
 #include "audio/fx_man.h"
+#include "engine/build.h"
+#include "game/frame/config.h"
+#include "game/frame/demo.h"
+#include "game/frame/game.h"
 #include "game/frame/hooks.h"
+#include "game/frame/predict.h"
+#include "game/frame/qxconfig.h"
+#include "game/frame/seams.h"
+#include "game/front/menus.h"
+#include "game/player/player.h"
+#include "game/player/pseams.h"
+#include "game/world/rooms.h"
+#include "platform/pc/interrupts.h"
 
-SOUND_ENTRY voc[DIGI_MAX] = {
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 0
-    {"SND001.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 1
-    {"THROW.VOC", nullptr, -100, 100, 49, 0, 0, 0}, // 2
-    {"STRCLNK.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 3
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 4
-    {"SND005.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 5
-    {"SND006.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 6
-    {"SND007.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 7
-    {"SND008.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 8
-    {"SND009.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 9
-    {"SND010.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 10
-    {"RIOTFIR1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 11
-    {"SND012.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 12
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 13
-    {"EXPMED.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 14
-    {"RIOTWIZ.VOC", nullptr, 0, 0, 48, 0, 1, 0}, // 15
-    {"40MMFIR2.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 16
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 17
-    {"40MMEXP2.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 18
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 19
-    {"GHFIR1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 20
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 21
-    {"EXPSML.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 22
-    {"THROW.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 23
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 24
-    {"EXPLRG.VOC", nullptr, -100, 100, 49, 25000, 0, 0}, // 25
-    {"STSCAN2.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 26
-    {"SND027.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 27
-    {"SND028.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 28
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 29
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 30
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 31
-    {"RFWIZ.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 32
-    {"NAPFIRE.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 33
-    {"NAPTWIZ.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 34
-    {"NAPPUFF.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 35
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 36
-    {"SND037.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 37
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 38
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 39
-    {"SND040.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 40
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 41
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 42
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 43
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 44
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 45
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 46
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 47
-    {"SND048.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 48
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 49
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 50
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 51
-    {"STSPL01.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 52
-    {"KEY.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 53
-    {"ITEM5A.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 54
-    {"ITEMBIG2.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 55
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 56
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 57
-    {"SND058.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 58
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 59
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 60
-    {"SND061.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 61
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 62
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 63
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 64
-    {"SCREAM1.VOC", nullptr, -200, 400, 51, 0, 0, 0}, // 65
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 66
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 67
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 68
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 69
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 70
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 71
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 72
-    {"BODY1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 73
-    {"HITGRND.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 74
-    {"COLEXP.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 75
-    {"COLSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 76
-    {"COLALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 77
-    {"COLAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 78
-    {"COLPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 79
-    {"CGMAT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 80
-    {"CGALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 81
-    {"CGWHACK.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 82
-    {"CGAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 83
-    {"CGPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 84
-    {"SND085.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 85
-    {"CGHIT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 86
-    {"CGSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 87
-    {"NINAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 88
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 89
-    {"NINPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 90
-    {"NINSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 91
-    {"NINALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 92
-    {"NINSHOOT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 93
-    {"SND094.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 94
-    {"RIPAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 95
-    {"RIPALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 96
-    {"RIPATCK.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 97
-    {"RIPPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 98
-    {"RIPSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 99
-    {"RIPHRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 100
-    {"GRDAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 101
-    {"GRDALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 102
-    {"GRDPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 103
-    {"GRDSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 104
-    {"GRDFIR.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 105
-    {"GRDAXE.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 106
-    {"GRDAXHT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 107
-    {"SPAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 108
-    {"SPALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 109
-    {"SPPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 110
-    {"SPSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 111
-    {"SPBLADE.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 112
-    {"SPELEC.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 113
-    {"SPTLPRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 114
-    {"AHAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 115
-    {"AHSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 116
-    {"AHEXP.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 117
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 118
-    {"HBUZZ.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 119
-    {"HSTING.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 120
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 121
-    {"HDEATH.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 122
-    {"SGAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 123
-    {"SGALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 124
-    {"SGPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 125
-    {"SGSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 126
-    {"SGDETH.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 127
-    {"SGSWORD.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 128
-    {"SGMAGIC.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 129
-    {"SGHEADS.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 130
-    {"SGTAUNT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 131
-    {"LVAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 132
-    {"LVSWIM.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 133
-    {"LVRISE.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 134
-    {"LVALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 135
-    {"LVFLAME.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 136
-    {"LVMETEOR.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 137
-    {"LVMETEXP.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 138
-    {"LVPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 139
-    {"LVSIZZLE.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 140
-    {"LVEXPL.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 141
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 142
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 143
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 144
-    {"SND145.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 145
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 146
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 147
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 148
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 149
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 150
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 151
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 152
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 153
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 154
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 155
-    {"SND156.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 156
-    {"SND157.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 157
-    {"SND158.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 158
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 159
-    {"CHNDOOR.VOC", nullptr, 0, 0, 20, 8000, 0, 0}, // 160
-    {"SND161.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 161
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 162
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 163
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 164
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 165
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 166
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 167
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 168
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 169
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 170
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 171
-    {"SND172.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 172
-    {"SND173.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 173
-    {"SND174.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 174
-    {"DRIP.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 175
-    {"SND176.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 176
-    {"SND177.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 177
-    {"SND178.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 178
-    {"SND179.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 179
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 180
-    {"EXPSML.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 181
-    {"EXPMED.VOC", nullptr, -100, 100, 49, 16384, 0, 0}, // 182
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 183
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 184
-    {"FIRE1.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 185
-    {"SND186.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 186
-    {"FBALL1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 187
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 188
-    {"SND189.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 189
-    {"SND190.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 190
-    {"SND191.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 191
-    {"SND192.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 192
-    {"SND193.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 193
-    {"SND194.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 194
-    {"SND195.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 195
-    {"SPLASH1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 196
-    {"SND197.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 197
-    {"SND198.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 198
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 199
-    {"SND200.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 200
-    {"SND201.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 201
-    {"SND202.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 202
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 203
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 204
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 205
-    {"SND206.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 206
-    {"SND207.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 207
-    {"SND208.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 208
-    {"SND209.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 209
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 210
-    {"SND211.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 211
-    {"SND212.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 212
-    {"VOID3.VOC", nullptr, 0, 0, 47, -8000, 0, 0}, // 213
-    {"SND214.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 214
-    {"SND215.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 215
-    {"SND216.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 216
-    {"SND217.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 217
-    {"SND218.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 218
-    {"SND219.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 219
-    {"WOODBRK.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 220
-    {"STONEBRK.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 221
-    {"SND222.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 222
-    {"SND223.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 223
-    {"SND224.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 224
-    {"SND225.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 225
-    {"SND226.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 226
-    {"GLASS3.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 227
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 228
-    {"SND229.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 229
-    {"SND230.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 230
-    {"SND231.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 231
-    {"SND232.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 232
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 233
-    {"SND234.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 234
-    {"SND235.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 235
-    {"SND236.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 236
-    {"SND237.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 237
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 238
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 239
-    {"SHOTG1R.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 240
-    {"SND241.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 241
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 242
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 243
-    {"SND244.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 244
-    {"", nullptr, 0, 0, 0, 0, 0, 0}, // 245
-    {"SND246.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 246
-    {"SND247.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 247
-    {"GHOP07.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 248
-    {"SND249.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 249
-    {"SND250.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 250
-    {"SND251.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 251
-    {"SND252.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 252
-    {"SND253.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 253
-    {"TAKSAN1.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 254
-    {"SND255.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 255
-    {"SND256.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 256
-    {"SND257.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 257
-    {"SND258.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 258
-    {"SND259.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 259
-    {"SND260.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 260
-    {"SND261.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 261
-    {"SND262.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 262
-    {"SND263.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 263
-    {"SND264.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 264
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 265
-    {"SND266.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 266
-    {"SND267.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 267
-    {"", nullptr, 0, 0, 0, 0, 0, 0}, // 268
-    {"HSHOT1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 269
-    {"SND270.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 270
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 271
-    {"HBOMB2.VOC", nullptr, 0, 0, 100, 131072, 0, 0}, // 272
-    {"SND273.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 273
-    {"SND274.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 274
-    {"SND275.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 275
-    {"HISS1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 276
-    {"CHBNCE1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 277
-    {"THROW.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 278
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 279
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 280
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 281
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 282
-    {"GASPOP.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 283
-    {"40MMBNCE.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 284
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 285
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 286
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 287
-    {"TACK1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 288
-    {"SND289.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 289
-    {"SND290.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 290
-    {"SND291.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 291
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 292
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 293
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 294
-    {"BIMP01.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 295
-    {"SND296.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 296
-    {"SND297.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 297
-    {"SND298.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 298
-    {"SND299.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 299
-    {"SND300.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 300
-    {"SND301.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 301
-    {"SND302.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 302
-    {"SND303.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 303
-    {"SND304.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 304
-    {"SND305.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 305
-    {"SND306.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 306
-    {"SND307.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 307
-    {"SND308.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 308
-    {"SND309.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 309
-    {"SND310.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 310
-    {"COIN.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 311
-    {"SND312.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 312
-    {"RIP2AMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 313
-    {"RIP2ALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 314
-    {"RIP2ATCK.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 315
-    {"RIP2PAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 316
-    {"RIP2SCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 317
-    {"RIP2HRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 318
-    {"M60.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 319
-    {"SUMSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 320
-    {"SUMALRT.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 321
-    {"SUMAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 322
-    {"SUMPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 323
-    {"SND324.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 324
-    {"SND325.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 325
-    {"SND326.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 326
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 327
-    {"SND328.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 328
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 329
-    {"SND330.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 330
-    {"SND331.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 331
-    {"SND332.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 332
-    {"SND333.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 333
-    {"SND334.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 334
-    {"SND335.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 335
-    {"SND336.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 336
-    {"SND337.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 337
-    {"SND338.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 338
-    {"SND339.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 339
-    {"SND340.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 340
-    {"SND341.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 341
-    {"SND342.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 342
-    {"SND343.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 343
-    {"SND344.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 344
-    {"SND345.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 345
-    {"STUPID01.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 346
-    {"SND347.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 347
-    {"SND348.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 348
-    {"SND349.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 349
-    {"SND350.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 350
-    {"SND351.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 351
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 352
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 353
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 354
-    {"FWORKS01.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 355
-    {"HIRO03.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 356
-    {"NAGA06.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 357
-    {"PEARL03.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 358
-    {"SND359.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 359
-    {"SND360.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 360
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 361
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 362
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 363
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 364
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 365
-    {"SND366.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 366
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 367
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 368
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 369
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 370
-    {"SND371.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 371
-    {"SND372.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 372
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 373
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 374
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 375
-    {"TSTICK01.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 376
-    {"TSTICK05.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 377
-    {"TSTICK07.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 378
-    {"TSTICK10.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 379
-    {"SND380.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 380
-    {"SND381.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 381
-    {"SND382.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 382
-    {"SND383.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 383
-    {"SND384.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 384
-    {"SND385.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 385
-    {"SND386.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 386
-    {"SND387.VOC", nullptr, -200, 200, 51, 0, 0, 0}, // 387
-    {"TGSCRM.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 388
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 389
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 390
-    {"TGPAIN.VOC", nullptr, -200, 200, 45, 0, 0, 0}, // 391
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 392
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 393
-    {"SUMOFART.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 394
-    {"GIBS04.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 395
-    {"GIBS05.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 396
-    {"SND397.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 397
-    {"SND398.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 398
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 399
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 400
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 401
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 402
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 403
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 404
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 405
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 406
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 407
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 408
-    {"SND409.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 409
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 410
-    {"GIBS01.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 411
-    {"CHOK01.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 412
-    {"SND413.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 413
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 414
-    {"SND415.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 415
-    {"TCLID01.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 416
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 417
-    {"SND418.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 418
-    {"PALARM1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 419
-    {"SND420.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 420
-    {"PROLL1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 421
-    {"PROLL2.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 422
-    {"PROLL3.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 423
-    {"RABATK1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 424
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 425
-    {"RABDIE2.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 426
-    {"RABDIE3.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 427
-    {"RABAMB.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 428
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 429
-    {"NINCUT3.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 430
-    {"RIPCHST1.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 431
-    {"SND432.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 432
-    {"SND433.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 433
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 434
-    {"METALBRK.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 435
-    {"DEBRIBRK.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 436
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 437
-    {"SND438.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 438
-    {"SND439.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 439
-    {"HAHA11.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 440
-    {"SND441.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 441
-    {"TELEPT02.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 442
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 443
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 444
-    {"SND445.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 445
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 446
-    {"SND447.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 447
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 448
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 449
-    {"SND450.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 450
-    {"SND451.VOC", nullptr, 0, 0, 50, 0, 0, 0}, // 451
-    {"SND452.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 452
-    {"SND453.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 453
-    {"SND454.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 454
-    {"SND455.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 455
-    {"SND456.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 456
-    {"SND457.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 457
-    {"SND458.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 458
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 459
-    {"SND460.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 460
-    {"SND461.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 461
-    {"SND462.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 462
-    {"SND463.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 463
-    {"SND464.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 464
-    {"SND465.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 465
-    {"SND466.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 466
-    {"SND467.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 467
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 468
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 469
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 470
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 471
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 472
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 473
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 474
-    {"SND475.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 475
-    {"SND476.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 476
-    {"SND477.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 477
-    {"SND478.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 478
-    {"SND479.VOC", nullptr, 0, 0, 30, 8000, 1, 0}, // 479
-    {"SND480.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 480
-    {"SND481.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 481
-    {"SND482.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 482
-    {"SND483.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 483
-    {"SND484.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 484
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 485
-    {"SND486.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 486
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 487
-    {"SND488.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 488
-    {"SND489.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 489
-    {"SND490.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 490
-    {"SND491.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 491
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 492
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 493
-    {"SND494.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 494
-    {"SND495.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 495
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 496
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 497
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 498
-    {"SND499.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 499
-    {"SND500.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 500
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 501
-    {"SND502.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 502
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 503
-    {"MSG9.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 504
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 505
-    {"SND506.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 506
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 507
-    {"SND508.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 508
-    {"SND509.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 509
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 510
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 511
-    {"SND512.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 512
-    {"SND513.VOC", nullptr, -200, 200, 30, -16000, 0, 0}, // 513
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 514
-    {"SND515.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 515
-    {"SND516.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 516
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 517
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 518
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 519
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 520
-    {"SND521.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 521
-    {"SND522.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 522
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 523
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 524
-    {"SND525.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 525
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 526
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 527
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 528
-    {"SND529.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 529
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 530
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 531
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 532
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 533
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 534
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 535
-    {"SND536.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 536
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 537
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 538
-    {"SND539.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 539
-    {"SND540.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 540
-    {"SND541.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 541
-    {"SND542.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 542
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 543
-    {"SND544.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 544
-    {"SND545.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 545
-    {"SND546.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 546
-    {"SND547.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 547
-    {"SND548.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 548
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 549
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 550
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 551
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 552
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 553
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 554
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 555
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 556
-    {"SND557.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 557
-    {"SND558.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 558
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 559
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 560
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 561
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 562
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 563
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 564
-    {"SND565.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 565
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 566
-    {"SND567.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 567
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 568
-    {"SND569.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 569
-    {"SND570.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 570
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 571
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 572
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 573
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 574
-    {"SND575.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 575
-    {"SND576.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 576
-    {"SND577.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 577
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 578
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 579
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 580
-    {"SUMO058.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 581
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 582
-    {"SND583.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 583
-    {"Z16004.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 584
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 585
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 586
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 587
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 588
-    {"SND589.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 589
-    {"Z17010.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 590
-    {"Z17052.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 591
-    {"Z17025.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 592
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 593
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 594
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 595
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 596
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 597
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 598
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 599
-    {"SND600.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 600
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 601
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 602
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 603
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 604
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 605
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 606
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 607
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 608
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 609
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 610
-    {"SND611.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 611
-    {"SND612.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 612
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 613
-    {"SND614.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 614
-    {"ZWALK5.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 615
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 616
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 617
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 618
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 619
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 620
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 621
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 622
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 623
-    {"NULL.VOC", nullptr, 0, 0, 0, 0, 0, 0}, // 624
-    {"SND625.VOC", nullptr, -100, 100, 40, 0, 0, 0}, // 625
-};
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
-// The sound layer's start and stop: no device is started until the sound layer lands; the end-of-sound
-// call-back is registered already.
-void InitFX() { FX_SetCallBack(SoundCallBack); }
-void UnInitSound() {}
-void StopSound() {}
-void Terminate3DSounds() {}
-void StartAmbientSound() {}
-int CacheSound(DIGI_SOUND num, int) { return num > 0 && num < DIGI_MAX; }
+std::int32_t voc_length[DIGI_MAX];
+std::int32_t voice = -1;
+std::uint8_t Use_SoundSpriteNum;
+std::int16_t SoundSpriteNum = -1;
+std::uint8_t FxInitialized;
+
+namespace {
+
+constexpr int voc_first_block_offset = 20; // 16-bit offset of the first block in a VOC header
+
+bool ParentalLockOn() { return gs.Kiwi || Global_PLock; }
+
+bool IsPLocked(std::int32_t num) {
+    return std::find(std::begin(PLocked_Sounds), std::end(PLocked_Sounds), num) != std::end(PLocked_Sounds);
+}
+
+bool IsAmbient(std::int32_t flags) { return (flags & V3DF_AMBIENT) && gs.Ambient; }
+
+// The lock bytes are shared with the end-of-voice callback, which runs at interrupt time.
+void UnlockSound(SOUND_ENTRY* vp) {
+    bool state = pc::save_and_disable_interrupts();
+    vp->lock--;
+    pc::restore_interrupts(state);
+}
+
+bool ValidSound(std::int32_t num) {
+    if (num >= 0 && num < DIGI_MAX)
+        return true;
+    _Assert("num >= 0 && num < DIGI_MAX", __FILE__, __LINE__);
+}
+
+std::int32_t PitchOffset(const SOUND_ENTRY* vp) {
+    if (vp->pitch_lo == vp->pitch_hi)
+        return vp->pitch_lo;
+    return vp->pitch_lo + StdRandomRange(vp->pitch_hi - vp->pitch_lo);
+}
+
+std::int32_t Start(SOUND_ENTRY* vp, std::int32_t num, const SOUND3D* p, std::int32_t pos[3], std::int32_t angle,
+                   std::int32_t dist, std::int32_t priority) {
+    std::int32_t pitch = PitchOffset(vp);
+    auto length = static_cast<std::uint32_t>(voc_length[num]);
+    auto callback = static_cast<std::uint32_t>(num);
+    if (vp->sound_flags & VF_LOOP) {
+        if (dist >= 255 && !(p->flags & V3DF_START_ANYWAY))
+            return -1;
+        std::int32_t loop_start = length > voc_first_block_offset + 1
+                                      ? vp->data[voc_first_block_offset] | vp->data[voc_first_block_offset + 1] << 8
+                                      : 0;
+        int vol = std::max(255 - dist, 0);
+        return FX_PlayLoopedVOC(vp->data, length, loop_start, 65536, pitch, vol, vol, vol, priority, callback);
+    }
+    if (pos[0] == 0 && pos[1] == 0 && pos[2] == 0)
+        return FX_PlayVOC(vp->data, length, pitch, 255, 255, 255, priority, callback);
+    if (dist < 255)
+        return FX_PlayVOC3D(vp->data, length, pitch, angle, dist, priority, callback);
+    return -1;
+}
+
+// The distance of p as PlaySound and the update see it: farther for a looping sound whose owner sprite
+// the viewed player cannot see.
+std::int32_t Occluded(std::int32_t dist, std::int16_t spritenum, const std::int32_t pos[3], std::int32_t num) {
+    if (spritenum < 0 || spritenum >= MAXSPRITES)
+        return dist;
+    const PLAYER& pp = Player[screenpeek];
+    if (FAFcansee(pos[0], pos[1], pos[2], sprite[spritenum].sectnum, pp.posx, pp.posy, pp.posz, pp.cursectnum))
+        return dist;
+    dist = std::min(dist + dist / 2 + dist / 4, 255);
+    return num == 432 ? 255 : dist;
+}
+
+} // namespace
+
+std::int32_t SoundDist(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t basedist) {
+    const PLAYER& pp = Player[screenpeek];
+    double dx = static_cast<double>(pp.posx) - x, dy = static_cast<double>(pp.posy) - y;
+    double dz = static_cast<double>((pp.posz >> 4) - (z >> 4));
+    double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (basedist < 0) {
+        std::int64_t rule = -static_cast<std::int64_t>(basedist);
+        std::int64_t n = rule / 4000;
+        double reach = std::fabs(std::trunc(static_cast<double>(basedist) / std::ldexp(1.0, static_cast<int>(n) + 1)));
+        d = reach >= d ? 0 : d * static_cast<double>(n);
+    } else {
+        d = basedist > d ? 0 : d - basedist;
+    }
+    d = d * 256 / 19000;
+    return static_cast<std::int32_t>(std::clamp(d, 0.0, 255.0));
+}
+
+std::int32_t SoundAngle(std::int32_t x, std::int32_t y) {
+    const PLAYER& pp = Player[screenpeek];
+    auto a = static_cast<std::int16_t>(getangle(x - pp.posx, y - pp.posy));
+    std::int32_t delta = GetDeltaAngle(a, pp.pang);
+    if (delta < 0)
+        delta += 2048;
+    return (delta & 2047) / 64;
+}
+
+std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int32_t flags) {
+    if (ParentalLockOn() && IsPLocked(num))
+        return -1;
+    if (Prediction || !gs.FxOn)
+        return -1;
+    ValidSound(num);
+    voice = -1;
+    bool ambient = IsAmbient(flags);
+    if (ambient && !(flags & V3DF_NO_TRANSLATE) && (num < 0 || num >= MAX_AMBIENT_SOUNDS)) {
+        char text[80];
+        std::snprintf(text, sizeof text, "Invalid or out of range ambient sound number %d\n", static_cast<int>(num));
+        PutStringInfo(&Player[screenpeek], text);
+        return -1;
+    }
+    SOUND3D* p = Insert3DSound();
+    p->num = num;
+    p->priority = 0;
+    if (ambient && !(flags & V3DF_NO_TRANSLATE)) {
+        p->maxtics = StdRandomRange(ambarray[num].maxtics);
+        flags |= ambarray[num].ambient_flags;
+        num = ambarray[num].diginame;
+        ValidSound(num);
+    }
+    SOUND_ENTRY* vp = &voc[num];
+    std::int32_t priority = UsingMenus && *x == 0 && *y == 0 && *z == 0 ? 100 : vp->priority;
+    p->vp = vp;
+    p->xp = x;
+    p->yp = y;
+    p->zp = z;
+    p->fx = *x;
+    p->fy = *y;
+    p->fz = *z;
+    p->flags = flags;
+
+    std::int32_t pos[3] = {*x, *y, *z};
+    bool from_sprite = (vp->sound_flags & VF_LOOP) && Use_SoundSpriteNum && SoundSpriteNum >= 0;
+    if (from_sprite) {
+        const spritetype& sp = sprite[SoundSpriteNum];
+        pos[0] = sp.x;
+        pos[1] = sp.y;
+        pos[2] = sp.z;
+    }
+    std::int32_t angle = (flags & V3DF_NO_PAN) ? 0 : SoundAngle(pos[0], pos[1]);
+    bool at_origin = pos[0] == 0 && pos[1] == 0 && pos[2] == 0;
+    std::int32_t dist = at_origin ? 255 : SoundDist(pos[0], pos[1], pos[2], vp->distance_rule);
+    p->prev_dist = static_cast<std::int16_t>(dist);
+    if (from_sprite)
+        dist = Occluded(dist, SoundSpriteNum, pos, num);
+    if (ambient) {
+        priority = vp->priority - dist / 26;
+        p->priority = static_cast<std::uint8_t>(priority);
+    }
+    if (!CacheSound(num, 0)) {
+        p->flags = V3DF_KILL;
+        p->handle = -1;
+        p->deleted = 1;
+        return -1;
+    }
+    LockSound(num);
+    if (dist < 5)
+        angle = 0;
+    voice = Start(vp, num, p, pos, angle, dist, priority);
+    if (voice <= 0)
+        UnlockSound(vp);
+    p->handle = voice;
+    p->tics = 0;
+    p->flags &= ~V3DF_START_ANYWAY;
+    return voice;
+}
+
+void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z,
+                  std::int32_t flags, PLAYER* pp) {
+    if (Prediction)
+        return;
+    if (pp < Player || pp >= Player + MAX_QX_PLAYERS) {
+        TerminateGame();
+        std::printf("Player Sound invalid player: file %s, line %d\n", file, line);
+        qxexit(0);
+    }
+    ValidSound(num);
+    if (pp->Flags & 0x4 /* PF_DEAD */)
+        return;
+    if (voc[num].priority != 50 && voc[num].priority != 51)
+        return;
+    if (pp->Talking)
+        return;
+    pp->Talking = 1;
+    pp->TalkSound = num;
+    pp->TalkVoice = PlaySound(num, x, y, z, flags);
+    if (pp->TalkVoice < 0) {
+        pp->Talking = 0;
+        pp->TalkSound = -1;
+        pp->TalkVoice = -1;
+    }
+}
+
+// ---- The cache
+
+bool OpenSound(SOUND_ENTRY* vp, int* handle, std::int32_t* length) {
+    *handle = kopen4load(vp->name, 0);
+    if (*handle == -1)
+        return false;
+    *length = kfilelength(*handle);
+    return true;
+}
+
+void ReadSound(int handle, SOUND_ENTRY* vp, std::int32_t length) {
+    bool short_read = kread(handle, vp->data, length) != length;
+    kclose(handle);
+    if (short_read) {
+        TerminateGame();
+        std::printf("Error reading file '%s'.\n", vp->name);
+        qxexit(0);
+    }
+}
+
+int CacheSound(DIGI_SOUND num, int) {
+    SOUND_ENTRY* vp = &voc[num];
+    if (vp->data)
+        return 1;
+    int handle;
+    std::int32_t length;
+    if (!OpenSound(vp, &handle, &length)) {
+        CON_ConMessage("Could not open sound %s, num %d, priority %d\n", vp->name, static_cast<int>(num),
+                       vp->priority);
+        return 0;
+    }
+    bool state = pc::save_and_disable_interrupts();
+    vp->lock = 199;
+    pc::restore_interrupts(state);
+    allocache(&vp->data, length, &vp->lock);
+    voc_length[num] = length;
+    ReadSound(handle, vp, length);
+    return 1;
+}
+
+void LockSound(DIGI_SOUND num) {
+    SOUND_ENTRY* vp = &voc[num];
+    bool state = pc::save_and_disable_interrupts();
+    if (vp->lock < 200)
+        vp->lock = 200;
+    else
+        vp->lock++;
+    bool overflow = vp->lock == 255 || vp->lock == 0;
+    pc::restore_interrupts(state);
+    if (overflow) {
+        DumpSounds();
+        TerminateGame();
+        std::printf("lock > MAX, num = %d", static_cast<int>(num));
+        qxexit(0);
+    }
+}
+
+void ClearSoundLocks() {
+    bool state = pc::save_and_disable_interrupts();
+    for (SOUND_ENTRY& v : voc)
+        if (v.lock >= 200)
+            v.lock = 199;
+    for (std::uint8_t& lock : lumplockbyte)
+        if (lock >= 200)
+            lock = 199;
+    pc::restore_interrupts(state);
+}
+
+// ---- The effects device
+
+void SoundStartup() {
+    if (FXDevice == NumSoundCards) {
+        gs.FxOn = 0;
+        return;
+    }
+    bool ready = true;
+    if (FXDevice == SoundBlaster || FXDevice == Awe32) {
+        int voices, bits, channels;
+        ready = FX_SetupSoundBlaster(BlasterConfig, &voices, &bits, &channels) == FX_Ok;
+    }
+    if (ready && FX_Init(FXDevice, NumVoices, NumChannels, NumBits, MixRate) == FX_Ok) {
+        FxInitialized = 1;
+        FX_SetVolume(FXVolume);
+        if (gs.ReverseStereo)
+            FX_SetReverseStereo(!FX_GetReverseStereo());
+    } else {
+        std::printf("%s\n", FX_ErrorString(FX_Error));
+    }
+    if (FX_SetCallBack(SoundCallBack) != FX_Ok)
+        std::printf("%s\n", FX_ErrorString(FX_Error));
+}
+
+void SoundShutdown() {
+    if (FXDevice == NumSoundCards || !FxInitialized)
+        return;
+    if (FX_Shutdown() != FX_Ok)
+        std::printf("%s\n", FX_ErrorString(FX_Error));
+    FxInitialized = 0;
+}
+
+void InitFX() {
+    SoundStartup();
+    FXVolume = FX_GetVolume();
+    FX_SetCallBack(SoundCallBack);
+}
+
+void UnInitSound() {
+    SoundShutdown();
+    MusicShutdown();
+}
+
+void StopFX() { FX_StopAllSounds(); }
+
+void StopSound() {
+    StopFX();
+    if (!DemoPlaying)
+        StopSong();
+    CDAudio_Stop();
+}
+
+void FlipStereo() { FX_SetReverseStereo(gs.ReverseStereo); }
+
+void COVER_SetReverb(int amt) {
+    if (FXDevice != SoundScape)
+        FX_SetReverb(amt);
+}
+
+// ---- Music and CD audio: silent until their module lands.
+
 void InitMusic() {}
 void MusicShutdown() {}
 void PlaySong(const char*) {}
@@ -650,5 +355,3 @@ void CDAudio_Play(int, int) {}
 void CDAudio_Update() {}
 void CDAudio_Stop() {}
 void CDAudio_SetVolume(int) {}
-void RTS_Init(const char*) {}
-void RTS_Shutdown() {}
