@@ -52,6 +52,8 @@ char PhoneNumber[28];
 char DuzuvurMacro[MAXMACROS][34];
 char PhoneNames[MAXPHONEENTRIES][16];
 char PhoneNumbers[MAXPHONEENTRIES][28];
+std::int32_t NetworkPlayer;
+char NetworkAddresses[MAXNETWORKPLAYERS][48];
 
 namespace {
 
@@ -183,6 +185,23 @@ std::vector<Setting> CommSettings() {
     return s;
 }
 
+std::vector<Setting> NetworkSettings() {
+    std::vector<Setting> s = {Number("NetworkPlayer", NetworkPlayer)};
+    for (int n = 0; n < MAXNETWORKPLAYERS; ++n)
+        s.push_back(Text(Numbered("NetworkAddress#%d", n + 1), NetworkAddresses[n]));
+    return s;
+}
+
+// Files that never named the machines of a network game stay as they were.
+bool NetworkSettingsUsed() {
+    if (NetworkPlayer != 1)
+        return true;
+    for (const char* address : NetworkAddresses)
+        if (*address)
+            return true;
+    return false;
+}
+
 // A string longer than its global is cut to fit.
 void ReadSettings(std::int32_t script, const char* section, const std::vector<Setting>& settings) {
     for (const Setting& s : settings) {
@@ -306,6 +325,8 @@ void WriteCommSection(std::int32_t script, bool fresh) {
     if (fresh)
         PutEOLs(script, "Comm Setup", 2);
     WriteSettings(script, "Comm Setup", CommSettings());
+    if (NetworkSettingsUsed())
+        WriteSettings(script, "Comm Setup", NetworkSettings());
 }
 
 // The copy of an older file goes beside it, named with the extension ".OLD".
@@ -402,6 +423,9 @@ void SetDefaults() {
         CopyString(PhoneNames[n], "");
         CopyString(PhoneNumbers[n], "");
     }
+    NetworkPlayer = 1;
+    for (auto& address : NetworkAddresses)
+        CopyString(address, "");
     SetMouseDefaults();
     SetJoystickDefaults();
     SetAxesDefaults();
@@ -418,6 +442,7 @@ void ReadSetup() {
     ReadSettings(script, "Screen Setup", ScreenSettings());
     ReadSettings(script, "Sound Setup", SoundSettings());
     ReadSettings(script, "Comm Setup", CommSettings());
+    ReadSettings(script, "Comm Setup", NetworkSettings());
     ReadSettings(script, "Controls", ControlSettings());
     InitializeKeyDefinitions(script);
     InitializeSoundAndMusic();
@@ -438,6 +463,31 @@ void WriteSetup(std::int32_t) {
     SCRIPT_Save(script, setupfilename);
     SCRIPT_Free(script);
 }
+
+namespace {
+
+// The machines the network start joins: for a network game the players' addresses, for a modem or
+// serial game a link between this machine's address and the one in the phone number, in the order
+// of their texts so that both ends agree on who is player 1.
+void PutNetworkPlayers(std::int32_t script, const char* section, std::int32_t commtype) {
+    bool own = NetworkPlayer >= 1 && NetworkPlayer <= MAXNETWORKPLAYERS;
+    std::vector<std::string> addresses;
+    std::int32_t player = NetworkPlayer;
+    if (commtype == 3) {
+        for (int n = 0; n < NumberPlayers && n < MAXNETWORKPLAYERS; ++n)
+            addresses.push_back(NetworkAddresses[n]);
+    } else {
+        std::string mine = own ? NetworkAddresses[NetworkPlayer - 1] : "";
+        addresses = {mine, PhoneNumber};
+        std::sort(addresses.begin(), addresses.end());
+        player = addresses[0] == mine ? 1 : 2;
+    }
+    SCRIPT_PutNumber(script, section, "NETPLAYER", player, false, false);
+    for (std::size_t n = 0; n < addresses.size(); ++n)
+        PutText(script, section, Numbered("NETADDRESS#%d", static_cast<int>(n + 1)).c_str(), addresses[n].c_str());
+}
+
+} // namespace
 
 void WriteTalbroFile(std::int32_t commtype) {
     const char* section = "Talbro";
@@ -487,6 +537,8 @@ void WriteTalbroFile(std::int32_t commtype) {
     SCRIPT_PutNumber(script, section, "UARTADDRESS", UartAddress, true, UartAddress == -1);
     SCRIPT_PutNumber(script, section, "PORTSPEED", PortSpeed, false, false);
     SCRIPT_PutNumber(script, section, "SHOWSTATS", 0, false, false);
+    if (commtype >= 1 && commtype <= 3)
+        PutNetworkPlayers(script, section, commtype);
     SCRIPT_Save(script, "TALBRO.DAT");
     SCRIPT_Free(script);
 }

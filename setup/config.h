@@ -48,6 +48,12 @@ extern char DuzuvurMacro[MAXMACROS][34];
 extern char PhoneNames[MAXPHONEENTRIES][16];
 extern char PhoneNumbers[MAXPHONEENTRIES][28];
 
+// A network game's machines: this one's player number (1-based) and each player's "host:port"
+// (or "host", on the socket number). Written to the file only once set.
+constexpr int MAXNETWORKPLAYERS = 4;
+extern std::int32_t NetworkPlayer;
+extern char NetworkAddresses[MAXNETWORKPLAYERS][48];
+
 // Settles `setupfilename`: the command line's SETUPFILE, the one *.CFG file, or the user's letter
 // within 10 seconds when there are several.
 void GetSetupFilename();

@@ -388,12 +388,33 @@ SECTION AdvancedRudderS1 = Section(AdvancedRudder1, 0, "Analog Setup"), Advanced
 SECTION* AdvancedRudderSections[] = {&AdvancedRudderS1, &AdvancedRudderS2};
 #undef SCALE_ARGS
 
+struct NetworkAddressList {
+    ENTRY entries[MAXNETWORKPLAYERS];
+    char labels[MAXNETWORKPLAYERS][24];
+    NetworkAddressList() {
+        for (int n = 0; n < MAXNETWORKPLAYERS; ++n) {
+            std::snprintf(labels[n], sizeof(labels[n]), "Player %d Address", n + 1);
+            entries[n] = {selectable, entry_showstring, labels[n],
+                          "host:port of the player's machine, or host alone for the socket number", NetworkAddresses[n],
+                          {std::int32_t{sizeof(NetworkAddresses[n]) - 1}}};
+        }
+    }
+} NetworkAddressEntries;
+
+ENTRY NetworkAddress1[] = {{display, entry_showvalue, "This Machine Is Player", Empty, &NetworkPlayer, {0}}};
+ENTRY NetworkAddress2[] = {{selectable, entry_value, "Change This Machine's Player", "Which player of the game this machine is", &NetworkPlayer, {0, 1, MAXNETWORKPLAYERS}}};
+SECTION NetworkAddressS1 = Section(NetworkAddress1), NetworkAddressS2 = Section(NetworkAddress2, 0, Empty),
+        NetworkAddressS3 = Section(NetworkAddressEntries.entries, 0, Empty);
+SECTION* NetworkAddressSections[] = {&NetworkAddressS1, &NetworkAddressS2, &NetworkAddressS3};
+MENU NetworkAddressMenu = Menu(NetworkAddressSections, "Network Players", FooterM);
+
 ENTRY NetworkGame1[] = {{display, entry_showstring, "Player Name", Empty, PlayerName, {0}},
                         {display, entry_showvalue, "Number of Players", Empty, &NumberPlayers, {0}},
                         {display, entry_showstring, "RTS File", Empty, RTSName, {0}}};
 ENTRY NetworkGame2[] = {
     {selectable, entry_value, "Change Number of Players", "Change number of players in network game", &NumberPlayers, {2, 2, 4, 1, 0}},
     {selectable, entry_submenu, "Setup Network Socket Number", "Change Socket number", &NetworkSetupMenu, {}},
+    {selectable, entry_submenu, "Setup Player Addresses", "Name the machines of the network game", &NetworkAddressMenu, {}},
     {selectable, entry_submenu, "Setup Macros", MacroHelp, &MacrosSetupMenu, {}},
     {selectable, entry_submenu, "RTS File Selection", RTSHelp, &RTSMenu, {}},
     {selectable, entry_editstring, "Change Player Name", NameHelp, PlayerName, {11}},

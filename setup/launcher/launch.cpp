@@ -5,9 +5,10 @@
 //
 // An old "launch.tmp" is deleted first. When setup exits 0 and wrote a new one, its words are the
 // command line: the first is the program, mapped to one of ours ("QX.EXE" to qxmd; "TALBRO.EXE",
-// the communications launcher, to the network start, which is not built yet); any other is refused.
-// Programs are run without a shell and found beside the launcher or in the build tree's folders
-// (../setup, ../game). The exit code is that of the last program run, or 1 for a refused launch.
+// the communications launcher, to the network start, netstart); any other is refused. Programs are
+// run without a shell and found beside the launcher or in the build tree's folders (../setup, ../game). The exit code is that of the last program run, or 1 for a refused launch.
+#include "setup/launcher/programs.h"
+
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
@@ -50,15 +51,7 @@ void DeleteLaunchFile() {
     }
 }
 
-// One of our programs: beside the launcher, else in the build tree's folder for it.
-std::optional<fs::path> FindProgram(const char* name, const char* folder) {
-    std::error_code error;
-    fs::path self = fs::canonical("/proc/self/exe", error).parent_path();
-    for (const fs::path& candidate : {self / name, self.parent_path() / folder / name})
-        if (fs::exists(candidate, error))
-            return candidate;
-    return std::nullopt;
-}
+using launcher::FindProgram;
 
 // Runs the program with the words after it, without a shell; its exit code, or -1.
 int Run(const fs::path& program, const std::vector<std::string>& args) {
@@ -95,23 +88,26 @@ std::vector<std::string> ReadLaunchWords(const fs::path& file) {
     return words;
 }
 
+// Runs one of our programs with the words, or says it is missing.
+int RunOurs(const char* name, const char* folder, const std::vector<std::string>& words) {
+    std::optional<fs::path> program = FindProgram(name, folder);
+    if (!program) {
+        std::fprintf(stderr, "launch: the program %s was not found\n", name);
+        return 1;
+    }
+    int code = Run(*program, words);
+    return code < 0 ? 1 : code;
+}
+
 int Launch(std::vector<std::string> words) {
     if (words.empty())
         return 1;
     std::string program = words.front();
     words.erase(words.begin());
-    if (strcasecmp(program.c_str(), "QX.EXE") == 0) {
-        std::optional<fs::path> game = FindProgram("qxmd", "game");
-        if (!game) {
-            std::fprintf(stderr, "launch: the game program qxmd was not found\n");
-            return 1;
-        }
-        return Run(*game, words);
-    }
-    if (strcasecmp(program.c_str(), "TALBRO.EXE") == 0) {
-        std::fprintf(stderr, "launch: the network start is not built yet; run qxmd with -net instead\n");
-        return 1;
-    }
+    if (strcasecmp(program.c_str(), "QX.EXE") == 0)
+        return RunOurs("qxmd", "game", words);
+    if (strcasecmp(program.c_str(), "TALBRO.EXE") == 0)
+        return RunOurs("netstart", "setup", words);
     std::fprintf(stderr, "launch: %s is not a program this launcher starts\n", program.c_str());
     return 1;
 }

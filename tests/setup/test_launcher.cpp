@@ -38,10 +38,11 @@ TEST(Launcher, RefusesProgramsItDoesNotStartAndRunsNothingWithoutANewLaunchFile)
         // An external controller program stands first in the launch file.
         {"[Setup]\r\nSetupVersion = \"1.2\"\r\n[Controls]\r\nControllerType = 3\r\n", SaveAndLaunch, 1,
          "launch: EXTERNAL.EXE is not a program this launcher starts"},
-        // Network Game, Launch Kestrion: the communications launcher.
+        // Network Game, Launch Kestrion: the network start, which refuses a game without addresses.
         {nullptr, "1000 press down\n1150 press down\n1300 press down\n1450 press enter\n1600 press down\n"
-                  "1750 press down\n1900 press down\n2050 press down\n2200 press down\n2350 press enter\n",
-         1, "launch: the network start is not built yet"},
+                  "1750 press down\n1900 press down\n2050 press down\n2200 press down\n2350 press down\n"
+                  "2500 press enter\n",
+         1, "netstart: player 1 has no address"},
         // Out without launching: Esc, No. The old launch file is gone and nothing runs.
         {nullptr, "1000 press esc\n1150 press down\n1300 press enter\n", 0, nullptr},
     };
