@@ -3,6 +3,7 @@
 #include "audio_fixture.h"
 
 #include "audio/fx_man.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ struct Heard {
 
 // The captured 44.1 kHz stereo output of one sound played with `play` on the default card.
 Heard capture(int (*play)(const Bytes&), const Bytes& sound) {
-    std::string path = ::testing::TempDir() + "fx_capture.wav";
+    std::string path = test_support::unique_temp_path("fx_capture", ".wav");
     setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     audio_test::start_machine(nullptr, "A220 I5 D1 H5 T6");
     BLASTER_CONFIG config;

@@ -7,6 +7,7 @@
 #include "platform/dos/regs.h"
 #include "platform/pc/machine.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST(PasMixer, VolumesThroughTheResidentDriver) {
 
 // A ring of 110-sample half periods at 11,047 Hz is a 50.2 Hz square wave.
 TEST(PasOutput, SquareWaveIsCapturedAtItsRate) {
-    std::string path = ::testing::TempDir() + "pas.wav";
+    std::string path = test_support::unique_temp_path("pas", ".wav");
     setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     start("pas16");
     ASSERT_EQ(PAS_Init(), PAS_Ok);

@@ -5,6 +5,7 @@
 #include "audio/sndscape.h"
 #include "platform/devices/soundscape.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST(Soundscape, SettingsErrorsThenTheBoard) {
 
     // 4,400 bytes in 4 divisions of 1,100 mono 8-bit samples: count 1,099; 110-sample half periods at
     // 11,025 Hz are 50.1 Hz.
-    std::string path = ::testing::TempDir() + "sndscape.wav";
+    std::string path = test_support::unique_temp_path("sndscape", ".wav");
     SOUNDSCAPE_Shutdown();
     setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     audio_test::start_machine("soundscape", nullptr);

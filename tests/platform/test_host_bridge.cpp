@@ -2,10 +2,10 @@
 // keyboard port at the script's machine times, and a quit keeps pressing Escape and Enter.
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +36,7 @@ class HostBridgeTest : public ::testing::Test {
             std::remove(path_.c_str());
     }
     void start(const std::string& script) {
-        // One file per test and process: ctest runs the cases of this program side by side.
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = ::testing::TempDir() + "input_script_" + test->name() + "_" + std::to_string(::getpid()) + ".txt";
+        path_ = test_support::unique_temp_path("input_script", ".txt");
         std::ofstream(path_) << script;
         ::setenv("QX_INPUT", path_.c_str(), 1);
         pc::reset_machine();

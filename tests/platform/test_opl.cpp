@@ -5,6 +5,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(OplTimers, OverflowTimesMasksAndChipType) {
 
 // F-number 580 at block 4 is 580 x 49,716 / 2^16 = 440 Hz: a second of it crosses zero 880 times.
 TEST(OplOutput, ToneIsCapturedAtItsPitch) {
-    std::string path = ::testing::TempDir() + "opl_tone.wav";
+    std::string path = test_support::unique_temp_path("opl_tone", ".wav");
     setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     machine_with("adlib");
     const int regs[][2] = {{0x20, 0x01}, {0x23, 0x01}, {0x40, 0x3F}, {0x43, 0x00}, {0x60, 0xF0}, {0x63, 0xF0},

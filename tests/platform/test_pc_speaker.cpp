@@ -3,6 +3,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(PcSpeaker, GateAndDataBitsTurnTheToneOnAndOff) {
 
 // Divisor 2712 is 440 Hz: half a second crosses zero 440 times, and the speaker turned off is silent.
 TEST(PcSpeaker, ToneIsCapturedAtItsPitch) {
-    std::string path = ::testing::TempDir() + "speaker.wav";
+    std::string path = test_support::unique_temp_path("speaker", ".wav");
     setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     pc::reset_machine();
     pc::machine().device<devices::PcSpeaker>();

@@ -5,6 +5,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/ports.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(SoundSource, FifoFillsDrainsAndRefusesWhenFull) {
 }
 
 TEST(SoundSource, SquareWaveIsCapturedAtItsRate) {
-    std::string path = ::testing::TempDir() + "sndsrc.wav";
+    std::string path = test_support::unique_temp_path("sndsrc", ".wav");
     setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     setenv("QX_CARDS", "sndsrc", 1);
     pc::reset_machine();

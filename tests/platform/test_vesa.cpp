@@ -3,6 +3,7 @@
 #include "platform/dos/regs.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/vga.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(VesaTest, SetModeMapsTheLinearFrameBufferAndShowsIt) {
     std::uint8_t* lfb = pc::machine().memory().at(pc::lfb_address, pc::lfb_size);
     ASSERT_NE(lfb, nullptr);
     lfb[479 * 640 + 639] = 15;
-    std::string path = ::testing::TempDir() + "vesa.png";
+    std::string path = test_support::unique_temp_path("vesa", ".png");
     pc::Vga& vga = pc::machine().device<pc::Vga>();
     EXPECT_TRUE(vga.save_screenshot(path));
     std::remove(path.c_str());

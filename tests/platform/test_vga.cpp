@@ -2,6 +2,7 @@
 #include "platform/dos/regs.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/vga.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -143,7 +144,7 @@ TEST_F(VgaTest, Mode13ScreenshotShowsWhatWasDrawn) {
             frame[y * 320 + x] = 1;
     frame[199 * 320 + 319] = 2;
 
-    std::string path = ::testing::TempDir() + "vga_mode13.png";
+    std::string path = test_support::unique_temp_path("vga_mode13", ".png");
     ASSERT_TRUE(vga().save_screenshot(path));
     Png image = read_png(path);
     ASSERT_EQ(image.width, 320);
@@ -161,7 +162,7 @@ TEST_F(VgaTest, Mode13ScreenshotShowsWhatWasDrawn) {
 }
 
 TEST_F(VgaTest, ScreenshotIsRefusedInTextModeAndForABadPath) {
-    EXPECT_FALSE(vga().save_screenshot(::testing::TempDir() + "text.png"));
+    EXPECT_FALSE(vga().save_screenshot(test_support::unique_temp_path("text", ".png")));
     bios_set_mode(0x13);
     EXPECT_FALSE(vga().save_screenshot("/nonexistent-folder/shot.png"));
 }

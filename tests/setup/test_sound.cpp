@@ -13,6 +13,7 @@
 #include "setup/testvoc.h"
 #include "setup/theme.h"
 #include "utility/task_man.h"
+#include "tests/support/temp_path.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -138,7 +139,7 @@ class SoundTest : public testing::Test {
         return peak;
     }
 
-    std::string capture_ = testing::TempDir() + "setup_sound_capture.wav";
+    std::string capture_ = test_support::unique_temp_path("setup_sound_capture", ".wav");
     std::vector<std::string> watched_;
     std::map<std::int64_t, std::string> seen_;
 };
