@@ -13,7 +13,6 @@ PLAYER Player[MAX_QX_PLAYERS + 1];
 std::uint8_t SpawnPositionUsed[MAX_QX_PLAYERS + 1];
 std::int32_t ChopTics;
 std::uint8_t PlayerGravity = 24;
-std::uint8_t DebugOperate;
 USER puser[MAX_QX_PLAYERS];
 std::int16_t MoveSkip2, MoveSkip4 = 1, MoveSkip8 = 2;
 

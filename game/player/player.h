@@ -155,7 +155,6 @@ extern PLAYER Player[MAX_QX_PLAYERS + 1];
 extern std::uint8_t SpawnPositionUsed[MAX_QX_PLAYERS + 1];
 extern std::int32_t ChopTics;
 extern std::uint8_t PlayerGravity;
-extern std::uint8_t DebugOperate;
 extern USER puser[MAX_QX_PLAYERS];
 
 // Makes a player's first-person sprite list empty.

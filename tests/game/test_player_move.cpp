@@ -1,0 +1,276 @@
+// Player movement driven tic by tic through input packets: turning, walking, looking, crawling,
+// jumping, falling with its damage, steps and walls.
+#include "engine/build.h"
+#include "game/frame/game.h"
+#include "game/frame/net.h"
+#include "game/frame/player.h"
+#include "game/player/player.h"
+#include "test_world_map.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace world_test;
+
+constexpr std::int32_t CEILING = -400000;
+
+class PlayerMove : public testing::Test {
+  protected:
+    PLAYER* pp = &Player[0];
+
+    // Room A (floor 0), a climbable step B (0x1000 up) and a step C too high to climb from B.
+    void SetUp() override {
+        clear_map();
+        std::memset(User, 0, sizeof User);
+        add_box(0, 0, 4096, 4096, CEILING, 0);
+        add_box(4096, 0, 6144, 4096, CEILING, -0x1000);
+        add_box(6144, 0, 8192, 4096, CEILING, -0x1000 - 0x2400);
+        link_walls();
+        numplayers = 1;
+        myconnectindex = connecthead = 0;
+        connectpoint2[0] = -1;
+        CommEnabled = 0;
+        gNet = {};
+        NewGame = 1;
+        for (PLAYER& p : Player)
+            p = PLAYER{};
+        Start(1024, 2048, 0);
+    }
+    void Start(std::int32_t x, std::int32_t y, std::int16_t sect) {
+        InitNetVars();
+        InitTimingVars();
+        Place(x, y, sect);
+        InitAllPlayers();
+        InitMultiPlayerInfo();
+        InitAllPlayerSprites();
+    }
+    void Place(std::int32_t x, std::int32_t y, std::int16_t sect) {
+        pp->posx = x, pp->posy = y;
+        pp->posz = sector[sect].floorz - PLAYER_HEIGHT;
+        pp->cursectnum = sect;
+        pp->pang = 0;
+    }
+    void Tic(std::uint32_t bits = 0, std::int16_t vel = 0, std::int16_t svel = 0, std::int8_t angvel = 0) {
+        INPUT_PACKET& in = pp->InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
+        in = INPUT_PACKET{};
+        in.vel = vel, in.svel = svel, in.angvel = angvel;
+        in.bits = bits;
+        domovethings();
+    }
+    std::int16_t Health() const { return User[pp->PlayerSprite]->Health; }
+};
+
+TEST_F(PlayerMove, LevelStartStandsInRunModeAtTheStart) {
+    Tic();
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+    EXPECT_EQ(pp->posz, -PLAYER_HEIGHT);
+    EXPECT_EQ(pp->friction, 50000);
+    EXPECT_EQ(User[pp->PlayerSprite]->Rot, &sg_PlayerNinjaStand);
+    EXPECT_EQ(sprite[pp->PlayerSprite].z, 0);
+    EXPECT_EQ(Health(), 100);
+}
+
+TEST_F(PlayerMove, TurningAroundTakesSixteenTicsFromAnyAngle) {
+    Tic();
+    for (std::int16_t start : {0, 300, 1024, 2047}) {
+        Tic();
+        pp->pang = start;
+        Tic(SK_TURN_180);
+        EXPECT_EQ(pp->pang, (start + 256 + 192) & 2047);
+        int tics = 1;
+        while (pp->Flags & PLF_TURNING_AROUND) {
+            Tic(SK_TURN_180); // held: one turn a press
+            ++tics;
+        }
+        EXPECT_EQ(tics, 16) << start;
+        EXPECT_EQ(pp->pang, (start + 1024) & 2047);
+        EXPECT_EQ(sprite[pp->PlayerSprite].ang, pp->pang);
+    }
+}
+
+TEST_F(PlayerMove, FrictionStopsSlowInputAndGlidesAfterFullSpeed) {
+    Tic();
+    Tic(0, 30); // 11,520 before friction, 8,789 after: below the stop speed
+    EXPECT_EQ(pp->xvect, 0);
+    EXPECT_EQ(pp->posx, 1024);
+    Tic(0, 127);
+    EXPECT_EQ(pp->xvect, 37207); // 48,768 x 50,000 / 65,536
+    const std::int32_t glide[] = {28386, 21656, 16522, 0};
+    for (std::int32_t v : glide) {
+        Tic();
+        EXPECT_EQ(pp->xvect, v);
+    }
+    EXPECT_GT(pp->posx, 1024);
+}
+
+TEST_F(PlayerMove, WalkingSpeedSettlesAtFullInput) {
+    Tic();
+    for (int i = 0; i < 40; ++i)
+        Tic(0, 127);
+    std::int32_t x = pp->posx;
+    Tic(0, 127);
+    EXPECT_EQ(pp->xvect, 156948); // the fixed point of (v + 48,768) x 50,000 / 65,536
+    EXPECT_EQ(pp->posx - x, 156948 >> 14);
+    EXPECT_TRUE(pp->Flags & PLF_MOVED);
+    EXPECT_EQ(User[pp->PlayerSprite]->Rot, &sg_PlayerNinjaRun);
+}
+
+TEST_F(PlayerMove, LookUpReturnsTowardLevelAndStopsShortAbove) {
+    Tic();
+    Tic(SK_LOOK_UP);
+    EXPECT_EQ(pp->horizbase, 116);
+    for (std::int32_t h : {112, 109, 107, 106, 105, 104, 103, 103}) {
+        Tic();
+        EXPECT_EQ(pp->horizbase, h);
+    }
+    EXPECT_TRUE(pp->Flags & PLF_RECENTRE);
+    Tic(SK_CENTER_VIEW);
+    Tic(SK_LOOK_DOWN);
+    EXPECT_EQ(pp->horizbase, 84);
+    for (std::int32_t h : {88, 91, 94, 96, 97, 98, 99, 100, 100}) {
+        Tic();
+        EXPECT_EQ(pp->horizbase, h);
+    }
+    EXPECT_FALSE(pp->Flags & PLF_RECENTRE);
+    EXPECT_EQ(pp->horiz, 100);
+}
+
+TEST_F(PlayerMove, AimingHoldsThePitch) {
+    Tic();
+    for (int i = 0; i < 3; ++i)
+        Tic(SK_AIM_UP);
+    for (int i = 0; i < 5; ++i)
+        Tic();
+    EXPECT_EQ(pp->horizbase, 124);
+}
+
+struct JumpCase {
+    bool held;
+    std::int32_t rise;     // highest eye above standing
+    int top_tic, land_tic; // tics after the one that starts the jump
+};
+
+TEST_F(PlayerMove, JumpHeightsAndLandingTic) {
+    const JumpCase cases[] = {{true, 16278, 13, 27}, {false, 8478, 9, 20}};
+    for (const JumpCase& c : cases) {
+        SetUp();
+        Tic();
+        Tic(SK_JUMP);
+        ASSERT_EQ(pp->DoPlayerAction, DoPlayerJump);
+        std::int32_t top = pp->posz;
+        int top_tic = 0, tic = 0;
+        while (pp->DoPlayerAction != DoPlayerRun && tic < 100) {
+            Tic(c.held ? SK_JUMP : 0);
+            ++tic;
+            if (pp->posz < top)
+                top = pp->posz, top_tic = tic;
+        }
+        EXPECT_EQ(-PLAYER_HEIGHT - top, c.rise) << c.held;
+        EXPECT_EQ(top_tic, c.top_tic) << c.held;
+        EXPECT_EQ(tic, c.land_tic) << c.held;
+        EXPECT_EQ(Health(), 100);
+    }
+}
+
+TEST_F(PlayerMove, HeldJumpDoesNotRepeat) {
+    Tic();
+    Tic(SK_JUMP);
+    while (pp->DoPlayerAction != DoPlayerRun)
+        Tic(SK_JUMP);
+    Tic(SK_JUMP);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+    Tic();
+    Tic(SK_JUMP);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerJump);
+}
+
+struct FallCase {
+    std::int32_t height; // eye above standing height at the start of the fall
+    std::int16_t health; // after landing
+    bool dead;
+};
+
+TEST_F(PlayerMove, FallDamageByHeight) {
+    // Landing speeds: 52,039 lands at 1,720 (no loss), 52,040 at 1,744 (the first point);
+    // 320,879 at 3,976 (56 lost), 320,880 at 4,000 (fatal).
+    const FallCase cases[] = {{13839, 100, false}, {52039, 100, false}, {52040, 99, false},
+                              {100000, 86, false}, {320879, 44, false}, {320880, 0, true}};
+    for (const FallCase& c : cases) {
+        SetUp();
+        Tic();
+        pp->posz = -PLAYER_HEIGHT - c.height;
+        pp->jump_speed = 256;
+        DoPlayerBeginFall(pp);
+        for (int i = 0; i < 200 && pp->DoPlayerAction == DoPlayerFall; ++i)
+            Tic();
+        EXPECT_EQ(Health(), c.health) << c.height;
+        EXPECT_EQ((pp->Flags & PLF_DEAD) != 0, c.dead) << c.height;
+        if (!c.dead) {
+            EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun) << c.height;
+        }
+    }
+}
+
+TEST_F(PlayerMove, CrawlLowersTheEyeUntilReleased) {
+    Tic();
+    for (int i = 0; i < 30; ++i)
+        Tic(SK_CRAWL);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerCrawl);
+    EXPECT_TRUE(pp->Flags & PLF_CRAWLING);
+    EXPECT_EQ(pp->friction, 0xb000);
+    EXPECT_NEAR(pp->posz, -PLAYER_CRAWL_HEIGHT, 8);
+    EXPECT_EQ(User[pp->PlayerSprite]->Rot, &sg_PlayerNinjaCrawl);
+    for (int i = 0; i < 30; ++i)
+        Tic();
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+    EXPECT_FALSE(pp->Flags & PLF_CRAWLING);
+    EXPECT_NEAR(pp->posz, -PLAYER_HEIGHT, 8);
+}
+
+TEST_F(PlayerMove, CrouchLockKeepsCrawlingUntilPressedAgain) {
+    Tic();
+    Tic(SK_CRAWL_LOCK);
+    for (int i = 0; i < 5; ++i)
+        Tic();
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerCrawl);
+    Tic(SK_CRAWL_LOCK);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+}
+
+TEST_F(PlayerMove, ClimbsALowStepAndIsStoppedByAHighOne) {
+    Tic();
+    for (int i = 0; i < 700; ++i)
+        Tic(0, 127);
+    EXPECT_EQ(pp->cursectnum, 1);
+    EXPECT_NEAR(pp->posz, -0x1000 - PLAYER_HEIGHT, 8);
+    EXPECT_LT(pp->posx, 6144);
+    EXPECT_GT(pp->posx, 6144 - 300);
+    EXPECT_EQ(Health(), 100);
+}
+
+TEST_F(PlayerMove, SlidesAlongAWall) {
+    Start(1024, 400, 0);
+    Tic();
+    for (int i = 0; i < 60; ++i)
+        Tic(0, 0, -127); // straight at the wall y = 0
+    std::int32_t y = pp->posy;
+    EXPECT_GT(y, 0);
+    EXPECT_LT(y, 300);
+    for (int i = 0; i < 20; ++i)
+        Tic(0, 60, -127); // into the wall and along it
+    EXPECT_EQ(pp->posy, y);
+    EXPECT_GT(pp->posx, 1024 + 50);
+}
+
+TEST_F(PlayerMove, WalkingOffAnEdgeFallsWithoutHurt) {
+    Start(7000, 2048, 2);
+    Tic();
+    for (int i = 0; i < 200; ++i)
+        Tic(0, -127);
+    EXPECT_EQ(pp->cursectnum, 1);
+    EXPECT_EQ(Health(), 100);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+}
+
+} // namespace
