@@ -9,6 +9,7 @@
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
+#include "game/frame/sync.h"
 #include "game/front/draw.h"
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
@@ -191,8 +192,10 @@ void InitLevel() {
     PlayingLevel = Level;
     if (NewGame)
         InitNewGame();
-    if (!DemoMode && !DemoInitOnce)
+    if (!DemoMode && !DemoInitOnce && DemoPlaying) {
         DemoPlaySetup();
+        CopyText(LevelName, DemoLevelName);
+    }
     LoadLevel(LevelName);
     if (strcasecmp(CacheLastLevel, LevelName) != 0)
         SetupPreCache();
@@ -231,6 +234,7 @@ void InitRunLevel() {
     InitPlayerGameSettings();
     InitNetPlayerOptions();
     InitNetVars();
+    InitSyncVars();
     PlaySong(LevelSong);
     if (!DemoInitOnce)
         DemoRecordSetup();
@@ -245,6 +249,8 @@ void InitRunLevel() {
 
 void MoveLoop() {
     getpackets();
+    while (PredictionOn && CommEnabled && predictmovefifoplc < Player[myconnectindex].InputCount)
+        DoPrediction(ppp);
     if (!CommEnabled)
         bufferjitter = 0;
     while (Player[myconnectindex].InputCount - movefifoplc > bufferjitter) {

@@ -35,6 +35,22 @@ bool Pressed(std::int16_t who, std::uint32_t bit) {
     return true;
 }
 
+// Every connected player's packet of the tic goes into the demo's buffer, written out block by block
+// (or tic by tic in debug mode).
+void RecordDemoTic() {
+    std::int32_t last = DemoDebugMode ? DemoDebugBufferMax - 1 : DEMO_BUFFER_MAX - 1;
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
+        DemoBuffer[DemoRecCnt++] = Player[i].input;
+        if (DemoRecCnt > last) {
+            if (DemoDebugMode)
+                DemoDebugWrite();
+            else
+                DemoWriteBuffer();
+            DemoRecCnt = 0;
+        }
+    }
+}
+
 void CatchUpSampling() {
     if (ototalclock + 3 <= totalclock)
         faketimerhandler();
@@ -69,6 +85,8 @@ void domovethings() {
     UpdateScrollingMessages();
     getsyncstat();
     MoveThingsCount++;
+    if (DemoRecording)
+        RecordDemoTic();
     totalsynctics += 3;
     updateinterpolations();
     short_updateinterpolations();

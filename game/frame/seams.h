@@ -2,17 +2,13 @@
 // nothing (or the least the callers rely on); the module's own definition replaces it when it lands.
 #pragma once
 
+#include "game/frame/predict.h"
+#include "game/frame/sync.h"
+
 #include <cstdint>
 
 struct PLAYER;
 
-// Synchronisation checks.
-void getsyncstat();
-void AddSyncInfoToPacket(int* j);
-void GetSyncInfoFromPacket(const std::uint8_t* packbuf, int packbufleng, int* j, int otherconnectindex);
-// Prediction.
-void CorrectPrediction(int actualfifoplc);
-void InitPrediction(PLAYER* pp);
 // The player's per-tic step and its phases.
 extern std::int16_t MoveSkip2, MoveSkip4, MoveSkip8;
 void MoveSkipSavePos();
@@ -45,6 +41,7 @@ void PutStringTimer(PLAYER* pp, std::int16_t x, std::int16_t y, const char* text
 void pClearTextLine(PLAYER* pp, std::int32_t y);
 void PutStringInfoLine(PLAYER* pp, const char* text);
 std::int16_t MNU_MeasureString(const char* text);
+void MNU_DrawString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal);
 void SetRedrawScreen(PLAYER* pp);
 // Sounds (PlaySoundRTS and DoUpdateSounds3D are the sound layer's, game/front).
 void PlaySoundRTS(std::int32_t rts_num);
