@@ -1,0 +1,127 @@
+// The game program records a demo headless from a scripted input stream, plays it back writing the
+// per-tic checksum side file, and checks a later playback against it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct RunResult {
+    int code;
+    std::string out;
+};
+
+class DemoRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qx_demorun_" + std::to_string(::getpid()) + "_" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::path sample = BuildDir() / "sample";
+        ASSERT_TRUE(fs::exists(sample / "qx.grp")) << "no sample data in " << sample;
+        for (const auto& entry : fs::directory_iterator(sample))
+            fs::copy(entry.path(), dir_ / entry.path().filename(), fs::copy_options::recursive);
+        ASSERT_EQ(std::system(((BuildDir() / "tools" / "write_config").string() + " " + dir_.string()).c_str()), 0);
+        // Forward and turning while recording; playback ends at the demo's end record.
+        std::ofstream(dir_ / "record.txt") << "500 key up down\n1500 key left down\n2000 key left up\n"
+                                              "2500 key up up\n3000 quit\n";
+        std::ofstream(dir_ / "play.txt") << "60000 quit\n";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    RunResult Run(const std::string& args, const char* script) {
+        std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" +
+                          script + " timeout 90 " + (BuildDir() / "game" / "qxmd").string() + " " + args +
+                          " > out.txt 2>&1";
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out.txt")};
+    }
+    void RecordAndSync() {
+        ASSERT_EQ(Run("-level1 -dr", "record.txt").code, 0);
+        ASSERT_TRUE(fs::exists(dir_ / "demo.dmo"));
+        RunResult r = Run("-level1 -dp -demosyncrecord", "play.txt");
+        ASSERT_EQ(r.code, 0) << r.out;
+        ASSERT_GT(fs::file_size(dir_ / "demo.dms"), 9u * 40) << "one 9-byte record per played tic";
+        ASSERT_EQ(fs::file_size(dir_ / "demo.dms") % 9, 0u);
+    }
+    void Patch(const char* file, std::size_t offset, std::uint8_t value) {
+        std::fstream f(dir_ / file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(offset));
+        f.put(static_cast<char>(value));
+    }
+    fs::path dir_;
+};
+
+TEST_F(DemoRun, APlaybackMatchesItsSideFileAndTwoPlaybacksAreIdentical) {
+    RecordAndSync();
+    std::string first = ReadFile(dir_ / "demo.dms");
+    RunResult r = Run("-level1 -dp -demosynctest", "play.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
+    ASSERT_EQ(Run("-level1 -dp -demosyncrecord", "play.txt").code, 0);
+    EXPECT_EQ(ReadFile(dir_ / "demo.dms"), first) << "every tic's checksums, bit for bit";
+}
+
+TEST_F(DemoRun, AChangedChecksumFailsTheTestAtItsTic) {
+    RecordAndSync();
+    Patch("demo.dms", 9 * 20 + 1, static_cast<std::uint8_t>(ReadFile(dir_ / "demo.dms")[9 * 20 + 1] ^ 0x10));
+    RunResult r = Run("-level1 -dp -demosynctest", "play.txt");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("Demo out of sync - Sync Byte Number 1 - Iteration 21."), std::string::npos) << r.out;
+}
+
+TEST_F(DemoRun, AChangedInputByteFailsTheTest) {
+    RecordAndSync();
+    std::string sync = ReadFile(dir_ / "demo.dms");
+    bool moved = false;
+    for (std::size_t i = 9; i < sync.size() && !moved; i++)
+        moved = sync[i] != sync[i % 9];
+    if (!moved)
+        GTEST_SKIP() << "the recorded input moves nothing yet: every tic's checksums are the same";
+    // The forward speed of the 30th packet.
+    Patch("demo.dmo", 75 + 10 * 30, 0x40);
+    RunResult r = Run("-level1 -dp -demosynctest", "play.txt");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("Demo out of sync - Sync Byte Number"), std::string::npos) << r.out;
+}
+
+TEST_F(DemoRun, DamagedDemosAreRefused) {
+    ASSERT_EQ(Run("-level1 -dr", "record.txt").code, 0);
+    std::string good = ReadFile(dir_ / "demo.dmo");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"no players", good.substr(0, 16) + '\0' + good.substr(17)},
+        {"cut short", good.substr(0, 40)},
+        {"map name without its end", std::string(16, 'A') + good.substr(16)},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir_ / "bad.dmo", std::ios::binary) << c.bytes;
+        RunResult r = Run("-level1 -dpbad.dmo", "play.txt");
+        EXPECT_NE(r.code, 0) << c.what;
+        EXPECT_NE(r.out.find("File bad.dmo is not a valid demo file."), std::string::npos) << c.what << r.out;
+    }
+    RunResult r = Run("-level1 -dpmissing.dmo", "play.txt");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("File missing.dmo is not a valid demo file."), std::string::npos) << r.out;
+}
+
+} // namespace
