@@ -13,6 +13,7 @@ namespace {
 class Tic : public testing::Test {
   protected:
     void SetUp() override {
+        initspritelists(); // the step walks the status lists (the sync checks)
         numplayers = 3;
         myconnectindex = 0;
         connecthead = 0;
