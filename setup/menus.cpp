@@ -414,10 +414,10 @@ ENTRY NetworkGame1[] = {{display, entry_showstring, "Player Name", Empty, Player
 ENTRY NetworkGame2[] = {
     {selectable, entry_value, "Change Number of Players", "Change number of players in network game", &NumberPlayers, {2, 2, 4, 1, 0}},
     {selectable, entry_submenu, "Setup Network Socket Number", "Change Socket number", &NetworkSetupMenu, {}},
-    {selectable, entry_submenu, "Setup Player Addresses", "Name the machines of the network game", &NetworkAddressMenu, {}},
     {selectable, entry_submenu, "Setup Macros", MacroHelp, &MacrosSetupMenu, {}},
     {selectable, entry_submenu, "RTS File Selection", RTSHelp, &RTSMenu, {}},
     {selectable, entry_editstring, "Change Player Name", NameHelp, PlayerName, {11}},
+    {selectable, entry_submenu, "Setup Player Addresses", "Name the machines of the network game", &NetworkAddressMenu, {}},
     {selectable, entry_routine, "Launch Kestrion", "Launch a network game of Kestrion", LaunchMultiPlayer, {3}}};
 SECTION NetworkGameS1 = Section(NetworkGame1), NetworkGameS2 = Section(NetworkGame2, 0, Empty);
 SECTION* NetworkGameSections[] = {&NetworkGameS1, &NetworkGameS2};
