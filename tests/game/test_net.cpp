@@ -4,6 +4,7 @@
 #include "game/frame/game.h"
 #include "game/frame/net.h"
 #include "game/player/player.h"
+#include "tests/game/single_player.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ class NetReceive : public testing::Test {
         gNet = {};
     }
     void TearDown() override {
-        CommEnabled = 0;
+        RestoreSinglePlayer();
         MovesPerPacket = 1;
     }
     void Receive(const Bytes& b, std::int16_t from = 1) { HandlePacket(from, b.data(), static_cast<int>(b.size())); }

@@ -5,6 +5,7 @@
 #include "game/frame/net.h"
 #include "game/frame/player.h"
 #include "game/player/player.h"
+#include "tests/game/single_player.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ class Tic : public testing::Test {
         screenpeek = 0;
     }
     void TearDown() override {
-        CommEnabled = 0;
+        RestoreSinglePlayer();
         GamePaused = 0;
     }
     // Queues one tic of input for every player and runs it.
