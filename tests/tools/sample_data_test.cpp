@@ -4,12 +4,14 @@
 #include "game/front/sounds.h"
 #include "platform/pc/machine.h"
 #include "tools/lib/sample_data.h"
+#include "tools/lib/state_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,18 @@ TEST_F(SampleGroup, FontAndTexturePicturesHaveSizes) {
     }
     EXPECT_GE(tilesizy[1024], 60); // a player-sized sprite
     EXPECT_LE(tilesizy[1024], 72);
+}
+
+TEST_F(SampleGroup, EveryPictureOfTheGamesStateTablesHasASize) {
+    ASSERT_EQ(loadpics("tiles000.art"), 0);
+    std::set<int> pics = sample::game_state_pictures();
+    ASSERT_FALSE(pics.empty());
+    for (int pic : pics) {
+        SCOPED_TRACE(pic);
+        ASSERT_LT(pic, MAXTILES);
+        EXPECT_GT(tilesizx[pic], 0);
+        EXPECT_GT(tilesizy[pic], 0);
+    }
 }
 
 TEST_F(SampleGroup, EverySoundOfTheSoundTableIsAVoiceFileThatLoopsWhereTheRowLoops) {

@@ -1,4 +1,5 @@
 #include "tools/lib/pictures.h"
+#include "tools/lib/state_pictures.h"
 
 #include "tools/lib/palette.h"
 
@@ -214,6 +215,13 @@ constexpr int named_pictures[] = {
     5117, 5118, 5120, 5162, 5261, 5262, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
 };
 
+// A figure for every picture the state tables show that no range above covers.
+void add_state_pictures(TileMap& t) {
+    for (int n : game_state_pictures())
+        if (!t.count(n))
+            put(t, n, figure(n, colour::player + 4, n));
+}
+
 void add_placeholders(TileMap& t) {
     for (const Sized& s : screen_pictures)
         put(t, s.number, labelled(s.width, s.height, colour::steel + 16, number_text(s.number)));
@@ -228,6 +236,7 @@ std::vector<Tile> make_tiles() {
     TileMap t;
     add_placeholders(t);
     add_actors(t);
+    add_state_pictures(t);
     add_textures(t);
     add_fonts(t);
     std::vector<Tile> out;
