@@ -1,5 +1,6 @@
 // Sprite set-up at level load (the world's markers), the point z range and sprite removal.
 #include "game/actors/sprite.h"
+#include "game/actors/state.h"
 
 #include "game/frame/game.h"
 #include "game/world/interp.h"
@@ -75,11 +76,6 @@ namespace {
 
 bool DeathmatchOnlyOutsideDeathmatch(const spritetype& sp) {
     return (sp.extra & 0x200) && (numplayers <= 1 || gNet.MultiGameType == 3);
-}
-
-void PicAnimOff(std::int16_t picnum) {
-    if (picnum >= 0 && picnum < MAXTILES)
-        picanm[picnum] &= ~0xC0;
 }
 
 // A hitscan along the marker's angle from 2,048 above it; the wall hit, or -1.

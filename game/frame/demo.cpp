@@ -144,7 +144,7 @@ void StartPlayers(const DEMO_START_POS* starts, int count) {
         pp.posy = starts[i].y;
         pp.posz = starts[i].z;
         updatesector(pp.posx, pp.posy, &pp.cursectnum);
-        PlayerNet[i].Flags = starts[i].flags;
+        pp.Flags = starts[i].flags;
         pp.pang = starts[i].ang;
     }
 }
@@ -254,7 +254,7 @@ void DemoWriteHeader() {
         out.u32(static_cast<std::uint32_t>(pp.posx));
         out.u32(static_cast<std::uint32_t>(pp.posy));
         out.u32(static_cast<std::uint32_t>(pp.posz));
-        out.u32(PlayerNet[i].Flags);
+        out.u32(pp.Flags);
         out.u16(static_cast<std::uint16_t>(pp.pang));
     }
     out.u16(static_cast<std::uint16_t>(Skill));

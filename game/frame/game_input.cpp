@@ -29,7 +29,7 @@ bool BUTTONHELD(int f) {
 
 namespace {
 
-constexpr int sc_NumLock = 69;
+constexpr int sc_NumLock = 69, sc_J = 0x24;
 std::int32_t TurnHeldTime;
 
 std::int32_t DivAwayFromZero(std::int32_t v, std::int32_t d) { return v >= 0 ? (v + d - 1) / d : -((-v + d - 1) / d); }
@@ -44,32 +44,32 @@ struct Motion {
 };
 
 // Analog moving: the mouse's forward axis moves, or aims while mouse aiming is on.
-void AnalogMoving(PLAYER_NET& net, const CONTROL_AXES& info, INPUT_PACKET* loc, Motion& m) {
+void AnalogMoving(PLAYER& pp, const CONTROL_AXES& info, INPUT_PACKET* loc, Motion& m) {
     auto aim_value = [&] {
         std::int32_t a = std::clamp(DivAwayFromZero(info.moving, 1024), -128, 127);
         return gs.MouseInvert ? -a : a;
     };
     if (gs.MouseAiming == 1) {
         if (BUTTON(gamefunc_Mouse_Aiming)) {
-            net.Flags |= PLF_MOUSE_AIM;
+            pp.Flags |= PLF_MOUSE_AIM;
             gs.MouseAimingOn = 1;
             m.aim = aim_value();
             return;
         }
-        if (net.Flags & PLF_MOUSE_AIM) {
+        if (pp.Flags & PLF_MOUSE_AIM) {
             loc->bits |= SK_LOOK_UP;
-            net.Flags &= ~PLF_MOUSE_AIM;
+            pp.Flags &= ~PLF_MOUSE_AIM;
             gs.MouseAimingOn = 0;
         }
         m.vel = (-info.moving) >> 6;
     } else if (gs.MouseAiming == 0) {
         if (BUTTON(gamefunc_Mouse_Aiming) && !BUTTONHELD(gamefunc_Mouse_Aiming)) {
-            net.Flags ^= PLF_MOUSE_AIM;
+            pp.Flags ^= PLF_MOUSE_AIM;
             gs.MouseAimingOn ^= 1;
-            if (!(net.Flags & PLF_MOUSE_AIM))
+            if (!(pp.Flags & PLF_MOUSE_AIM))
                 loc->bits |= SK_LOOK_UP;
         }
-        if (net.Flags & PLF_MOUSE_AIM)
+        if (pp.Flags & PLF_MOUSE_AIM)
             m.aim = aim_value();
         else
             m.vel = (-info.moving) >> 6;
@@ -109,30 +109,36 @@ void Rotate(const PLAYER& vp, const Motion& m, INPUT_PACKET* loc) {
     loc->aimvel = static_cast<std::int8_t>(m.aim);
 }
 
-std::uint32_t NextWeapon(const PLAYER_NET& net) {
-    std::int32_t c = net.WeaponNum;
+// The weapon in the body's hand; the fist while there is no body.
+std::int32_t WeaponInHand(const PLAYER& pp) {
+    const USER* u = pp.PlayerSprite >= 0 && pp.PlayerSprite < MAXSPRITES ? User[pp.PlayerSprite] : nullptr;
+    return u ? u->WeaponNum : 0;
+}
+
+std::uint32_t NextWeapon(const PLAYER& pp) {
+    std::int32_t c = WeaponInHand(pp);
     if (c == 0)
         return 15;
     for (std::int32_t n = c == 13 ? 1 : c + 1; n < 10; n++)
-        if ((net.WpnFlags >> n & 1) && net.WpnAmmo[n])
+        if ((pp.WpnFlags >> n & 1) && pp.WpnAmmo[n])
             return static_cast<std::uint32_t>(n + 1);
     return 14;
 }
 
-std::uint32_t PreviousWeapon(const PLAYER_NET& net) {
-    std::int32_t c = net.WeaponNum;
+std::uint32_t PreviousWeapon(const PLAYER& pp) {
+    std::int32_t c = WeaponInHand(pp);
     if (c == 13)
         return 14;
     if (c == 1)
         return 15;
     std::int32_t n = c - 1;
     for (int tries = 0; tries < 10; tries++, n = n > 0 ? n - 1 : 9)
-        if (n >= 0 && (net.WpnFlags >> n & 1) && net.WpnAmmo[n])
+        if (n >= 0 && (pp.WpnFlags >> n & 1) && pp.WpnAmmo[n])
             return static_cast<std::uint32_t>(n + 1);
     return 1;
 }
 
-void ActionBits(PLAYER* pp, PLAYER_NET& net, INPUT_PACKET* loc) {
+void ActionBits(PLAYER* pp, INPUT_PACKET* loc) {
     SetBit(loc, 10, BUTTON(gamefunc_AutoRun));
     if (CommEnabled && KB_KeyDown[sc_Pause]) {
         loc->bits |= SK_PAUSE;
@@ -152,11 +158,11 @@ void ActionBits(PLAYER* pp, PLAYER_NET& net, INPUT_PACKET* loc) {
         }
     if (BUTTON(gamefunc_Next_Weapon)) {
         CONTROL_ClearButton(gamefunc_Next_Weapon);
-        loc->bits |= NextWeapon(net);
+        loc->bits |= NextWeapon(*pp);
     }
     if (BUTTON(gamefunc_Previous_Weapon)) {
         CONTROL_ClearButton(gamefunc_Previous_Weapon);
-        loc->bits |= PreviousWeapon(net);
+        loc->bits |= PreviousWeapon(*pp);
     }
     static const std::pair<int, std::uint32_t> hot[] = {{gamefunc_Med_Kit, 1},    {gamefunc_Smoke_Bomb, 3},
                                                         {gamefunc_Night_Vision, 4}, {gamefunc_Gas_Bomb, 5},
@@ -167,6 +173,11 @@ void ActionBits(PLAYER* pp, PLAYER_NET& net, INPUT_PACKET* loc) {
             inventory = value;
     loc->bits |= inventory << 4;
     SetBit(loc, 14, KB_KeyDown[sc_NumLock] != 0);
+    // The fly key under god mode; marked up so one press toggles flying once.
+    if (GodMode && KB_KeyDown[sc_J]) {
+        loc->bits |= SK_FLY;
+        KB_KeyDown[sc_J] = 0;
+    }
     if (gNet.MultiGameType == 3 && BUTTON(gamefunc_See_Co_Op_View)) {
         CONTROL_ClearButton(gamefunc_See_Co_Op_View);
         screenpeek = connectpoint2[screenpeek];
@@ -199,7 +210,6 @@ void MapKeys(PLAYER* pp) {
 
 void getinput(INPUT_PACKET* loc) {
     PLAYER* pp = &Player[myconnectindex];
-    PLAYER_NET& net = PlayerNet[myconnectindex];
     CONTROL_AXES info;
     CONTROL_GetInput(&info);
     info.moving = info.moving * move_scale >> 8;
@@ -217,7 +227,7 @@ void getinput(INPUT_PACKET* loc) {
     if (MenuInputMode || UsingMenus || ScrollMode2D || InputMode)
         return;
     SetBit(loc, 31, KB_KeyDown[sc_Space] != 0);
-    bool running = BUTTON(gamefunc_Run) || (net.Flags & PLF_RUN_LOCK);
+    bool running = BUTTON(gamefunc_Run) || (pp->Flags & PLF_RUN_LOCK);
     Motion m;
     if (BUTTON(gamefunc_Strafe))
         m.svel = (-info.turning) >> 6;
@@ -225,11 +235,11 @@ void getinput(INPUT_PACKET* loc) {
         m.angvel = DivAwayFromZero(info.turning, 256);
     m.svel -= info.strafing;
     if (ControllerType != 0)
-        AnalogMoving(net, info, loc, m);
+        AnalogMoving(*pp, info, loc, m);
     KeyMotion(running, m);
     m.vel = std::clamp(m.vel, -80, 80);
     m.svel = std::clamp(m.svel, -80, 80);
     m.angvel = std::clamp(m.angvel, -100, 100);
     Rotate(*pp, m, loc);
-    ActionBits(pp, net, loc);
+    ActionBits(pp, loc);
 }

@@ -34,7 +34,7 @@ bool Down(int code) { return KB_KeyDown[code] != 0; }
 void Clear(int code) { KB_KeyDown[code] = 0; }
 bool AltDown() { return Down(sc_Alt) || Down(sc_RightAlt); }
 bool ShiftDown() { return Down(sc_LeftShift) || Down(sc_RightShift); }
-bool Dead(const PLAYER* pp) { return PlayerNet[pp - Player].Flags & PLF_DEAD; }
+bool Dead(const PLAYER* pp) { return pp->Flags & PLF_DEAD; }
 
 void OpenMenuPage(std::int16_t page) {
     KB_KeyDown[sc_Escape] = 1;
@@ -90,11 +90,11 @@ void TeamPromptAnswer(PLAYER* pp, int result) {
 void SendChatLine(PLAYER* pp, const char* text, bool to_team) {
     char line[300];
     std::int16_t me = static_cast<std::int16_t>(pp - Player);
-    std::snprintf(line, sizeof line, "%s: %s", PlayerNet[me].PlayerName, text);
+    std::snprintf(line, sizeof line, "%s: %s", Player[me].PlayerName, text);
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
         if (i == me)
             continue;
-        if (to_team && PlayerNet[i].Color != PlayerNet[me].Color)
+        if (to_team && Player[i].ColorNum != Player[me].ColorNum)
             continue;
         SendMessage(i, line);
     }
@@ -215,7 +215,7 @@ void ShiftKeys(PLAYER* pp, int n) {
     std::snprintf(line, sizeof line, "SENT: %s", KeshBangMacro[n - 1]);
     adduserquote(line);
     std::int16_t me = static_cast<std::int16_t>(pp - Player);
-    std::snprintf(line, sizeof line, "%s: %s", PlayerNet[me].PlayerName, KeshBangMacro[n - 1]);
+    std::snprintf(line, sizeof line, "%s: %s", Player[me].PlayerName, KeshBangMacro[n - 1]);
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
         if (i != me)
             SendMessage(i, line);
@@ -251,16 +251,15 @@ void SinglePlayerKeys(PLAYER* pp) {
 }
 
 void EveryGameKeys(PLAYER* pp) {
-    PLAYER_NET& net = PlayerNet[pp - Player];
     if (Down(62)) {
         Clear(62);
         OpenMenuPage(3);
     }
     if (Down(65)) {
         Clear(65);
-        net.Flags ^= PLF_VIEW_OUTSIDE;
-        if (net.Flags & PLF_VIEW_OUTSIDE)
-            net.chase_frac = 0;
+        pp->Flags ^= PLF_VIEW_OUTSIDE;
+        if (pp->Flags & PLF_VIEW_OUTSIDE)
+            pp->chase_frac = 0;
     }
     if (Down(66)) {
         Clear(66);
@@ -277,7 +276,7 @@ void EveryGameKeys(PLAYER* pp) {
         char line[32];
         std::snprintf(line, sizeof line, "Brightness level (%d)", gs.Brightness + 1);
         PutStringInfoLine(pp, line);
-        if (net.FadeAmt <= 0)
+        if (pp->FadeAmt <= 0)
             setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette);
     }
 }

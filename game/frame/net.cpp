@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 
-PLAYER_NET PlayerNet[MAX_QX_PLAYERS];
 std::int16_t MovesPerPacket = 1;
 std::uint8_t CommEnabled;
 std::int16_t CommPlayers;
@@ -192,7 +191,7 @@ void MeasureLag(const PLAYER& me) {
         if (i == myconnectindex)
             continue;
         std::int32_t lag = (me.InputCount - 1) - Player[i].InputCount;
-        PlayerNet[i].MinLag = std::min(PlayerNet[i].MinLag, lag);
+        Player[i].MinLag = std::min(Player[i].MinLag, lag);
         mymaxlag = std::max(mymaxlag, lag);
     }
 }
@@ -203,12 +202,12 @@ void SendInput(const PLAYER& me) {
     if (((me.InputCount - 1) & 31) == 0 && !gTenActivated) {
         if (myconnectindex == connecthead) {
             for (std::int16_t i = connectpoint2[connecthead]; i >= 0; i = connectpoint2[i])
-                packbuf[j++] = static_cast<std::uint8_t>(Clamp8(PlayerNet[i].MinLag));
+                packbuf[j++] = static_cast<std::uint8_t>(Clamp8(Player[i].MinLag));
         } else {
-            SlewClock(PlayerNet[connecthead].MinLag);
+            SlewClock(Player[connecthead].MinLag);
         }
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-            PlayerNet[i].MinLag = 0x7fffffff;
+            Player[i].MinLag = 0x7fffffff;
     }
     const INPUT_PACKET& now = me.InputRing[(me.InputCount - 1) & (MOVEFIFOSIZE - 1)];
     const INPUT_PACKET& before = me.InputRing[(me.InputCount - 2) & (MOVEFIFOSIZE - 1)];
@@ -247,10 +246,10 @@ void InitNetVars() {
     AveragePacket = {};
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
         Player[i].InputCount = 0;
-        PlayerNet[i].SyncCount = 0;
+        Player[i].SyncCount = 0;
         std::memset(Player[i].InputRing, 0, sizeof Player[i].InputRing);
-        PlayerNet[i].MinLag = 0;
-        PlayerNet[i].KeyPressFlags = 0xFFFFFFFF;
+        Player[i].MinLag = 0;
+        Player[i].KeyPressFlags = 0xFFFFFFFF;
     }
     movefifoplc = 0;
     InitPrediction(&Player[myconnectindex]);

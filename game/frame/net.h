@@ -35,27 +35,6 @@ constexpr int PLAYER_SETUP_SIZE = 35, RENAME_SIZE = 33, VERSION_SIZE = 5, READY_
 constexpr int NET_NAME_SIZE = 32;
 constexpr int PACKET_BUFFER_SIZE = 576;
 
-// The fields of a player record this layer and the per-tic step keep, until the full record
-// (game/player) holds them.
-struct PLAYER_NET {
-    std::int32_t MinLag;
-    std::int32_t SyncCount;
-    std::uint8_t IsBot;
-    std::uint32_t Flags;         // PLAYER_FLAG bits
-    std::uint32_t KeyPressFlags = 0xFFFFFFFF; // one bit per input bit: released since it last acted
-    char PlayerName[NET_NAME_SIZE];
-    std::uint8_t Color;
-    std::int16_t Kills;
-    std::int16_t WeaponNum; // the weapon in hand, 0 the fist .. 13 the sword
-    std::uint32_t WpnFlags; // owned weapons, bit n for weapon n
-    std::int16_t WpnAmmo[14];
-    std::int32_t FadeAmt;
-    std::int32_t chase_frac;
-};
-extern PLAYER_NET PlayerNet[MAX_QX_PLAYERS];
-constexpr std::uint32_t PLF_DEAD = 0x2, PLF_AUTO_AIM = 0x200, PLF_RUN_LOCK = 0x100000, PLF_VIEW_OUTSIDE = 0x4000000,
-                        PLF_MOUSE_AIM = 0x40000000;
-
 extern std::int16_t MovesPerPacket;
 extern std::uint8_t CommEnabled;
 extern std::int16_t CommPlayers;

@@ -38,7 +38,7 @@ void CopyName(char (&to)[NET_NAME_SIZE], const std::uint8_t* from, int available
 }
 
 void SetPlayerColor(std::int16_t who, std::uint8_t color) {
-    PlayerNet[who].Color = color;
+    Player[who].ColorNum = color;
     std::int16_t sp = Player[who].PlayerSprite;
     if (sp >= 0 && sp < MAXSPRITES)
         sprite[sp].pal = static_cast<std::uint8_t>(color + 16);
@@ -140,7 +140,7 @@ void Unlink(std::int16_t who, std::int16_t previous) {
 }
 
 void QuitMessage(char (&out)[64], std::int16_t who) {
-    std::snprintf(out, sizeof out, "%s has quit the game.", PlayerNet[who].PlayerName);
+    std::snprintf(out, sizeof out, "%s has quit the game.", Player[who].PlayerName);
 }
 
 } // namespace
@@ -163,11 +163,11 @@ void HandlePacket(std::int16_t from, const std::uint8_t* buf, int len) {
         if (len < PLAYER_SETUP_SIZE || buf[2] >= 8)
             return;
         if (buf[1])
-            PlayerNet[from].Flags |= PLF_RUN_LOCK;
+            Player[from].Flags |= PLF_RUN_LOCK;
         else
-            PlayerNet[from].Flags &= ~PLF_RUN_LOCK;
+            Player[from].Flags &= ~PLF_RUN_LOCK;
         SetPlayerColor(from, buf[2]);
-        CopyName(PlayerNet[from].PlayerName, buf + 3, len - 3);
+        CopyName(Player[from].PlayerName, buf + 3, len - 3);
         break;
     case NET_MSG_REMOTE_SOUND:
         if (len >= 2 && buf[1] >= 1 && buf[1] <= 10)
@@ -179,7 +179,7 @@ void HandlePacket(std::int16_t from, const std::uint8_t* buf, int len) {
     case NET_MSG_RENAME:
         if (len < RENAME_SIZE)
             return;
-        CopyName(PlayerNet[from].PlayerName, buf + 1, len - 1);
+        CopyName(Player[from].PlayerName, buf + 1, len - 1);
         SetRedrawScreen(&Player[myconnectindex]);
         break;
     case NET_MSG_VERSION:
@@ -254,7 +254,7 @@ void SendMulitNameChange(char* name) {
         return;
     for (char* c = name; *c; c++)
         *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-    PLAYER_NET& me = PlayerNet[myconnectindex];
+    PLAYER& me = Player[myconnectindex];
     CopyName(me.PlayerName, reinterpret_cast<const std::uint8_t*>(name), NET_NAME_SIZE);
     std::memcpy(CommPlayerName, me.PlayerName, sizeof me.PlayerName);
     SetRedrawScreen(&Player[myconnectindex]);
@@ -352,7 +352,7 @@ bool MenuCommPlayerQuit(std::int16_t quitter) {
 }
 
 void InitNetPlayerOptions() {
-    PLAYER_NET& me = PlayerNet[myconnectindex];
+    PLAYER& me = Player[myconnectindex];
     if (CommPlayerName[0] == 0)
         std::snprintf(CommPlayerName, sizeof CommPlayerName, "PLAYER %d", myconnectindex + 1);
     for (char& c : CommPlayerName)
@@ -361,7 +361,7 @@ void InitNetPlayerOptions() {
     SetPlayerColor(myconnectindex, static_cast<std::uint8_t>(gs.NetColor & 7));
     if (!CommEnabled)
         return;
-    std::uint8_t buf[PLAYER_SETUP_SIZE] = {NET_MSG_PLAYER_SETUP, gs.AutoRun, me.Color};
+    std::uint8_t buf[PLAYER_SETUP_SIZE] = {NET_MSG_PLAYER_SETUP, gs.AutoRun, me.ColorNum};
     std::memcpy(buf + 3, me.PlayerName, NET_NAME_SIZE);
     netbroadcastpacket(buf, PLAYER_SETUP_SIZE);
 }

@@ -24,14 +24,14 @@ std::uint8_t SavedPredictionOn;
 
 // True on the first tic of a press of `bit`; the key-released flag makes it edge-triggered.
 bool Pressed(std::int16_t who, std::uint32_t bit) {
-    PLAYER_NET& net = PlayerNet[who];
-    if (!(Player[who].input.bits & bit)) {
-        net.KeyPressFlags |= bit;
+    PLAYER& pp = Player[who];
+    if (!(pp.input.bits & bit)) {
+        pp.KeyPressFlags |= bit;
         return false;
     }
-    if (!(net.KeyPressFlags & bit))
+    if (!(pp.KeyPressFlags & bit))
         return false;
-    net.KeyPressFlags &= ~bit;
+    pp.KeyPressFlags &= ~bit;
     return true;
 }
 
@@ -59,7 +59,7 @@ void CatchUpSampling() {
 void MovePlayer(std::int16_t who) {
     PLAYER* pp = &Player[who];
     GlobPlayerP = pp;
-    if (!(PlayerNet[who].Flags & PLF_DEAD)) {
+    if (!(Player[who].Flags & PLF_DEAD)) {
         WeaponOperate(pp);
         PlayerOperateEnv(pp);
     }
@@ -96,7 +96,7 @@ void domovethings() {
     if (!CommEnabled)
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
             if (Pressed(i, SK_AUTO_AIM))
-                PlayerNet[i].Flags ^= PLF_AUTO_AIM;
+                Player[i].Flags ^= PLF_AUTO_AIM;
     if (GamePaused && !ReloadPrompt)
         return;
     PlayClock += 3;
@@ -133,7 +133,7 @@ void MultiPlayLimits() {
     bool done = false;
     if (gNet.KillLimit)
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-            done = done || PlayerNet[i].Kills >= gNet.KillLimit;
+            done = done || Player[i].Kills >= gNet.KillLimit;
     if (gNet.TimeLimit) {
         gNet.TimeLimitClock -= 3;
         if (gNet.TimeLimitClock % 120 <= 3)

@@ -38,6 +38,7 @@ QX_SEAM void SetRedrawScreen(PLAYER*) {}
 
 QX_SEAM void PlayMessageSound() {}
 QX_SEAM std::uint8_t Global_PLock;
+QX_SEAM std::int32_t GodMode;
 
 QX_SEAM void CON_ProcessUserCommand() {}
 // Until the console lands, its lines are the program's output.

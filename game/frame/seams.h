@@ -49,6 +49,8 @@ void DoUpdateSounds3D();
 void PlayMessageSound();
 // The parental lock set for this run alone (the menus' password).
 extern std::uint8_t Global_PLock;
+// The god-mode cheat's toggle.
+extern std::int32_t GodMode;
 // The console.
 void CON_ProcessUserCommand();
 void CON_ConMessage(const char* format, ...);

@@ -75,7 +75,7 @@ void RecordFirstDifference() {
 void CompareEntries() {
     for (;;) {
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-            if (PlayerNet[i].SyncCount == syncvaltottail)
+            if (Player[i].SyncCount == syncvaltottail)
                 return;
         const std::uint8_t* head = SyncRing[connecthead][syncvaltottail & (SYNCFIFOSIZE - 1)];
         for (std::int16_t i = connectpoint2[connecthead]; i >= 0; i = connectpoint2[i]) {
@@ -162,7 +162,7 @@ void InitSyncVars() {
 void getsyncstat() {
     if (!CommEnabled || numplayers < 2)
         return;
-    PLAYER_NET& me = PlayerNet[myconnectindex];
+    PLAYER& me = Player[myconnectindex];
     std::uint8_t* entry = SyncRing[myconnectindex][me.SyncCount & (SYNCFIFOSIZE - 1)];
     for (int b = 0; SyncFunc[b]; b++)
         entry[b] = static_cast<std::uint8_t>(SyncFunc[b]());
@@ -170,7 +170,7 @@ void getsyncstat() {
 }
 
 void AddSyncInfoToPacket(int* j) {
-    for (int added = 0; syncvaltail != PlayerNet[myconnectindex].SyncCount && added < SYNC_PER_PACKET; added++) {
+    for (int added = 0; syncvaltail != Player[myconnectindex].SyncCount && added < SYNC_PER_PACKET; added++) {
         const std::uint8_t* entry = SyncRing[myconnectindex][syncvaltail & (SYNCFIFOSIZE - 1)];
         for (int b = 0; b < NumSyncBytes; b++)
             packbuf[(*j)++] = entry[b];
@@ -183,7 +183,7 @@ void GetSyncInfoFromPacket(const std::uint8_t* packet, int length, int* j, int f
         return;
     // Only whole entries are taken; a peer's trailing fragment is dropped.
     while (*j + NumSyncBytes <= length) {
-        PLAYER_NET& pn = PlayerNet[from];
+        PLAYER& pn = Player[from];
         std::uint8_t* entry = SyncRing[from][pn.SyncCount & (SYNCFIFOSIZE - 1)];
         std::memcpy(entry, packet + *j, static_cast<std::size_t>(NumSyncBytes));
         pn.SyncCount++;

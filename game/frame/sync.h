@@ -18,7 +18,7 @@ extern std::int32_t sync_found;
 extern char sync_first[SYNC_ENTRY_SIZE][SYNC_FIRST_SIZE];
 extern std::int32_t sync_first_movecount; // MoveThingsCount when the first difference was seen
 extern std::int32_t syncvaltail, syncvaltottail;
-// Every player's checksum entries, entry n at n & (SYNCFIFOSIZE - 1); PlayerNet[p].SyncCount made so far.
+// Every player's checksum entries, entry n at n & (SYNCFIFOSIZE - 1); Player[p].SyncCount made so far.
 extern std::uint8_t SyncRing[][SYNCFIFOSIZE][SYNC_ENTRY_SIZE];
 
 using SYNC_FUNC = std::uint16_t (*)();

@@ -131,8 +131,9 @@ struct PLAYER {
     std::int32_t NetVersion;
 };
 
-// PLAYER_FLAG bits of Flags (PLF_DEAD, PLF_AUTO_AIM, PLF_RUN_LOCK, PLF_VIEW_OUTSIDE, PLF_MOUSE_AIM
-// are in net.h, which the frame reads without the record).
+// PLAYER_FLAG bits of Flags.
+constexpr std::uint32_t PLF_DEAD = 0x2, PLF_AUTO_AIM = 0x200, PLF_RUN_LOCK = 0x100000, PLF_VIEW_OUTSIDE = 0x4000000,
+                        PLF_MOUSE_AIM = 0x40000000;
 constexpr std::uint32_t PLF_JUMPING = 0x4, PLF_FALLING = 0x8, PLF_CROUCH_LOCK = 0x10, PLF_HORIZON_HELD = 0x20,
                         PLF_RECENTRE = 0x40, PLF_MOVED = 0x80, PLF_REVOLVE_SET = 0x100, PLF_RECOIL = 0x400,
                         PLF_FLYING = 0x800, PLF_WEAPON_RETRACT = 0x1000, PLF_CRAWLING = 0x4000,

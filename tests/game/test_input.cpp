@@ -5,6 +5,7 @@
 #include "game/frame/game.h"
 #include "game/frame/input.h"
 #include "game/frame/net.h"
+#include "game/frame/seams.h"
 #include "game/player/player.h"
 #include "platform/pc/machine.h"
 #include "utility/control.h"
@@ -36,7 +37,6 @@ class Sampler : public testing::Test {
         connectpoint2[0] = -1;
         numplayers = 1;
         Player[0] = PLAYER{};
-        PlayerNet[0] = PLAYER_NET{};
         ControllerType = 0;
         turn_scale = move_scale = 256;
     }
@@ -90,6 +90,33 @@ TEST_F(Sampler, QuitFlagTravelsAsBit23) {
     MultiPlayQuitFlag = 1;
     EXPECT_TRUE(Sample().bits & SK_QUIT);
     MultiPlayQuitFlag = 0;
+}
+
+// The fly key reaches the tic as bit 28 under god mode alone, and is marked up so a held key
+// toggles flying once; the tic's PlayerFlyKey reads that bit, never the keyboard.
+TEST_F(Sampler, TheFlyKeyBecomesBit28UnderGodModeOnce) {
+    constexpr std::uint8_t kJ = 0x24;
+    struct Case {
+        std::int32_t god;
+        std::uint8_t text_line;
+        bool flies;
+    };
+    for (Case c : {Case{1, 0, true}, Case{0, 0, false}, Case{1, 1, false}}) {
+        GodMode = c.god;
+        InputMode = c.text_line;
+        KB_KeyDown[kJ] = 1;
+        PLAYER* pp = &Player[0];
+        pp->KeyPressFlags = 0xFFFFFFFF;
+        pp->input = Sample();
+        EXPECT_EQ((pp->input.bits & SK_FLY) != 0, c.flies) << "god " << c.god << ", text line " << +c.text_line;
+        EXPECT_EQ(PlayerFlyKey(pp), c.flies);
+        EXPECT_EQ(KB_KeyDown[kJ] == 0, c.flies) << "the key is marked up only when it was read";
+        pp->input = Sample();
+        EXPECT_FALSE(pp->input.bits & SK_FLY);
+        EXPECT_FALSE(PlayerFlyKey(pp)) << "one press, one toggle";
+    }
+    GodMode = 0;
+    InputMode = 0;
 }
 
 } // namespace

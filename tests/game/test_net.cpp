@@ -95,8 +95,6 @@ class NetReceive : public testing::Test {
         ShortGameMode = 0;
         for (PLAYER& pp : Player)
             pp = PLAYER{};
-        for (PLAYER_NET& pn : PlayerNet)
-            pn = PLAYER_NET{};
         InitNetVars();
         gNet = {};
     }
@@ -158,7 +156,7 @@ TEST_F(NetReceive, BadPacketsAreDropped) {
     Receive({NET_MSG_READY}, 0);                                         // from ourselves
     EXPECT_EQ(Level, 3);
     EXPECT_EQ(Player[1].NetVersion, 0);
-    EXPECT_EQ(PlayerNet[1].PlayerName[0], 0);
+    EXPECT_EQ(Player[1].PlayerName[0], 0);
     EXPECT_EQ(Player[1].InputCount, 0);
     EXPECT_EQ(Player[0].ReadyCount, 0);
 }
@@ -174,14 +172,14 @@ TEST_F(NetReceive, ControlPackets) {
     setup[1] = 1;
     setup[2] = 3;
     Receive(setup);
-    EXPECT_EQ(std::strlen(PlayerNet[1].PlayerName), 31u);
-    EXPECT_EQ(PlayerNet[1].Color, 3);
-    EXPECT_TRUE(PlayerNet[1].Flags & PLF_RUN_LOCK);
+    EXPECT_EQ(std::strlen(Player[1].PlayerName), 31u);
+    EXPECT_EQ(Player[1].ColorNum, 3);
+    EXPECT_TRUE(Player[1].Flags & PLF_RUN_LOCK);
     Bytes rename(RENAME_SIZE, 0);
     rename[0] = NET_MSG_RENAME;
     std::memcpy(&rename[1], "KESH", 4);
     Receive(rename);
-    EXPECT_STREQ(PlayerNet[1].PlayerName, "KESH");
+    EXPECT_STREQ(Player[1].PlayerName, "KESH");
     Receive({NET_MSG_LEAVE_MENU});
     EXPECT_EQ(PlayerQuitMenuLevel, 1);
     PlayerQuitMenuLevel = -1;

@@ -34,8 +34,6 @@ class Sync : public testing::Test {
         ready2send = 1;
         for (PLAYER& pp : Player)
             pp = PLAYER{};
-        for (PLAYER_NET& pn : PlayerNet)
-            pn = PLAYER_NET{};
         for (int s = 0; s <= MAXSTATUS; s++)
             headspritestat[s] = -1;
         NumSyncBytes = 8;
@@ -61,7 +59,7 @@ class Sync : public testing::Test {
         GetSyncInfoFromPacket(packet, 1, &j, from);
     }
     void PutLocal(const std::vector<std::uint8_t>& entry) {
-        std::copy(entry.begin(), entry.end(), SyncRing[0][PlayerNet[0].SyncCount++ & (SYNCFIFOSIZE - 1)]);
+        std::copy(entry.begin(), entry.end(), SyncRing[0][Player[0].SyncCount++ & (SYNCFIFOSIZE - 1)]);
     }
 };
 
@@ -113,11 +111,11 @@ TEST_F(Sync, OneByteFoldsPlayersAndMissilesIntoTheRandomByte) {
 
 TEST_F(Sync, LocalEntriesAreMadeOnlyInANetworkGame) {
     getsyncstat();
-    EXPECT_EQ(PlayerNet[0].SyncCount, 1);
+    EXPECT_EQ(Player[0].SyncCount, 1);
     EXPECT_EQ(SyncRing[0][0][0], RandomSync());
     CommEnabled = 0;
     getsyncstat();
-    EXPECT_EQ(PlayerNet[0].SyncCount, 1);
+    EXPECT_EQ(Player[0].SyncCount, 1);
 }
 
 TEST_F(Sync, AtMostFourEntriesTravelInOnePacket) {
@@ -157,12 +155,12 @@ TEST_F(Sync, DifferencesAreFlaggedPerByteOnceEveryPlayerHasTheTic) {
 
 TEST_F(Sync, BytesFromPlayersNotInTheGameOrCutShortAreDropped) {
     Receive(5, {1, 2, 3, 4, 5, 6, 7, 8});
-    EXPECT_EQ(PlayerNet[5].SyncCount, 0);
+    EXPECT_EQ(Player[5].SyncCount, 0);
     Receive(1, {1, 2, 3});
-    EXPECT_EQ(PlayerNet[1].SyncCount, 0) << "a fragment of an entry";
+    EXPECT_EQ(Player[1].SyncCount, 0) << "a fragment of an entry";
     ready2send = 0;
     Receive(1, {1, 2, 3, 4, 5, 6, 7, 8});
-    EXPECT_EQ(PlayerNet[1].SyncCount, 0);
+    EXPECT_EQ(Player[1].SyncCount, 0);
 }
 
 } // namespace

@@ -25,8 +25,6 @@ class Tic : public testing::Test {
         CommPlayers = 3;
         for (PLAYER& pp : Player)
             pp = PLAYER{};
-        for (PLAYER_NET& pn : PlayerNet)
-            pn = PLAYER_NET{};
         InitNetVars();
         InitTimingVars();
         GamePaused = QuitFlag = ExitLevel = FinishedLevel = 0;
@@ -65,11 +63,11 @@ TEST_F(Tic, PauseBitTogglesOnceAPressAndStopsOnlyTheWorld) {
 
 TEST_F(Tic, AutoAimBitTogglesOnlyWithoutANetwork) {
     Run(SK_AUTO_AIM);
-    EXPECT_FALSE(PlayerNet[0].Flags & PLF_AUTO_AIM);
+    EXPECT_FALSE(Player[0].Flags & PLF_AUTO_AIM);
     CommEnabled = 0;
     Run(SK_AUTO_AIM);
     Run(SK_AUTO_AIM);
-    EXPECT_TRUE(PlayerNet[0].Flags & PLF_AUTO_AIM);
+    EXPECT_TRUE(Player[0].Flags & PLF_AUTO_AIM);
 }
 
 TEST_F(Tic, RemoteQuittersAreUnlinkedBeforeTheWorldMoves) {
@@ -114,10 +112,10 @@ TEST_F(Tic, DeathmatchLimits) {
     for (std::int16_t level : {std::int16_t(22), std::int16_t(23)}) {
         Level = level;
         ExitLevel = 0;
-        PlayerNet[2].Kills = 9;
+        Player[2].Kills = 9;
         Run();
         EXPECT_EQ(ExitLevel, 0);
-        PlayerNet[2].Kills = 10;
+        Player[2].Kills = 10;
         Run();
         EXPECT_EQ(ExitLevel, 1);
         EXPECT_EQ(Level, 23);
