@@ -7,6 +7,7 @@
 #include "audio/fx_man.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ void Write(const char* name, const Bytes& b) {
 
 class Rts : public testing::Test {
   protected:
+    // The case writes its sound files in a folder of its own: cases run side by side.
+    test_support::ScopedFolder folder_{"rts"};
     void SetUp() override {
         unsetenv("QX_CARDS");
         setenv("BLASTER", "A220 I5 D1 H5 T6", 1);

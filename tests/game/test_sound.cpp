@@ -13,6 +13,7 @@
 #include "engine/build.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ void RunFor(double seconds) { pc::wait_for(static_cast<pc::Nanos>(seconds * pc::
 
 class Sound : public testing::Test {
   protected:
+    // The case writes its sound files in a folder of its own: cases run side by side.
+    test_support::ScopedFolder folder_{"sound"};
     void SetUp() override {
         unsetenv("QX_CARDS");
         setenv("BLASTER", "A220 I5 D1 H5 T6", 1);

@@ -9,3 +9,21 @@ namespace test_support {
 std::string unique_temp_path(const std::string& stem, const std::string& extension);
 
 } // namespace test_support
+
+namespace test_support {
+
+// A fresh folder of the case's own, the working directory (so drive C:) while it lives; removed after.
+class ScopedFolder {
+  public:
+    explicit ScopedFolder(const std::string& stem);
+    ~ScopedFolder();
+    ScopedFolder(const ScopedFolder&) = delete;
+    ScopedFolder& operator=(const ScopedFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::string previous_;
+};
+
+} // namespace test_support
