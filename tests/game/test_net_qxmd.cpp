@@ -77,8 +77,10 @@ Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b)
     return out;
 }
 
+// Each program's machine time runs on while it waits for the other over the real network, so the
+// one that stays quits long after: its clock may be well ahead of the quitter's.
 TEST(NetGame, TwoProgramsPlayAndTheOneLeftHearsTheQuit) {
-    Outputs out = RunTwoPrograms("4000 quit\n", "7000 quit\n");
+    Outputs out = RunTwoPrograms("4000 quit\n", "60000 quit\n");
     EXPECT_NE(out.b.find("has quit the game."), std::string::npos) << out.b;
     EXPECT_EQ(out.a.find("has quit the game."), std::string::npos);
 }
