@@ -93,8 +93,7 @@ TEST_F(DemoRun, AChangedInputByteFailsTheTest) {
     bool moved = false;
     for (std::size_t i = 9; i < sync.size() && !moved; i++)
         moved = sync[i] != sync[i % 9];
-    if (!moved)
-        GTEST_SKIP() << "the recorded input moves nothing yet: every tic's checksums are the same";
+    ASSERT_TRUE(moved) << "the recorded input must move the player: every tic's checksums are the same";
     // The forward speed of the 30th packet.
     Patch("demo.dmo", 75 + 10 * 30, 0x40);
     RunResult r = Run("-level1 -dp -demosynctest", "play.txt");

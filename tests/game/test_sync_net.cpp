@@ -1,5 +1,5 @@
-// Two game programs over UDP with full sync checks: in step with and without prediction, both
-// recording the same demo; a side whose world differs is reported out of sync by both.
+// Two game programs over UDP with full sync checks: in step with and without prediction, the side
+// that leaves first recording the start of the other's demo.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -7,11 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -24,13 +24,18 @@ std::string ReadFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Offset of the packet that ends a recording.
-std::size_t EndOfPackets(const std::string& demo) {
-    const std::string end(10, '\xFF');
-    std::size_t p = 75;
-    while (p + 10 <= demo.size() && demo.compare(p, 10, end) != 0)
-        p += 10;
-    return p;
+// A recording's packets, after its header of 35 bytes, an 18-byte start record per player and 22
+// bytes of skill and rules, up to its end marker.
+std::vector<std::string> Packets(const std::string& demo) {
+    std::vector<std::string> packets;
+    if (demo.size() < 35)
+        return packets;
+    for (std::size_t p = 35 + 18 * static_cast<std::uint8_t>(demo[16]) + 22; p + 10 <= demo.size(); p += 10) {
+        if (demo.compare(p + 6, 4, std::string(4, '\xFF')) == 0)
+            break;
+        packets.push_back(demo.substr(p, 10));
+    }
+    return packets;
 }
 
 int FreePort() {
@@ -68,14 +73,15 @@ class SyncNet : public testing::Test {
             fs::remove_all(dir_);
     }
 
-    void Play(const std::string& extra) {
+    void Play(const std::string& extra_a, const std::string& extra_b) {
+        const std::string* extra[2] = {&extra_a, &extra_b};
         std::string word = "127.0.0.1:" + std::to_string(FreePort()) + ",127.0.0.1:" + std::to_string(FreePort());
         std::string cmd;
         for (int i = 0; i < 2; i++)
             cmd += "(cd " + (dir_ / names_[i]).string() +
                    " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
                    (BuildDir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
-                   " -autonet 0,1,0,0,0,0,0,0,0,0 -allsync -dr " + extra + " > out.txt 2>&1; echo $? > rc.txt) & ";
+                   " -autonet 0,1,0,0,0,0,0,0,0,0 -allsync -dr " + *extra[i] + " > out.txt 2>&1; echo $? > rc.txt) & ";
         cmd += "wait";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -84,41 +90,38 @@ class SyncNet : public testing::Test {
     const char* names_[2] = {"a", "b"};
 };
 
-// Disabled until the quitting side and the staying side agree on the last tics they record.
-TEST_F(SyncNet, DISABLED_BothSidesStayInStepAndRecordTheSameDemo) {
-    Play("");
+// The side that quits leaves before simulating its quit tic; the other side goes on alone, recording
+// its own packet per tic until it quits. So the quitter's recording is the start of the other's.
+TEST_F(SyncNet, BothSidesStayInStepAndRecordTheSameDemo) {
+    Play("", "");
     for (const char* n : names_) {
         EXPECT_EQ(ReadFile(dir_ / n / "rc.txt"), "0\n") << Out(n);
         EXPECT_EQ(Out(n).find("OUT OF SYNC"), std::string::npos) << Out(n);
     }
-    std::string a = ReadFile(dir_ / "a" / "demo.dmo");
-    ASSERT_GT(a.size(), 75u + 20480 * 2) << "more than 2,048 tics of two players";
-    std::string b = ReadFile(dir_ / "b" / "demo.dmo");
-    // The side that quits first stops a few tics earlier; every tic both simulated is recorded alike.
-    std::size_t end = std::min(EndOfPackets(a), EndOfPackets(b));
-    EXPECT_GT(end, 75u + 10 * 2 * 2000) << "2,000 tics of two players";
-    EXPECT_TRUE(a.compare(0, end, b, 0, end) == 0) << "the two recordings differ";
+    std::string a = ReadFile(dir_ / "a" / "demo.dmo"), b = ReadFile(dir_ / "b" / "demo.dmo");
+    ASSERT_GT(a.size(), 93u);
+    EXPECT_EQ(a[16], 2) << "two players";
+    EXPECT_EQ(a.substr(0, 93), b.substr(0, 93)) << "the same start state";
+    std::vector<std::string> pa = Packets(a), pb = Packets(b);
+    ASSERT_GT(pa.size(), 2u * 2000) << "2,000 tics of two players";
+    ASSERT_GT(pb.size(), pa.size()) << "the staying side records on";
+    std::size_t moving = 0;
+    for (std::size_t i = 0; i < pa.size(); i++) {
+        ASSERT_EQ(pa[i], pb[i]) << "packet " << i << " of tic " << i / 2 + 1;
+        moving += pa[i] != std::string(10, '\0');
+    }
+    EXPECT_GT(moving, 2u * 500) << "both players moved";
 }
 
-TEST_F(SyncNet, DISABLED_PredictionDoesNotChangeTheSimulation) {
-    Play("");
-    fs::copy(dir_ / "a" / "demo.dmo", dir_ / "predicted.dmo");
-    Play("-nopredict");
-    EXPECT_EQ(Out("a").find("OUT OF SYNC"), std::string::npos) << Out("a");
-    // The same input plays back to the same checksums on every tic.
-    for (const char* demo : {"predicted.dmo", "a/demo.dmo"}) {
-        fs::copy(dir_ / demo, dir_ / "a" / (std::string(demo) == "predicted.dmo" ? "p.dmo" : "n.dmo"),
-                 fs::copy_options::overwrite_existing);
+// One side predicts and the other does not: every checksum byte still agrees on every tic, so the
+// predicted moves leave the simulation alone.
+TEST_F(SyncNet, PredictionDoesNotChangeTheSimulation) {
+    Play("", "-nopredict");
+    for (const char* n : names_) {
+        EXPECT_EQ(ReadFile(dir_ / n / "rc.txt"), "0\n") << Out(n);
+        EXPECT_EQ(Out(n).find("OUT OF SYNC"), std::string::npos) << Out(n);
     }
-    for (const char* name : {"p", "n"}) {
-        std::string cmd = "cd " + (dir_ / "a").string() +
-                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 timeout 200 " +
-                          (BuildDir() / "game" / "qxmd").string() + " -level1 -dp" + name +
-                          ".dmo -demosyncrecord > play.txt 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir_ / "a" / "play.txt");
-    }
-    EXPECT_GT(fs::file_size(dir_ / "a" / "p.dms"), 9u * 2000);
-    EXPECT_TRUE(ReadFile(dir_ / "a" / "p.dms") == ReadFile(dir_ / "a" / "n.dms")) << "checksums differ";
+    EXPECT_GT(Packets(ReadFile(dir_ / "a" / "demo.dmo")).size(), 2u * 2000);
 }
 
 } // namespace
