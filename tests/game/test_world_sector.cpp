@@ -85,12 +85,12 @@ TEST_F(WorldSector, SineFloorFallOffOfNineSectors) {
     // The 9th sector's hitag also reaches no parameter (followers 1 to 3 set them).
     for (int k = 0; k < 9; ++k) {
         std::int32_t expected = std::max<std::int32_t>(4096 - (10 << (8 - k)), 1024);
-        EXPECT_EQ(SineWaveFloor[0][k].range, expected) << k;
-        EXPECT_EQ(SineWaveFloor[0][k].floor_origz, 0 - expected / 4);
-        EXPECT_EQ(SineWaveFloor[0][k].sintable_ndx, (2048 / 9) * k);
+        EXPECT_EQ(+SineWaveFloor[0][k].range, expected) << k;
+        EXPECT_EQ(+SineWaveFloor[0][k].floor_origz, 0 - expected / 4);
+        EXPECT_EQ(+SineWaveFloor[0][k].sintable_ndx, (2048 / 9) * k);
     }
-    EXPECT_EQ(SineWaveFloor[0][0].flags, 1);
-    EXPECT_EQ(SineWaveFloor[0][9].sector, -1);
+    EXPECT_EQ(+SineWaveFloor[0][0].flags, 1);
+    EXPECT_EQ(+SineWaveFloor[0][9].sector, -1);
 }
 
 TEST_F(WorldSector, SineFloorAndCeilingMovePerTic) {
