@@ -55,8 +55,8 @@ TEST(WorldLevel, EveryMechanismWorksTicByTic) {
     std::int16_t lamp4 = SectorAt(2304, 3328, -100), pool = SectorAt(1024, 7000, 0);
     ASSERT_NE(upper, lower);
     // Set-up: sine floors of range 2048 and a sine wall of 8 points.
-    EXPECT_EQ(SineWaveFloor[0][0].sector, wave1);
-    EXPECT_EQ(SineWaveFloor[0][2].sintable_ndx, (2048 / 3) * 2);
+    EXPECT_EQ(+SineWaveFloor[0][0].sector, wave1);
+    EXPECT_EQ(+SineWaveFloor[0][2].sintable_ndx, (2048 / 3) * 2);
     EXPECT_EQ(SineWall[0][7].sintable_ndx, 1792);
     EXPECT_EQ(SineWall[0][8].wall, -1);
     EXPECT_EQ(sector[lamp0].floorshade, 8 - 8); // a constant light on at brightness 8
