@@ -189,7 +189,8 @@ TEST(NetStart, TwoGamesSetUpInSetupOnThisMachineJoinAndEnd) {
             fs::copy(entry.path(), folders[i] / entry.path().filename().string(), fs::copy_options::recursive);
         std::ofstream(folders[i] / "QX.CFG", std::ios::binary)
             << "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Comm Setup]\r\nNetworkPlayer = " << i + 1 << "\r\n" << addresses;
-        std::ofstream(folders[i] / "keys.txt") << NetworkLaunchScript(i == 0 ? 6000 : 9000);
+        // The second quits long after: its machine time runs on while it waits for the first.
+        std::ofstream(folders[i] / "keys.txt") << NetworkLaunchScript(i == 0 ? 6000 : 60000);
         children[i] = StartGroup(BuildDir() / "setup" / "launch", {"-autonet", "0,1,0,0,0,0,0,0,0,0"},
                                  folders[i].path(),
                                  {{"QX_HOST", "headless"}, {"QX_INPUT", "keys.txt"}, {"QX_CARDS", "none"},
