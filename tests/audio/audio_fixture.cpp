@@ -2,7 +2,6 @@
 
 #include "audio/rovuzuza.h"
 #include "audio/usrhooks.h"
-#include "platform/dos/regs.h"
 #include "platform/pc/interrupts.h"
 
 #include <cstdlib>
@@ -20,29 +19,6 @@ int USRHOOKS_FreeMem(void* ptr) {
 
 namespace audio_test {
 
-namespace {
-
-std::uint32_t next_segment = 0x2000;
-
-// Conventional memory from a bump pointer; locking always succeeds.
-void dpmi_service(dos::Registers& r) {
-    r.carry = false;
-    switch (r.ax()) {
-    case 0x0100:
-        r.set_ax(static_cast<std::uint16_t>(next_segment));
-        r.set_dx(static_cast<std::uint16_t>(next_segment));
-        next_segment += r.bx();
-        break;
-    case 0x0101:
-    case 0x0600:
-    case 0x0601:
-        break;
-    default:
-        r.carry = true;
-    }
-}
-
-} // namespace
 
 void start_machine(const char* cards, const char* blaster) {
     if (cards)
@@ -53,9 +29,7 @@ void start_machine(const char* cards, const char* blaster) {
         setenv("BLASTER", blaster, 1);
     else
         unsetenv("BLASTER");
-    pc::reset_machine();
-    next_segment = 0x2000;
-    dos::set_service(0x31, dpmi_service);
+    pc::reset_machine(); // the machine's own DPMI host serves the library's memory and locking calls
 }
 
 std::vector<std::uint8_t> mix_pages(int pages) {

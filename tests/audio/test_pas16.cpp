@@ -19,42 +19,9 @@
 
 namespace {
 
-std::uint32_t next_segment = 0x3000;
-
-// The DPMI host's calls the driver makes, with real-mode far calls going to the resident driver.
-void dpmi(dos::Registers& r) {
-    r.carry = false;
-    switch (r.ax()) {
-    case 0x0100:
-        r.set_ax(static_cast<std::uint16_t>(next_segment));
-        r.set_dx(static_cast<std::uint16_t>(next_segment));
-        next_segment += r.bx();
-        break;
-    case 0x0301: {
-        std::uint8_t* call = pc::machine().memory().at(r.edi, 0x32);
-        auto word = [call](int at) { return static_cast<std::uint16_t>(call[at] | call[at + 1] << 8); };
-        dos::Registers rm;
-        rm.ebx = word(0x10);
-        rm.edx = word(0x14);
-        rm.ecx = word(0x18);
-        r.carry = !devices::ProAudioSpectrum::far_call(word(0x2C), word(0x2A), rm);
-        call[0x10] = rm.bl();
-        break;
-    }
-    case 0x0101:
-    case 0x0600:
-    case 0x0601:
-        break;
-    default:
-        r.carry = true;
-    }
-}
-
 void start(const char* cards) {
     PAS_Shutdown();
     audio_test::start_machine(cards, nullptr);
-    next_segment = 0x3000;
-    dos::set_service(0x31, dpmi);
 }
 
 devices::ProAudioSpectrum& card() { return pc::machine().device<devices::ProAudioSpectrum>(); }

@@ -1,6 +1,5 @@
 // A MIDI file as outside input: any image is refused or played to its end, never a crash or a hang.
 #include "audio/midi.h"
-#include "platform/dos/regs.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "utility/task_man.h"
@@ -11,9 +10,6 @@
 
 namespace {
 
-// Memory locking always succeeds.
-void dpmi_service(dos::Registers& r) { r.carry = !(r.ax() == 0x0600 || r.ax() == 0x0601); }
-
 void ignore3(int, int, int) {}
 void ignore2(int, int) {}
 
@@ -23,7 +19,6 @@ MIDI_FUNCS funcs = {ignore3, ignore3, ignore3, ignore3, ignore2, ignore2, ignore
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pc::reset_machine();
-    dos::set_service(0x31, dpmi_service);
     MIDI_SetMidiFuncs(&funcs);
     std::vector<std::uint8_t> song(data, data + size);
     if (MIDI_PlaySong(song.data(), 1, static_cast<std::uint32_t>(song.size())) == MIDI_Ok) {
