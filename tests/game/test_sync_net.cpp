@@ -63,8 +63,9 @@ class SyncNet : public testing::Test {
                 fs::copy(entry.path(), d / entry.path().filename(), fs::copy_options::recursive);
             ASSERT_EQ(std::system(((BuildDir() / "tools" / "write_config").string() + " " + d.string()).c_str()), 0);
         }
-        // About 90 s of play, 3,600 tics (at least 2,000 however late the level starts), moving and turning; the second side leaves last, long after:
-        // each side's machine time runs on while it waits for the other over the real network.
+        // About 90 s of play, 3,600 tics (at least 2,000 however late the level starts), moving and
+        // turning; the second side leaves last, long after: each side's machine time runs on while it
+        // waits for the other over the real network.
         std::ofstream(dir_ / "a" / "in.txt") << "3000 key up down\n20000 key left down\n25000 key left up\n"
                                                 "40000 key up up\n90000 quit\n";
         std::ofstream(dir_ / "b" / "in.txt") << "4000 key down down\n30000 key down up\n180000 quit\n";
