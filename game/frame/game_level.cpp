@@ -253,7 +253,9 @@ void MoveLoop() {
         DoPrediction(ppp);
     if (!CommEnabled)
         bufferjitter = 0;
-    while (Player[myconnectindex].InputCount - movefifoplc > bufferjitter) {
+    // No tic runs past the one that ended the level: a machine with more packets queued would
+    // otherwise simulate (and record) tics the others never do.
+    while (!ExitLevel && Player[myconnectindex].InputCount - movefifoplc > bufferjitter) {
         bool all_present = true;
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
             if (Player[i].InputCount == movefifoplc) {

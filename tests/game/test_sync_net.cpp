@@ -1,8 +1,12 @@
-// Two game programs over UDP with full sync checks: in step with and without prediction, the side
-// that leaves first recording the start of the other's demo.
+// Two game programs over UDP with full sync checks: in step with and without prediction, both
+// recording the same demo, and a map that differs on one side reported by both.
+#include "engine/build.h"
+#include "platform/pc/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <stdlib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -63,12 +67,12 @@ class SyncNet : public testing::Test {
                 fs::copy(entry.path(), d / entry.path().filename(), fs::copy_options::recursive);
             ASSERT_EQ(std::system(((BuildDir() / "tools" / "write_config").string() + " " + d.string()).c_str()), 0);
         }
-        // About 90 s of play, 3,600 tics (at least 2,000 however late the level starts), moving and
-        // turning; the second side leaves last, long after: each side's machine time runs on while it
-        // waits for the other over the real network.
+        // The deathmatch's time limit (3 minutes, halved by "-short") ends the first level after 3,600
+        // tics on both sides, moving and turning; both quit long after, in the next level: each side's
+        // machine time runs on while it waits for the other over the real network.
         std::ofstream(dir_ / "a" / "in.txt") << "3000 key up down\n20000 key left down\n25000 key left up\n"
-                                                "40000 key up up\n90000 quit\n";
-        std::ofstream(dir_ / "b" / "in.txt") << "4000 key down down\n30000 key down up\n180000 quit\n";
+                                                "40000 key up up\n200000 quit\n";
+        std::ofstream(dir_ / "b" / "in.txt") << "4000 key down down\n30000 key down up\n260000 quit\n";
     }
     void TearDown() override {
         if (!HasFailure())
@@ -83,7 +87,7 @@ class SyncNet : public testing::Test {
             cmd += "(cd " + (dir_ / names_[i]).string() +
                    " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
                    (BuildDir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
-                   " -autonet 0,1,0,0,0,0,0,0,0,0 -allsync -dr " + *extra[i] + " > out.txt 2>&1; echo $? > rc.txt) & ";
+                   " -autonet 0,1,0,0,0,0,0,1,0,0 -short -allsync -dr " + *extra[i] + " > out.txt 2>&1; echo $? > rc.txt) & ";
         cmd += "wait";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -92,26 +96,23 @@ class SyncNet : public testing::Test {
     const char* names_[2] = {"a", "b"};
 };
 
-// The side that quits leaves before simulating its quit tic; the other side goes on alone, recording
-// its own packet per tic until it quits. So the quitter's recording is the start of the other's.
+void ExpectInStep(const std::string& out) { EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out; }
+
 TEST_F(SyncNet, BothSidesStayInStepAndRecordTheSameDemo) {
     Play("", "");
     for (const char* n : names_) {
         EXPECT_EQ(ReadFile(dir_ / n / "rc.txt"), "0\n") << Out(n);
-        EXPECT_EQ(Out(n).find("OUT OF SYNC"), std::string::npos) << Out(n);
+        ExpectInStep(Out(n));
     }
-    std::string a = ReadFile(dir_ / "a" / "demo.dmo"), b = ReadFile(dir_ / "b" / "demo.dmo");
+    std::string a = ReadFile(dir_ / "a" / "demo.dmo");
+    EXPECT_EQ(a, ReadFile(dir_ / "b" / "demo.dmo")) << "both sides recorded the same level, tic for tic";
     ASSERT_GT(a.size(), 93u);
     EXPECT_EQ(a[16], 2) << "two players";
-    EXPECT_EQ(a.substr(0, 93), b.substr(0, 93)) << "the same start state";
-    std::vector<std::string> pa = Packets(a), pb = Packets(b);
-    ASSERT_GT(pa.size(), 2u * 2000) << "2,000 tics of two players";
-    ASSERT_GT(pb.size(), pa.size()) << "the staying side records on";
+    std::vector<std::string> packets = Packets(a);
+    EXPECT_EQ(packets.size(), 2u * 3600) << "the time limit ends the level after 3,600 tics";
     std::size_t moving = 0;
-    for (std::size_t i = 0; i < pa.size(); i++) {
-        ASSERT_EQ(pa[i], pb[i]) << "packet " << i << " of tic " << i / 2 + 1;
-        moving += pa[i] != std::string(10, '\0');
-    }
+    for (const std::string& p : packets)
+        moving += p != std::string(10, '\0');
     EXPECT_GT(moving, 2u * 500) << "both players moved";
 }
 
@@ -121,9 +122,31 @@ TEST_F(SyncNet, PredictionDoesNotChangeTheSimulation) {
     Play("", "-nopredict");
     for (const char* n : names_) {
         EXPECT_EQ(ReadFile(dir_ / n / "rc.txt"), "0\n") << Out(n);
-        EXPECT_EQ(Out(n).find("OUT OF SYNC"), std::string::npos) << Out(n);
+        ExpectInStep(Out(n));
     }
-    EXPECT_GT(Packets(ReadFile(dir_ / "a" / "demo.dmo")).size(), 2u * 2000);
+    EXPECT_EQ(Packets(ReadFile(dir_ / "a" / "demo.dmo")).size(), 2u * 3600);
+}
+
+// Each side plays the first level's map from its own folder, and on one side its hall's floor lies a
+// little lower: the players stand at different heights from the first tic, and both sides say so.
+TEST_F(SyncNet, AStateThatDiffersOnOneSideIsReportedByBoth) {
+    for (const char* n : names_) {
+        ::setenv("QX_DRIVE_C", (dir_ / n).c_str(), 1);
+        pc::reset_machine();
+        ASSERT_GE(initgroupfile("qx.grp"), 0);
+        std::int32_t x, y, z;
+        std::int16_t ang, sect;
+        ASSERT_EQ(loadboard("$bullet.map", &x, &y, &z, &ang, &sect), 0);
+        uninitgroupfile();
+        if (n == names_[1])
+            sector[sect].floorz += 1024;
+        ASSERT_EQ(saveboard("$bullet.map", &x, &y, &z, &ang, &sect), 0);
+    }
+    ::unsetenv("QX_DRIVE_C");
+    pc::reset_machine();
+    Play("-map '$bullet.map'", "-map '$bullet.map'");
+    for (const char* n : names_)
+        EXPECT_NE(Out(n).find("OUT OF SYNC - PlayerSync"), std::string::npos) << Out(n);
 }
 
 } // namespace
