@@ -109,6 +109,8 @@ void InitPlayerGameSettings();
 void TerminateLevel();
 void MenuLevel();
 void FindLevelInfo(const char* mapname, std::int16_t* level);
+// The title demo's caption lines, as timed messages of the first player.
+void DisplayDemoText();
 void LoadLevel(const char* mapname);
 void LoadDemoRun();
 void ResetKeys();

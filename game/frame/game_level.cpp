@@ -9,6 +9,7 @@
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
+#include "game/frame/seams.h"
 #include "game/frame/sync.h"
 #include "game/front/draw.h"
 #include "game/front/menus.h"
@@ -65,7 +66,36 @@ void DrawMenuLevelScreen() {
     rotatesprite(0, 0, 65536, 0, 2324, 20, 0, 2 | 8 | 16 | 64, 0, 0, xdim - 1, ydim - 1);
 }
 
+// The next title demo's file: the list cycles, back to its first name after an empty slot.
+void NextTitleDemo() {
+    static int next;
+    CopyText(DemoFileName, DemoName[next]);
+    next++;
+    if (next >= MAX_DEMO_NAMES || !DemoName[next][0])
+        next = 0;
+}
+
+void ChooseTitleDemoMap() {
+    DemoInitOnce = 0;
+    Level = 0;
+    NewGame = 1;
+    NextTitleDemo();
+    DemoPlaySetup();
+    CopyText(LevelName, DemoLevelName);
+    FindLevelInfo(LevelName, &Level);
+    if (Level > 0) {
+        CopyText(LevelSong, LevelInfo[Level].SongName);
+        CopyText(LevelName, LevelInfo[Level].LevelName);
+        UserMapName[0] = 0;
+    } else
+        CopyText(UserMapName, DemoLevelName);
+}
+
 void ChooseMap() {
+    if (DemoMode) {
+        ChooseTitleDemoMap();
+        return;
+    }
     if (Level < 0)
         Level = 0;
     if (Level > 28)
@@ -208,7 +238,16 @@ void InitLevel() {
     InitAllPlayers();
     SetupLevelEntries();
     SongLevelNum = Level;
+    if (DemoMode)
+        DisplayDemoText();
     NewGame = 0;
+}
+
+void DisplayDemoText() {
+    for (int i = 0; i < 3; i++) {
+        auto x = static_cast<std::int16_t>((320 - MNU_MeasureString(DemoText[i])) / 2);
+        PutStringTimer(&Player[0], x, static_cast<std::int16_t>(DemoTextYstart + 12 * i), DemoText[i], 999);
+    }
 }
 
 void InitPlayerGameSettings() {}
@@ -358,6 +397,12 @@ void AutoNetStart() {
 void MenuLevel() {
     if (AutoNet) {
         AutoNetStart();
+        return;
+    }
+    if (gs.PlayCD && gs.MusicOn && !CDAudio_Playing())
+        CDAudio_Play(2, 1);
+    if (!CommEnabled && numplayers <= 1 && !FinishAnim && !NoDemoStartup && DemoName[0][0]) {
+        DemoMode = DemoPlaying = 1;
         return;
     }
     DemoMode = DemoPlaying = 0;

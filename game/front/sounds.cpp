@@ -352,6 +352,7 @@ void PlaySong(const char*) {}
 void StopSong() {}
 void CDAudio_Init() {}
 void CDAudio_Play(int, int) {}
+int CDAudio_Playing() { return 0; }
 void CDAudio_Update() {}
 void CDAudio_Stop() {}
 void CDAudio_SetVolume(int) {}

@@ -132,6 +132,7 @@ void PlaySong(const char* song_file_name);
 void StopSong();
 void CDAudio_Init();
 void CDAudio_Play(int track, int loop);
+int CDAudio_Playing();
 void CDAudio_Update();
 void CDAudio_Stop();
 void CDAudio_SetVolume(int volume);

@@ -124,3 +124,33 @@ TEST_F(DemoRun, DamagedDemosAreRefused) {
 }
 
 } // namespace
+
+// The menu level plays the demos of "demos.run" in turn: a name that cannot be played ends the
+// program only when its turn comes, and "-nodemo" plays none.
+TEST_F(DemoRun, TitleDemosPlayInTheListsOrder) {
+    std::ofstream(dir_ / "broken.dmo") << "not a demo";
+    std::ofstream(dir_ / "soon.txt") << "5000 quit\n";
+    std::ofstream(dir_ / "late.txt") << "120000 quit\n";
+    struct Case {
+        const char* list;
+        const char* args;
+        const char* script;
+        int code;
+        const char* said;
+    } cases[] = {
+        {"nothere.dmo", "", "soon.txt", 1, "File nothere.dmo is not a valid demo file."},
+        {"nothere.dmo", "-nodemo", "soon.txt", 0, nullptr},
+        {"title1.dmo broken.dmo", "", "soon.txt", 0, nullptr},
+        {"title1.dmo broken.dmo", "", "late.txt", 1, "File broken.dmo is not a valid demo file."},
+        {"title1.dmo\ntitle2.dmo", "", "late.txt", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir_ / "demos.run") << c.list;
+        RunResult r = Run(c.args, c.script);
+        EXPECT_EQ(r.code, c.code) << c.list << " " << c.script << "\n" << r.out;
+        if (c.said)
+            EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        else
+            EXPECT_EQ(r.out.find("not a valid demo"), std::string::npos) << r.out;
+    }
+}

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/frame/game.h"
 #include "game/front/sounds.h"
+#include "tools/lib/demos_gen.h"
 #include "tools/lib/levels.h"
 #include "tools/lib/palette.h"
 #include "tools/lib/pictures.h"
@@ -110,7 +111,8 @@ SampleData make_sample_data() {
     for (const File& f : d.music_group)
         d.main_group.push_back(f);
     d.folder.push_back({"QX.RTS", make_rts()});
-    d.folder.push_back({"demos.run", {}});
+    for (File& f : title_demos())
+        (f.name == "demos.run" ? d.folder : d.main_group).push_back(std::move(f));
     d.folder.push_back({"demotxt.run", text_bytes("150\nSample data\n\n\n")});
     return d;
 }
