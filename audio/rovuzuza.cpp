@@ -218,52 +218,114 @@ void release_voices() {
     MV_MaxVoices = 1;
 }
 
-int init_card(int soundcard) {
-    MV_SwapLeftRight = 0;
+// What the mixer asks of each kind of card. `begin` starts the buffered playback of the mix ring and
+// sets MV_MixRate and MV_DMAChannel; `position` is -1 for a card without a DMA position.
+struct CardDriver {
+    int (*init)(int soundcard); // an MV_ code
+    void (*shutdown)();
+    int (*set_mix_mode)(int mode);
+    int (*begin)(); // MV_Ok, or MV_Error with the error set
+    void (*stop)();
+    int (*position)();
+    int playback_failure; // what a failed playback test says when there is no DMA position to tell
+};
+
+// The cards that play the ring by DMA share one start-up shape; `Fail` is the code it reports.
+template <int Ok, int Fail, auto Begin, auto Rate, auto& Dma> int begin_dma_card() {
+    if (Begin(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers, static_cast<unsigned>(MV_RequestedMixRate),
+              MV_MixMode, MV_ServiceVoc) != Ok) {
+        set_error(Fail);
+        return MV_Error;
+    }
+    MV_MixRate = static_cast<int>(Rate());
+    MV_DMAChannel = Dma;
+    return MV_Ok;
+}
+
+int blaster_init(int) {
+    if (BLASTER_Init() != BLASTER_Ok)
+        return MV_BlasterError;
+    if (BLASTER_Config.Type == SBPro || BLASTER_Config.Type == SBPro2)
+        MV_SwapLeftRight = 1; // these models play the right channel first
+    return MV_Ok;
+}
+
+constexpr CardDriver blaster = {
+    blaster_init, BLASTER_Shutdown, BLASTER_SetMixMode,
+    begin_dma_card<BLASTER_Ok, MV_BlasterError, BLASTER_BeginBufferedPlayback, BLASTER_GetPlaybackRate,
+                   BLASTER_DMAChannel>,
+    BLASTER_StopPlayback, BLASTER_GetCurrentPos, MV_DMAFailure};
+
+int pas_init(int) { return PAS_Init() != PAS_Ok ? MV_PasError : MV_Ok; }
+
+constexpr CardDriver pas = {
+    pas_init, PAS_Shutdown, PAS_SetMixMode,
+    begin_dma_card<PAS_Ok, MV_PasError, PAS_BeginBufferedPlayback, PAS_GetPlaybackRate, PAS_DMAChannel>,
+    PAS_StopPlayback, PAS_GetCurrentPos, MV_DMAFailure};
+
+int soundscape_init(int) { return SOUNDSCAPE_Init() != SOUNDSCAPE_Ok ? MV_SoundScapeError : MV_Ok; }
+
+constexpr CardDriver soundscape = {
+    soundscape_init, SOUNDSCAPE_Shutdown, SOUNDSCAPE_SetMixMode,
+    begin_dma_card<SOUNDSCAPE_Ok, MV_SoundScapeError, SOUNDSCAPE_BeginBufferedPlayback, SOUNDSCAPE_GetPlaybackRate,
+                   SOUNDSCAPE_DMAChannel>,
+    SOUNDSCAPE_StopPlayback, SOUNDSCAPE_GetCurrentPos, MV_DMAFailure};
+
+// The UltraSound plays voices of its own: the mixer only starts and stops its kit, and has no code
+// of its own for it (its failures report the Sound Blaster's, code 6).
+int ultrasound_init(int) { return GUSWAVE_Init(2) != GUSWAVE_Ok ? MV_BlasterError : MV_Ok; }
+int ultrasound_mix_mode(int mode) { return mode; }
+int ultrasound_begin() {
+    set_error(MV_BlasterError);
+    return MV_Error;
+}
+void ultrasound_stop() { GUSWAVE_KillAllVoices(); }
+int no_position() { return -1; }
+
+constexpr CardDriver ultrasound = {ultrasound_init, GUSWAVE_Shutdown, ultrasound_mix_mode, ultrasound_begin,
+                                   ultrasound_stop, no_position,      MV_UnsupportedCard};
+
+int soundsource_init(int soundcard) { return SS_Init(soundcard) != SS_Ok ? MV_SoundSourceError : MV_Ok; }
+int soundsource_begin() {
+    SS_BeginBufferedPlayback(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers, MV_ServiceVoc);
+    MV_DMAChannel = -1;
+    MV_MixRate = 7000;
+    return MV_Ok;
+}
+
+constexpr CardDriver soundsource = {soundsource_init, SS_Shutdown, SS_SetMixMode, soundsource_begin,
+                                    SS_StopPlayback,  no_position, MV_SoundSourceFailure};
+
+// The driver of a card kind, or null for one the mixer does not play on.
+const CardDriver* card_driver(int soundcard) {
     switch (soundcard) {
     case SoundBlaster:
     case Awe32:
-        if (BLASTER_Init() != BLASTER_Ok)
-            return MV_BlasterError;
-        if (BLASTER_Config.Type == SBPro || BLASTER_Config.Type == SBPro2)
-            MV_SwapLeftRight = 1; // these models play the right channel first
-        return MV_Ok;
+        return &blaster;
     case ProAudioSpectrum:
     case SoundMan16:
-        return PAS_Init() != PAS_Ok ? MV_PasError : MV_Ok;
+        return &pas;
     case SoundScape:
-        return SOUNDSCAPE_Init() != SOUNDSCAPE_Ok ? MV_SoundScapeError : MV_Ok;
+        return &soundscape;
     case UltraSound:
-        return GUSWAVE_Init(2) != GUSWAVE_Ok ? MV_BlasterError : MV_Ok;
+        return &ultrasound;
     case SoundSource:
     case TandySoundSource:
-        return SS_Init(soundcard) != SS_Ok ? MV_SoundSourceError : MV_Ok;
+        return &soundsource;
     default:
-        return MV_UnsupportedCard;
+        return nullptr;
     }
 }
 
+int init_card(int soundcard) {
+    MV_SwapLeftRight = 0;
+    const CardDriver* card = card_driver(soundcard);
+    return card ? card->init(soundcard) : MV_UnsupportedCard;
+}
+
 void shutdown_card() {
-    switch (MV_SoundCard) {
-    case SoundBlaster:
-    case Awe32:
-        BLASTER_Shutdown();
-        break;
-    case ProAudioSpectrum:
-    case SoundMan16:
-        PAS_Shutdown();
-        break;
-    case SoundScape:
-        SOUNDSCAPE_Shutdown();
-        break;
-    case UltraSound:
-        GUSWAVE_Shutdown();
-        break;
-    case SoundSource:
-    case TandySoundSource:
-        SS_Shutdown();
-        break;
-    }
+    if (const CardDriver* card = card_driver(MV_SoundCard))
+        card->shutdown();
 }
 
 // The 4096-byte ring must not cross a 64 KB boundary for DMA; the 8192-byte block leaves room.
@@ -329,41 +391,17 @@ bool installed_or_fail() {
     return false;
 }
 
-int card_position() {
-    switch (MV_SoundCard) {
-    case SoundBlaster:
-    case Awe32:
-        return BLASTER_GetCurrentPos();
-    case ProAudioSpectrum:
-    case SoundMan16:
-        return PAS_GetCurrentPos();
-    case SoundScape:
-        return SOUNDSCAPE_GetCurrentPos();
-    default:
-        return -1;
-    }
-}
-
+// A ring that did not move: a position past the start means the card's interrupt never came.
 int playback_failure() {
-    switch (MV_SoundCard) {
-    case SoundBlaster:
-    case Awe32:
-    case ProAudioSpectrum:
-    case SoundMan16:
-    case SoundScape: {
-        int position = card_position();
-        if (position > 0)
-            return MV_IrqFailure;
-        if (position == 0 && MV_Bits == 16)
-            return MV_DMA16Failure;
-        return MV_DMAFailure;
-    }
-    case SoundSource:
-    case TandySoundSource:
-        return MV_SoundSourceFailure;
-    default:
+    const CardDriver* card = card_driver(MV_SoundCard);
+    if (!card)
         return MV_UnsupportedCard;
-    }
+    int position = card->position();
+    if (position > 0)
+        return MV_IrqFailure;
+    if (position == 0 && MV_Bits == 16)
+        return MV_DMA16Failure;
+    return position == 0 ? MV_DMAFailure : card->playback_failure;
 }
 
 // The runtime clock in hundredths of a second.
@@ -557,26 +595,8 @@ int MV_SetMixMode(int numchannels, int samplebits) {
     if (!installed_or_fail())
         return MV_Error;
     int mode = (numchannels == 2 ? 1 : 0) + (samplebits == 16 ? 2 : 0);
-    switch (MV_SoundCard) {
-    case SoundBlaster:
-    case Awe32:
-        MV_MixMode = BLASTER_SetMixMode(mode);
-        break;
-    case ProAudioSpectrum:
-    case SoundMan16:
-        MV_MixMode = PAS_SetMixMode(mode);
-        break;
-    case SoundScape:
-        MV_MixMode = SOUNDSCAPE_SetMixMode(mode);
-        break;
-    case UltraSound:
-        MV_MixMode = mode;
-        break;
-    case SoundSource:
-    case TandySoundSource:
-        MV_MixMode = SS_SetMixMode(mode);
-        break;
-    }
+    if (const CardDriver* card = card_driver(MV_SoundCard))
+        MV_MixMode = card->set_mix_mode(mode);
     MV_Channels = (MV_MixMode & 1) ? 2 : 1;
     MV_Bits = (MV_MixMode & 2) ? 16 : 8;
     MV_SampleSize = (MV_Channels * MV_Bits) / 8;
@@ -601,76 +621,17 @@ int MV_StartPlayback() {
         MV_BufferEmpty[i] = true;
     MV_MixPage = 1;
     MV_MixFunction = MV_Mix;
-    switch (MV_SoundCard) {
-    case SoundBlaster:
-    case Awe32:
-        if (BLASTER_BeginBufferedPlayback(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers,
-                                          static_cast<unsigned>(MV_RequestedMixRate), MV_MixMode,
-                                          MV_ServiceVoc) != BLASTER_Ok) {
-            set_error(MV_BlasterError);
-            return MV_Error;
-        }
-        MV_MixRate = static_cast<int>(BLASTER_GetPlaybackRate());
-        MV_DMAChannel = BLASTER_DMAChannel;
-        return MV_Ok;
-    case ProAudioSpectrum:
-    case SoundMan16:
-        if (PAS_BeginBufferedPlayback(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers,
-                                      static_cast<unsigned>(MV_RequestedMixRate), MV_MixMode,
-                                      MV_ServiceVoc) != PAS_Ok) {
-            set_error(MV_PasError);
-            return MV_Error;
-        }
-        MV_MixRate = static_cast<int>(PAS_GetPlaybackRate());
-        MV_DMAChannel = PAS_DMAChannel;
-        return MV_Ok;
-    case SoundScape:
-        if (SOUNDSCAPE_BeginBufferedPlayback(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers,
-                                             static_cast<unsigned>(MV_RequestedMixRate), MV_MixMode,
-                                             MV_ServiceVoc) != SOUNDSCAPE_Ok) {
-            set_error(MV_SoundScapeError);
-            return MV_Error;
-        }
-        MV_MixRate = static_cast<int>(SOUNDSCAPE_GetPlaybackRate());
-        MV_DMAChannel = SOUNDSCAPE_DMAChannel;
-        return MV_Ok;
-    case UltraSound:
-        // The mixer has no code of its own for the UltraSound: its failures report code 6.
-        set_error(MV_BlasterError);
-        return MV_Error;
-    case SoundSource:
-    case TandySoundSource:
-        SS_BeginBufferedPlayback(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers, MV_ServiceVoc);
-        MV_DMAChannel = -1;
-        MV_MixRate = 7000;
-        return MV_Ok;
-    default:
+    const CardDriver* card = card_driver(MV_SoundCard);
+    if (!card) {
         set_error(MV_UnsupportedCard);
         return MV_Error;
     }
+    return card->begin();
 }
 
 void MV_StopPlayback() {
-    switch (MV_SoundCard) {
-    case SoundBlaster:
-    case Awe32:
-        BLASTER_StopPlayback();
-        break;
-    case ProAudioSpectrum:
-    case SoundMan16:
-        PAS_StopPlayback();
-        break;
-    case SoundScape:
-        SOUNDSCAPE_StopPlayback();
-        break;
-    case UltraSound:
-        GUSWAVE_KillAllVoices();
-        break;
-    case SoundSource:
-    case TandySoundSource:
-        SS_StopPlayback();
-        break;
-    }
+    if (const CardDriver* card = card_driver(MV_SoundCard))
+        card->stop();
     for (;;) {
         VOICE* voice;
         {
