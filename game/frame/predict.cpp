@@ -45,7 +45,10 @@ void InitPrediction(PLAYER* pp) {
 void DoPrediction(PLAYER* pp) {
     const PLAYER& real = Player[myconnectindex];
     pp->input = real.InputRing[predictmovefifoplc & (MOVEFIFOSIZE - 1)];
+    // Only the continuous controls: the predicted move never fires, opens, selects or uses anything,
+    // and the removed bits count as handled.
     pp->input.bits &= PREDICT_BITS_KEPT;
+    pp->KeyPressFlags |= ~PREDICT_BITS_KEPT;
 
     std::int16_t sp = real.PlayerSprite;
     spritetype saved_sprite{};
@@ -56,6 +59,9 @@ void DoPrediction(PLAYER* pp) {
         saved_user = User[sp];
         User[sp] = &PredictUser;
     }
+    pp->oang = pp->pang;
+    pp->oposx = pp->posx, pp->oposy = pp->posy, pp->oposz = pp->posz;
+    pp->ohoriz = static_cast<std::int16_t>(pp->horiz);
     std::int32_t saved_seed = randomseed;
     RunPredictedMove(pp);
     if (ValidSprite(sp)) {
