@@ -2,6 +2,7 @@
 #include "game/frame/password.h"
 #include "game/frame/qxconfig.h"
 #include "platform/pc/machine.h"
+#include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A game folder of its own as the working directory (drive C:).
 class ConfigFile : public testing::Test {
@@ -34,7 +28,7 @@ class ConfigFile : public testing::Test {
         std::filesystem::remove_all(dir_);
     }
     void Write(const char* text) { std::ofstream(dir_ / "QX.CFG", std::ios::binary) << text; }
-    std::string Read() { return ReadFile(dir_ / "QX.CFG"); }
+    std::string Read() { return test_support::read_file(dir_ / "QX.CFG"); }
     void ReadThenWrite() {
         std::snprintf(setupfilename, sizeof setupfilename, "QX.CFG");
         CONFIG_ReadSetup();

@@ -2,6 +2,8 @@
 #include "engine/build.h"
 #include "platform/pc/machine.h"
 
+#include "tests/support/programs.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,14 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::build_dir;
+using test_support::read_file;
 
 struct RunResult {
     int code;
@@ -38,7 +34,7 @@ class Qxmd : public testing::Test {
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        fs::path sample = BuildDir() / "sample";
+        fs::path sample = build_dir() / "sample";
         ASSERT_TRUE(fs::exists(sample / "qx.grp")) << "no sample data in " << sample;
         for (const auto& entry : fs::directory_iterator(sample))
             fs::copy(entry.path(), dir_ / entry.path().filename(), fs::copy_options::recursive);
@@ -47,16 +43,16 @@ class Qxmd : public testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     void WriteConfig() {
-        std::string cmd = (BuildDir() / "tools" / "write_config").string() + " " + dir_.string();
+        std::string cmd = (build_dir() / "tools" / "write_config").string() + " " + dir_.string();
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
     RunResult Start(const std::string& args, const std::string& env = "") {
         std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 " +
-                          "QX_INPUT=quit.txt " + env + " " + (BuildDir() / "game" / "qxmd").string() + " " + args +
+                          "QX_INPUT=quit.txt " + env + " " + (build_dir() / "game" / "qxmd").string() + " " + args +
                           " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out.txt")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir_ / "out.txt")};
     }
 
     fs::path dir_;
@@ -76,17 +72,17 @@ bool InOrder(const std::string& text, std::initializer_list<const char*> parts) 
 
 TEST_F(Qxmd, MenuLevelRunsUntilTheScriptEndsAndWritesTheConfigurationBack) {
     WriteConfig();
-    std::string fresh = ReadFile(dir_ / "QX.CFG");
+    std::string fresh = read_file(dir_ / "QX.CFG");
     RunResult first = Start("");
     EXPECT_EQ(first.code, 0) << first.out;
     EXPECT_TRUE(InOrder(first.out, {"QXMD Version 1.0", "Type 'QXMD -?' for command line options.", "MIDI.GRP found"}))
         << first.out;
-    std::string written = ReadFile(dir_ / "QX.CFG");
+    std::string written = read_file(dir_ / "QX.CFG");
     EXPECT_NE(written, fresh);
     EXPECT_NE(written.find("[Options]"), std::string::npos);
     RunResult second = Start("");
     EXPECT_EQ(second.code, 0) << second.out;
-    EXPECT_EQ(ReadFile(dir_ / "QX.CFG"), written);
+    EXPECT_EQ(read_file(dir_ / "QX.CFG"), written);
 }
 
 TEST_F(Qxmd, LevelFromTheCommandLine) {

@@ -1,5 +1,7 @@
 // The game program records a demo headless from a scripted input stream, plays it back writing the
 // per-tic checksum side file, and checks a later playback against it.
+#include "tests/support/programs.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,12 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::build_dir;
+using test_support::read_file;
 
 struct RunResult {
     int code;
@@ -33,12 +31,7 @@ class DemoRun : public testing::Test {
         dir_ = fs::temp_directory_path() / ("qx_demorun_" + std::to_string(::getpid()) + "_" +
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::path sample = BuildDir() / "sample";
-        ASSERT_TRUE(fs::exists(sample / "qx.grp")) << "no sample data in " << sample;
-        for (const auto& entry : fs::directory_iterator(sample))
-            fs::copy(entry.path(), dir_ / entry.path().filename(), fs::copy_options::recursive);
-        ASSERT_EQ(std::system(((BuildDir() / "tools" / "write_config").string() + " " + dir_.string()).c_str()), 0);
+        ASSERT_TRUE(test_support::make_game_folder(dir_));
         // Forward and turning while recording; playback ends at the demo's end record.
         std::ofstream(dir_ / "record.txt") << "500 key up down\n1500 key left down\n2000 key left up\n"
                                               "2500 key up up\n3000 quit\n";
@@ -48,10 +41,10 @@ class DemoRun : public testing::Test {
 
     RunResult Run(const std::string& args, const char* script) {
         std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" +
-                          script + " timeout 90 " + (BuildDir() / "game" / "qxmd").string() + " " + args +
+                          script + " timeout 90 " + (build_dir() / "game" / "qxmd").string() + " " + args +
                           " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out.txt")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir_ / "out.txt")};
     }
     void RecordAndSync() {
         ASSERT_EQ(Run("-level1 -dr", "record.txt").code, 0);
@@ -71,17 +64,17 @@ class DemoRun : public testing::Test {
 
 TEST_F(DemoRun, APlaybackMatchesItsSideFileAndTwoPlaybacksAreIdentical) {
     RecordAndSync();
-    std::string first = ReadFile(dir_ / "demo.dms");
+    std::string first = read_file(dir_ / "demo.dms");
     RunResult r = Run("-level1 -dp -demosynctest", "play.txt");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
     ASSERT_EQ(Run("-level1 -dp -demosyncrecord", "play.txt").code, 0);
-    EXPECT_EQ(ReadFile(dir_ / "demo.dms"), first) << "every tic's checksums, bit for bit";
+    EXPECT_EQ(read_file(dir_ / "demo.dms"), first) << "every tic's checksums, bit for bit";
 }
 
 TEST_F(DemoRun, AChangedChecksumFailsTheTestAtItsTic) {
     RecordAndSync();
-    Patch("demo.dms", 9 * 20 + 1, static_cast<std::uint8_t>(ReadFile(dir_ / "demo.dms")[9 * 20 + 1] ^ 0x10));
+    Patch("demo.dms", 9 * 20 + 1, static_cast<std::uint8_t>(read_file(dir_ / "demo.dms")[9 * 20 + 1] ^ 0x10));
     RunResult r = Run("-level1 -dp -demosynctest", "play.txt");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("Demo out of sync - Sync Byte Number 1 - Iteration 21."), std::string::npos) << r.out;
@@ -89,7 +82,7 @@ TEST_F(DemoRun, AChangedChecksumFailsTheTestAtItsTic) {
 
 TEST_F(DemoRun, AChangedInputByteFailsTheTest) {
     RecordAndSync();
-    std::string sync = ReadFile(dir_ / "demo.dms");
+    std::string sync = read_file(dir_ / "demo.dms");
     bool moved = false;
     for (std::size_t i = 9; i < sync.size() && !moved; i++)
         moved = sync[i] != sync[i % 9];
@@ -103,7 +96,7 @@ TEST_F(DemoRun, AChangedInputByteFailsTheTest) {
 
 TEST_F(DemoRun, DamagedDemosAreRefused) {
     ASSERT_EQ(Run("-level1 -dr", "record.txt").code, 0);
-    std::string good = ReadFile(dir_ / "demo.dmo");
+    std::string good = read_file(dir_ / "demo.dmo");
     struct Case {
         const char* what;
         std::string bytes;

@@ -1,11 +1,10 @@
 // Two game programs on this machine start a network game from the command line over UDP, play on
 // the sample data, a chat message typed on one reaches the other, and the one that stays hears of
 // the other's quit through the input packets.
+#include "tests/support/programs.h"
+
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,27 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A UDP port nobody holds now.
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+using test_support::build_dir;
+using test_support::read_file;
+using test_support::free_udp_port;
 
 struct Outputs {
     std::string a, b;
@@ -54,25 +35,21 @@ Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b)
     const std::string* scripts[2] = {&script_a, &script_b};
     for (int i = 0; i < 2; i++) {
         fs::path d = dir / names[i];
-        fs::create_directories(d);
-        for (const auto& entry : fs::directory_iterator(BuildDir() / "sample"))
-            fs::copy(entry.path(), d / entry.path().filename(), fs::copy_options::recursive);
-        std::string cmd = (BuildDir() / "tools" / "write_config").string() + " " + d.string();
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_TRUE(test_support::make_game_folder(d));
         std::ofstream(d / "input.txt") << *scripts[i];
     }
-    std::string word = "127.0.0.1:" + std::to_string(FreePort()) + ",127.0.0.1:" + std::to_string(FreePort());
+    std::string word = "127.0.0.1:" + std::to_string(free_udp_port()) + ",127.0.0.1:" + std::to_string(free_udp_port());
     std::string cmd;
     for (int i = 0; i < 2; i++)
         cmd += "(cd " + (dir / names[i]).string() +
                " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=input.txt timeout 90 " +
-               (BuildDir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
+               (build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
                " -autonet 0,1,0,0,0,0,0,0,0,0 > out.txt 2>&1; echo $? > rc.txt) & ";
     cmd += "wait";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    Outputs out{ReadFile(dir / "a" / "out.txt"), ReadFile(dir / "b" / "out.txt")};
-    EXPECT_EQ(ReadFile(dir / "a" / "rc.txt"), "0\n") << out.a;
-    EXPECT_EQ(ReadFile(dir / "b" / "rc.txt"), "0\n") << out.b;
+    Outputs out{read_file(dir / "a" / "out.txt"), read_file(dir / "b" / "out.txt")};
+    EXPECT_EQ(read_file(dir / "a" / "rc.txt"), "0\n") << out.a;
+    EXPECT_EQ(read_file(dir / "b" / "rc.txt"), "0\n") << out.b;
     fs::remove_all(dir);
     return out;
 }

@@ -3,12 +3,11 @@
 #include "engine/build.h"
 #include "platform/pc/machine.h"
 
+#include "tests/support/programs.h"
+
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <stdlib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,12 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::build_dir;
+using test_support::read_file;
+using test_support::free_udp_port;
 
 // A recording's packets, after its header of 35 bytes, an 18-byte start record per player and 22
 // bytes of skill and rules, up to its end marker.
@@ -42,31 +38,14 @@ std::vector<std::string> Packets(const std::string& demo) {
     return packets;
 }
 
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 class SyncNet : public testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("qx_syncnet_" + std::to_string(::getpid()) + "_" +
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
-        for (const char* n : names_) {
-            fs::path d = dir_ / n;
-            fs::create_directories(d);
-            for (const auto& entry : fs::directory_iterator(BuildDir() / "sample"))
-                fs::copy(entry.path(), d / entry.path().filename(), fs::copy_options::recursive);
-            ASSERT_EQ(std::system(((BuildDir() / "tools" / "write_config").string() + " " + d.string()).c_str()), 0);
-        }
+        for (const char* n : names_)
+            ASSERT_TRUE(test_support::make_game_folder(dir_ / n));
         // The deathmatch's time limit (3 minutes, halved by "-short") ends the first level after 3,600
         // tics on both sides, moving and turning; both quit long after, in the next level: each side's
         // machine time runs on while it waits for the other over the real network.
@@ -81,17 +60,17 @@ class SyncNet : public testing::Test {
 
     void Play(const std::string& extra_a, const std::string& extra_b) {
         const std::string* extra[2] = {&extra_a, &extra_b};
-        std::string word = "127.0.0.1:" + std::to_string(FreePort()) + ",127.0.0.1:" + std::to_string(FreePort());
+        std::string word = "127.0.0.1:" + std::to_string(free_udp_port()) + ",127.0.0.1:" + std::to_string(free_udp_port());
         std::string cmd;
         for (int i = 0; i < 2; i++)
             cmd += "(cd " + (dir_ / names_[i]).string() +
                    " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
-                   (BuildDir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
+                   (build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
                    " -autonet 0,1,0,0,0,0,0,1,0,0 -short -allsync -dr " + *extra[i] + " > out.txt 2>&1; echo $? > rc.txt) & ";
         cmd += "wait";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
-    std::string Out(const char* n) { return ReadFile(dir_ / n / "out.txt"); }
+    std::string Out(const char* n) { return read_file(dir_ / n / "out.txt"); }
     fs::path dir_;
     const char* names_[2] = {"a", "b"};
 };
@@ -101,11 +80,11 @@ void ExpectInStep(const std::string& out) { EXPECT_EQ(out.find("OUT OF SYNC"), s
 TEST_F(SyncNet, BothSidesStayInStepAndRecordTheSameDemo) {
     Play("", "");
     for (const char* n : names_) {
-        EXPECT_EQ(ReadFile(dir_ / n / "rc.txt"), "0\n") << Out(n);
+        EXPECT_EQ(read_file(dir_ / n / "rc.txt"), "0\n") << Out(n);
         ExpectInStep(Out(n));
     }
-    std::string a = ReadFile(dir_ / "a" / "demo.dmo");
-    EXPECT_EQ(a, ReadFile(dir_ / "b" / "demo.dmo")) << "both sides recorded the same level, tic for tic";
+    std::string a = read_file(dir_ / "a" / "demo.dmo");
+    EXPECT_EQ(a, read_file(dir_ / "b" / "demo.dmo")) << "both sides recorded the same level, tic for tic";
     ASSERT_GT(a.size(), 93u);
     EXPECT_EQ(a[16], 2) << "two players";
     std::vector<std::string> packets = Packets(a);
@@ -121,10 +100,10 @@ TEST_F(SyncNet, BothSidesStayInStepAndRecordTheSameDemo) {
 TEST_F(SyncNet, PredictionDoesNotChangeTheSimulation) {
     Play("", "-nopredict");
     for (const char* n : names_) {
-        EXPECT_EQ(ReadFile(dir_ / n / "rc.txt"), "0\n") << Out(n);
+        EXPECT_EQ(read_file(dir_ / n / "rc.txt"), "0\n") << Out(n);
         ExpectInStep(Out(n));
     }
-    EXPECT_EQ(Packets(ReadFile(dir_ / "a" / "demo.dmo")).size(), 2u * 3600);
+    EXPECT_EQ(Packets(read_file(dir_ / "a" / "demo.dmo")).size(), 2u * 3600);
 }
 
 // Each side plays the first level's map from its own folder, and on one side its hall's floor lies a

@@ -16,18 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/programs.h"
+
 extern char** environ;
 
 namespace setup_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
-
-inline std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::build_dir;
+using test_support::read_file;
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {

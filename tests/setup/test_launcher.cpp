@@ -7,7 +7,7 @@ using namespace setup_test;
 
 namespace {
 
-fs::path Launcher() { return BuildDir() / "setup" / "launch"; }
+fs::path Launcher() { return build_dir() / "setup" / "launch"; }
 
 struct LaunchRun {
     int code;
@@ -20,13 +20,13 @@ LaunchRun RunLauncher(const TempFolder& folder, const std::string& script) {
     int code = RunProgram(Launcher(), {}, folder.path(),
                           {{"QX_HOST", "headless"}, {"QX_INPUT", "keys.txt"}, {"QX_POLL_STEP_NS", "100000"}},
                           folder / "out.txt");
-    return {code, ReadFile(folder / "out.txt")};
+    return {code, read_file(folder / "out.txt")};
 }
 
 constexpr const char* SaveAndLaunch = "1000 press up\n1150 press enter\n4000 quit\n"; // the main menu's last entry
 
 TEST(Launcher, RefusesProgramsItDoesNotStartAndRunsNothingWithoutANewLaunchFile) {
-    if (!fs::exists(Launcher()) || !fs::exists(BuildDir() / "setup" / "setup"))
+    if (!fs::exists(Launcher()) || !fs::exists(build_dir() / "setup" / "setup"))
         GTEST_SKIP() << "no launcher or setup program";
     struct Case {
         const char* config; // the configuration file setup starts on, or none
@@ -63,8 +63,8 @@ TEST(Launcher, RefusesProgramsItDoesNotStartAndRunsNothingWithoutANewLaunchFile)
 }
 
 TEST(Launcher, SaveAndLaunchRunsTheGameOnTheSavedFile) {
-    fs::path sample = BuildDir() / "sample";
-    if (!fs::exists(Launcher()) || !fs::exists(BuildDir() / "game" / "qxmd") || !fs::exists(sample / "qx.grp"))
+    fs::path sample = build_dir() / "sample";
+    if (!fs::exists(Launcher()) || !fs::exists(build_dir() / "game" / "qxmd") || !fs::exists(sample / "qx.grp"))
         GTEST_SKIP() << "needs the launcher, the game program and the sample data";
     TempFolder folder;
     for (const auto& entry : fs::directory_iterator(sample))
@@ -72,7 +72,7 @@ TEST(Launcher, SaveAndLaunchRunsTheGameOnTheSavedFile) {
     LaunchRun run = RunLauncher(folder, SaveAndLaunch);
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_FALSE(fs::exists(folder / "launch.tmp"));
-    std::string file = ReadFile(folder / "QX.CFG");
+    std::string file = read_file(folder / "QX.CFG");
     EXPECT_NE(file.find("[Setup]"), std::string::npos) << "written by setup";
     EXPECT_NE(file.find("[Options]"), std::string::npos) << "and written back by the game at its end";
 }

@@ -5,12 +5,11 @@
 
 #include "setup/config.h"
 
+#include "tests/support/programs.h"
+
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <cstring>
@@ -20,7 +19,9 @@ using namespace setup_test;
 
 namespace {
 
-fs::path NetStart() { return BuildDir() / "setup" / "netstart"; }
+using test_support::free_udp_port;
+
+fs::path NetStart() { return build_dir() / "setup" / "netstart"; }
 
 TEST(NetworkPlayers, SetupWritesTheMachinesOfANetworkAndOfAModemGame) {
     pc::reset_machine();
@@ -104,24 +105,11 @@ TEST(NetStart, RefusesADamagedOrUnsafeFileAndRunsNothing) {
         if (!c.file.empty())
             std::ofstream(folder / "TALBRO.DAT", std::ios::binary) << c.file;
         int code = RunProgram(NetStart(), {"-autonet"}, folder.path(), {}, folder / "out.txt");
-        std::string out = ReadFile(folder / "out.txt");
+        std::string out = read_file(folder / "out.txt");
         EXPECT_EQ(code, 1) << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_NE(out.find("nothing launched"), std::string::npos) << out;
     }
-}
-
-// A UDP port nobody holds now.
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
 }
 
 // Starts the program in a process group of its own, so that it and what it starts can be stopped.
@@ -176,12 +164,12 @@ std::string NetworkLaunchScript(int quit_ms) {
 }
 
 TEST(NetStart, TwoGamesSetUpInSetupOnThisMachineJoinAndEnd) {
-    fs::path sample = BuildDir() / "sample";
-    if (!fs::exists(BuildDir() / "setup" / "launch") || !fs::exists(NetStart()) ||
-        !fs::exists(BuildDir() / "game" / "qxmd") || !fs::exists(sample / "qx.grp"))
+    fs::path sample = build_dir() / "sample";
+    if (!fs::exists(build_dir() / "setup" / "launch") || !fs::exists(NetStart()) ||
+        !fs::exists(build_dir() / "game" / "qxmd") || !fs::exists(sample / "qx.grp"))
         GTEST_SKIP() << "needs the launcher, the network start, the game program and the sample data";
-    std::string addresses = "NetworkAddress#1 = \"127.0.0.1:" + std::to_string(FreePort()) +
-                            "\"\r\nNetworkAddress#2 = \"127.0.0.1:" + std::to_string(FreePort()) + "\"\r\n";
+    std::string addresses = "NetworkAddress#1 = \"127.0.0.1:" + std::to_string(free_udp_port()) +
+                            "\"\r\nNetworkAddress#2 = \"127.0.0.1:" + std::to_string(free_udp_port()) + "\"\r\n";
     TempFolder folders[2];
     pid_t children[2];
     for (int i = 0; i < 2; ++i) {
@@ -191,7 +179,7 @@ TEST(NetStart, TwoGamesSetUpInSetupOnThisMachineJoinAndEnd) {
             << "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Comm Setup]\r\nNetworkPlayer = " << i + 1 << "\r\n" << addresses;
         // The second quits long after: its machine time runs on while it waits for the first.
         std::ofstream(folders[i] / "keys.txt") << NetworkLaunchScript(i == 0 ? 6000 : 60000);
-        children[i] = StartGroup(BuildDir() / "setup" / "launch", {"-autonet", "0,1,0,0,0,0,0,0,0,0"},
+        children[i] = StartGroup(build_dir() / "setup" / "launch", {"-autonet", "0,1,0,0,0,0,0,0,0,0"},
                                  folders[i].path(),
                                  {{"QX_HOST", "headless"}, {"QX_INPUT", "keys.txt"}, {"QX_CARDS", "none"},
                                   {"QX_POLL_STEP_NS", "100000"}});
@@ -200,14 +188,14 @@ TEST(NetStart, TwoGamesSetUpInSetupOnThisMachineJoinAndEnd) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     for (int i = 0; i < 2; ++i) {
         int code = WaitUntil(children[i], deadline);
-        std::string out = ReadFile(folders[i] / "out.txt");
+        std::string out = read_file(folders[i] / "out.txt");
         EXPECT_EQ(code, 0) << out;
-        EXPECT_NE(ReadFile(folders[i] / "TALBRO.DAT").find("NETPLAYER = " + std::to_string(i + 1)), std::string::npos);
+        EXPECT_NE(read_file(folders[i] / "TALBRO.DAT").find("NETPLAYER = " + std::to_string(i + 1)), std::string::npos);
         EXPECT_EQ(out.find("has not been heard from"), std::string::npos) << out;
     }
-    EXPECT_NE(ReadFile(folders[1] / "out.txt").find("has quit the game."), std::string::npos)
+    EXPECT_NE(read_file(folders[1] / "out.txt").find("has quit the game."), std::string::npos)
         << "the second game heard the first one's quit: they were joined\n"
-        << ReadFile(folders[1] / "out.txt");
+        << read_file(folders[1] / "out.txt");
 }
 
 } // namespace

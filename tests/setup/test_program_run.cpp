@@ -28,7 +28,7 @@ std::string HeadlessScript(const std::vector<SessionKey>& keys) {
 }
 
 int PeakOfCapture(const fs::path& wav) {
-    std::string bytes = ReadFile(wav);
+    std::string bytes = read_file(wav);
     int peak = 0;
     for (std::size_t at = 44; at + 1 < bytes.size(); at += 2)
         peak = std::max(peak, std::abs(int{static_cast<std::int16_t>(
@@ -39,22 +39,22 @@ int PeakOfCapture(const fs::path& wav) {
 // Runs the setup program headless through the settings session in the folder; its exit code.
 int RunSettingsSession(const TempFolder& folder, std::string* out) {
     std::ofstream(folder / "keys.txt") << HeadlessScript(SettingsSession());
-    int code = RunProgram(BuildDir() / "setup" / "setup", {}, folder.path(),
+    int code = RunProgram(build_dir() / "setup" / "setup", {}, folder.path(),
                           {{"QX_HOST", "headless"}, {"QX_INPUT", "keys.txt"}, {"QX_CARDS", "sb16"},
                            {"QX_AUDIO_CAPTURE", "heard.wav"}},
                           folder / "out.txt");
-    *out = ReadFile(folder / "out.txt");
+    *out = read_file(folder / "out.txt");
     return code;
 }
 
 TEST(SetupProgram, HeadlessSessionSavesTheSettingsItWasGiven) {
-    if (!fs::exists(BuildDir() / "setup" / "setup"))
+    if (!fs::exists(build_dir() / "setup" / "setup"))
         GTEST_SKIP() << "no setup program";
     TempFolder folder;
     std::string out;
     EXPECT_EQ(RunSettingsSession(folder, &out), 0) << out;
     EXPECT_NE(out.find("Type QX to play Kestrion"), std::string::npos) << out;
-    std::string file = ReadFile(folder / "QX.CFG");
+    std::string file = read_file(folder / "QX.CFG");
     EXPECT_EQ(ConfigValue(file, "FXDevice"), "0");
     EXPECT_EQ(ConfigValue(file, "NumChannels"), "2");
     EXPECT_EQ(ConfigValue(file, "Move_Forward"), "\"W\" \"Kpad8\"");
@@ -65,8 +65,8 @@ TEST(SetupProgram, HeadlessSessionSavesTheSettingsItWasGiven) {
 // The game reads the file setup wrote and writes it back at its exit: the values it keeps (volumes,
 // stereo, screen, mouse) come back as setup wrote them and every line setup wrote stands unchanged.
 TEST(SetupProgram, TheGameReadsTheFileSetupWroteWithTheSameValues) {
-    fs::path game = BuildDir() / "game" / "qxmd", sample = BuildDir() / "sample";
-    if (!fs::exists(BuildDir() / "setup" / "setup") || !fs::exists(game) || !fs::exists(sample / "qx.grp"))
+    fs::path game = build_dir() / "game" / "qxmd", sample = build_dir() / "sample";
+    if (!fs::exists(build_dir() / "setup" / "setup") || !fs::exists(game) || !fs::exists(sample / "qx.grp"))
         GTEST_SKIP() << "needs the setup and game programs and the sample data";
     TempFolder folder;
     for (const auto& entry : fs::directory_iterator(sample))
@@ -81,7 +81,7 @@ TEST(SetupProgram, TheGameReadsTheFileSetupWroteWithTheSameValues) {
            "ReverseStereo = 1\r\n[Controls]\r\nMouseSensitivity = 40000\r\n";
     std::string out;
     ASSERT_EQ(RunSettingsSession(folder, &out), 0) << out;
-    std::string written = ReadFile(folder / "QX.CFG");
+    std::string written = read_file(folder / "QX.CFG");
     for (const auto& [key, value] : kept)
         ASSERT_EQ(ConfigValue(written, key), value) << key;
 
@@ -90,8 +90,8 @@ TEST(SetupProgram, TheGameReadsTheFileSetupWroteWithTheSameValues) {
                           {{"QX_HOST", "headless"}, {"QX_INPUT", "quit.txt"}, {"QX_CARDS", "sb16"},
                            {"QX_POLL_STEP_NS", "100000"}},
                           folder / "game.txt");
-    ASSERT_EQ(code, 0) << ReadFile(folder / "game.txt");
-    std::string back = ReadFile(folder / "QX.CFG");
+    ASSERT_EQ(code, 0) << read_file(folder / "game.txt");
+    std::string back = read_file(folder / "QX.CFG");
     for (const auto& [key, value] : kept)
         EXPECT_EQ(ConfigValue(back, key), value) << key;
     EXPECT_EQ(back.substr(0, written.size()), written) << "the game adds its own sections after setup's";

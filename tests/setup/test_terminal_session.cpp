@@ -38,7 +38,7 @@ class Tmux {
     }
     std::string Screen() const {
         Run({"capture-pane", "-p", "-t", "setup"});
-        return ReadFile(folder_ / "tmux.out");
+        return read_file(folder_ / "tmux.out");
     }
     bool WaitFor(const std::string& text) const {
         for (auto end = std::chrono::steady_clock::now() + ScreenTimeout; std::chrono::steady_clock::now() < end;
@@ -73,7 +73,7 @@ std::vector<std::string> SendKeys(const std::string& key) {
 
 TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
     fs::path tmux = FindTmux();
-    fs::path program = BuildDir() / "setup" / "setup";
+    fs::path program = build_dir() / "setup" / "setup";
     if (tmux.empty() || !fs::exists(program))
         GTEST_SKIP() << "needs tmux and " << program;
     TempFolder folder;
@@ -90,7 +90,7 @@ TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
         ASSERT_EQ(session.Run(SendKeys(k.key)), 0) << k.key;
     }
     ASSERT_TRUE(session.WaitForEnd()) << session.Screen();
-    std::string file = ReadFile(folder / "QX.CFG");
+    std::string file = read_file(folder / "QX.CFG");
     EXPECT_EQ(ConfigValue(file, "FXDevice"), "0");
     EXPECT_EQ(ConfigValue(file, "Move_Forward"), "\"W\" \"Kpad8\"");
     EXPECT_EQ(ConfigValue(file, "PlayerName"), "\"TESTER\"");
