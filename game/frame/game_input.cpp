@@ -224,6 +224,8 @@ void getinput(INPUT_PACKET* loc) {
         GetHelpInput(pp);
     }
     MapKeys(pp);
+    if (ScrollMode2D && !Prediction)
+        MoveScrollMode2D(pp);
     if (MenuInputMode || UsingMenus || ScrollMode2D || InputMode)
         return;
     SetBit(loc, 31, KB_KeyDown[sc_Space] != 0);

@@ -9,8 +9,6 @@
 
 #define QX_SEAM __attribute__((weak))
 
-QX_SEAM void UpdateScrollingMessages() {}
-QX_SEAM void ChopsCheck(PLAYER*) {}
 QX_SEAM void PlayerOperateEnv(PLAYER*) {}
 
 QX_SEAM void updateinterpolations() {}

@@ -102,6 +102,7 @@ std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::
 // A player's speech: dropped while he is already talking.
 void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z,
                   std::int32_t flags, PLAYER* pp);
+#define PlayerSound(num, x, y, z, flags, pp) _PlayerSound(__FILE__, __LINE__, num, x, y, z, flags, pp)
 // 0..255 from the viewed player, 255 silent; 0..31 the direction, 0 straight ahead.
 std::int32_t SoundDist(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t basedist);
 std::int32_t SoundAngle(std::int32_t x, std::int32_t y);

@@ -3,6 +3,10 @@
 #include "game/player/player.h"
 
 #include "game/actors/sprite.h"
+#include "game/frame/input.h"
+#include "game/frame/qxconfig.h"
+#include "game/frame/seams.h"
+#include "game/front/menus.h"
 #include "game/player/pseams.h"
 #include "game/world/warp.h"
 #include "utility/mathutil.h"
@@ -199,6 +203,62 @@ void MoveSkipSavePos() {
         SaveOldPositions(2, 5);
 }
 
+void UpdateScrollingMessages() {
+    for (std::int16_t& t : user_quote_time) {
+        if (t == 0)
+            continue;
+        if (--t <= 0) {
+            t = 0;
+            SetRedrawScreen(&Player[myconnectindex]);
+        }
+    }
+    if (gs.BorderNum <= 3 && std::abs(quotebotgoal - quotebot) <= 16) {
+        if (quotebot < quotebotgoal)
+            quotebot++;
+        else if (quotebot > quotebotgoal)
+            quotebot--;
+    } else
+        quotebot = quotebotgoal;
+}
+
+namespace {
+
+constexpr std::int32_t CHOPS_IDLE_TICS = 3600;
+
+bool PlayerActive(const PLAYER* pp) {
+    const INPUT_PACKET& in = pp->input;
+    return in.vel || in.svel || in.angvel || in.aimvel || in.bits ||
+           (pp->Flags & (PLF_UNDER_WATER | PLF_CLIMBING | PLF_FALLING));
+}
+
+} // namespace
+
+// The idle hands: 30 seconds without input show them, 30 more put them away.
+void ChopsCheck(PLAYER* pp) {
+    if (UsingMenus || HelpInputMode || (pp->Flags & PLF_DEAD) || pp->sop_riding || numplayers > 1)
+        return;
+    if (PlayerActive(pp)) {
+        if (pp->Chops) {
+            if (!pp->sop_control)
+                pp->Flags &= ~PLF_WEAPON_DOWN;
+            ChopsSetRetract(pp);
+        }
+        ChopTics = 0;
+        return;
+    }
+    ChopTics += 3;
+    if (ChopTics <= CHOPS_IDLE_TICS)
+        return;
+    ChopTics = 0;
+    if (!pp->Chops) {
+        pp->Flags |= PLF_WEAPON_DOWN;
+        InitChops(pp);
+    } else {
+        pp->Flags &= ~PLF_WEAPON_DOWN;
+        ChopsSetRetract(pp);
+    }
+}
+
 void DoPlayerAction(PLAYER* pp) {
     if (pp->DoPlayerAction)
         pp->DoPlayerAction(pp);
@@ -227,6 +287,7 @@ void RunRecoil(PLAYER* pp) {
 } // namespace
 
 void PlayerGlobal(PLAYER* pp) {
+    InventoryTimer(pp);
     RunRecoil(pp);
     if (!(pp->Flags & PLF_NO_CLIP) && pp->hi_sectp && pp->lo_sectp && std::abs(pp->loz - pp->hiz) < 0x1400 &&
         !(pp->Flags & PLF_DEAD)) {
@@ -234,6 +295,8 @@ void PlayerGlobal(PLAYER* pp) {
         if (pp->Flags & PLF_DEAD)
             return;
     }
+    if (pp->FadeAmt > 0 && MoveSkip4 == 0)
+        DoPaletteFlash(pp);
     if (pp->orbit_frac > 12000)
         pp->orbit_ang = static_cast<std::int16_t>((pp->orbit_ang + 14) & 2047);
     if (pp->camera_hold > 0)

@@ -169,6 +169,8 @@ std::int16_t SearchSpawnPosition(PLAYER* pp);
 
 // Around the movement in the tic step.
 void MoveSkipSavePos();
+void UpdateScrollingMessages();
+void ChopsCheck(PLAYER* pp);
 void DoPlayerAction(PLAYER* pp);
 void PlayerGlobal(PLAYER* pp);
 // Crushing: the player loses all his health; killer is a sprite or -1.
@@ -194,6 +196,12 @@ void DoPlayerSectorUpdatePreMove(PLAYER* pp);
 void DoPlayerSectorUpdatePostMove(PLAYER* pp);
 void PlayerSectorBound(PLAYER* pp, std::int32_t margin);
 void DoPlayerResetMovement(PLAYER* pp);
+void DoPlayerWarpTeleporter(PLAYER* pp);
+void DoPlayerTeleportPause(PLAYER* pp);
+void DoSpawnTeleporterEffect(spritetype* sp);
+void DoSpawnTeleporterEffectPlace(spritetype* sp);
+// The free-scrolling overhead map's centre, moved by the local controls (input sampling, not the tic).
+void MoveScrollMode2D(PLAYER* pp);
 std::int16_t GetDeltaAngle(std::int16_t a, std::int16_t b);
 
 // The ground modes.
@@ -212,11 +220,12 @@ bool DoPlayerWadeSuperJump(PLAYER* pp);
 bool DoPlayerTestCrawl(PLAYER* pp);
 bool PlayerFallTest(PLAYER* pp, std::int32_t player_height);
 bool PlayerFlyKey(PLAYER* pp);
+void StackedWaterSplash(PLAYER* pp);
 spritetype* FindNearSprite(spritetype* sp, std::int16_t stat);
 
 // The body sprite.
 extern ACTOR_ACTION_SET PlayerNinjaActionSet;
-extern STATE_GROUP sg_PlayerNinjaStand, sg_PlayerNinjaRun, sg_PlayerNinjaCrawl, sg_PlayerNinjaJump,
+extern STATE_GROUP sg_PlayerDeath, sg_PlayerNinjaStand, sg_PlayerNinjaRun, sg_PlayerNinjaCrawl, sg_PlayerNinjaJump,
     sg_PlayerNinjaFall, sg_PlayerNinjaClimb, sg_PlayerNinjaSwim, sg_PlayerNinjaFly, sg_PlayerNinjaSword,
     sg_PlayerNinjaPunch, sg_PlayerNinjaThrow, sg_PlayerHeadFly, sg_PlayerHead, sg_PlayerHeadHurl;
 void InitAllPlayerSprites();
@@ -230,3 +239,8 @@ void DoPlayerSpriteThrow(PLAYER* pp);
 int DoPlayerSpriteReset(std::int16_t SpriteNum);
 int DoFootPrints(std::int16_t SpriteNum);
 void PlayerSpriteLoadLevel(std::int16_t SpriteNum);
+void SpawnPlayerUnderSprite(PLAYER* pp);
+void UpdatePlayerUnderSprite(PLAYER* pp);
+// A sprite's top and bottom z, for a centred sprite from its picture's height and y offset.
+std::int32_t SpriteTopZ(const spritetype* sp);
+std::int32_t SpriteBottomZ(const spritetype* sp);

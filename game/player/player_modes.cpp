@@ -3,6 +3,7 @@
 #include "game/player/player.h"
 
 #include "audio/fx_man.h"
+#include "game/front/sounds.h"
 #include "game/player/pseams.h"
 #include "game/world/rooms.h"
 #include "game/world/warp.h"
@@ -33,6 +34,9 @@ void ReleaseSetsFlag(PLAYER* pp, std::uint32_t bit) {
 }
 
 bool Held(const PLAYER* pp, std::uint32_t bit) { return pp->input.bits & bit; }
+
+void SoundAtPlayer(std::int16_t num, PLAYER* pp) { PlaySound(num, &pp->posx, &pp->posy, &pp->posz, V3DF_NONE); }
+void Speech(std::int16_t num, PLAYER* pp) { PlayerSound(num, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp); }
 
 USER* BodyUser(const PLAYER* pp) { return pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr; }
 
@@ -127,21 +131,21 @@ bool AirborneHandOver(PLAYER* pp) {
 
 std::int32_t FallScreamVoice;
 
+} // namespace
+
 void StackedWaterSplash(PLAYER* pp) {
     if (!HasFafPlane(pp->cursectnum) || !pp->SpriteP)
         return;
-    const spritetype* sp = pp->SpriteP;
-    std::int32_t z = sp->z;
-    if (sp->cstat & 0x80)
-        z += ((tilesizy[sp->picnum] * sp->yrepeat) << 1) - ((static_cast<std::int8_t>((picanm[sp->picnum] >> 16) & 0xff)) << 8);
     std::int16_t s = pp->cursectnum;
-    updatesectorz(sp->x, sp->y, z, &s);
+    updatesectorz(pp->SpriteP->x, pp->SpriteP->y, SpriteBottomZ(pp->SpriteP), &s);
     if (s >= 0 && (sector[s].extra & (0x100 | 0x200)))
-        PlaySound(SND_SPLASH, pp);
+        SoundAtPlayer(SND_SPLASH, pp);
 }
 
+namespace {
+
 void FallDamage(PLAYER* pp) {
-    PlayerSound(SND_FALL_HURT, pp);
+    Speech(SND_FALL_HURT, pp);
     if (pp->jump_speed < 4000)
         PlayerUpdateHealth(pp, static_cast<std::int16_t>(-((pp->jump_speed - 1700) / 40)));
     else {
@@ -157,9 +161,9 @@ void Land(PLAYER* pp, std::int32_t depth, std::int32_t squash) {
     PlayerSectorBound(pp, 256);
     std::int16_t s = pp->cursectnum;
     if (s >= 0 && SectUser[s] && (sector[s].extra & (0x400 | 0x800)))
-        PlaySound(SND_SPLASH, pp);
+        SoundAtPlayer(SND_SPLASH, pp);
     else if (pp->jump_speed > 1020)
-        PlaySound(SND_LAND, pp);
+        SoundAtPlayer(SND_LAND, pp);
     if (FallScreamVoice && FX_SoundActive(FallScreamVoice))
         FX_StopSound(FallScreamVoice);
     if (FallScreamVoice)
@@ -192,7 +196,7 @@ bool FallSubStep(PLAYER* pp) {
     pp->jump_speed = std::min<std::int32_t>(pp->jump_speed + PlayerGravity, MAX_FALL_SPEED);
     pp->posz += pp->jump_speed;
     if (pp->jump_speed > 2000) {
-        PlayerSound(SND_FALL_SCREAM, pp);
+        Speech(SND_FALL_SCREAM, pp);
         FallScreamVoice = pp->TalkVoice;
     } else if (pp->jump_speed > 1300 && (pp->Flags & PLF_HORIZON_HELD)) {
         pp->Flags &= ~(PLF_HORIZON_HELD | PLF_RECENTRE);

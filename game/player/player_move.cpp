@@ -2,12 +2,20 @@
 // the view pitch, the bobs, the body sprite's placement and the sector bookkeeping.
 #include "game/player/player.h"
 
+#include "game/actors/sprite.h"
+#include "game/frame/config.h"
+#include "game/frame/input.h"
 #include "game/frame/qxconfig.h"
+#include "game/front/menus.h"
+#include "game/front/sounds.h"
 #include "game/player/pseams.h"
 #include "game/world/rooms.h"
+#include "game/world/sector.h"
 #include "game/world/warp.h"
+#include "utility/control.h"
 #include "utility/mathutil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,7 +23,7 @@ namespace {
 
 constexpr std::int32_t STOP_SPEED = 12800;
 constexpr std::uint32_t CLIPMASK_PLAYER = 0x10001;
-constexpr std::int16_t FAF_PLANE_PIC = 2356;
+constexpr std::int16_t FAF_PLANE_PIC = 2356, SND_TELEPORT = 207;
 
 std::int32_t Sin(std::int32_t a) { return sintable[a & 2047]; }
 std::int32_t Cos(std::int32_t a) { return sintable[(a + 512) & 2047]; }
@@ -421,4 +429,140 @@ void DoPlayerResetMovement(PLAYER* pp) {
     pp->slide_xvect = pp->slide_yvect = 0;
     pp->drive_angvel = pp->drive_oangvel = 0;
     pp->Flags &= ~PLF_MOVED;
+}
+
+namespace {
+
+// The jump a teleporter makes is not interpolated.
+void SaveBodyPosition(PLAYER* pp) {
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+    if (!u)
+        return;
+    u->ox = pp->SpriteP->x;
+    u->oy = pp->SpriteP->y;
+    u->oz = pp->SpriteP->z;
+}
+
+void CrushOthersInSector(PLAYER* pp) {
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
+        if (&Player[i] != pp && Player[i].cursectnum == pp->cursectnum)
+            PlayerCrushed(&Player[i], pp->PlayerSprite);
+}
+
+void ArriveAtMarker(PLAYER* pp, const spritetype* marker) {
+    pp->pang = pp->oang = marker->ang;
+    pp->posx = pp->oposx = pp->premove_x = marker->x;
+    pp->posy = pp->oposy = pp->premove_y = marker->y;
+    pp->posz = pp->oposz = marker->z - PLAYER_HEIGHT;
+    COVERupdatesector(pp->posx, pp->posy, &pp->cursectnum);
+    pp->Flags2 |= PF2_TELEPORTED;
+    PlaySound(SND_TELEPORT, &pp->posx, &pp->posy, &pp->posz, V3DF_NONE);
+    DoPlayerResetMovement(pp);
+    if (USER* u = User[pp->PlayerSprite])
+        u->WaitTics = 30;
+    DoPlayerBeginRun(pp);
+    pp->DoPlayerAction = DoPlayerTeleportPause;
+    NewStateGroup(pp->PlayerSprite, PlayerNinjaActionSet.Stand);
+    UpdatePlayerSprite(pp);
+    DoSpawnTeleporterEffect(pp->SpriteP);
+    CrushOthersInSector(pp);
+}
+
+// The flash at (x, y), at the top of sp plus 0x1000, facing as sp does.
+void SpawnTeleporterEffectAt(spritetype* sp, std::int32_t x, std::int32_t y) {
+    std::int16_t e = SpawnSprite(4, 0, s_TeleportEffect, sp->sectnum, x, y, SpriteTopZ(sp) + 0x1000, sp->ang, 0);
+    spritetype* ep = &sprite[e];
+    setsprite(e, ep->x, ep->y, ep->z);
+    ep->shade = -40;
+    ep->xrepeat = ep->yrepeat = 42;
+    ep->cstat = static_cast<std::int16_t>((ep->cstat & ~(0x1 | 0x10 | 0x80 | 0x100)) | 0x10 | 0x80);
+}
+
+} // namespace
+
+void DoPlayerWarpTeleporter(PLAYER* pp) {
+    const spritetype* marker = Warp(&pp->posx, &pp->posy, &pp->posz, &pp->cursectnum);
+    if (!marker)
+        return;
+    if (marker->clipdist == 1) {
+        pp->premove_x = pp->oposx = pp->posx;
+        pp->premove_y = pp->oposy = pp->posy;
+        COVERupdatesector(pp->posx, pp->posy, &pp->cursectnum);
+        pp->Flags2 |= PF2_TELEPORTED;
+        UpdatePlayerSprite(pp);
+    } else
+        ArriveAtMarker(pp, marker);
+    SaveBodyPosition(pp);
+}
+
+void DoPlayerTeleportPause(PLAYER* pp) {
+    pp->lastcursectnum = pp->cursectnum;
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+    if (u) {
+        u->WaitTics = static_cast<std::int16_t>(u->WaitTics - 3);
+        if (u->WaitTics > 0)
+            return;
+    }
+    DoPlayerResetMovement(pp);
+    pp->Flags2 &= ~PF2_TELEPORTED;
+    DoPlayerBeginRun(pp);
+}
+
+void DoSpawnTeleporterEffect(spritetype* sp) {
+    SpawnTeleporterEffectAt(sp, sp->x + ((Cos(sp->ang) * 512) >> 14), sp->y + ((Sin(sp->ang) * 512) >> 14));
+}
+
+void DoSpawnTeleporterEffectPlace(spritetype* sp) { SpawnTeleporterEffectAt(sp, sp->x, sp->y); }
+
+namespace {
+
+// The map keys' speed step; running makes no difference.
+constexpr std::int32_t SCROLL_STEP = 35, SCROLL_MAX = 80;
+
+void ScrollKeys(std::int32_t* f, std::int32_t* s) {
+    if (!HelpInputMode && !ConInputMode) {
+        if (BUTTON(gamefunc_Turn_Left))
+            *s += SCROLL_STEP;
+        if (BUTTON(gamefunc_Turn_Right))
+            *s -= SCROLL_STEP;
+    }
+    if (!InputMode && !ConInputMode) {
+        if (BUTTON(gamefunc_Strafe_Left))
+            *s += SCROLL_STEP;
+        if (BUTTON(gamefunc_Strafe_Right))
+            *s -= SCROLL_STEP;
+    }
+    if (!UsingMenus && !HelpInputMode && !ConInputMode) {
+        if (BUTTON(gamefunc_Move_Forward))
+            *f += SCROLL_STEP;
+        if (BUTTON(gamefunc_Move_Backward))
+            *f -= SCROLL_STEP;
+    }
+}
+
+} // namespace
+
+void MoveScrollMode2D(PLAYER* pp) {
+    CONTROL_AXES info;
+    CONTROL_GetInput(&info);
+    if (MenuInputMode || UsingMenus)
+        return;
+    if (BUTTON(gamefunc_Center_View)) {
+        Follow_posx = pp->posx;
+        Follow_posy = pp->posy;
+    }
+    if (BUTTON(gamefunc_Map_Follow_Mode) && !BUTTONHELD(gamefunc_Map_Follow_Mode)) {
+        ScrollMode2D ^= 1;
+        Follow_posx = pp->posx;
+        Follow_posy = pp->posy;
+    }
+    std::int32_t f = -info.moving >> 6;
+    std::int32_t s = BUTTON(gamefunc_Strafe) ? -info.turning >> 6 : 0;
+    ScrollKeys(&f, &s);
+    f = std::clamp(f, -SCROLL_MAX, SCROLL_MAX);
+    s = std::clamp(s, -SCROLL_MAX, SCROLL_MAX);
+    Follow_posx += ((f * Cos(pp->pang)) >> 9) + ((s * Sin(pp->pang)) >> 9);
+    Follow_posy += ((f * Sin(pp->pang)) >> 9) - ((s * Cos(pp->pang)) >> 9);
+    Follow_posx = std::clamp(Follow_posx, x_min_bound, x_max_bound);
+    Follow_posy = std::clamp(Follow_posy, y_min_bound, y_max_bound);
 }

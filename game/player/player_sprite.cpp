@@ -3,6 +3,8 @@
 #include "game/player/player.h"
 
 #include "game/actors/sprite.h"
+#include "game/frame/qxconfig.h"
+#include "game/front/sounds.h"
 #include "game/player/pseams.h"
 #include "game/world/warp.h"
 
@@ -53,15 +55,21 @@ STATE_TABLE<5, 4> s_PlayerNinjaThrow = ExpandStates<5, 4>(
     {1069, 1071, 1072, 1073, 1070},
     {{{0, 12, nullptr, 1}, {0, 12, nullptr, 2}, {0, 12, nullptr, 3}, {0, 12 | PF, DoPlayerSpriteReset, 3}}},
     s_PlayerNinjaThrow.s);
-STATE_TABLE<1, 8> s_PlayerHeadFly = ExpandStates<1, 8>(
-    {1134}, {{{0, 16, nullptr, 1}, {1, 16, nullptr, 2}, {2, 16, nullptr, 3}, {3, 16, nullptr, 4}, {4, 16, nullptr, 5},
+STATE_TABLE<5, 10> s_PlayerDeath = ExpandStates<5, 10>(
+    RotationStarts<5>(1152, 0),
+    {{{0, 22, nullptr, 1}, {1, 22, nullptr, 2}, {2, 22, nullptr, 3}, {3, 22, nullptr, 4}, {4, 22, nullptr, 5},
+      {5, 22, nullptr, 6}, {6, 22, nullptr, 7}, {7, 22, nullptr, 8}, {8, 0 | QC, QueueFloorBlood, 9},
+      {8, 22, nullptr, 9}}},
+    s_PlayerDeath.s);
+STATE_TABLE<5, 8> s_PlayerHeadFly = ExpandStates<5, 8>(
+    RotationStarts<5>(1134, 0), {{{0, 16, nullptr, 1}, {1, 16, nullptr, 2}, {2, 16, nullptr, 3}, {3, 16, nullptr, 4}, {4, 16, nullptr, 5},
               {5, 16, nullptr, 6}, {6, 16, nullptr, 7}, {7, 16, nullptr, 0}}},
     s_PlayerHeadFly.s);
 STATE_TABLE<5, 1> s_PlayerHead = ExpandStates<5, 1>(RotationStarts<5>(1142, 1), {{{0, 16, nullptr, 0}}}, s_PlayerHead.s);
 STATE_TABLE<5, 1> s_PlayerHeadHurl = ExpandStates<5, 1>(RotationStarts<5>(1147, 1), {{{0, 16, nullptr, 0}}},
                                                         s_PlayerHeadHurl.s);
 
-STATE_GROUP sg_PlayerNinjaStand = GroupOf(s_PlayerNinjaStand), sg_PlayerNinjaRun = GroupOf(s_PlayerNinjaRun),
+STATE_GROUP sg_PlayerDeath = GroupOf(s_PlayerDeath), sg_PlayerNinjaStand = GroupOf(s_PlayerNinjaStand), sg_PlayerNinjaRun = GroupOf(s_PlayerNinjaRun),
             sg_PlayerNinjaCrawl = GroupOf(s_PlayerNinjaCrawl), sg_PlayerNinjaJump = GroupOf(s_PlayerNinjaJump),
             sg_PlayerNinjaFall = GroupOf(s_PlayerNinjaFall), sg_PlayerNinjaClimb = GroupOf(s_PlayerNinjaClimb),
             sg_PlayerNinjaSwim = GroupOf(s_PlayerNinjaSwim), sg_PlayerNinjaFly = GroupOf(s_PlayerNinjaFly),
@@ -81,7 +89,18 @@ PLAYER* PlayerOf(std::int16_t SpriteNum) {
     return u ? u->PlayerP : nullptr;
 }
 
-void EchoOff(PLAYER* pp) { pp->ReverbLevel = 0; }
+void EchoOff(PLAYER* pp) {
+    COVER_SetReverb(0);
+    pp->ReverbLevel = 0;
+}
+
+// The viewed player's palette takes the options' brightness.
+void ViewedPalette(PLAYER* pp) {
+    if (pp != &Player[screenpeek])
+        return;
+    setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette);
+    std::memcpy(pp->temp_pal, palette, sizeof pp->temp_pal);
+}
 
 // The weapons every new life starts with: the fist, weapon 1 and the sword, 30 rounds each.
 void StartingWeapons(PLAYER* pp) {
@@ -163,7 +182,7 @@ void InitPlayerSprite(PLAYER* pp) {
         PlayerLevelReset(pp);
     }
     std::memset(pp->InvTics, 0, sizeof pp->InvTics);
-    std::memcpy(pp->temp_pal, palette, sizeof pp->temp_pal);
+    ViewedPalette(pp);
     ClearEffects(pp);
 }
 
@@ -178,7 +197,7 @@ void PlayerGameReset(PLAYER* pp) {
     pp->Armor = 0;
     PlayerUpdateArmor(pp, 0);
     pp->Killer = -1;
-    std::memcpy(pp->temp_pal, palette, sizeof pp->temp_pal);
+    ViewedPalette(pp);
     ClearEffects(pp);
     pp->SpriteP->cstat &= ~0x2;
     ClearObjects(pp);
@@ -230,7 +249,13 @@ void PlayerDeathReset(PLAYER* pp) {
     DoPlayerResetMovement(pp);
 }
 
-void PlayerPanelSetup() {}
+void PlayerPanelSetup() {
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
+        PLAYER* pp = &Player[i];
+        if (USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr)
+            PlayerUpdateWeapon(pp, u->WeaponNum);
+    }
+}
 
 void PlayerStateControl(std::int16_t SpriteNum) {
     USER* u = SpriteNum >= 0 ? User[SpriteNum] : nullptr;
@@ -292,6 +317,46 @@ void PlayerSpriteLoadLevel(std::int16_t SpriteNum) {
     User[SpriteNum]->ActorActionSet = &PlayerNinjaActionSet;
 }
 
+std::int32_t SpriteTopZ(const spritetype* sp) {
+    std::int32_t h = (tilesizy[sp->picnum] * sp->yrepeat) << 2;
+    if (!(sp->cstat & 0x80))
+        return sp->z - h;
+    return sp->z - (h >> 1) + (static_cast<std::int8_t>((picanm[sp->picnum] >> 16) & 0xff) << 8);
+}
+
+std::int32_t SpriteBottomZ(const spritetype* sp) {
+    if (!(sp->cstat & 0x80))
+        return sp->z;
+    std::int32_t h = (tilesizy[sp->picnum] * sp->yrepeat) << 2;
+    return sp->z + (h >> 1) - (static_cast<std::int8_t>((picanm[sp->picnum] >> 16) & 0xff) << 8);
+}
+
+void SpawnPlayerUnderSprite(PLAYER* pp) {
+    std::int16_t slot = static_cast<std::int16_t>(pp - Player);
+    std::int16_t sn = SpawnSprite(static_cast<std::int16_t>(STAT_PLAYER_UNDER0 + slot), PLAYER_BODY_ID, nullptr,
+                                  pp->cursectnum, pp->posx, pp->posy, pp->posz, pp->pang, 0);
+    pp->PlayerUnderSprite = sn;
+    pp->UnderSpriteP = &sprite[sn];
+    spritetype* sp = pp->UnderSpriteP;
+    const spritetype* body = pp->SpriteP;
+    sp->cstat |= 0x101;
+    sp->extra |= 0x800;
+    USER* u = User[sn];
+    const USER* bu = User[pp->PlayerSprite];
+    u->Rot = &sg_PlayerNinjaRun;
+    u->RotNum = bu->RotNum;
+    NewStateGroup(sn, bu->Rot);
+    u->Radius = bu->Radius;
+    u->PlayerP = pp;
+    u->Health = pp->MaxHealth;
+    u->Flags |= UF_PLAYER_BODY;
+    u->ActorActionSet = bu->ActorActionSet;
+    sp->picnum = body->picnum;
+    sp->clipdist = body->clipdist;
+    sp->xrepeat = body->xrepeat;
+    sp->yrepeat = body->yrepeat;
+}
+
 namespace {
 
 void KillUnderSprite(PLAYER* pp) {
@@ -302,27 +367,61 @@ void KillUnderSprite(PLAYER* pp) {
     pp->UnderSpriteP = nullptr;
 }
 
-// The copy below a paired water surface is made by the diving code; here it goes once the body is out.
-void UpdatePlayerUnderSprite(PLAYER* pp) {
-    if (Prediction || !pp->SpriteP)
-        return;
-    std::int16_t s = pp->SpriteP->sectnum;
-    if (s < 0 || !(sector[s].extra & 0x80) || pp->SpriteP->z <= sector[s].floorz)
-        KillUnderSprite(pp);
-}
-
-std::int32_t BodyZ(const PLAYER* pp) {
+// Where the body stands by the mode that moves the player.
+std::int32_t BodyZ(PLAYER* pp) {
     PLAYER_ACTION a = pp->DoPlayerAction;
     if (a == DoPlayerCrawl)
         return pp->posz + PLAYER_CRAWL_HEIGHT;
-    if (a == DoPlayerJump || a == DoPlayerFall || a == DoPlayerForceJump)
-        return pp->posz + PLAYER_HEIGHT;
+    if (a == DoPlayerWade) {
+        // Compared with the depth value itself, so ordinary depths never bob.
+        if (pp->WadeDepth <= 0x1d00)
+            return pp->posz + PLAYER_HEIGHT;
+        DoPlayerSpriteBob(pp, PLAYER_HEIGHT, 0x300, 3);
+        return pp->SpriteP->z;
+    }
+    if (a == DoPlayerDive)
+        return pp->posz + 0xa00;
     if (a == DoPlayerClimb)
         return pp->posz + 0x1100;
+    if (a == DoPlayerFly) {
+        DoPlayerSpriteBob(pp, PLAYER_HEIGHT, 0x600, 3);
+        return pp->SpriteP->z;
+    }
+    if (a == DoPlayerJump || a == DoPlayerFall || a == DoPlayerForceJump || a == DoPlayerTeleportPause)
+        return pp->posz + PLAYER_HEIGHT;
     return pp->loz;
 }
 
 } // namespace
+
+void UpdatePlayerUnderSprite(PLAYER* pp) {
+    if (Prediction || !pp->SpriteP)
+        return;
+    const spritetype* body = pp->SpriteP;
+    std::int16_t s = body->sectnum;
+    std::int32_t water_line = s >= 0 ? sector[s].floorz : 0;
+    std::int32_t bottom = SpriteBottomZ(body);
+    if (s < 0 || !(sector[s].extra & 0x80) || bottom <= water_line) {
+        KillUnderSprite(pp);
+        return;
+    }
+    if (pp->PlayerUnderSprite < 0)
+        SpawnPlayerUnderSprite(pp);
+    std::int16_t un = pp->PlayerUnderSprite;
+    spritetype* sp = pp->UnderSpriteP;
+    sp->x = body->x;
+    sp->y = body->y;
+    sp->z = body->z;
+    changespritesect(un, s);
+    SpriteWarpToUnderwater(un);
+    sp->z = sector[sp->sectnum].ceilingz + (bottom - water_line);
+    USER* u = User[un];
+    const USER* bu = User[pp->PlayerSprite];
+    u->State = bu->State;
+    u->Rot = bu->Rot;
+    u->StateStart = bu->StateStart;
+    sp->picnum = body->picnum;
+}
 
 void UpdatePlayerSprite(PLAYER* pp) {
     spritetype* sp = pp->SpriteP;

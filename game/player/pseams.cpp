@@ -6,6 +6,9 @@
 
 #define QX_SEAM __attribute__((weak))
 
+QX_SEAM void DoPlayerWade(PLAYER* pp) { DoPlayerBeginRun(pp); }
+QX_SEAM void DoPlayerDive(PLAYER* pp) { DoPlayerBeginRun(pp); }
+QX_SEAM void DoPlayerFly(PLAYER* pp) { DoPlayerBeginRun(pp); }
 QX_SEAM void DoPlayerBeginWade(PLAYER*) {}
 QX_SEAM void DoPlayerBeginDiveNoWarp(PLAYER*) {}
 QX_SEAM void DoPlayerBeginFly(PLAYER*) {}
@@ -17,8 +20,6 @@ QX_SEAM bool PlayerOnLadder(PLAYER*) { return false; }
 QX_SEAM bool PlayerCanDiveNoWarp(PLAYER*) { return false; }
 QX_SEAM void DoPlayerBeginOperate(PLAYER*) {}
 QX_SEAM void DoPlayerBeginRemoteOperate(PLAYER*, std::int16_t) {}
-QX_SEAM void PlaySound(std::int16_t, PLAYER*) {}
-QX_SEAM void PlayerSound(std::int16_t, PLAYER*) {}
 
 // Health lives in the body's record, limited to MaxHealth when it rises.
 QX_SEAM void PlayerUpdateHealth(PLAYER* pp, std::int16_t value) {
@@ -41,3 +42,16 @@ QX_SEAM void PlayerCheckDeath(PLAYER* pp, std::int16_t Weapon) {
 QX_SEAM void PlayerUpdatePanelInfo(PLAYER*) {}
 QX_SEAM void PutStringInfo(PLAYER* pp, const char* text) { PutStringInfoLine(pp, text); }
 QX_SEAM void QueueFootPrint(std::int16_t) {}
+QX_SEAM int QueueFloorBlood(std::int16_t) { return 0; }
+QX_SEAM bool SpriteWarpToUnderwater(std::int16_t) { return false; }
+
+// Until the weapons' flash lands: one held state of a picture the sample art lacks, so nothing is drawn.
+QX_SEAM STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}};
+
+QX_SEAM void InitChops(PLAYER*) {}
+QX_SEAM void ChopsSetRetract(PLAYER*) {}
+QX_SEAM void PlayerUpdateWeapon(PLAYER*, int) {}
+QX_SEAM void InventoryTimer(PLAYER*) {}
+QX_SEAM void DoPaletteFlash(PLAYER*) {}
+QX_SEAM std::int16_t user_quote_time[6];
+QX_SEAM std::int32_t quotebot, quotebotgoal;

@@ -1,12 +1,17 @@
 // Services the movement calls in modules not written yet: climbing, wading, diving, flying and driving,
-// the sounds, and the damage code. Each has a weak stand-in in pseams.cpp that the module's own
+// the damage code and the weapons. Each has a weak stand-in in pseams.cpp that the module's own
 // definition replaces.
 #pragma once
 
 #include <cstdint>
 
 struct PLAYER;
+struct STATE;
 
+// The water, ladder and flying modes; the body sprite is placed by which of them runs.
+void DoPlayerWade(PLAYER* pp);
+void DoPlayerDive(PLAYER* pp);
+void DoPlayerFly(PLAYER* pp);
 void DoPlayerBeginWade(PLAYER* pp);
 void DoPlayerBeginDiveNoWarp(PLAYER* pp);
 void DoPlayerBeginFly(PLAYER* pp);
@@ -17,15 +22,27 @@ bool PlayerOnLadder(PLAYER* pp);
 bool PlayerCanDiveNoWarp(PLAYER* pp);
 void DoPlayerBeginOperate(PLAYER* pp);
 void DoPlayerBeginRemoteOperate(PLAYER* pp, std::int16_t sop_num);
-// Sounds at the player: PlaySound plays num; PlayerSound plays a speech sound unless he is talking.
-void PlaySound(std::int16_t num, PLAYER* pp);
-void PlayerSound(std::int16_t num, PLAYER* pp);
 // The damage code: health changes of the body, and the death check.
 void PlayerUpdateHealth(PLAYER* pp, std::int16_t value);
 void PlayerUpdateArmor(PLAYER* pp, std::int16_t value);
 void PlayerCheckDeath(PLAYER* pp, std::int16_t Weapon);
 void PlayerUpdatePanelInfo(PLAYER* pp);
-// A footprint under the sprite.
+// A footprint under the sprite; blood under a dying body (an animator).
 void QueueFootPrint(std::int16_t SpriteNum);
+int QueueFloorBlood(std::int16_t SpriteNum);
+// Moves a sprite from a surface sector to its paired under-water sector; false when there is none.
+bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
+// The teleport flash's states.
+extern STATE s_TeleportEffect[];
+// The idle hand gesture, and the status bar's weapon.
+void InitChops(PLAYER* pp);
+void ChopsSetRetract(PLAYER* pp);
+void PlayerUpdateWeapon(PLAYER* pp, int weapon);
+// The inventory's timers and the palette flash, once a tic.
+void InventoryTimer(PLAYER* pp);
+void DoPaletteFlash(PLAYER* pp);
+// The message lines: time left on each, the newest line's row and the row it moves toward.
+extern std::int16_t user_quote_time[6];
+extern std::int32_t quotebot, quotebotgoal;
 // A line on the player's information line.
 void PutStringInfo(PLAYER* pp, const char* text);

@@ -87,8 +87,8 @@ TEST_F(DemoRun, AChangedInputByteFailsTheTest) {
     for (std::size_t i = 9; i < sync.size() && !moved; i++)
         moved = sync[i] != sync[i % 9];
     ASSERT_TRUE(moved) << "the recorded input must move the player: every tic's checksums are the same";
-    // The forward speed of the 30th packet.
-    Patch("demo.dmo", 75 + 10 * 30, 0x40);
+    // The forward speed of the 10th packet, while the player still walks freely in the open.
+    Patch("demo.dmo", 75 + 10 * 10, 0x40);
     RunResult r = Run("-level1 -dp -demosynctest", "play.txt");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("Demo out of sync - Sync Byte Number"), std::string::npos) << r.out;

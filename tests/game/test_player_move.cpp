@@ -1,11 +1,19 @@
 // Player movement driven tic by tic through input packets: turning, walking, looking, crawling,
 // jumping, falling with its damage, steps and walls.
 #include "engine/build.h"
+#include "game/actors/sprite.h"
 #include "game/frame/game.h"
 #include "game/frame/net.h"
 #include "game/frame/player.h"
+#include "game/frame/qxconfig.h"
+#include "game/front/menus.h"
+#include "game/front/sounds.h"
 #include "game/player/player.h"
+#include "game/player/pseams.h"
+#include "game/world/tags.h"
 #include "test_world_map.h"
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +67,20 @@ class PlayerMove : public testing::Test {
         domovethings();
     }
     std::int16_t Health() const { return User[pp->PlayerSprite]->Health; }
+    void TearDown() override {
+        Terminate3DSounds();
+        gs.FxOn = 0;
+        UsingMenus = 0;
+    }
+    // The menus hold the positional sounds' update, so what the tic started stays listed to be read.
+    void HearSounds() {
+        gs.FxOn = 1;
+        UsingMenus = 1;
+    }
+    void Listen(std::set<std::int32_t>& heard) const {
+        for (SOUND3D* p = voc3dstart; p; p = p->next)
+            heard.insert(p->num);
+    }
 };
 
 TEST_F(PlayerMove, LevelStartStandsInRunModeAtTheStart) {
@@ -187,28 +209,38 @@ TEST_F(PlayerMove, HeldJumpDoesNotRepeat) {
 
 struct FallCase {
     std::int32_t height; // eye above standing height at the start of the fall
+    bool thud, hurt_cry; // the landing sound and the cry of a hurting fall
     std::int16_t health; // after landing
     bool dead;
 };
 
 TEST_F(PlayerMove, FallDamageByHeight) {
-    // Landing speeds: 52,039 lands at 1,720 (no loss), 52,040 at 1,744 (the first point);
-    // 320,879 at 3,976 (56 lost), 320,880 at 4,000 (fatal).
-    const FallCase cases[] = {{13839, 100, false}, {52039, 100, false}, {52040, 99, false},
-                              {100000, 86, false}, {320879, 44, false}, {320880, 0, true}};
+    // Landing speeds: 13,839 lands at 1,000 (silent), 13,840 at 1,024 (the first thud); 52,039 at
+    // 1,720 (no loss), 52,040 at 1,744 (the first point); 320,879 at 3,976 (56 lost), 320,880 at 4,000.
+    const FallCase cases[] = {{13839, false, false, 100, false}, {13840, true, false, 100, false},
+                              {52039, true, true, 100, false},   {52040, true, true, 99, false},
+                              {100000, true, true, 86, false},   {320879, true, true, 44, false},
+                              {320880, true, true, 0, true}};
     for (const FallCase& c : cases) {
         SetUp();
         Tic();
+        HearSounds();
         pp->posz = -PLAYER_HEIGHT - c.height;
         pp->jump_speed = 256;
         DoPlayerBeginFall(pp);
-        for (int i = 0; i < 200 && pp->DoPlayerAction == DoPlayerFall; ++i)
+        std::set<std::int32_t> heard;
+        for (int i = 0; i < 200 && pp->DoPlayerAction == DoPlayerFall; ++i) {
             Tic();
+            Listen(heard);
+        }
+        EXPECT_EQ(heard.count(57) == 1, c.thud) << c.height;
+        EXPECT_EQ(heard.count(257) == 1, c.hurt_cry) << c.height;
         EXPECT_EQ(Health(), c.health) << c.height;
         EXPECT_EQ((pp->Flags & PLF_DEAD) != 0, c.dead) << c.height;
         if (!c.dead) {
             EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun) << c.height;
         }
+        TearDown();
     }
 }
 
@@ -271,6 +303,130 @@ TEST_F(PlayerMove, WalkingOffAnEdgeFallsWithoutHurt) {
     EXPECT_EQ(pp->cursectnum, 1);
     EXPECT_EQ(Health(), 100);
     EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+}
+
+// A teleporter room and a far room holding its destination marker, which faces south.
+class Teleporter : public PlayerMove {
+  protected:
+    std::int16_t from_ = -1, to_ = -1, marker_ = -1;
+    void SetUp() override {
+        PlayerMove::SetUp();
+        clear_map();
+        from_ = add_box(0, 0, 2048, 2048, CEILING, 0);
+        to_ = add_box(10000, 0, 12048, 2048, CEILING, 0);
+        sector[from_].extra |= SECTFX_WARP_SECTOR;
+        std::int16_t send = add_sprite(from_, 1024, 1024, 0, 2307, WARP_TELEPORTER, 1);
+        marker_ = add_sprite(to_, 11000, 1000, 0, 2307, WARP_TELEPORTER, 1);
+        sprite[marker_].owner = 1; // receives only
+        sprite[marker_].ang = 512;
+        change_sprite_stat(send, STAT_WARP);
+        change_sprite_stat(marker_, STAT_WARP);
+        Start(1100, 1000, from_);
+        Tic();
+    }
+};
+
+TEST_F(Teleporter, ArrivesAtTheMarkerAndStandsStillForTenTics) {
+    HearSounds();
+    Tic(0, 127);
+    DoPlayerWarpTeleporter(pp);
+    EXPECT_EQ(pp->posx, 11000);
+    EXPECT_EQ(pp->posy, 1000);
+    EXPECT_EQ(pp->posz, -PLAYER_HEIGHT);
+    EXPECT_EQ(pp->pang, 512);
+    EXPECT_EQ(pp->cursectnum, to_);
+    EXPECT_EQ(pp->xvect, 0);
+    EXPECT_TRUE(pp->Flags2 & PF2_TELEPORTED);
+    std::set<std::int32_t> heard;
+    Listen(heard);
+    EXPECT_EQ(heard.count(207), 1u);
+    EXPECT_GE(headspritestat[4], 0) << "the flash";
+    int tics = 0;
+    while (pp->DoPlayerAction == DoPlayerTeleportPause && tics < 40) {
+        Tic(0, 127);
+        ++tics;
+        EXPECT_EQ(pp->lastcursectnum, pp->cursectnum);
+    }
+    EXPECT_EQ(tics, 10);
+    EXPECT_EQ(pp->posx, 11000) << "no walking during the pause";
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+    EXPECT_FALSE(pp->Flags2 & PF2_TELEPORTED);
+}
+
+TEST_F(Teleporter, AMarkerWithClipdistOneKeepsTheOffsetWithoutAPause) {
+    sprite[marker_].clipdist = 1;
+    DoPlayerWarpTeleporter(pp);
+    EXPECT_EQ(pp->posx, 11000 + 1100 - 1024);
+    EXPECT_EQ(pp->posy, 1000 + 1000 - 1024);
+    EXPECT_EQ(pp->pang, 0);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+    EXPECT_TRUE(pp->Flags2 & PF2_TELEPORTED);
+    EXPECT_LT(headspritestat[4], 0) << "no flash";
+}
+
+TEST_F(Teleporter, ArrivingCrushesAPlayerStandingThere) {
+    numplayers = 2;
+    connectpoint2[0] = 1;
+    connectpoint2[1] = -1;
+    InitAllPlayerSprites();
+    PLAYER* other = &Player[1];
+    other->cursectnum = to_;
+    DoPlayerWarpTeleporter(pp);
+    EXPECT_TRUE(other->Flags & PLF_DEAD);
+    EXPECT_EQ(other->Killer, pp->PlayerSprite);
+    EXPECT_FALSE(pp->Flags & PLF_DEAD);
+    connectpoint2[0] = -1;
+    numplayers = 1;
+}
+
+TEST_F(PlayerMove, AnIdlePlayerLowersHisWeaponAfterThirtySeconds) {
+    Tic();
+    for (int i = 0; i < 1000; ++i)
+        Tic();
+    Tic(0, 127); // any input starts the count again
+    for (int i = 0; i < 1200; ++i)
+        Tic();
+    EXPECT_FALSE(pp->Flags & PLF_WEAPON_DOWN);
+    Tic();
+    EXPECT_TRUE(pp->Flags & PLF_WEAPON_DOWN);
+}
+
+TEST_F(PlayerMove, MessageLinesCountDownAndScrollTowardTheirRow) {
+    struct Case {
+        std::int32_t bot, goal;
+        std::int8_t border;
+        std::int32_t after;
+    } cases[] = {{130, 142, 3, 131}, {142, 130, 3, 141}, {142, 142, 3, 142}, {100, 142, 3, 142}, {130, 142, 4, 142}};
+    for (const Case& c : cases) {
+        quotebot = c.bot, quotebotgoal = c.goal;
+        gs.BorderNum = c.border;
+        UpdateScrollingMessages();
+        EXPECT_EQ(quotebot, c.after) << c.bot << " to " << c.goal << " at border " << +c.border;
+    }
+    user_quote_time[0] = 2;
+    user_quote_time[1] = 0;
+    UpdateScrollingMessages();
+    UpdateScrollingMessages();
+    UpdateScrollingMessages();
+    EXPECT_EQ(user_quote_time[0], 0);
+    EXPECT_EQ(user_quote_time[1], 0);
+    gs.BorderNum = 0;
+}
+
+TEST_F(PlayerMove, TheBodyHasACopyBelowTheWaterLineOfADiveArea) {
+    sector[0].extra |= 0x80;
+    pp->DoPlayerAction = DoPlayerDive;
+    pp->posz = 0x400 - 0xa00; // the body's bottom 0x400 below the surface
+    UpdatePlayerSprite(pp);
+    ASSERT_GE(pp->PlayerUnderSprite, 0);
+    const spritetype& copy = sprite[pp->PlayerUnderSprite];
+    EXPECT_EQ(copy.z, sector[copy.sectnum].ceilingz + 0x400);
+    EXPECT_EQ(copy.picnum, sprite[pp->PlayerSprite].picnum);
+    EXPECT_EQ(User[pp->PlayerUnderSprite]->State, User[pp->PlayerSprite]->State);
+    pp->posz = -0xa00; // out of the water
+    UpdatePlayerSprite(pp);
+    EXPECT_EQ(pp->PlayerUnderSprite, -1);
+    EXPECT_EQ(pp->UnderSpriteP, nullptr);
 }
 
 } // namespace

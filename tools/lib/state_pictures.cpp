@@ -34,7 +34,7 @@ void add_action_set(const ACTOR_ACTION_SET& a, std::set<int>& pics) {
 std::set<int> game_state_pictures() {
     std::set<int> pics;
     add_action_set(PlayerNinjaActionSet, pics);
-    for (const STATE_GROUP* g : {&sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl, &sg_PlayerNinjaSword,
+    for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl, &sg_PlayerNinjaSword,
                                  &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
         add_group(g, pics);
     return pics;
