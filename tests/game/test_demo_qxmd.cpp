@@ -94,6 +94,24 @@ TEST_F(DemoRun, AChangedInputByteFailsTheTest) {
     EXPECT_NE(r.out.find("Demo out of sync - Sync Byte Number"), std::string::npos) << r.out;
 }
 
+// The movement course: walking and jumping up the step to the ledge, turning, crouching.
+TEST_F(DemoRun, TheMovementCoursePlaysBackInSync) {
+    std::ofstream(dir_ / "course.txt") << "500 key up down\n1000 key a down\n1300 key a up\n2200 key left down\n"
+                                          "2800 key left up\n3000 key z down\n3600 key z up\n4000 key up up\n"
+                                          "4500 quit\n";
+    ASSERT_EQ(Run("-level4 -dr", "course.txt").code, 0);
+    ASSERT_EQ(Run("-level4 -dp -demosyncrecord", "play.txt").code, 0);
+    std::string sync = read_file(dir_ / "demo.dms");
+    ASSERT_GT(sync.size(), 9u * 120);
+    std::size_t changes = 0;
+    for (std::size_t i = 9; i < sync.size(); i += 9)
+        changes += sync.compare(i, 9, sync, i - 9, 9) != 0;
+    EXPECT_GT(changes, 60u) << "the player moves for most of the demo";
+    RunResult r = Run("-level4 -dp -demosynctest", "play.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
+}
+
 TEST_F(DemoRun, DamagedDemosAreRefused) {
     ASSERT_EQ(Run("-level1 -dr", "record.txt").code, 0);
     std::string good = read_file(dir_ / "demo.dmo");

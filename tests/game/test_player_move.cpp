@@ -126,16 +126,28 @@ TEST_F(PlayerMove, FrictionStopsSlowInputAndGlidesAfterFullSpeed) {
     EXPECT_GT(pp->posx, 1024);
 }
 
-TEST_F(PlayerMove, WalkingSpeedSettlesAtFullInput) {
-    Tic();
-    for (int i = 0; i < 40; ++i)
-        Tic(0, 127);
-    std::int32_t x = pp->posx;
-    Tic(0, 127);
-    EXPECT_EQ(pp->xvect, 156948); // the fixed point of (v + 48,768) x 50,000 / 65,536
-    EXPECT_EQ(pp->posx - x, 156948 >> 14);
-    EXPECT_TRUE(pp->Flags & PLF_MOVED);
-    EXPECT_EQ(User[pp->PlayerSprite]->Rot, &sg_PlayerNinjaRun);
+// The speed settles at the fixed point of (v + vel x 384) x 50,000 / 65,536: 127 is the largest
+// forward speed of one byte; the sampler's walking and running keys give 1,120 and 2,240 facing east.
+TEST_F(PlayerMove, WalkingSpeedSettles) {
+    const struct {
+        std::int16_t vel;
+        std::int32_t xvect;
+    } cases[] = {{127, 156948}, {1120, 1384136}, {2240, 2768276}};
+    for (const auto& c : cases) {
+        SetUp();
+        Tic();
+        for (int i = 0; i < 60; ++i)
+            Tic(0, c.vel);
+        std::int32_t x = pp->posx;
+        Tic(0, c.vel);
+        EXPECT_EQ(pp->xvect, c.xvect) << c.vel;
+        if (c.vel == 127) {
+            EXPECT_EQ(pp->posx - x, c.xvect >> 14);
+        }
+        EXPECT_TRUE(pp->Flags & PLF_MOVED);
+        EXPECT_EQ(User[pp->PlayerSprite]->Rot, &sg_PlayerNinjaRun);
+        TearDown();
+    }
 }
 
 TEST_F(PlayerMove, LookUpReturnsTowardLevelAndStopsShortAbove) {

@@ -1,5 +1,5 @@
-// The player on the sample world level, loaded from the sample group and moved tic by tic through
-// the per-tic step by input packets.
+// The player on the sample levels, loaded from the sample group and moved tic by tic through the
+// per-tic step by input packets: the world level's stacked rooms and the movement course.
 #include "engine/build.h"
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
@@ -16,12 +16,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
 class PlayerOnLevel : public testing::Test {
   protected:
     PLAYER* pp = &Player[0];
+    virtual const char* Map() const { return "$dozer.map"; }
 
     void SetUp() override {
         setenv("QX_DRIVE_C", std::filesystem::absolute("../sample").c_str(), 1);
@@ -35,7 +37,7 @@ class PlayerOnLevel : public testing::Test {
         NewGame = 1;
         for (PLAYER& p : Player)
             p = PLAYER{};
-        ASSERT_EQ(loadboard("$dozer.map", &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum), 0);
+        ASSERT_EQ(loadboard(Map(), &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum), 0);
         randomseed = 1;
         SpriteSetup();
         SpriteSetupPost();
@@ -56,6 +58,36 @@ class PlayerOnLevel : public testing::Test {
         domovethings();
     }
     std::int16_t Health() const { return User[pp->PlayerSprite]->Health; }
+    std::int16_t Sector(const char* name) const {
+        static const char* const names[] = {"hall", "step", "ledge", "crawl", "den", "thud", "hurt", "kill"};
+        for (std::int16_t i = 0; i < 8; ++i)
+            if (std::string_view(names[i]) == name)
+                return i;
+        return -1;
+    }
+    // One tic of the movement keys as the sampler turns them into map axes: forward and sideways
+    // steps (35 walking, 70 running) along the angle he faces.
+    void Walk(std::int32_t forward, std::int32_t strafe = 0, std::uint32_t bits = 0) {
+        const std::int64_t c = sintable[(pp->pang + 512) & 2047], s = sintable[pp->pang & 2047],
+                           ns = sintable[(pp->pang + 1536) & 2047];
+        Tic(bits, static_cast<std::int16_t>((forward * c >> 9) + (strafe * s >> 9)),
+            static_cast<std::int16_t>((forward * s >> 9) + (strafe * ns >> 9)));
+    }
+    // Walks ahead until he has fallen and landed (or died).
+    void WalkUntilLanded(int max_tics) {
+        bool fell = false;
+        for (int t = 0; t < max_tics && !(pp->Flags & PLF_DEAD); ++t) {
+            Walk(35);
+            fell = fell || pp->DoPlayerAction == DoPlayerFall;
+            if (fell && pp->DoPlayerAction == DoPlayerRun)
+                return;
+        }
+    }
+};
+
+class PlayerOnCourse : public PlayerOnLevel {
+  protected:
+    const char* Map() const override { return "$woods.map"; }
 };
 
 // The level's start stands on the see-through floor of the upper room: the player falls into the
@@ -122,6 +154,76 @@ TEST_F(PlayerOnLevel, FallsWalksTurnsAndJumpsThroughTheStackedRooms) {
     EXPECT_EQ(tics, 21) << "the landing tic, counting the jump's own";
     EXPECT_EQ(pp->cursectnum, lower);
     EXPECT_EQ(Health(), 100);
+}
+
+TEST_F(PlayerOnCourse, RunsUpTheStepAndIsStoppedByTheLedge) {
+    Tic();
+    for (int t = 0; t < 60; ++t)
+        Walk(70, 0, SK_RUN);
+    EXPECT_EQ(pp->cursectnum, Sector("step"));
+    EXPECT_LT(std::abs(pp->posz - (sector[Sector("step")].floorz - PLAYER_HEIGHT)), 8);
+    EXPECT_LT(pp->posx, 5120);
+    EXPECT_GT(pp->posx, 5120 - 300);
+}
+
+TEST_F(PlayerOnCourse, CrawlsThroughTheLowPassageAndStandsUpBeyond) {
+    Tic();
+    pp->posx = 2048;
+    pp->pang = 512; // south
+    for (int t = 0; t < 60; ++t)
+        Walk(35); // standing, the passage's ceiling stops him
+    EXPECT_EQ(pp->cursectnum, Sector("hall"));
+    EXPECT_LT(pp->posy, 4096);
+    for (int t = 0; t < 10; ++t)
+        Walk(35, 0, SK_CRAWL);
+    ASSERT_EQ(pp->cursectnum, Sector("crawl"));
+    for (int t = 0; t < 5; ++t)
+        Walk(35); // no room to stand: he goes on crawling
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerCrawl);
+    for (int t = 0; t < 200 && pp->cursectnum != Sector("den"); ++t)
+        Walk(35);
+    ASSERT_EQ(pp->cursectnum, Sector("den"));
+    for (int t = 0; t < 10; ++t)
+        Walk(35); // clear of the passage's low ceiling
+    for (int t = 0; t < 30; ++t)
+        Tic();
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+    EXPECT_LT(std::abs(pp->posz - (sector[Sector("den")].floorz - PLAYER_HEIGHT)), 8);
+}
+
+TEST_F(PlayerOnCourse, StrafesAlongTheHallWall) {
+    Tic();
+    pp->posy = 512;
+    for (int t = 0; t < 50; ++t)
+        Walk(35); // east, to the wall at x 4096 beside the step
+    const std::int32_t x = pp->posx;
+    EXPECT_GT(x, 4096 - 300);
+    for (int t = 0; t < 5; ++t)
+        Walk(35, 35); // into the wall and strafing north along it
+    EXPECT_EQ(pp->posx, x);
+    EXPECT_LT(pp->posy, 512 - 100);
+}
+
+// Walking off the hall's north edge into drops of 16,384, 65,536 and 344,064.
+TEST_F(PlayerOnCourse, TheDropsThudHurtAndKill) {
+    struct Drop {
+        const char* pit;
+        std::int32_t x;
+        std::int16_t health;
+        bool dead;
+    } drops[] = {{"thud", 512, 100, false}, {"hurt", 2048, 95, false}, {"kill", 3584, 0, true}};
+    for (const Drop& d : drops) {
+        SetUp();
+        Tic();
+        pp->posx = d.x;
+        pp->posy = 600;
+        pp->pang = 1536; // north
+        WalkUntilLanded(400);
+        EXPECT_EQ(pp->cursectnum, Sector(d.pit)) << d.pit;
+        EXPECT_EQ(Health(), d.health) << d.pit;
+        EXPECT_EQ((pp->Flags & PLF_DEAD) != 0, d.dead) << d.pit;
+        TearDown();
+    }
 }
 
 } // namespace

@@ -83,6 +83,21 @@ sprite landing 16500 4500 -2000 pic 2307 hitag 86 lotag 2
 sprite pool 1024 7000 floor pic 2307 hitag 0 lotag 3
 )";
 
+// A movement course: a tall hall with a step the player climbs and a ledge too high to climb from it
+// (east), a low passage he crawls through into a den (south), and three drops (north) deep enough
+// that landing first thuds, first hurts and kills. Eye heights are 0x3a00 standing, 0x2400 crawling.
+constexpr const char* woods = R"(
+sector hall floor 0 ceil -65536 floorpic 6 wallpic 3 : 0,0 1024,0 1536,0 2560,0 3072,0 4096,0 4096,1024 4096,3072 4096,4096 2560,4096 1536,4096 0,4096
+sector step floor -4096 ceil -65536 floorpic 10 wallpic 3 : 4096,1024 5120,1024 5120,3072 4096,3072
+sector ledge floor -13312 ceil -65536 floorpic 10 wallpic 3 : 5120,1024 6144,1024 6144,3072 5120,3072
+sector crawl floor 0 ceil -14336 wallpic 2 : 1536,4096 2560,4096 2560,6144 1536,6144
+sector den floor 0 ceil -32768 floorpic 3 wallpic 2 : 1024,6144 1536,6144 2560,6144 3072,6144 3072,8192 1024,8192
+sector thud floor 16384 ceil -65536 wallpic 2 : 0,-2048 1024,-2048 1024,0 0,0
+sector hurt floor 65536 ceil -65536 wallpic 2 : 1536,-2048 2560,-2048 2560,0 1536,0
+sector kill floor 344064 ceil -65536 wallpic 2 : 3072,-2048 4096,-2048 4096,0 3072,0
+start hall 1024 2048 0
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -95,6 +110,8 @@ sprite court 2048 1024 floor pic 1024 ang 512
 std::string level_description(std::string_view map_name) {
     if (map_name == "title.map")
         return title;
+    if (map_name == "$woods.map")
+        return woods;
     return map_name == "$dozer.map" ? world : showcase;
 }
 
