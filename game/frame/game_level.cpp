@@ -207,6 +207,8 @@ void InitNewGame() {
         pp.NetVersion = version;
         InitPanelSpriteList(&pp);
     }
+    for (USER& u : puser)
+        u = USER{};
 }
 
 void InitLevel() {
@@ -331,6 +333,11 @@ void TerminateLevel() {
     TrackTerminate();
     StopSound();
     Terminate3DSounds();
+    // Health and weapons carry into the next level of the game through the body's record.
+    for (std::int16_t p = 0; p < numplayers && p < MAX_QX_PLAYERS; p++)
+        for (std::int16_t i = headspritestat[STAT_PLAYER0 + p]; i >= 0; i = nextspritestat[i])
+            if (User[i])
+                puser[p] = *User[i];
     for (int stat = 0; stat < MAXSTATUS; stat++)
         while (headspritestat[stat] >= 0)
             KillSprite(headspritestat[stat]);
@@ -338,7 +345,15 @@ void TerminateLevel() {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
         PLAYER* pp = &Player[i];
         pClearSpriteList(pp);
-        pp->PlayerSprite = -1;
+        pp->DoPlayerAction = nullptr;
+        pp->SpriteP = pp->UnderSpriteP = nullptr;
+        pp->PlayerSprite = pp->PlayerUnderSprite = -1;
+        std::memset(pp->KeyOwned, 0, sizeof pp->KeyOwned);
+        pp->CurWpn = nullptr;
+        std::memset(pp->Wpn, 0, sizeof pp->Wpn);
+        std::memset(pp->InvSprite, 0, sizeof pp->InvSprite);
+        std::memset(pp->InvTics, 0, sizeof pp->InvTics);
+        pp->Killer = -1;
         InitPanelSpriteList(pp);
     }
     JS_UnInitLockouts();

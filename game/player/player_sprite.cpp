@@ -265,8 +265,14 @@ void PlayerStateControl(std::int16_t SpriteNum) {
     while ((u->State->Tics & SF_TICS_MASK) <= u->Tics) {
         u->Tics -= u->State->Tics & SF_TICS_MASK;
         u->State = u->State->NextState;
+        // A quick call's animator may change the state; the chain ends at a state without the flag.
         while (u->State->Tics & SF_QUICK_CALL) {
-            u->State->Animator(SpriteNum);
+            if (u->State->Animator)
+                u->State->Animator(SpriteNum);
+            if (!(u = User[SpriteNum]))
+                return;
+            if (!(u->State->Tics & SF_QUICK_CALL))
+                break;
             u->State = u->State->NextState;
         }
         if (u->State->Pic == 0)

@@ -441,4 +441,36 @@ TEST_F(PlayerMove, TheBodyHasACopyBelowTheWaterLineOfADiveArea) {
     EXPECT_EQ(pp->UnderSpriteP, nullptr);
 }
 
+TEST_F(PlayerMove, TheBodyAnimatesByItsGroups) {
+    const std::int16_t body = pp->PlayerSprite;
+    USER* u = User[body];
+    NewStateGroup(body, &sg_PlayerNinjaRun);
+    STATE* first = u->State;
+    for (int i = 0; i < 19; ++i) {
+        PlayerStateControl(body);
+        EXPECT_EQ(sprite[body].picnum, 1094) << "rotation 0's first picture";
+    }
+    EXPECT_EQ(u->State, first) << "four frames of 14 in 57 clock units: the footprint calls take none";
+    EXPECT_EQ(u->Tics, 1);
+
+    int dummy = 0;
+    pp->CurWpn = pp->Wpn[13] = reinterpret_cast<PANEL_SPRITE*>(&dummy); // the sword in hand
+    DoPlayerSpriteThrow(pp);
+    EXPECT_EQ(u->Rot, &sg_PlayerNinjaSword);
+    DoPlayerSpriteThrow(pp);
+    EXPECT_EQ(u->Rot, &sg_PlayerNinjaPunch) << "a second swing while the first still shows";
+    for (int i = 0; i < 12; ++i)
+        PlayerStateControl(body);
+    EXPECT_EQ(u->Rot, &sg_PlayerNinjaStand) << "back to standing after the swing";
+    pp->Flags |= PLF_CRAWLING;
+    DoPlayerSpriteThrow(pp);
+    EXPECT_EQ(u->Rot, &sg_PlayerNinjaStand) << "no swing while crawling";
+    pp->CurWpn = pp->Wpn[13] = nullptr;
+
+    NewStateGroup(body, &sg_PlayerDeath);
+    for (int i = 0; i < 200; ++i)
+        PlayerStateControl(body);
+    EXPECT_EQ(u->State->Pic, 1160) << "the death ends holding its last frame";
+}
+
 } // namespace

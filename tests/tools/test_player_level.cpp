@@ -37,7 +37,11 @@ class PlayerOnLevel : public testing::Test {
         NewGame = 1;
         for (PLAYER& p : Player)
             p = PLAYER{};
-        ASSERT_EQ(loadboard(Map(), &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum), 0);
+        Load(Map());
+    }
+    // The level start's set-up of the world and the players, as far as the movement needs it.
+    void Load(const char* map) {
+        ASSERT_EQ(loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum), 0);
         randomseed = 1;
         SpriteSetup();
         SpriteSetupPost();
@@ -224,6 +228,28 @@ TEST_F(PlayerOnCourse, TheDropsThudHurtAndKill) {
         EXPECT_EQ((pp->Flags & PLF_DEAD) != 0, d.dead) << d.pit;
         TearDown();
     }
+}
+
+// The next level of a game keeps the body's health and weapon; a new game starts them afresh.
+TEST_F(PlayerOnCourse, HealthAndWeaponCarryIntoTheNextLevel) {
+    Tic();
+    User[pp->PlayerSprite]->Health = 60;
+    User[pp->PlayerSprite]->WeaponNum = 2;
+    TerminateLevel();
+    EXPECT_EQ(pp->PlayerSprite, -1);
+    EXPECT_EQ(pp->DoPlayerAction, nullptr);
+    NewGame = 0;
+    Load("$dozer.map");
+    EXPECT_EQ(Health(), 60);
+    EXPECT_EQ(User[pp->PlayerSprite]->WeaponNum, 2);
+    Tic();
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+    TerminateLevel();
+    NewGame = 1;
+    InitNewGame();
+    Load(Map());
+    EXPECT_EQ(Health(), 100);
+    EXPECT_EQ(User[pp->PlayerSprite]->WeaponNum, 13);
 }
 
 } // namespace
