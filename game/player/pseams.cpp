@@ -6,10 +6,23 @@
 
 #define QX_SEAM __attribute__((weak))
 
-QX_SEAM void DoPlayerWade(PLAYER* pp) { DoPlayerBeginRun(pp); }
+// Until the water modes land, wading is walking: the move and the eye's height, and back to the run
+// mode on dry ground.
+QX_SEAM void DoPlayerWade(PLAYER* pp) {
+    DoPlayerMove(pp);
+    DoPlayerHeight(pp);
+    if (!pp->WadeDepth)
+        DoPlayerBeginRun(pp);
+}
 QX_SEAM void DoPlayerDive(PLAYER* pp) { DoPlayerBeginRun(pp); }
 QX_SEAM void DoPlayerFly(PLAYER* pp) { DoPlayerBeginRun(pp); }
-QX_SEAM void DoPlayerBeginWade(PLAYER*) {}
+QX_SEAM void DoPlayerBeginWade(PLAYER* pp) {
+    pp->friction = 50000;
+    pp->floor_dist = 0x1c00;
+    pp->ceiling_dist = 0x400;
+    pp->Flags &= ~(PLF_JUMPING | PLF_FALLING | PLF_CRAWLING);
+    pp->DoPlayerAction = DoPlayerWade;
+}
 QX_SEAM void DoPlayerBeginDiveNoWarp(PLAYER*) {}
 QX_SEAM void DoPlayerBeginFly(PLAYER*) {}
 // Nothing starts a climb while PlayerOnLadder answers false; a climb started anyway walks again.

@@ -150,6 +150,26 @@ TEST_F(PlayerMove, WalkingSpeedSettles) {
     }
 }
 
+TEST_F(PlayerMove, WadingLowersTheFrictionByTheDepth) {
+    sector[0].extra |= 0x1;
+    GetSectUser(0)->depth = 20;
+    for (int i = 0; i < 3; ++i)
+        Tic();
+    ASSERT_EQ(pp->WadeDepth, 20);
+    Tic(0, 127);
+    EXPECT_EQ(pp->xvect, 35718); // 48,768 x (50,000 - 20 x 100) / 65,536
+    std::int32_t x = pp->posx;
+    for (int i = 0; i < 10; ++i)
+        Tic(0, 1120);
+    EXPECT_GT(pp->posx, x + 500) << "he wades on";
+    EXPECT_EQ(pp->loz, 20 * 256) << "standing on the bottom, below the surface";
+    sector[0].extra &= ~0x1; // the water is gone
+    Tic(0, 1120);
+    EXPECT_EQ(pp->WadeDepth, 0);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
+    SectUserTerminate();
+}
+
 TEST_F(PlayerMove, LookUpReturnsTowardLevelAndStopsShortAbove) {
     Tic();
     Tic(SK_LOOK_UP);
