@@ -9,14 +9,49 @@
 #include "game/world/rooms.h"
 #include "game/world/rotator.h"
 #include "game/world/sector.h"
+#include "game/world/slidor.h"
+#include "game/world/spike.h"
 #include "game/world/tags.h"
+#include "game/world/vator.h"
 #include "engine/engine.h"
 
 #include <cstdlib>
 
 void PreMapCombineFloors() {}
 void SpriteSetupPost() {}
-void SpriteControl() {}
+namespace {
+
+// The movers' lists in their order, each with its wake routine: a waiting mover counts its Tics down
+// and starts again by itself, then runs in the same tic.
+struct MoverList {
+    std::int16_t stat;
+    void (*wake)(std::int16_t SpriteNum);
+};
+constexpr MoverList mover_lists[] = {
+    {STAT_VATOR, SetVatorActive}, {STAT_SPIKE, SetSpikeActive}, {STAT_ROTATOR, SetRotatorActive},
+    {STAT_SLIDOR, SetSlidorActive}};
+
+void MoverControl() {
+    for (const MoverList& m : mover_lists)
+        for (std::int16_t i = headspritestat[m.stat], next; i >= 0; i = next) {
+            next = nextspritestat[i];
+            USER* u = User[i];
+            if (!u)
+                continue;
+            if (u->Tics) {
+                u->Tics -= 3;
+                if (u->Tics > 0)
+                    continue;
+                m.wake(i);
+            }
+            if ((u->Flags & UF_ACTIVE) && u->ActorActionFunc)
+                u->ActorActionFunc(i);
+        }
+}
+
+} // namespace
+
+void SpriteControl() { MoverControl(); }
 
 void change_sprite_stat(std::int16_t SpriteNum, std::int16_t stat) { changespritestat(SpriteNum, stat); }
 
@@ -124,11 +159,14 @@ void SetupVator(std::int16_t SpriteNum) {
         sec.lotag = 206;
     u->vel_tgt = u->jump_speed = sp->ang;
     u->vel_rate = sp->xvel;
-    std::int32_t& plane = (sp->cstat & 0x100) ? sec.ceilingz : sec.floorz;
+    u->ActorActionFunc = sp->clipdist >= 2 ? DoVatorAuto : DoVator;
+    bool ceiling = (sp->cstat & 0x8) != 0;
+    std::int32_t& plane = ceiling ? sec.ceilingz : sec.floorz;
     u->sz = plane;
     u->z_tgt = sp->z;
     if (sp->extra & 0x40) {
         u->z_tgt = plane;
+        MoveSpritesWithSector(sp->sectnum, sp->z - plane, ceiling);
         plane = sp->z;
     }
     u->oz = plane;
@@ -143,14 +181,16 @@ void SetupSpike(std::int16_t SpriteNum) {
     sector[sp->sectnum].extra |= 0x40;
     u->vel_tgt = u->jump_speed = sp->ang;
     u->vel_rate = sp->xvel;
+    u->ActorActionFunc = sp->clipdist >= 2 ? DoSpikeAuto : DoSpike;
     std::int32_t cz, ch, fz, fh;
     getzrangepoint(sp->x, sp->y, sp->z, sp->sectnum, &cz, &ch, &fz, &fh);
-    std::int32_t h = (sp->cstat & 0x100) ? cz : fz;
+    std::int32_t h = (sp->cstat & 0x8) ? cz : fz;
     u->zclip = u->sz = h;
     u->z_tgt = sp->z;
     if (sp->extra & 0x40) {
         u->zclip = sp->z;
         u->z_tgt = h;
+        SpikeAlign(SpriteNum);
     }
     u->oz = u->zclip;
     change_sprite_stat(SpriteNum, STAT_SPIKE);
@@ -179,7 +219,10 @@ void SetupRotatorOrSlidor(std::int16_t SpriteNum, bool rotator) {
         }
     }
     u->Flags &= ~UF_ACTIVE;
+    u->ActorActionFunc = rotator ? DoRotator : DoSlidor;
     change_sprite_stat(SpriteNum, rotator ? STAT_ROTATOR : STAT_SLIDOR);
+    if (!rotator && (sp->extra & 0x400))
+        DoSlidorInstantClose(SpriteNum);
 }
 
 // The base shades of the light's sector walls (and their other sides with 0x400).

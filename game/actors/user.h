@@ -56,6 +56,10 @@ struct USER {
     std::int16_t flame;
     std::int16_t blur_dist;
     std::int16_t WaitTics;
+    spritetype* tgt_sp; // the target an actor goes for
+    std::int16_t LastDamage; // a spawn spot: 1 when it goes after one throw
+    std::int16_t DamageTics; // a player body: clock units to the next sector damage
+    std::int32_t xchange, ychange;
     std::int16_t track;
     std::int32_t sx, sy, sz;
     std::uint8_t spal;

@@ -10,6 +10,7 @@
 #include "game/frame/predict.h"
 #include "game/frame/seams.h"
 #include "game/player/player.h"
+#include "game/world/sector.h"
 
 #include "audio/music.h"
 #include "engine/build.h"

@@ -9,7 +9,6 @@
 
 #define QX_SEAM __attribute__((weak))
 
-QX_SEAM void PlayerOperateEnv(PLAYER*) {}
 
 QX_SEAM void updateinterpolations() {}
 QX_SEAM void short_updateinterpolations() {}
@@ -19,6 +18,31 @@ QX_SEAM void ProcessVisOn() {}
 QX_SEAM void ProcessQuakeOn() {}
 QX_SEAM void ProcessQuakeSpot() {}
 QX_SEAM void JS_ProcessEchoSpot() {}
+
+// Until sector objects, quakes, actor spawning and the weapons' effects land, the broadcast and the
+// movers find none of them.
+QX_SEAM void DoQuakeMatch(std::int16_t) {}
+QX_SEAM bool DoSectorObjectKillMatch(std::int16_t) { return false; }
+QX_SEAM void DoSectorObjectSetScale(std::int16_t) {}
+QX_SEAM void DoSOevent(std::int16_t, std::int16_t) {}
+QX_SEAM void TurnSectorObject(std::int16_t, std::int16_t) {}
+QX_SEAM void SOBJ_AlignFloorToPoint(std::int16_t, std::int32_t, std::int32_t, std::int32_t) {}
+QX_SEAM void SOBJ_AlignCeilingToPoint(std::int16_t, std::int32_t, std::int32_t, std::int32_t) {}
+QX_SEAM void SOwallmove(std::int16_t, std::int16_t, std::int16_t, std::int32_t*, std::int32_t*) {}
+QX_SEAM void AttachSpriteToSectorObject(std::int16_t, std::int16_t) {}
+QX_SEAM bool ActorSpawn(spritetype*) { return false; }
+QX_SEAM void SpawnItemsMatch(std::int16_t) {}
+QX_SEAM int DoGrating(std::int16_t) { return 0; }
+QX_SEAM void UnlockKeyLock(std::int16_t, std::int16_t) {}
+QX_SEAM std::int16_t SpawnSectorExp(std::int16_t) { return -1; }
+QX_SEAM int SpawnShrap(std::int16_t, std::int16_t) { return 0; }
+QX_SEAM void InitFireballTrap(std::int16_t) {}
+QX_SEAM void InitBoltTrap(std::int16_t) {}
+QX_SEAM void InitSpearTrap(std::int16_t) {}
+QX_SEAM int MissileHitMatch(std::int16_t, std::int16_t, std::int16_t) { return 0; }
+QX_SEAM void SpriteQueueDelete(std::int16_t) {}
+QX_SEAM void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
+QX_SEAM void UpdateSinglePlayKills(std::int16_t) {}
 
 QX_SEAM void WeaponOperate(PLAYER*) {}
 QX_SEAM void pSpriteControl(PLAYER*) {}

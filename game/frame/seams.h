@@ -5,6 +5,8 @@
 #include "game/frame/predict.h"
 #include "game/frame/sync.h"
 
+#include "engine/build.h"
+
 #include <cstdint>
 
 struct PLAYER;
@@ -20,7 +22,6 @@ void UpdatePlayerSprite(PLAYER* pp);
 void PlayerStateControl(std::int16_t SpriteNum);
 void DoPlayerSectorUpdatePostMove(PLAYER* pp);
 void PlayerGlobal(PLAYER* pp);
-void PlayerOperateEnv(PLAYER* pp);
 // The world's per-tic step.
 void updateinterpolations();
 void short_updateinterpolations();
@@ -30,6 +31,30 @@ void ProcessVisOn();
 void ProcessQuakeOn();
 void ProcessQuakeSpot();
 void JS_ProcessEchoSpot();
+// Sector objects, quakes, actors and weapons the world's broadcast and movers reach.
+struct SECTOR_OBJECT;
+void DoQuakeMatch(std::int16_t match);
+bool DoSectorObjectKillMatch(std::int16_t match);
+void DoSectorObjectSetScale(std::int16_t match);
+void DoSOevent(std::int16_t match, std::int16_t state);
+void TurnSectorObject(std::int16_t sop_num, std::int16_t amount);
+void SOBJ_AlignFloorToPoint(std::int16_t sop_num, std::int32_t x, std::int32_t y, std::int32_t z);
+void SOBJ_AlignCeilingToPoint(std::int16_t sop_num, std::int32_t x, std::int32_t y, std::int32_t z);
+void SOwallmove(std::int16_t wallnum, std::int16_t marker, std::int16_t dist, std::int32_t* dx, std::int32_t* dy);
+void AttachSpriteToSectorObject(std::int16_t sectnum, std::int16_t SpriteNum);
+bool ActorSpawn(spritetype* sp);
+void SpawnItemsMatch(std::int16_t match);
+int DoGrating(std::int16_t SpriteNum);
+void UnlockKeyLock(std::int16_t key_num, std::int16_t hit_sprite);
+std::int16_t SpawnSectorExp(std::int16_t Weapon);
+int SpawnShrap(std::int16_t ParentNum, std::int16_t Secondary);
+void InitFireballTrap(std::int16_t SpriteNum);
+void InitBoltTrap(std::int16_t SpriteNum);
+void InitSpearTrap(std::int16_t SpriteNum);
+int MissileHitMatch(std::int16_t Weapon, std::int16_t WeaponNum, std::int16_t hit_sprite);
+void SpriteQueueDelete(std::int16_t SpriteNum);
+void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
+void UpdateSinglePlayKills(std::int16_t SpriteNum);
 // Weapons.
 void WeaponOperate(PLAYER* pp);
 void pSpriteControl(PLAYER* pp);

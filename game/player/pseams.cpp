@@ -68,3 +68,5 @@ QX_SEAM void InventoryTimer(PLAYER*) {}
 QX_SEAM void DoPaletteFlash(PLAYER*) {}
 QX_SEAM std::int16_t user_quote_time[6];
 QX_SEAM std::int32_t quotebot, quotebotgoal;
+// No stars are thrown until the weapons land.
+QX_SEAM bool DoPlayerGrabStar(PLAYER*) { return false; }

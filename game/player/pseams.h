@@ -44,5 +44,7 @@ void DoPaletteFlash(PLAYER* pp);
 // The message lines: time left on each, the newest line's row and the row it moves toward.
 extern std::int16_t user_quote_time[6];
 extern std::int32_t quotebot, quotebotgoal;
+// Stars stuck in walls picked up by use; true when one was taken.
+bool DoPlayerGrabStar(PLAYER* pp);
 // A line on the player's information line.
 void PutStringInfo(PLAYER* pp, const char* text);

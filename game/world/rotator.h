@@ -1,7 +1,10 @@
-// The record of a rotating or sliding door, reached from its marker's `USER`.
+// Rotators: every wall of a sector turned about a pivot marker; and the record rotators and slidors
+// share, reached from the marker's `USER`.
 #pragma once
 
 #include <cstdint>
+
+struct PLAYER;
 
 struct ROTATOR {
     std::int32_t position, open_position, target;
@@ -10,3 +13,17 @@ struct ROTATOR {
     std::int32_t* start_x;
     std::int32_t* start_y;
 };
+
+// One step of position toward target, the speed growing by speed_step; true on arriving.
+bool RotatorPositionStep(ROTATOR* r);
+
+void SetRotatorActive(std::int16_t SpriteNum);
+void SetRotatorInactive(std::int16_t SpriteNum);
+void ReverseRotator(std::int16_t SpriteNum);
+std::int16_t DoRotatorOperate(PLAYER* pp, std::int16_t sectnum);
+std::int16_t DoRotatorMatch(PLAYER* pp, std::int16_t match, bool manual);
+bool TestRotatorMatchActive(std::int16_t match);
+void DoRotatorSetInterp(std::int16_t SpriteNum);
+void DoRotatorStopInterp(std::int16_t SpriteNum);
+void DoRotatorMove(std::int16_t SpriteNum);
+int DoRotator(std::int16_t SpriteNum);

@@ -86,6 +86,51 @@ void DoSpringBoardDown();
 void initlava();
 void movelava();
 
+// ---- Operating: the player's use action, switches and trip triggers
+#define MAX_NEAR_TAG_INFO 16
+constexpr std::int16_t NTAG_SEARCH_LO_HI = 3;
+struct NEAR_TAG_INFO {
+    std::int32_t dist; // below 0 ends a list
+    std::int16_t sector, wall, sprite;
+};
+extern std::int16_t nti_cnt;
+
+void PlayerOperateEnv(PLAYER* pp);
+int OperateSprite(std::int16_t SpriteNum, bool player_is_operating);
+int OperateSector(std::int16_t sectnum, bool player_is_operating);
+int OperateWall(std::int16_t wallnum, bool player_is_operating);
+int ShootableSwitch(std::int16_t SpriteNum);
+// 999 asks the state (0 off, 1 on); 0 or 1 sets it; -1 toggles. The switch's state after the call.
+std::int16_t AnimateSwitch(spritetype* sp, std::int16_t state);
+bool ComboSwitchTest(std::int16_t combo_type, std::int16_t match);
+void OperateTripTrigger(PLAYER* pp);
+void OperateContinuousTrigger(PLAYER* pp);
+bool NearThings(PLAYER* pp);
+void NearTagList(NEAR_TAG_INFO* list, PLAYER* pp, std::int32_t z, std::int32_t dist, std::int16_t type,
+                 std::int16_t count);
+void BuildNearTagList(NEAR_TAG_INFO* list, std::int32_t size, PLAYER* pp, std::int32_t z, std::int32_t dist,
+                      std::int16_t type, std::int16_t count);
+void PlayerTakeSectorDamage(PLAYER* pp);
+
+// ---- The match broadcast and the matchable markers
+void DoMatchEverything(PLAYER* pp, std::int16_t match, std::int16_t state);
+void DoSoundSpotMatch(std::int16_t match, std::int16_t sound_num);
+void DoSoundSpotStopSound(std::int16_t match);
+void DoStopSoundSpotMatch(std::int16_t match);
+std::int16_t DoSpawnActorTrigger(std::int16_t match);
+bool SearchExplodeSectorMatch(std::int16_t match);
+void KillMatchingCrackSprites(std::int16_t match);
+void DoExplodeSector(std::int16_t match);
+void SectorExp(std::int16_t SpriteNum, std::int16_t sectnum, std::int16_t orig_ang, std::int32_t zh);
+int WeaponExplodeSectorInRange(std::int16_t weapon);
+void DoSpawnSpotsForKill(std::int16_t match);
+void DoSpawnSpotsForDamage(std::int16_t match);
+int DoSpawnSpot(std::int16_t SpriteNum);
+void DoTrapReset(std::int16_t match);
+void DoTrapMatch(std::int16_t match);
+void DoChangorMatch(std::int16_t match);
+void DoDeleteSpriteMatch(std::int16_t match);
+
 // ---- Set-up entries of modules still to come
 void TrackSetup();
 void TrackTerminate(); // frees every track's points and clears the table

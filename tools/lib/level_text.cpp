@@ -25,7 +25,7 @@ sector pool floor 4096 ceil -32768 floorpic 300 extra 1 wallpic 2 : 1024,6144 30
 sector pit floor 6144 ceil -32768 floorpic 175 extra 1 wallpic 2 : 3072,6144 4096,6144 4096,8192 3072,8192
 sector mirror floor 0 ceil -32768 : -1024,1024 0,1024 0,3072 -1024,3072
 start hall 2048 2048 1536
-sprite door 2048 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x100 ang 256 xvel 8
+sprite door 2048 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0
 sprite lift 4608 -3840 -8192 pic 2307 hitag 92 lotag 11 ang 256 xvel 8
 sprite north 4090 -2048 -12288 pic 551 lotag 206 hitag 11 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite yard 8186 3072 -18432 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
@@ -98,6 +98,48 @@ sector kill floor 344064 ceil -65536 wallpic 2 : 3072,-2048 4096,-2048 4096,0 30
 start hall 1024 2048 0
 )";
 
+// The movers, switches and triggers along one corridor, walked from west to east: a door opened by
+// use, a lift thrown by its switch, a swinging door, a sliding door, a trip trigger whose match opens
+// the next door, moves a wall corner, changes a floor and copies a sector, a secret, a key-locked door,
+// and a spike that tilts a floor by itself.
+constexpr const char* harbor = R"(
+sector start floor 0 ceil -32768 : 0,0 2048,0 2048,1024 0,1024
+sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,0 2176,0 2176,1024 2048,1024
+sector quay floor 0 ceil -32768 : 2176,0 4096,0 4096,1024 2176,1024
+sector lift floor 0 ceil -40960 floorpic 9 wallpic 4 : 4096,0 5120,0 5120,1024 4096,1024
+sector pier floor -8192 ceil -40960 : 5120,0 7168,0 7168,1024 5120,1024
+sector shed floor -8192 ceil -40960 : 7168,0 10240,0 10240,776 10240,1024 7168,1024 | 8192,8 8192,1016 8224,1016 8224,8
+sector swing floor -8192 ceil -8192 wallpic 3 : 8192,8 8224,8 8224,1016 8192,1016
+sector gap floor -8192 ceil -40960 : 10240,0 10368,0 10368,776 10240,776
+sector slide floor -8192 ceil -8192 wallpic 3 : 10240,776 10368,776 10368,1024 10240,1024
+wall slide 0 lotag 223
+sector yard floor -8192 ceil -40960 : 10368,0 11008,0 11008,1024 10368,1024 10368,776
+sector trip floor -8192 ceil -40960 floorpic 10 lotag 211 hitag 30 : 11008,0 11264,0 11264,1024 11008,1024
+sector dock floor -8192 ceil -40960 : 11264,0 12416,0 12416,1024 11800,1024 11264,1024
+sector gate floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 12416,0 12544,0 12544,1024 12416,1024
+sector cache floor -8192 ceil -40960 lotag 217 : 12544,0 13568,0 13568,1024 12544,1024
+sector vault floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 13568,0 13696,0 13696,1024 13568,1024
+sector hold floor -8192 ceil -40960 : 13696,0 15000,0 15000,1024 13696,1024
+sector ramp floor -8192 ceil -40960 floorpic 3 : 15000,0 16000,0 16000,1024 15000,1024
+sector model floor -8192 ceil -40960 floorpic 11 wallpic 3 : 20000,0 21024,0 21024,1024 20000,1024
+start start 1024 512 0
+sprite door 2112 512 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
+sprite lift 5114 512 -12288 pic 551 lotag 206 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite swing 8208 512 floor pic 2307 hitag 143 lotag 40 xvel -512 zvel 0x1002 owner 0
+sprite swing 8208 24 floor pic 2307 hitag 144 lotag 40
+sprite slide 10304 8 floor pic 2307 hitag 145 lotag 41 xvel 768 zvel 0x1002 owner 0 extra 0x400
+sprite dock 11800 1024 floor pic 2307 hitag 103 lotag 30 ang 512 dist 256 owner 0x100
+sprite dock 12000 512 floor pic 2307 hitag 146 lotag 30 ang 10
+sprite gate 12480 512 -40960 pic 2307 hitag 92 lotag 30 cstat 0x8 ang 256 xvel 8 owner 0
+sprite vault 13632 512 -40960 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite vault 13632 256 floor pic 2307 hitag 29 lotag 1
+sprite hold 14000 512 floor pic 2307 hitag 58 lotag 30
+sprite model 20512 512 floor pic 2307 hitag 59 lotag 30
+sprite model 20512 256 floor pic 3 xrepeat 32 yrepeat 32
+sprite ramp 15900 512 -12288 pic 2307 hitag 106 lotag 50 clipdist 2 ang 64 zvel -32768 owner 0x800
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -112,6 +154,8 @@ std::string level_description(std::string_view map_name) {
         return title;
     if (map_name == "$woods.map")
         return woods;
+    if (map_name == "$harbor.map")
+        return harbor;
     return map_name == "$dozer.map" ? world : showcase;
 }
 

@@ -14,12 +14,13 @@ namespace sample {
 namespace {
 
 // Description lines ('#' starts a comment):
-//   sector NAME key value ... : x,y x,y ...     one loop, clockwise; keys: floor ceil floorpic ceilpic
-//                                                wallpic sky slope lotag hitag extra shade
+//   sector NAME key value ... : x,y x,y ...     the outer loop clockwise, then any inner loops each after
+//                                                a '|', the other way round; keys: floor ceil floorpic
+//                                                ceilpic wallpic sky slope lotag hitag extra shade
 //   wall NAME INDEX key value ...                the INDEX-th wall of the sector: pic overpic cstat lotag hitag
 //   sprite NAME x y z key value ...              z "floor" is the sector's floor; keys: pic ang lotag
 //                                                hitag cstat xrepeat yrepeat clipdist owner xvel
-//                                                yvel zvel extra
+//                                                yvel zvel extra dist (xoffset and yoffset as one)
 //   start NAME x y ang                           the player's start, standing on the floor
 struct Compiler {
     std::map<std::string, int> sectors;
@@ -75,29 +76,36 @@ struct Compiler {
             else if (key == "shade") sec.floorshade = sec.ceilingshade = static_cast<std::int8_t>(n);
             else fail("unknown sector key " + key);
         }
-        std::vector<std::pair<std::int32_t, std::int32_t>> points;
+        // Loops are separated by '|': the outer one clockwise, the inner ones the other way round.
+        std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> loops(1);
         std::string p;
         while (in >> p) {
+            if (p == "|") {
+                loops.emplace_back();
+                continue;
+            }
             auto comma = p.find(',');
             if (comma == std::string::npos)
                 fail("point without a comma: " + p);
-            points.emplace_back(number(p.substr(0, comma)), number(p.substr(comma + 1)));
+            loops.back().emplace_back(number(p.substr(0, comma)), number(p.substr(comma + 1)));
         }
-        if (points.size() < 3 || numwalls + points.size() > MAXWALLS)
-            fail("a sector needs 3 points and room for its walls");
         sec.wallptr = numwalls;
-        sec.wallnum = static_cast<std::int16_t>(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            walltype& w = wall[numwalls + i];
-            w = walltype{};
-            w.x = points[i].first, w.y = points[i].second;
-            w.point2 = static_cast<std::int16_t>(numwalls + (i + 1) % points.size());
-            w.nextwall = w.nextsector = -1;
-            w.picnum = wallpic;
-            w.overpicnum = 0;
-            w.xrepeat = 8, w.yrepeat = 8;
+        for (const auto& points : loops) {
+            if (points.size() < 3 || numwalls + points.size() > MAXWALLS)
+                fail("a loop needs 3 points and room for its walls");
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                walltype& w = wall[numwalls + i];
+                w = walltype{};
+                w.x = points[i].first, w.y = points[i].second;
+                w.point2 = static_cast<std::int16_t>(numwalls + (i + 1) % points.size());
+                w.nextwall = w.nextsector = -1;
+                w.picnum = wallpic;
+                w.overpicnum = 0;
+                w.xrepeat = 8, w.yrepeat = 8;
+            }
+            numwalls = static_cast<std::int16_t>(numwalls + points.size());
         }
-        numwalls = static_cast<std::int16_t>(numwalls + points.size());
+        sec.wallnum = static_cast<std::int16_t>(numwalls - sec.wallptr);
     }
 
     void set_wall(std::istringstream& in) {
@@ -150,6 +158,10 @@ struct Compiler {
             else if (key == "yvel") sp.yvel = static_cast<std::int16_t>(n);
             else if (key == "zvel") sp.zvel = static_cast<std::int16_t>(n);
             else if (key == "extra") sp.extra = static_cast<std::int16_t>(n);
+            else if (key == "dist") { // xoffset and yoffset as one 16-bit number
+                sp.xoffset = static_cast<std::int8_t>(n & 0xFF);
+                sp.yoffset = static_cast<std::int8_t>((n >> 8) & 0xFF);
+            }
             else fail("unknown sprite key " + key);
         }
     }
