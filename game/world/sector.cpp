@@ -15,6 +15,16 @@ SPRING_BOARD SpringBoard[MAX_SPRING_BOARD];
 std::int32_t x_min_bound, y_min_bound, x_max_bound, y_max_bound;
 std::int16_t LevelSecrets;
 
+namespace {
+// Free until the first level's set-up fills them: a step before it finds nothing to move.
+const bool world_tables_free = [] {
+    std::memset(SineWall, 0xFF, sizeof SineWall);
+    std::memset(SineWaveFloor, 0xFF, sizeof SineWaveFloor);
+    std::memset(SpringBoard, 0xFF, sizeof SpringBoard);
+    return true;
+}();
+} // namespace
+
 void WorldLevelError(const char* format, ...) {
     char text[256];
     va_list args;

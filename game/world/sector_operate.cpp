@@ -468,6 +468,7 @@ bool NearThings(PLAYER* pp) {
 void PlayerOperateEnv(PLAYER* pp) {
     if (Prediction)
         return;
+
     if (pp->input.bits & SK_OPERATE) {
         if (pp->KeyPressFlags & KEY_USE_LATCH)
             PlayerUse(pp);

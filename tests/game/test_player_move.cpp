@@ -354,6 +354,7 @@ class Teleporter : public PlayerMove {
         change_sprite_stat(send, STAT_WARP);
         change_sprite_stat(marker_, STAT_WARP);
         Start(1100, 1000, from_);
+        pp->lastcursectnum = pp->cursectnum; // starting in the teleporter sets off no warp
         Tic();
     }
 };
