@@ -1,12 +1,14 @@
 // Input sampling: key movement turned into the map's axes, the slow start of key turning, the
-// two opposite keys, and the weapon keys.
+// two opposite keys, the weapon keys and the free-scrolling map.
 #include "engine/build.h"
 #include "game/frame/config.h"
 #include "game/frame/game.h"
 #include "game/frame/input.h"
 #include "game/frame/net.h"
+#include "game/frame/player.h"
 #include "game/frame/seams.h"
 #include "game/player/player.h"
+#include "game/world/sector.h"
 #include "platform/pc/machine.h"
 #include "utility/control.h"
 #include "utility/keyboard.h"
@@ -90,6 +92,26 @@ TEST_F(Sampler, QuitFlagTravelsAsBit23) {
     MultiPlayQuitFlag = 1;
     EXPECT_TRUE(Sample().bits & SK_QUIT);
     MultiPlayQuitFlag = 0;
+}
+
+// While the overhead map scrolls freely the movement keys move its centre (running or not), within
+// the map's extent, and the packet carries no movement.
+TEST_F(Sampler, TheFreeScrollingMapMovesItsCentreNotThePlayer) {
+    ScrollMode2D = 1;
+    dimensionmode = 5;
+    x_min_bound = y_min_bound = 0;
+    x_max_bound = y_max_bound = 3000;
+    Follow_posx = Follow_posy = 1000;
+    KB_KeyDown[kForward] = 1;
+    KB_KeyDown[kRun] = 1;
+    INPUT_PACKET p = Sample();
+    EXPECT_EQ(p.vel, 0);
+    EXPECT_EQ(Follow_posx, 1000 + 1120);
+    EXPECT_EQ(Follow_posy, 1000);
+    Sample();
+    EXPECT_EQ(Follow_posx, 3000);
+    ScrollMode2D = 0;
+    dimensionmode = 3;
 }
 
 // The fly key reaches the tic as bit 28 under god mode alone, and is marked up so a held key
