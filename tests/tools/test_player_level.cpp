@@ -89,6 +89,33 @@ class PlayerOnLevel : public testing::Test {
     }
 };
 
+// Walking into the world level's teleporter room sends him to the arrival room, where he stands
+// still for ten tics.
+TEST_F(PlayerOnLevel, TheTeleporterSendsHimOnAndHoldsHimBriefly) {
+    Tic();
+    std::int16_t hall = -1, arrival = -1;
+    updatesector(4300, 4500, &hall);
+    updatesector(11000, 4500, &arrival);
+    ASSERT_GE(hall, 0);
+    pp->posx = 4300, pp->posy = 4500, pp->posz = sector[hall].floorz - PLAYER_CRAWL_HEIGHT;
+    pp->cursectnum = hall;
+    pp->pang = 0;
+    int t = 0;
+    while (pp->DoPlayerAction != DoPlayerTeleportPause && t++ < 100)
+        Walk(35);
+    ASSERT_EQ(pp->DoPlayerAction, DoPlayerTeleportPause);
+    EXPECT_EQ(pp->cursectnum, arrival);
+    EXPECT_EQ(sprite[pp->PlayerSprite].sectnum, arrival);
+    const std::int32_t x = pp->posx;
+    for (t = 0; pp->DoPlayerAction == DoPlayerTeleportPause && t < 40; ++t)
+        Walk(35);
+    EXPECT_EQ(t, 9) << "ten tics with the arrival's own, in which the pause already ran";
+    EXPECT_EQ(pp->posx, x);
+    Walk(35);
+    EXPECT_GT(pp->posx, x) << "walking again";
+    EXPECT_EQ(pp->cursectnum, arrival) << "the arrival room does not send him back";
+}
+
 class PlayerOnCourse : public PlayerOnLevel {
   protected:
     const char* Map() const override { return "$woods.map"; }
