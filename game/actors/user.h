@@ -54,7 +54,8 @@ struct USER {
     std::int32_t Radius;
     std::int32_t overlap_z;
     std::int16_t flame;
-    std::int16_t blur_dist;
+    std::int16_t blur_dist; // spacing of motion-blur copies
+    std::int16_t blur_num;  // motion-blur copies drawn behind the sprite
     std::int16_t WaitTics;
     spritetype* tgt_sp; // the target an actor goes for
     std::int16_t LastDamage; // a spawn spot: 1 when it goes after one throw

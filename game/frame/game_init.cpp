@@ -10,6 +10,8 @@
 #include "game/frame/scrip2.h"
 #include "game/frame/tenqx.h"
 #include "game/frame/timer.h"
+#include "game/front/border.h"
+#include "game/front/colormap.h"
 #include "game/front/sounds.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
@@ -144,14 +146,24 @@ void StartVideo() {
     getvalidvesamodes();
     Set_GameMode();
     GraphicsMode = 1;
-    for (int i = 0; i < 2; i++) {
-        clearview(0);
-        nextpage();
+    for (int pass = 0; pass < 2; pass++) {
+        for (int i = 0; i < 2; i++) {
+            clearview(0);
+            nextpage();
+        }
+        if (pass == 0)
+            SetupAspectRatio();
     }
 }
 
-// The palette at the configured brightness.
-void StartPalette() { setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette); }
+// The game's base palette and its copy, then the configured brightness. The base is the engine's
+// palette itself: the card still shows its mode-set colours here, not the game's.
+void StartPalette() {
+    std::memcpy(palette_data, palette, sizeof palette_data);
+    std::memcpy(opalette_data, palette_data, sizeof opalette_data);
+    setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette);
+    setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette_data);
+}
 
 } // namespace
 
@@ -245,6 +257,7 @@ void InitGame() {
     inittimer();
     CDAudio_Init();
     InitFX();
+    InitPalette();
     StartNetwork();
     LoadDemoRun();
     LoadArt();

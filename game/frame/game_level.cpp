@@ -11,6 +11,7 @@
 #include "game/frame/qxconfig.h"
 #include "game/frame/seams.h"
 #include "game/frame/sync.h"
+#include "game/front/border.h"
 #include "game/front/draw.h"
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
@@ -261,7 +262,9 @@ void InitRunLevel() {
         LoadGameOutsideMoveLoop = 0;
         if (gs.Ambient)
             StartAmbientSound();
+        SetCrosshair();
         PlaySong(LevelSong);
+        SetRedrawScreen(&Player[myconnectindex]);
         std::int32_t clock = PlayClock;
         InitTimingVars();
         PlayClock = clock;
@@ -283,6 +286,7 @@ void InitRunLevel() {
     waitforeverybody();
     CheckVersion(GameVersion);
     InitTimingVars();
+    SetRedrawScreen(&Player[myconnectindex]);
     FX_SetVolume(gs.SoundVolume);
     if (gs.Ambient)
         StartAmbientSound();
@@ -404,6 +408,7 @@ void AutoNetStart() {
     waitforeverybody();
     ExitLevel = 0;
     FinishedLevel = 0;
+    BorderAdjust = 1;
     InMenuLevel = 0;
 }
 
@@ -430,6 +435,7 @@ void MenuLevel() {
     DrawMenuLevelScreen();
     nextpage();
     waitforeverybody();
+    BorderAdjust = 0;
     KB_ClearKeysDown();
     FinishAnim = 0;
     for (;;) {
@@ -445,6 +451,7 @@ void MenuLevel() {
         DrawMenuLevelScreen();
         nextpage();
     }
+    BorderAdjust = 1;
     KB_KeyDown[sc_Escape] = 0;
     KB_ClearKeysDown();
     InMenuLevel = 0;

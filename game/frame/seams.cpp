@@ -1,6 +1,9 @@
 // Weak stand-ins for the entry points of modules not written yet (see seams.h).
 #include "game/frame/seams.h"
 
+#include "game/actors/state.h"
+#include "game/player/player.h"
+#include "game/weapons/weapon.h"
 #include "utility/keyboard.h"
 
 #include <cstdarg>
@@ -45,24 +48,46 @@ QX_SEAM void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
 QX_SEAM void UpdateSinglePlayKills(std::int16_t) {}
 
 QX_SEAM void WeaponOperate(PLAYER*) {}
-QX_SEAM void pSpriteControl(PLAYER*) {}
 QX_SEAM void PlayerUpdateTimeLimit(PLAYER*) {}
 QX_SEAM void DoBloodSpray(std::int16_t, std::int16_t, std::int16_t) {}
+// No star is thrown until the weapon code lands: empty lists.
+QX_SEAM STATE s_Star[1], s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
+QX_SEAM extern const std::int16_t StarStateCount = 0;
 
-// Until the screen text lands, the message line is the program's output.
-QX_SEAM void adduserquote(const char* text) { std::printf("%s\n", text); }
-QX_SEAM void PutStringTimer(PLAYER*, std::int16_t, std::int16_t, const char*, std::int16_t) {}
-QX_SEAM void pClearTextLine(PLAYER*, std::int32_t) {}
-QX_SEAM void PutStringInfoLine(PLAYER*, const char*) {}
-QX_SEAM std::int16_t MNU_MeasureString(const char*) { return 0; }
-QX_SEAM void MNU_DrawString(std::int16_t, std::int16_t, const char*, std::int16_t, std::int16_t) {}
-QX_SEAM void SetRedrawScreen(PLAYER*) {}
+// The frag count without the status bar's own number drawing: kills wrap at 1000.
+QX_SEAM void PlayerUpdateKills(PLAYER* pp, std::int16_t value) {
+    pp->Kills = static_cast<std::int16_t>((pp->Kills + value) % 1000);
+    DisplayFragNumbers(pp);
+}
 
+QX_SEAM std::int32_t zoom = 768;
+QX_SEAM void DrawOverlapRoom(std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::int32_t, std::int16_t) {}
+QX_SEAM void JS_DrawMirrors(PLAYER*, std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::int32_t) {}
+QX_SEAM void QuakeViewChange(const PLAYER*, std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*) {}
+QX_SEAM void VisViewChange(const PLAYER*, std::int32_t*) {}
+QX_SEAM void JAnalyzeSprites(spritetype*) {}
+QX_SEAM void BackView(std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*, std::int32_t) {}
+QX_SEAM void CameraView(const PLAYER*, std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*,
+                        std::int32_t*) {}
+QX_SEAM void drawoverheadmap(std::int32_t, std::int32_t, std::int32_t, std::int16_t) {}
+QX_SEAM void PrintLocationInfo(PLAYER*) {}
+QX_SEAM void PrintSpriteInfo(PLAYER*) {}
+QX_SEAM void DrawCrosshair(PLAYER*) {}
+QX_SEAM void DoPlayerDiveMeter(PLAYER*) {}
+QX_SEAM void BossHealthMeter() {}
+QX_SEAM void DrawConInput(PLAYER*) {}
+QX_SEAM void DrawMessageInput(PLAYER*) {}
+QX_SEAM void DrawCompass(PLAYER*) {}
+QX_SEAM void UpdateMiniBar(PLAYER*) {}
+QX_SEAM void MNU_DrawMenu() {}
+QX_SEAM void SecretInfo(PLAYER*) {}
+QX_SEAM void DrawCheckKeys(PLAYER*) {}
 QX_SEAM void PlayMessageSound() {}
 QX_SEAM std::uint8_t Global_PLock;
 QX_SEAM std::int32_t GodMode;
 
 QX_SEAM void CON_ProcessUserCommand() {}
+QX_SEAM std::uint8_t ConPanel;
 // Until the console lands, its lines are the program's output.
 QX_SEAM void CON_ConMessage(const char* format, ...) {
     va_list args;

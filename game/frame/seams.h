@@ -4,6 +4,10 @@
 
 #include "game/frame/predict.h"
 #include "game/frame/sync.h"
+#include "game/front/border.h"
+#include "game/front/menus.h"
+#include "game/front/text.h"
+#include "game/weapons/panel.h"
 
 #include "engine/build.h"
 
@@ -57,17 +61,39 @@ void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
 void UpdateSinglePlayKills(std::int16_t SpriteNum);
 // Weapons.
 void WeaponOperate(PLAYER* pp);
-void pSpriteControl(PLAYER* pp);
 void PlayerUpdateTimeLimit(PLAYER* pp);
 void DoBloodSpray(std::int16_t SpriteNum, std::int16_t a, std::int16_t b);
-// Text on the screen: messages, timed strings and the information line.
-void adduserquote(const char* text);
-void PutStringTimer(PLAYER* pp, std::int16_t x, std::int16_t y, const char* text, std::int16_t time);
-void pClearTextLine(PLAYER* pp, std::int32_t y);
-void PutStringInfoLine(PLAYER* pp, const char* text);
-std::int16_t MNU_MeasureString(const char* text);
-void MNU_DrawString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal);
-void SetRedrawScreen(PLAYER* pp);
+// The status bar's frag count of a player (weapons): adds value and redraws it.
+void PlayerUpdateKills(PLAYER* pp, std::int16_t value);
+// The frame's neighbours: rooms over rooms and mirrors, quakes and flashes, the cameras, the
+// overhead map and the heads-up pieces of the modules still to come.
+struct PLAYER;
+struct spritetype;
+extern std::int32_t zoom;
+void DrawOverlapRoom(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, std::int32_t horiz,
+                     std::int16_t sectnum);
+void JS_DrawMirrors(PLAYER* pp, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang,
+                    std::int32_t horiz);
+void QuakeViewChange(const PLAYER* pp, std::int32_t* z, std::int32_t* x, std::int32_t* y, std::int16_t* ang);
+void VisViewChange(const PLAYER* pp, std::int32_t* vis);
+void JAnalyzeSprites(spritetype* tsp);
+void BackView(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int16_t* ang,
+              std::int32_t horiz);
+void CameraView(const PLAYER* pp, std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum,
+                std::int16_t* ang, std::int32_t* horiz);
+void drawoverheadmap(std::int32_t x, std::int32_t y, std::int32_t zoom, std::int16_t ang);
+void PrintLocationInfo(PLAYER* pp);
+void PrintSpriteInfo(PLAYER* pp);
+void DrawCrosshair(PLAYER* pp);
+void DoPlayerDiveMeter(PLAYER* pp);
+void BossHealthMeter();
+void DrawConInput(PLAYER* pp);
+void DrawMessageInput(PLAYER* pp);
+void DrawCompass(PLAYER* pp);
+void UpdateMiniBar(PLAYER* pp);
+void MNU_DrawMenu();
+void SecretInfo(PLAYER* pp);
+void DrawCheckKeys(PLAYER* pp);
 // Sounds (PlaySoundRTS and DoUpdateSounds3D are the sound layer's, game/front).
 void PlaySoundRTS(std::int32_t rts_num);
 void DoUpdateSounds3D();
@@ -79,5 +105,7 @@ extern std::int32_t GodMode;
 // The console.
 void CON_ProcessUserCommand();
 void CON_ConMessage(const char* format, ...);
+// Set while the console panel is open.
+extern std::uint8_t ConPanel;
 // The menus' small text field: 1 still editing, 0 Enter, -1 Escape.
 int MNU_InputSmallString(char* buffer, int width);

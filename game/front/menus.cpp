@@ -1,6 +1,8 @@
-// The menus: for now the network game's start, used by the automatic start from the command line.
+// The menus: for now the network game's start, used by the automatic start from the command line,
+// and the two tile fonts that texts over the game use.
 #include "game/front/menus.h"
 
+#include "engine/build.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/input.h"
@@ -66,4 +68,43 @@ bool MNU_StartNetGame() {
         netbroadcastpacket(bytes, sizeof bytes);
     }
     return true;
+}
+
+namespace {
+
+constexpr std::int16_t NORMAL_FONT = 4575, SMALL_FONT = 2897;
+
+bool FontChar(char c) { return c >= '!' && c <= '~'; }
+
+std::int16_t MeasureFont(const char* text, std::int16_t base) {
+    std::int32_t w = 0;
+    for (const char* p = text; *p && (*p == ' ' || FontChar(*p)); ++p)
+        w += *p == ' ' ? 4 : tilesizx[base + static_cast<unsigned char>(*p)];
+    return static_cast<std::int16_t>(w);
+}
+
+void DrawFont(std::int16_t x, std::int16_t y, const char* text, std::int16_t base, std::int16_t shade,
+              std::int16_t pal) {
+    std::int32_t at = x;
+    for (const char* p = text; *p && (*p == ' ' || FontChar(*p)); ++p) {
+        if (*p == ' ') {
+            at += 4;
+            continue;
+        }
+        auto pic = static_cast<std::int16_t>(base + static_cast<unsigned char>(*p));
+        rotatesprite(at << 16, y << 16, 65536, 0, pic, static_cast<std::int8_t>(shade), static_cast<std::uint8_t>(pal),
+                     10, 0, 0, xdim - 1, ydim - 1);
+        at += tilesizx[pic];
+    }
+}
+
+} // namespace
+
+std::int16_t MNU_MeasureString(const char* text) { return MeasureFont(text, NORMAL_FONT); }
+void MNU_DrawString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal) {
+    DrawFont(x, y, text, NORMAL_FONT, shade, pal);
+}
+std::int16_t MNU_MeasureSmallString(const char* text) { return MeasureFont(text, SMALL_FONT); }
+void MNU_DrawSmallString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal) {
+    DrawFont(x, y, text, SMALL_FONT, shade, pal);
 }

@@ -11,3 +11,10 @@ extern std::int16_t ControlPanelType, QuickLoadNum;
 bool MNU_StartNetGame();
 // Drops any modal menu routine and gives the keyboard back to the game.
 void ResetMenuInput();
+
+// The menus' tile fonts (320x200 units): the normal font (tile 4575 + code) and the small one
+// (2897 + code). A space advances 4; any other character outside "!".."~" ends the text.
+std::int16_t MNU_MeasureString(const char* text);
+void MNU_DrawString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal);
+std::int16_t MNU_MeasureSmallString(const char* text);
+void MNU_DrawSmallString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal);

@@ -53,7 +53,6 @@ QX_SEAM void PlayerCheckDeath(PLAYER* pp, std::int16_t Weapon) {
     }
 }
 QX_SEAM void PlayerUpdatePanelInfo(PLAYER*) {}
-QX_SEAM void PutStringInfo(PLAYER* pp, const char* text) { PutStringInfoLine(pp, text); }
 QX_SEAM void QueueFootPrint(std::int16_t) {}
 QX_SEAM int QueueFloorBlood(std::int16_t) { return 0; }
 QX_SEAM bool SpriteWarpToUnderwater(std::int16_t) { return false; }
@@ -65,8 +64,7 @@ QX_SEAM void InitChops(PLAYER*) {}
 QX_SEAM void ChopsSetRetract(PLAYER*) {}
 QX_SEAM void PlayerUpdateWeapon(PLAYER*, int) {}
 QX_SEAM void InventoryTimer(PLAYER*) {}
-QX_SEAM void DoPaletteFlash(PLAYER*) {}
-QX_SEAM std::int16_t user_quote_time[6];
-QX_SEAM std::int32_t quotebot, quotebotgoal;
 // No stars are thrown until the weapons land.
 QX_SEAM bool DoPlayerGrabStar(PLAYER*) { return false; }
+QX_SEAM void DoPlayerDivePalette(PLAYER*) {}
+QX_SEAM void DoPlayerNightVisionPalette(PLAYER*) {}

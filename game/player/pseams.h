@@ -3,6 +3,9 @@
 // definition replaces.
 #pragma once
 
+#include "game/front/colormap.h" // DoPaletteFlash
+#include "game/front/text.h"     // PutStringInfo, the message lines
+
 #include <cstdint>
 
 struct PLAYER;
@@ -38,13 +41,10 @@ extern STATE s_TeleportEffect[];
 void InitChops(PLAYER* pp);
 void ChopsSetRetract(PLAYER* pp);
 void PlayerUpdateWeapon(PLAYER* pp, int weapon);
-// The inventory's timers and the palette flash, once a tic.
+// The inventory's timers, once a tic.
 void InventoryTimer(PLAYER* pp);
-void DoPaletteFlash(PLAYER* pp);
-// The message lines: time left on each, the newest line's row and the row it moves toward.
-extern std::int16_t user_quote_time[6];
-extern std::int32_t quotebot, quotebotgoal;
 // Stars stuck in walls picked up by use; true when one was taken.
 bool DoPlayerGrabStar(PLAYER* pp);
-// A line on the player's information line.
-void PutStringInfo(PLAYER* pp, const char* text);
+// The under-water and night-vision tints of the viewed player.
+void DoPlayerDivePalette(PLAYER* pp);
+void DoPlayerNightVisionPalette(PLAYER* pp);

@@ -1,6 +1,7 @@
 #include "tools/lib/pictures.h"
 #include "tools/lib/state_pictures.h"
 
+#include "game/front/border.h"
 #include "tools/lib/palette.h"
 
 #include <algorithm>
@@ -199,7 +200,7 @@ constexpr Sized screen_pictures[] = {
     {2870, 16, 16},   {2816, 10, 10},   {2817, 10, 10},   {2846, 4, 8},     {2847, 8, 8},     {2848, 4, 8},
     {2849, 6, 8},     {2920, 320, 10},  {2375, 62, 8},    {2376, 32, 8},    {2402, 26, 26},   {2392, 12, 12},
     {2393, 12, 12},   {2394, 12, 12},   {2395, 12, 12},   {2448, 12, 12},   {2449, 12, 12},   {2458, 12, 12},
-    {2459, 12, 12},   {2434, 320, 32},  {pic::st1, 16, 16},
+    {2459, 12, 12},   {2434, 320, 48},  {pic::st1, 16, 16},
 };
 
 // Picture numbers the game's code names that have no shape of their own yet.
@@ -222,6 +223,18 @@ void add_state_pictures(TileMap& t) {
             put(t, n, figure(n, colour::player + 4, n));
 }
 
+// The screen-border pictures the options choose among: stone blocks in a different colour each.
+void add_border_tiles(TileMap& t) {
+    const int bases[] = {colour::steel + 4, colour::brown + 6, colour::grey + 8, colour::blue + 2, colour::green + 2};
+    int k = 0;
+    for (std::int16_t n : BorderTest)
+        if (!t.count(n)) {
+            int base = bases[k % 5];
+            put(t, n, bricks(base, base + 10, static_cast<std::uint32_t>(n)));
+            ++k;
+        }
+}
+
 void add_placeholders(TileMap& t) {
     for (const Sized& s : screen_pictures)
         put(t, s.number, labelled(s.width, s.height, colour::steel + 16, number_text(s.number)));
@@ -238,6 +251,7 @@ std::vector<Tile> make_tiles() {
     add_actors(t);
     add_state_pictures(t);
     add_textures(t);
+    add_border_tiles(t);
     add_fonts(t);
     std::vector<Tile> out;
     for (auto& [n, tile] : t)
