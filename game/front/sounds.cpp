@@ -198,10 +198,10 @@ void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x,
     if (pp < Player || pp >= Player + MAX_QX_PLAYERS) {
         TerminateGame();
         std::printf("Player Sound invalid player: file %s, line %d\n", file, line);
-        qxexit(0);
+        qxexit(1);
     }
     ValidSound(num);
-    if (pp->Flags & 0x4 /* PF_DEAD */)
+    if (pp->Flags & PLF_DEAD)
         return;
     if (voc[num].priority != 50 && voc[num].priority != 51)
         return;

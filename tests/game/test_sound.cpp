@@ -188,6 +188,19 @@ TEST_F(Sound, SecondSpeechIsDroppedWhileTheFirstPlays) {
     EXPECT_EQ(pp->TalkSound, -1);
 }
 
+// The dead say nothing; a jumping player still speaks.
+TEST_F(Sound, OnlyTheLivingSpeak) {
+    StartDevice(8);
+    PLAYER* pp = &Player[0];
+    std::int32_t at[3] = {100, 0, 0};
+    pp->Flags = PLF_DEAD;
+    _PlayerSound(__FILE__, __LINE__, 256, &at[0], &at[1], &at[2], V3DF_NONE, pp);
+    EXPECT_EQ(pp->Talking, 0);
+    pp->Flags = PLF_JUMPING;
+    _PlayerSound(__FILE__, __LINE__, 256, &at[0], &at[1], &at[2], V3DF_NONE, pp);
+    EXPECT_EQ(pp->Talking, 1);
+}
+
 // The locks the end-of-voice callback lowers at interrupt time come back to rest.
 TEST_F(Sound, LocksReturnToRestAfterTheVoicesEnd) {
     StartDevice(8);
