@@ -219,7 +219,7 @@ void PlayerUse(PLAYER* pp) {
         NearThings(pp);
     NEAR_TAG_INFO list[MAX_NEAR_TAG_INFO];
     BuildNearTagList(list, sizeof list, pp, pp->posz, 2048, NTAG_SEARCH_LO_HI, 8);
-    if (!OperateListSprites(list, 1792, false, pp)) {
+    if (!OperateListSprites(list, 1792, false, pp) && pp->SpriteP) {
         std::int32_t top = SpriteTop(*pp->SpriteP) - 2560, bottom = pp->SpriteP->z;
         for (std::int32_t z : {top, bottom, (top + bottom) / 2}) {
             NEAR_TAG_INFO at[MAX_NEAR_TAG_INFO];
@@ -234,7 +234,7 @@ void PlayerUse(PLAYER* pp) {
 
 void SectorDamage(PLAYER* pp) {
     const SECT_USER* su = SectUser[pp->cursectnum];
-    USER* u = User[pp->PlayerSprite];
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
     if (!su || su->damage == 0) {
         if (u)
             u->DamageTics = 0;
@@ -242,7 +242,7 @@ void SectorDamage(PLAYER* pp) {
     }
     if (su->flags & 0x40)
         PlayerTakeSectorDamage(pp);
-    else if (SpriteBottom(*pp->SpriteP) >= sector[pp->cursectnum].floorz && !(pp->Flags & PLF_UNDER_WATER))
+    else if (pp->SpriteP && SpriteBottom(*pp->SpriteP) >= sector[pp->cursectnum].floorz && !(pp->Flags & PLF_UNDER_WATER))
         PlayerTakeSectorDamage(pp);
 }
 
@@ -339,7 +339,7 @@ int ShootableSwitch(std::int16_t SpriteNum) {
 }
 
 void OperateTripTrigger(PLAYER* pp) {
-    if (Prediction)
+    if (Prediction || pp->cursectnum < 0 || pp->cursectnum >= numsectors)
         return;
     sectortype& sec = sector[pp->cursectnum];
     switch (sec.lotag) {
@@ -376,13 +376,13 @@ void OperateTripTrigger(PLAYER* pp) {
 }
 
 void OperateContinuousTrigger(PLAYER* pp) {
-    if (sector[pp->cursectnum].lotag == 43)
+    if (pp->cursectnum >= 0 && pp->cursectnum < numsectors && sector[pp->cursectnum].lotag == 43)
         DoTrapMatch(sector[pp->cursectnum].hitag);
 }
 
 void PlayerTakeSectorDamage(PLAYER* pp) {
-    USER* u = User[pp->PlayerSprite];
-    if (!u)
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+    if (!u || !SectUser[pp->cursectnum])
         return;
     u->DamageTics = static_cast<std::int16_t>(u->DamageTics - 3);
     if (u->DamageTics >= 0)
@@ -466,7 +466,7 @@ bool NearThings(PLAYER* pp) {
 }
 
 void PlayerOperateEnv(PLAYER* pp) {
-    if (Prediction)
+    if (Prediction || pp->cursectnum < 0 || pp->cursectnum >= numsectors)
         return;
 
     if (pp->input.bits & SK_OPERATE) {
