@@ -2,8 +2,13 @@
 #include "game/frame/seams.h"
 
 #include "game/actors/state.h"
+#include "game/frame/config.h"
+#include "game/frame/input.h"
+#include "game/frame/player.h"
+#include "game/frame/qxconfig.h"
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
+#include "utility/control.h"
 #include "utility/keyboard.h"
 
 #include <cstdarg>
@@ -81,7 +86,18 @@ QX_SEAM void DrawCompass(PLAYER*) {}
 QX_SEAM void UpdateMiniBar(PLAYER*) {}
 QX_SEAM void MNU_DrawMenu() {}
 QX_SEAM void SecretInfo(PLAYER*) {}
-QX_SEAM void DrawCheckKeys(PLAYER*) {}
+// Until the view keys land, only the screen-size keys of the 3D view.
+QX_SEAM void DrawCheckKeys(PLAYER* pp) {
+    if (dimensionmode != 3 || InputMode || PauseKeySet)
+        return;
+    for (int f : {gamefunc_Shrink_Screen, gamefunc_Enlarge_Screen}) {
+        if (!BUTTON(f))
+            continue;
+        CONTROL_ClearButton(f);
+        SetBorder(pp, gs.BorderNum + (f == gamefunc_Shrink_Screen ? 1 : -1));
+        SetRedrawScreen(pp);
+    }
+}
 QX_SEAM void PlayMessageSound() {}
 QX_SEAM std::uint8_t Global_PLock;
 QX_SEAM std::int32_t GodMode;
