@@ -58,6 +58,21 @@ TEST_F(Operate, AnimateSwitchAsksSetsAndToggles) {
     }
 }
 
+// A shot at a shootable switch operates it without a player and leaves it broken.
+TEST_F(Operate, AShotOperatesShootableSwitches) {
+    RoomAndDoor();
+    std::int16_t target = add_sprite(room, 100, 100, 0, 558, 5, 206);
+    sprite[target].cstat = 0x101;
+    std::int16_t other = add_sprite(room, 200, 200, 0, 551, 5, 206);
+    LevelSetup();
+    EXPECT_EQ(ShootableSwitch(other), 0);
+    EXPECT_FALSE(TestVatorMatchActive(5));
+    EXPECT_EQ(ShootableSwitch(target), 1);
+    EXPECT_EQ(sprite[target].picnum, 560);
+    EXPECT_EQ(sprite[target].cstat & 0x101, 0);
+    EXPECT_TRUE(TestVatorMatchActive(5));
+}
+
 TEST_F(Operate, ACombinationNeedsEverySwitchOfItsKindInItsWantedState) {
     room = add_box(0, 0, 512, 512, -16384, 0);
     std::int16_t a = add_sprite(room, 1, 1, 0, 551, 9, 213), b = add_sprite(room, 2, 2, 0, 552, 9, 213);

@@ -192,6 +192,37 @@ TEST_F(Harbor, TheWalkThroughEveryMechanism) {
     EXPECT_EQ(SectUser[vault]->number, 1) << "still locked";
 }
 
+// A door closing on the player: without bit 0x100 it comes down on him and he is crushed; with it,
+// his standing under it sends it back up.
+TEST_F(Harbor, ADoorClosingOnThePlayerCrushesHimOrReverses) {
+    for (bool reverses : {false, true}) {
+        SetUp();
+        const std::int16_t door = SectorAt(2100, 512);
+        const std::int16_t marker = SpriteAt(2112, 512, STAT_VATOR);
+        if (reverses)
+            sprite[marker].extra |= 0x100;
+        WalkUntilBlocked();
+        Use();
+        for (int n = 0; n < 40; ++n)
+            Tic(0, 0);
+        while (pp->posx < 2112 && tic < 2000)
+            Tic(0, 200);
+        ASSERT_EQ(pp->cursectnum, door);
+        Use(); // the door closes
+        std::int32_t lowest = sector[door].ceilingz;
+        for (int n = 0; n < 60; ++n) {
+            Tic(0, 0);
+            lowest = std::max(lowest, sector[door].ceilingz);
+        }
+        EXPECT_EQ((pp->Flags & PLF_DEAD) != 0, !reverses) << reverses;
+        EXPECT_EQ(sector[door].ceilingz, reverses ? -32768 : 0) << reverses;
+        if (reverses) {
+            EXPECT_LT(lowest, -30000) << "sent back at once";
+        }
+        TearDown();
+    }
+}
+
 // The spike tilts its floor through the marker's point, back and forth, waiting at each end.
 TEST_F(Harbor, TheSpikeTiltsItsFloorByItself) {
     const std::int16_t ramp = SectorAt(15500, 512);
