@@ -200,7 +200,8 @@ constexpr Sized screen_pictures[] = {
     {2870, 16, 16},   {2816, 10, 10},   {2817, 10, 10},   {2846, 4, 8},     {2847, 8, 8},     {2848, 4, 8},
     {2849, 6, 8},     {2920, 320, 10},  {2375, 62, 8},    {2376, 32, 8},    {2402, 26, 26},   {2392, 12, 12},
     {2393, 12, 12},   {2394, 12, 12},   {2395, 12, 12},   {2448, 12, 12},   {2449, 12, 12},   {2458, 12, 12},
-    {2459, 12, 12},   {2434, 320, 48},  {pic::st1, 16, 16},
+    {2459, 12, 12},   {2434, 320, 48},  {pic::st1, 16, 16}, {5115, 320, 200}, {5116, 320, 200},
+    {5117, 320, 200},
 };
 
 // Picture numbers the game's code names that have no shape of their own yet.
@@ -215,6 +216,9 @@ constexpr int named_pictures[] = {
     3864, 3911, 3924, 3947, 3948, 3968, 4050, 4051, 4070, 4077, 4550, 4596, 4597, 4979, 5111, 5113, 5115,
     5117, 5118, 5120, 5162, 5261, 5262, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
 };
+
+// The panel's substitutes: throwing stars as darts, bloody star.
+constexpr int panel_substitutes[] = {2138, 2510, 2511, 2512, 2513, 2514, 2515, 2516, 2517, 2518};
 
 // A figure for every picture the state tables show that no range above covers.
 void add_state_pictures(TileMap& t) {
@@ -239,6 +243,9 @@ void add_placeholders(TileMap& t) {
     for (const Sized& s : screen_pictures)
         put(t, s.number, labelled(s.width, s.height, colour::steel + 16, number_text(s.number)));
     for (int n : named_pictures)
+        if (!t.count(n))
+            put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
+    for (int n : panel_substitutes)
         if (!t.count(n))
             put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
 }
