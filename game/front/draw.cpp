@@ -209,7 +209,8 @@ void DrawView(PLAYER* pp, const Camera& c) {
     UpdatePanel();
 }
 
-// The see-through picture's sector shows another picture while the rooms are drawn.
+// The see-through picture's sector shows another picture while the rooms are drawn. The stat goes
+// back as it was, parallax bit included: the frame must leave the map as the tic step left it.
 void SwapPlane(spritetype& m, bool restore) {
     if (!ValidSector(m.sectnum) || (m.clipdist != 0 && m.clipdist != 1))
         return;
@@ -218,7 +219,7 @@ void SwapPlane(spritetype& m, bool restore) {
     std::int16_t& stat = m.clipdist == 0 ? s.ceilingstat : s.floorstat;
     if (restore) {
         pic = m.xvel;
-        stat = static_cast<std::int16_t>(m.ang & ~1);
+        stat = m.ang;
         return;
     }
     m.xvel = pic;

@@ -1,6 +1,7 @@
 // The frame's camera between the last two tics, and the per-sprite view adjustment: the rotation
 // each actor shows, what is hidden, the viewed player's own body and the appended shadows.
 #include "engine/build.h"
+#include "engine/render.h"
 #include "game/actors/state.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
@@ -8,6 +9,8 @@
 #include "game/player/player.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -167,6 +170,42 @@ TEST_F(ViewAdjust, MotionBlurAppendsTaperedCopiesBehind) {
     spritesortcnt = MAXSPRITESONSCREEN;
     DoMotionBlur(&tsprite[0]);
     EXPECT_EQ(spritesortcnt, MAXSPRITESONSCREEN) << "a full array takes no more copies";
+}
+
+// One square room whose ceiling is the see-through picture, with a marker that shows another.
+TEST(Frame, RoomsOverRoomsPicturesAreSwappedOnlyWhileTheRoomsAreDrawn) {
+    initspritelists();
+    static std::uint8_t shades[32 * 256];
+    palookup[0] = shades;
+    numpalookups = 32;
+    engine::reset_screen(320, 200);
+    numsectors = 1;
+    numwalls = 4;
+    sector[0] = sectortype{};
+    sector[0].wallnum = 4;
+    sector[0].ceilingz = -8192;
+    sector[0].floorz = 8192;
+    sector[0].ceilingpicnum = 2356;
+    sector[0].ceilingstat = 1;
+    const std::int32_t xs[4] = {-1024, 1024, 1024, -1024}, ys[4] = {-1024, -1024, 1024, 1024};
+    for (int i = 0; i < 4; ++i) {
+        wall[i] = walltype{};
+        wall[i].x = xs[i], wall[i].y = ys[i];
+        wall[i].point2 = static_cast<std::int16_t>((i + 1) % 4);
+        wall[i].nextwall = wall[i].nextsector = -1;
+    }
+    std::int16_t m = insertsprite(0, 52);
+    sprite[m].clipdist = 0;
+    sprite[m].lotag = 77;
+    sprite[m].yvel = 0x40;
+    std::memset(gotpic, 0, sizeof gotpic);
+    FAF_DrawRooms(0, 0, 0, 0, 100, 0);
+    EXPECT_EQ(sector[0].ceilingpicnum, 2356);
+    EXPECT_EQ(sector[0].ceilingstat, 1) << "the map is left as the tic step left it";
+    EXPECT_TRUE(gotpic[2356 >> 3] & (1 << (2356 & 7))) << "the see-through picture counts as drawn";
+    EXPECT_TRUE(gotpic[77 >> 3] & (1 << (77 & 7))) << "the marker's picture was drawn in its place";
+    deletesprite(m);
+    numsectors = numwalls = 0;
 }
 
 } // namespace
