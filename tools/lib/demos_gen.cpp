@@ -9,12 +9,14 @@ namespace sample {
 namespace {
 
 constexpr int packets_per_block = 2048;
+constexpr std::uint32_t operate = 1u << 18; // the use key: opens the door ahead
 
 // A stretch of tics with the same controls.
 struct Stretch {
     int tics;
     std::int16_t vel, svel;
     std::int8_t angvel, aimvel;
+    std::uint32_t bits = 0;
 };
 
 void put_name(Bytes& b, const char* name) {
@@ -28,7 +30,7 @@ void put_packet(Bytes& b, const Stretch& s) {
     put16(b, static_cast<std::uint16_t>(s.svel));
     put8(b, static_cast<std::uint8_t>(s.angvel));
     put8(b, static_cast<std::uint8_t>(s.aimvel));
-    put32(b, 0);
+    put32(b, s.bits);
 }
 
 // One player on a level of the table, starting where the map starts (the map file's own header).
@@ -60,9 +62,13 @@ Bytes demo(int level, std::initializer_list<Stretch> script) {
 } // namespace
 
 Files title_demos() {
-    // About 20 seconds each at 40 tics a second: walking, turning, strafing, looking about.
+    // About 20 seconds each at 40 tics a second: opening a door, walking, turning, strafing, looking
+    // about.
     Files f;
     f.push_back({"title1.dmo", demo(1, {{40, 0, 0, 0, 0},
+                                        {20, 1120, 0, 0, 0},
+                                        {2, 0, 0, 0, 0, operate},
+                                        {60, 0, 0, 0, 0},
                                         {120, 1120, 0, 0, 0},
                                         {40, 0, 0, 16, 0},
                                         {160, 1120, 0, 0, 0},
