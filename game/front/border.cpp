@@ -58,11 +58,14 @@ bool Touches(std::int32_t x, std::int32_t y, std::int32_t tw, std::int32_t th, c
     return x + tw >= b.x1 && x <= b.x2 && y <= b.y2 && y + th >= b.y1;
 }
 
-// Every tile of the grid over the screen that touches a box gets a box sprite clipped to it.
+// Every tile of the grid over the screen that touches a box gets a box sprite clipped to it. A
+// border picture the art lacks draws no border (a zero-sized tile would make a sprite per pixel).
 void TileBoxes(PLAYER* pp, const Box* boxes, const std::int16_t* ids, const std::int16_t* shades, int count,
                std::int16_t priority) {
     std::int16_t t = BorderPicture();
-    std::int32_t tw = std::max<std::int32_t>(tilesizx[t], 1), th = std::max<std::int32_t>(tilesizy[t], 1);
+    std::int32_t tw = tilesizx[t], th = tilesizy[t];
+    if (tw <= 0 || th <= 0)
+        return;
     for (std::int32_t x = 0; x < xdim; x += tw)
         for (std::int32_t y = 0; y < ydim; y += th)
             for (int i = 0; i < count; ++i) {

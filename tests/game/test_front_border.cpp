@@ -119,6 +119,18 @@ TEST_F(Border, PicturesAndClipsFollowTheStep) {
     EXPECT_EQ(startdmost[10], 200) << "back at a full-screen step the view reaches the bottom again";
 }
 
+TEST_F(Border, ABorderPictureTheArtLacksDrawsNoBorder) {
+    gs.BorderTile = 45; // outside the table: its first picture
+    SetBorder(&Player[0], 4);
+    EXPECT_GT(Count(1), 0);
+    pClearSpriteList(&Player[0]);
+    tilesizx[BorderTest[0]] = tilesizy[BorderTest[0]] = 0;
+    SetBorder(&Player[0], 4);
+    EXPECT_EQ(Count(1) + Count(5), 0);
+    EXPECT_TRUE(Has(STATUS_BAR));
+    EXPECT_EQ(windowx1, 16) << "the view still takes its step";
+}
+
 TEST_F(Border, FragBarRowsFollowThePlayerCount) {
     numplayers = 2;
     Player[0].PlayerSprite = 0;
