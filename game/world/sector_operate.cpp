@@ -23,7 +23,6 @@ std::int16_t nti_cnt;
 namespace {
 
 constexpr std::uint32_t KEY_USE_LATCH = SK_OPERATE;
-constexpr std::int16_t STAT_GRATING = 41;
 
 constexpr std::int16_t switch_off_pics[] = {551, 553, 561, 563, 565, 567, 569, 571, 573, 575, 577, 579, 581, 583, 2470};
 
@@ -83,7 +82,7 @@ int OperateSwitchSprite(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
         LeaveLevel(sp->hitag);
         return 1;
     case 200:
-        change_sprite_stat(SpriteNum, STAT_GRATING);
+        change_sprite_stat(SpriteNum, STAT_NO_STATE); // a grating acts by its action routine alone
         (User[SpriteNum] ? User[SpriteNum] : SpawnUser(SpriteNum, 0, nullptr))->ActorActionFunc = DoGrating;
         sp->lotag = 0;
         sp->hitag = static_cast<std::int16_t>(sp->hitag / 2);
