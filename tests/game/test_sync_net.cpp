@@ -107,7 +107,8 @@ TEST_F(SyncNet, PredictionDoesNotChangeTheSimulation) {
 }
 
 // Each side plays the first level's map from its own folder, and on one side its hall's floor lies a
-// little lower: the players stand at different heights from the first tic, and both sides say so.
+// little lower: the players stand at different heights from the first tic, and both sides say so at
+// once.
 TEST_F(SyncNet, AStateThatDiffersOnOneSideIsReportedByBoth) {
     for (const char* n : names_) {
         ::setenv("QX_DRIVE_C", (dir_ / n).c_str(), 1);
@@ -118,14 +119,18 @@ TEST_F(SyncNet, AStateThatDiffersOnOneSideIsReportedByBoth) {
         ASSERT_EQ(loadboard("$bullet.map", &x, &y, &z, &ang, &sect), 0);
         uninitgroupfile();
         if (n == names_[1])
-            sector[sect].floorz += 1024;
+            sector[sect].floorz += 1000; // not a multiple of 256: the checksums take each value's low byte
         ASSERT_EQ(saveboard("$bullet.map", &x, &y, &z, &ang, &sect), 0);
     }
     ::unsetenv("QX_DRIVE_C");
     pc::reset_machine();
     Play("-map '$bullet.map'", "-map '$bullet.map'");
-    for (const char* n : names_)
-        EXPECT_NE(Out(n).find("OUT OF SYNC - PlayerSync"), std::string::npos) << Out(n);
+    for (const char* n : names_) {
+        std::string out = Out(n);
+        std::size_t at = out.find("OUT OF SYNC - PlayerSync (MoveCount ");
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_LT(std::atoi(out.c_str() + at + 36), 40) << out;
+    }
 }
 
 } // namespace
