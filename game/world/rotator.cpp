@@ -74,12 +74,12 @@ void SetRotatorInactive(std::int16_t SpriteNum) {
     User[SpriteNum]->Flags &= ~UF_ACTIVE;
 }
 
-void ReverseRotator(std::int16_t SpriteNum) {
+void ReverseRotatorKind(const ROTATOR_KIND& kind, std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     ROTATOR* r = u->rotator;
     if (u->Tics) {
         u->Tics = 0;
-        SetRotatorActive(SpriteNum);
+        kind.activate(SpriteNum);
         return;
     }
     if (r->target == 0)
@@ -89,23 +89,12 @@ void ReverseRotator(std::int16_t SpriteNum) {
     r->speed_step = -r->speed_step;
 }
 
-bool TestRotatorMatchActive(std::int16_t match) {
-    for (std::int16_t i = headspritestat[STAT_ROTATOR]; i >= 0; i = nextspritestat[i]) {
-        const spritetype& sp = sprite[i];
-        const USER* u = User[i];
-        if (u && sp.hitag == MOVER_ROTATOR && sp.lotag == match && !(sp.extra & SPRX_NOT_TESTED) &&
-            ((u->Flags & UF_ACTIVE) || u->Tics))
-            return true;
-    }
-    return false;
-}
-
-std::int16_t DoRotatorMatch(PLAYER* pp, std::int16_t match, bool manual) {
+std::int16_t DoRotatorKindMatch(const ROTATOR_KIND& kind, PLAYER* pp, std::int16_t match, bool manual) {
     std::int16_t first = -1;
-    for (std::int16_t i = headspritestat[STAT_ROTATOR], next; i >= 0; i = next) {
+    for (std::int16_t i = headspritestat[kind.stat], next; i >= 0; i = next) {
         next = nextspritestat[i];
         const spritetype& sp = sprite[i];
-        if (!User[i] || !User[i]->rotator || sp.hitag != MOVER_ROTATOR || sp.lotag != match)
+        if (!User[i] || !User[i]->rotator || sp.hitag != kind.hitag || sp.lotag != match)
             continue;
         if (MoverRefused(pp, sp) || (manual && sp.clipdist == 1))
             continue;
@@ -114,19 +103,33 @@ std::int16_t DoRotatorMatch(PLAYER* pp, std::int16_t match, bool manual) {
         if (MoverKeyLocked(pp, sp.sectnum))
             return -1;
         if (User[i]->Flags & UF_ACTIVE)
-            ReverseRotator(i);
+            kind.reverse(i);
         else
-            SetRotatorActive(i);
+            kind.activate(i);
     }
     return first;
 }
 
-std::int16_t DoRotatorOperate(PLAYER* pp, std::int16_t sectnum) {
+std::int16_t DoRotatorKindOperate(const ROTATOR_KIND& kind, PLAYER* pp, std::int16_t sectnum) {
     std::int16_t match = sector[sectnum].hitag;
-    if (match > 0 && !TestRotatorMatchActive(match))
-        return DoRotatorMatch(pp, match, true);
+    if (match > 0 && !TestMoverMatchActive(kind.stat, kind.hitag, match))
+        return DoRotatorKindMatch(kind, pp, match, true);
     return -1;
 }
+
+namespace {
+constexpr ROTATOR_KIND rotator_kind = {STAT_ROTATOR, MOVER_ROTATOR, SetRotatorActive, ReverseRotator};
+}
+
+void ReverseRotator(std::int16_t SpriteNum) { ReverseRotatorKind(rotator_kind, SpriteNum); }
+
+bool TestRotatorMatchActive(std::int16_t match) { return TestMoverMatchActive(STAT_ROTATOR, MOVER_ROTATOR, match); }
+
+std::int16_t DoRotatorMatch(PLAYER* pp, std::int16_t match, bool manual) {
+    return DoRotatorKindMatch(rotator_kind, pp, match, manual);
+}
+
+std::int16_t DoRotatorOperate(PLAYER* pp, std::int16_t sectnum) { return DoRotatorKindOperate(rotator_kind, pp, sectnum); }
 
 void DoRotatorMove(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];

@@ -17,6 +17,17 @@ struct ROTATOR {
 // One step of position toward target, the speed growing by speed_step; true on arriving.
 bool RotatorPositionStep(ROTATOR* r);
 
+// A kind of mover that keeps a ROTATOR record (rotators and slidors), as its shared rules see it.
+struct ROTATOR_KIND {
+    std::int16_t stat, hitag;
+    void (*activate)(std::int16_t SpriteNum);
+    void (*reverse)(std::int16_t SpriteNum);
+};
+// Turns the record back toward the other end; one that waits starts again instead.
+void ReverseRotatorKind(const ROTATOR_KIND& kind, std::int16_t SpriteNum);
+std::int16_t DoRotatorKindMatch(const ROTATOR_KIND& kind, PLAYER* pp, std::int16_t match, bool manual);
+std::int16_t DoRotatorKindOperate(const ROTATOR_KIND& kind, PLAYER* pp, std::int16_t sectnum);
+
 void SetRotatorActive(std::int16_t SpriteNum);
 void SetRotatorInactive(std::int16_t SpriteNum);
 void ReverseRotator(std::int16_t SpriteNum);

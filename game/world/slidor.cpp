@@ -128,59 +128,19 @@ void SetSlidorInactive(std::int16_t SpriteNum) {
     User[SpriteNum]->Flags &= ~UF_ACTIVE;
 }
 
-void ReverseSlidor(std::int16_t SpriteNum) {
-    USER* u = User[SpriteNum];
-    ROTATOR* r = u->rotator;
-    if (u->Tics) {
-        u->Tics = 0;
-        SetSlidorActive(SpriteNum);
-        return;
-    }
-    if (r->target == 0)
-        r->target = r->open_position;
-    else if (r->target == r->open_position)
-        r->target = 0;
-    r->speed_step = -r->speed_step;
+namespace {
+constexpr ROTATOR_KIND slidor_kind = {STAT_SLIDOR, MOVER_SLIDOR, SetSlidorActive, ReverseSlidor};
 }
 
-bool TestSlidorMatchActive(std::int16_t match) {
-    for (std::int16_t i = headspritestat[STAT_SLIDOR]; i >= 0; i = nextspritestat[i]) {
-        const spritetype& sp = sprite[i];
-        const USER* u = User[i];
-        if (u && sp.hitag == MOVER_SLIDOR && sp.lotag == match && !(sp.extra & SPRX_NOT_TESTED) &&
-            ((u->Flags & UF_ACTIVE) || u->Tics))
-            return true;
-    }
-    return false;
-}
+void ReverseSlidor(std::int16_t SpriteNum) { ReverseRotatorKind(slidor_kind, SpriteNum); }
+
+bool TestSlidorMatchActive(std::int16_t match) { return TestMoverMatchActive(STAT_SLIDOR, MOVER_SLIDOR, match); }
 
 std::int16_t DoSlidorMatch(PLAYER* pp, std::int16_t match, bool manual) {
-    std::int16_t first = -1;
-    for (std::int16_t i = headspritestat[STAT_SLIDOR], next; i >= 0; i = next) {
-        next = nextspritestat[i];
-        const spritetype& sp = sprite[i];
-        if (!User[i] || !User[i]->rotator || sp.hitag != MOVER_SLIDOR || sp.lotag != match)
-            continue;
-        if (MoverRefused(pp, sp) || (manual && sp.clipdist == 1))
-            continue;
-        if (first < 0)
-            first = i;
-        if (MoverKeyLocked(pp, sp.sectnum))
-            return -1;
-        if (User[i]->Flags & UF_ACTIVE)
-            ReverseSlidor(i);
-        else
-            SetSlidorActive(i);
-    }
-    return first;
+    return DoRotatorKindMatch(slidor_kind, pp, match, manual);
 }
 
-std::int16_t DoSlidorOperate(PLAYER* pp, std::int16_t sectnum) {
-    std::int16_t match = sector[sectnum].hitag;
-    if (match > 0 && !TestSlidorMatchActive(match))
-        return DoSlidorMatch(pp, match, true);
-    return -1;
-}
+std::int16_t DoSlidorOperate(PLAYER* pp, std::int16_t sectnum) { return DoRotatorKindOperate(slidor_kind, pp, sectnum); }
 
 void DoSlidorMove(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];

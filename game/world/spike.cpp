@@ -61,35 +61,9 @@ void SetSpikeInactive(std::int16_t SpriteNum) {
     User[SpriteNum]->Flags &= ~UF_ACTIVE;
 }
 
-void ReverseSpike(std::int16_t SpriteNum) {
-    spritetype* sp = &sprite[SpriteNum];
-    USER* u = User[SpriteNum];
-    if (u->Tics) {
-        u->Tics = 0;
-        SetSpikeActive(SpriteNum);
-        return;
-    }
-    if (u->z_tgt == u->oz) {
-        if (u->oz == sp->z)
-            u->z_tgt = u->sz;
-        else if (u->oz == u->sz)
-            u->z_tgt = sp->z;
-    } else if (u->z_tgt == u->sz && u->oz == sp->z) {
-        u->z_tgt = sp->z;
-    }
-    u->vel_rate = static_cast<std::int16_t>(-u->vel_rate);
-}
+void ReverseSpike(std::int16_t SpriteNum) { ReverseZMover(SpriteNum, SetSpikeActive); }
 
-bool TestSpikeMatchActive(std::int16_t match) {
-    for (std::int16_t i = headspritestat[STAT_SPIKE]; i >= 0; i = nextspritestat[i]) {
-        const spritetype& sp = sprite[i];
-        const USER* u = User[i];
-        if (u && sp.hitag == MOVER_SPIKE && sp.lotag == match && !(sp.extra & SPRX_NOT_TESTED) &&
-            ((u->Flags & UF_ACTIVE) || u->Tics))
-            return true;
-    }
-    return false;
-}
+bool TestSpikeMatchActive(std::int16_t match) { return TestMoverMatchActive(STAT_SPIKE, MOVER_SPIKE, match); }
 
 std::int16_t DoSpikeMatch(PLAYER*, std::int16_t match) {
     std::int16_t first = -1;

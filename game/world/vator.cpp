@@ -171,12 +171,12 @@ void SetVatorInactive(std::int16_t SpriteNum) {
     User[SpriteNum]->Flags &= ~UF_ACTIVE;
 }
 
-void ReverseVator(std::int16_t SpriteNum) {
+void ReverseZMover(std::int16_t SpriteNum, void (*activate)(std::int16_t)) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     if (u->Tics) {
         u->Tics = 0;
-        SetVatorActive(SpriteNum);
+        activate(SpriteNum);
         return;
     }
     if (u->z_tgt == u->oz) {
@@ -190,16 +190,20 @@ void ReverseVator(std::int16_t SpriteNum) {
     u->vel_rate = static_cast<std::int16_t>(-u->vel_rate);
 }
 
-bool TestVatorMatchActive(std::int16_t match) {
-    for (std::int16_t i = headspritestat[STAT_VATOR]; i >= 0; i = nextspritestat[i]) {
+void ReverseVator(std::int16_t SpriteNum) { ReverseZMover(SpriteNum, SetVatorActive); }
+
+bool TestMoverMatchActive(std::int16_t stat, std::int16_t kind, std::int16_t match) {
+    for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i]) {
         const spritetype& sp = sprite[i];
         const USER* u = User[i];
-        if (u && sp.hitag == MOVER_VATOR && sp.lotag == match && !(sp.extra & SPRX_NOT_TESTED) &&
+        if (u && sp.hitag == kind && sp.lotag == match && !(sp.extra & SPRX_NOT_TESTED) &&
             ((u->Flags & UF_ACTIVE) || u->Tics))
             return true;
     }
     return false;
 }
+
+bool TestVatorMatchActive(std::int16_t match) { return TestMoverMatchActive(STAT_VATOR, MOVER_VATOR, match); }
 
 std::int16_t DoVatorMatch(PLAYER* pp, std::int16_t match) {
     std::int16_t first = -1;

@@ -31,6 +31,11 @@ bool MoverKeyLocked(PLAYER* pp, std::int16_t sectnum);
 bool MoverBlockedBySprite(std::int16_t SpriteNum);
 // True when the player stands on the sector's floor or under its ceiling.
 bool PlayerOnOrUnder(const PLAYER* pp, std::int16_t sectnum);
+// True when a mover of the kind (its status list and marker hitag) with this match is moving or
+// waiting, unless it is marked not to be tested.
+bool TestMoverMatchActive(std::int16_t stat, std::int16_t kind, std::int16_t match);
+// Reverses a vator or spike between its two heights; one that waits starts again instead.
+void ReverseZMover(std::int16_t SpriteNum, void (*activate)(std::int16_t));
 
 bool VatorSwitch(std::int16_t match, std::int16_t state);
 void SetVatorActive(std::int16_t SpriteNum);
