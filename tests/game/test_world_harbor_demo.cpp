@@ -15,6 +15,7 @@
 #include "single_player.h"
 
 #include "tests/support/programs.h"
+#include "tests/support/sample_level.h"
 
 #include <gtest/gtest.h>
 
@@ -96,26 +97,8 @@ class HarborDemo : public testing::Test {
     }
     // The level as the level start sets it up, for the replay.
     void LoadLevel() {
-        setenv("QX_DRIVE_C", dir_.c_str(), 1);
-        pc::reset_machine();
-        ASSERT_GE(initgroupfile("qx.grp"), 0);
-        RestoreSinglePlayer();
-        gNet = {};
-        NewGame = 1;
-        for (PLAYER& p : Player)
-            p = PLAYER{};
-        PLAYER* pp = &Player[0];
-        ASSERT_EQ(loadboard("$harbor.map", &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum), 0);
-        randomseed = 1;
-        SpriteSetup();
-        SpriteSetupPost();
-        InitLighting();
-        SectorSetup();
-        InitNetVars();
-        InitTimingVars();
-        InitAllPlayers();
-        InitMultiPlayerInfo();
-        InitAllPlayerSprites();
+        ASSERT_TRUE(test_support::OpenSampleData());
+        ASSERT_TRUE(test_support::LoadSampleLevel("$harbor.map"));
     }
     fs::path dir_;
 };

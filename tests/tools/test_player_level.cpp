@@ -10,6 +10,7 @@
 #include "game/world/rooms.h"
 #include "game/world/sector.h"
 #include "platform/pc/machine.h"
+#include "tests/support/sample_level.h"
 
 #include <gtest/gtest.h>
 
@@ -26,40 +27,13 @@ class PlayerOnLevel : public testing::Test {
     virtual const char* Map() const { return "$dozer.map"; }
 
     void SetUp() override {
-        setenv("QX_DRIVE_C", std::filesystem::absolute("../sample").c_str(), 1);
-        pc::reset_machine();
-        ASSERT_GE(initgroupfile("qx.grp"), 0);
-        numplayers = 1;
-        myconnectindex = connecthead = 0;
-        connectpoint2[0] = -1;
-        CommEnabled = 0;
-        gNet = {};
-        NewGame = 1;
-        for (PLAYER& p : Player)
-            p = PLAYER{};
+        ASSERT_TRUE(test_support::OpenSampleData());
         Load(Map());
     }
-    // The level start's set-up of the world and the players, as far as the movement needs it.
-    void Load(const char* map) {
-        ASSERT_EQ(loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum), 0);
-        randomseed = 1;
-        SpriteSetup();
-        SpriteSetupPost();
-        InitLighting();
-        SectorSetup();
-        InitNetVars();
-        InitTimingVars();
-        InitAllPlayers();
-        InitMultiPlayerInfo();
-        InitAllPlayerSprites();
-    }
+    void Load(const char* map) { ASSERT_TRUE(test_support::LoadSampleLevel(map)) << map; }
     void TearDown() override { uninitgroupfile(); }
     void Tic(std::uint32_t bits = 0, std::int16_t vel = 0, std::int16_t svel = 0, std::int8_t angvel = 0) {
-        INPUT_PACKET& in = pp->InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
-        in = INPUT_PACKET{};
-        in.vel = vel, in.svel = svel, in.angvel = angvel;
-        in.bits = bits;
-        domovethings();
+        test_support::PlayTic(pp, bits, vel, svel, angvel);
     }
     std::int16_t Health() const { return User[pp->PlayerSprite]->Health; }
     std::int16_t Sector(const char* name) const {

@@ -11,6 +11,7 @@
 #include "game/world/sector.h"
 #include "game/world/tags.h"
 #include "platform/pc/machine.h"
+#include "tests/support/sample_level.h"
 
 #include <gtest/gtest.h>
 
@@ -27,36 +28,12 @@ class Harbor : public testing::Test {
     int tic = 0;
 
     void SetUp() override {
-        setenv("QX_DRIVE_C", std::filesystem::absolute("../sample").c_str(), 1);
-        pc::reset_machine();
-        ASSERT_GE(initgroupfile("qx.grp"), 0);
-        numplayers = 1;
-        myconnectindex = connecthead = 0;
-        connectpoint2[0] = -1;
-        CommEnabled = 0;
-        gNet = {};
-        NewGame = 1;
-        for (PLAYER& p : Player)
-            p = PLAYER{};
-        ASSERT_EQ(loadboard("$harbor.map", &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum), 0);
-        randomseed = 1;
-        SpriteSetup();
-        SpriteSetupPost();
-        InitLighting();
-        SectorSetup();
-        InitNetVars();
-        InitTimingVars();
-        InitAllPlayers();
-        InitMultiPlayerInfo();
-        InitAllPlayerSprites();
+        ASSERT_TRUE(test_support::OpenSampleData());
+        ASSERT_TRUE(test_support::LoadSampleLevel("$harbor.map"));
     }
     void TearDown() override { uninitgroupfile(); }
     void Tic(std::uint32_t bits, std::int16_t vel) {
-        INPUT_PACKET& in = pp->InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
-        in = INPUT_PACKET{};
-        in.vel = vel;
-        in.bits = bits;
-        domovethings();
+        test_support::PlayTic(pp, bits, vel);
         ++tic;
     }
     // Walks east until the player has stood against what blocks him for a few tics.

@@ -1,0 +1,64 @@
+// For tests that play a sample level in the test process: one local player, the level set up as the
+// level start does it as far as the world and the player's movement need, and tics fed by packet.
+#pragma once
+
+#include "engine/build.h"
+#include "game/actors/sprite.h"
+#include "game/frame/game.h"
+#include "game/frame/net.h"
+#include "game/frame/player.h"
+#include "game/player/player.h"
+#include "game/world/light.h"
+#include "game/world/sector.h"
+#include "platform/pc/machine.h"
+#include "tests/support/programs.h"
+
+#include <cstdlib>
+
+namespace test_support {
+
+// A fresh machine whose drive C: is the build's sample folder, and a new single-player game.
+inline bool OpenSampleData() {
+    ::setenv("QX_DRIVE_C", (build_dir() / "sample").c_str(), 1);
+    pc::reset_machine();
+    if (initgroupfile("qx.grp") < 0)
+        return false;
+    numplayers = 1;
+    myconnectindex = connecthead = 0;
+    connectpoint2[0] = -1;
+    CommEnabled = 0;
+    gNet = {};
+    NewGame = 1;
+    for (PLAYER& p : Player)
+        p = PLAYER{};
+    return true;
+}
+
+// Loads the map and runs the level start's set-up of the world and the players.
+inline bool LoadSampleLevel(const char* map) {
+    PLAYER* pp = &Player[0];
+    if (loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum) != 0)
+        return false;
+    randomseed = 1;
+    SpriteSetup();
+    SpriteSetupPost();
+    InitLighting();
+    SectorSetup();
+    InitNetVars();
+    InitTimingVars();
+    InitAllPlayers();
+    InitMultiPlayerInfo();
+    InitAllPlayerSprites();
+    return true;
+}
+
+// One simulated tic with the player's packet.
+inline void PlayTic(PLAYER* pp, std::uint32_t bits, std::int16_t vel, std::int16_t svel = 0, std::int8_t angvel = 0) {
+    INPUT_PACKET& in = pp->InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
+    in = INPUT_PACKET{};
+    in.vel = vel, in.svel = svel, in.angvel = angvel;
+    in.bits = bits;
+    domovethings();
+}
+
+} // namespace test_support
