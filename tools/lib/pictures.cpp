@@ -239,9 +239,35 @@ void add_border_tiles(TileMap& t) {
         }
 }
 
+// The status bar: a steel panel with inset boxes where the panel draws health, armour, the weapons,
+// ammunition, the inventory and the keys.
+Image status_bar() {
+    Image img(320, 48, colour::steel + 14);
+    img.fill_rect(0, 0, 320, 2, colour::steel + 6);
+    img.fill_rect(0, 46, 320, 2, colour::steel + 24);
+    const int boxes[][2] = {{4, 40}, {48, 40}, {92, 84}, {180, 40}, {224, 56}, {284, 32}};
+    for (const auto& b : boxes) {
+        img.fill_rect(b[0], 6, b[1], 36, colour::steel + 26);
+        img.frame(b[0] - 1, 5, b[1] + 2, 38, colour::steel + 8);
+    }
+    return img;
+}
+
+// The menu backdrop: dark bands under the program's name.
+Image title_screen() {
+    Image img(320, 200, colour::black);
+    for (int y = 0; y < 200; ++y)
+        img.fill_rect(0, y, 320, 1, colour::blood + std::min(15, 4 + std::abs(y - 80) / 8));
+    const char* name = "QXMD";
+    draw_text(img, (320 - text_width(name, 6)) / 2, 40, name, colour::yellow + 2, 6, colour::blood + 15);
+    return img;
+}
+
 void add_placeholders(TileMap& t) {
     for (const Sized& s : screen_pictures)
         put(t, s.number, labelled(s.width, s.height, colour::steel + 16, number_text(s.number)));
+    put(t, 2434, status_bar());
+    put(t, 2324, title_screen());
     for (int n : named_pictures)
         if (!t.count(n))
             put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
