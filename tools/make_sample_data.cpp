@@ -1,4 +1,5 @@
-// make_sample_data <folder>: writes the generated sample groups and game-folder files into the folder.
+// make_sample_data <folder> [<corpus folder>]: writes the generated sample groups and game-folder
+// files into the folder, and the sample maps and demos as the fuzzers' seeds into the corpus folder.
 #include "tools/lib/sample_data.h"
 
 #include <cstdio>
@@ -6,13 +7,16 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample_data <game folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_sample_data <game folder> [<corpus folder>]\n");
         return 2;
     }
     try {
         std::filesystem::create_directories(argv[1]);
-        return sample::write_sample_data(sample::make_sample_data(), argv[1]) ? 0 : 1;
+        sample::SampleData data = sample::make_sample_data();
+        if (argc == 3 && !sample::write_fuzz_seeds(data, argv[2]))
+            return 1;
+        return sample::write_sample_data(data, argv[1]) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_data: %s\n", e.what());
         return 1;

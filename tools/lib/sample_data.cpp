@@ -10,6 +10,7 @@
 #include "tools/lib/sounds_gen.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -146,6 +147,20 @@ bool write_sample_data(const SampleData& data, const std::string& folder) {
     ok = write_file(folder + "/MIDI.GRP", make_group(data.music_group)) && ok;
     for (const File& f : data.folder)
         ok = write_file(folder + "/" + f.name, f.bytes) && ok;
+    return ok;
+}
+
+bool write_fuzz_seeds(const SampleData& data, const std::string& folder) {
+    bool ok = true;
+    for (const char* fuzzer : {"engine_map", "game_level", "game_demo"}) {
+        std::string dir = folder + "/" + fuzzer;
+        std::filesystem::create_directories(dir);
+        std::string_view kind = std::string_view(fuzzer) == "game_demo" ? ".dmo" : ".map";
+        std::set<Bytes> seen; // several levels share one map
+        for (const File& f : data.main_group)
+            if (f.name.ends_with(kind) && seen.insert(f.bytes).second)
+                ok = write_file(dir + "/" + f.name, f.bytes) && ok;
+    }
     return ok;
 }
 
