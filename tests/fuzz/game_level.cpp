@@ -14,6 +14,7 @@ constexpr std::uint32_t use = 1u << 18, jump = 1u << 19;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pc::reset_machine();
+    initspritelists(); // the level end below empties them, also when the map is refused
     std::FILE* f = std::fopen("fuzz_level.map", "wb");
     if (f == nullptr)
         return 0;
