@@ -1,5 +1,6 @@
 #include "tools/lib/demos_gen.h"
 
+#include "engine/build.h"
 #include "game/frame/game.h"
 #include "tools/lib/levels.h"
 
@@ -11,11 +12,11 @@ namespace {
 constexpr int packets_per_block = 2048;
 constexpr std::uint32_t operate = 1u << 18; // the use key: opens the door ahead
 
-// A stretch of tics with the same controls.
+// A stretch of tics with the same controls, in the sampler's units: forward and sideways as the keys
+// give them (35 walking), turning and looking.
 struct Stretch {
     int tics;
-    std::int16_t vel, svel;
-    std::int8_t angvel, aimvel;
+    int forward, side, angvel, aimvel;
     std::uint32_t bits = 0;
 };
 
@@ -25,12 +26,18 @@ void put_name(Bytes& b, const char* name) {
     b.insert(b.end(), field, field + sizeof field);
 }
 
-void put_packet(Bytes& b, const Stretch& s) {
-    put16(b, static_cast<std::uint16_t>(s.vel));
-    put16(b, static_cast<std::uint16_t>(s.svel));
+// One tic's packet as the sampler makes it: the motion turned into map directions by the player's
+// angle; then the angle as the tic turns it.
+void put_packet(Bytes& b, const Stretch& s, std::int32_t& ang) {
+    std::int64_t cosa = sintable[(ang + 512) & 2047], sina = sintable[ang & 2047], nsin = sintable[(ang + 1536) & 2047];
+    put16(b, static_cast<std::uint16_t>((s.forward * cosa >> 9) + (s.side * sina >> 9)));
+    put16(b, static_cast<std::uint16_t>((s.forward * sina >> 9) + (s.side * nsin >> 9)));
     put8(b, static_cast<std::uint8_t>(s.angvel));
     put8(b, static_cast<std::uint8_t>(s.aimvel));
     put32(b, s.bits);
+    std::int32_t turn = s.angvel * 12;
+    turn += turn >> 2;
+    ang = (ang + ((turn * 3) >> 5)) & 2047;
 }
 
 // One player on a level of the table, starting where the map starts (the map file's own header).
@@ -49,9 +56,10 @@ Bytes demo(int level, std::initializer_list<Stretch> script) {
     put16(b, 2);                                           // skill
     b.insert(b.end(), 20, 0);                              // single-player rules
     int count = 0;
+    std::int32_t ang = static_cast<std::int16_t>(map[20] | map[21] << 8);
     for (const Stretch& s : script)
         for (int t = 0; t < s.tics; t++, count++)
-            put_packet(b, s);
+            put_packet(b, s, ang);
     // The last block ends with the end marker and 0xFF filling, then the end record.
     Bytes fill(static_cast<std::size_t>(packets_per_block - count % packets_per_block) * 10, 0xFF);
     b.insert(b.end(), fill.begin(), fill.end());
@@ -66,23 +74,23 @@ Files title_demos() {
     // about.
     Files f;
     f.push_back({"title1.dmo", demo(1, {{40, 0, 0, 0, 0},
-                                        {40, 1120, 0, 0, 0},
+                                        {40, 35, 0, 0, 0},
                                         {2, 0, 0, 0, 0, operate},
                                         {50, 0, 0, 0, 0},
-                                        {120, 1120, 0, 0, 0},
+                                        {90, 35, 0, 0, 0},
                                         {40, 0, 0, 16, 0},
-                                        {160, 1120, 0, 0, 0},
-                                        {80, 560, 0, -12, 0},
-                                        {60, 0, 640, 0, 0},
+                                        {120, 35, 0, 0, 0},
+                                        {80, 18, 0, -12, 0},
+                                        {60, 0, 20, 0, 0},
                                         {40, 0, 0, 0, 6},
                                         {40, 0, 0, 0, -6},
-                                        {200, 1120, 0, 8, 0}})});
+                                        {200, 35, 0, 8, 0}})});
     f.push_back({"title2.dmo", demo(2, {{40, 0, 0, 0, 0},
-                                        {200, 1120, 0, 4, 0},
+                                        {200, 35, 0, 4, 0},
                                         {60, 0, 0, -16, 0},
-                                        {200, 1120, 0, 0, 0},
-                                        {100, 560, -640, 6, 0},
-                                        {200, 1120, 0, -4, 0}})});
+                                        {200, 35, 0, 0, 0},
+                                        {100, 18, -20, 6, 0},
+                                        {200, 35, 0, -4, 0}})});
     f.push_back({"demos.run", text_bytes("title1.dmo title2.dmo\n")});
     return f;
 }
