@@ -40,25 +40,13 @@ void SpikeBlocked(std::int16_t SpriteNum) {
 } // namespace
 
 void SetSpikeActive(std::int16_t SpriteNum) {
-    spritetype* sp = &sprite[SpriteNum];
-    USER* u = User[SpriteNum];
-    short_setinterpolation(SpikeSlope(*sp));
-    InterpSectorSprites(sp->sectnum, true);
-    DoSoundSpotMatch(sp->lotag, 1);
-    u->Flags |= UF_ACTIVE;
-    u->Tics = 0;
-    if (u->z_tgt == sp->z)
-        VatorSwitch(sp->lotag, 1);
-    else if (u->z_tgt == u->sz)
-        VatorSwitch(sp->lotag, 0);
+    short_setinterpolation(SpikeSlope(sprite[SpriteNum]));
+    StartZMover(SpriteNum);
 }
 
 void SetSpikeInactive(std::int16_t SpriteNum) {
-    spritetype* sp = &sprite[SpriteNum];
-    short_stopinterpolation(SpikeSlope(*sp));
-    InterpSectorSprites(sp->sectnum, false);
-    DoSoundSpotMatch(sp->lotag, 2);
-    User[SpriteNum]->Flags &= ~UF_ACTIVE;
+    short_stopinterpolation(SpikeSlope(sprite[SpriteNum]));
+    StopZMover(SpriteNum);
 }
 
 void ReverseSpike(std::int16_t SpriteNum) { ReverseZMover(SpriteNum, SetSpikeActive); }

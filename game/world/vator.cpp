@@ -149,10 +149,9 @@ void MoveSpritesWithSector(std::int16_t sectnum, std::int32_t z_amt, bool type) 
             sprite[i].z += z_amt;
 }
 
-void SetVatorActive(std::int16_t SpriteNum) {
+void StartZMover(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
-    setinterpolation(VatorPlane(*sp));
     InterpSectorSprites(sp->sectnum, true);
     DoSoundSpotMatch(sp->lotag, 1);
     u->Flags |= UF_ACTIVE;
@@ -163,12 +162,21 @@ void SetVatorActive(std::int16_t SpriteNum) {
         VatorSwitch(sp->lotag, 0);
 }
 
-void SetVatorInactive(std::int16_t SpriteNum) {
+void StopZMover(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
-    stopinterpolation(VatorPlane(*sp));
     InterpSectorSprites(sp->sectnum, false);
     DoSoundSpotMatch(sp->lotag, 2);
     User[SpriteNum]->Flags &= ~UF_ACTIVE;
+}
+
+void SetVatorActive(std::int16_t SpriteNum) {
+    setinterpolation(VatorPlane(sprite[SpriteNum]));
+    StartZMover(SpriteNum);
+}
+
+void SetVatorInactive(std::int16_t SpriteNum) {
+    stopinterpolation(VatorPlane(sprite[SpriteNum]));
+    StopZMover(SpriteNum);
 }
 
 void ReverseZMover(std::int16_t SpriteNum, void (*activate)(std::int16_t)) {

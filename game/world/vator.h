@@ -34,6 +34,10 @@ bool PlayerOnOrUnder(const PLAYER* pp, std::int16_t sectnum);
 // True when a mover of the kind (its status list and marker hitag) with this match is moving or
 // waiting, unless it is marked not to be tested.
 bool TestMoverMatchActive(std::int16_t stat, std::int16_t kind, std::int16_t match);
+// What starting and stopping a vator or spike share, after its own interpolation: the sprites in its
+// sector, its sound spots, its state and the switches of its match.
+void StartZMover(std::int16_t SpriteNum);
+void StopZMover(std::int16_t SpriteNum);
 // Reverses a vator or spike between its two heights; one that waits starts again instead.
 void ReverseZMover(std::int16_t SpriteNum, void (*activate)(std::int16_t));
 

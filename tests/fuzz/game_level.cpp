@@ -21,14 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0)
         std::fwrite(data, 1, size, f);
     std::fclose(f);
-    numplayers = 1;
-    myconnectindex = connecthead = 0;
-    connectpoint2[0] = -1;
-    CommEnabled = 0;
-    gNet = {};
-    NewGame = 1;
-    for (PLAYER& p : Player)
-        p = PLAYER{};
+    test_support::NewSinglePlayerGame();
     // A map the game refuses with a fatal message ends the program cleanly: that is a refusal too.
     try {
         if (test_support::LoadSampleLevel("fuzz_level.map"))

@@ -12,6 +12,7 @@
 #include "game/player/pseams.h"
 #include "game/world/tags.h"
 #include "test_world_map.h"
+#include "tests/support/sample_level.h"
 
 #include <set>
 
@@ -35,14 +36,7 @@ class PlayerMove : public testing::Test {
         add_box(4096, 0, 6144, 4096, CEILING, -0x1000);
         add_box(6144, 0, 8192, 4096, CEILING, -0x1000 - 0x2400);
         link_walls();
-        numplayers = 1;
-        myconnectindex = connecthead = 0;
-        connectpoint2[0] = -1;
-        CommEnabled = 0;
-        gNet = {};
-        NewGame = 1;
-        for (PLAYER& p : Player)
-            p = PLAYER{};
+        test_support::NewSinglePlayerGame();
         Start(1024, 2048, 0);
     }
     void Start(std::int32_t x, std::int32_t y, std::int16_t sect) {

@@ -17,12 +17,8 @@
 
 namespace test_support {
 
-// A fresh machine whose drive C: is the build's sample folder, and a new single-player game.
-inline bool OpenSampleData() {
-    ::setenv("QX_DRIVE_C", (build_dir() / "sample").c_str(), 1);
-    pc::reset_machine();
-    if (initgroupfile("qx.grp") < 0)
-        return false;
+// One local player without a network, a new game, every player record cleared.
+inline void NewSinglePlayerGame() {
     numplayers = 1;
     myconnectindex = connecthead = 0;
     connectpoint2[0] = -1;
@@ -31,6 +27,15 @@ inline bool OpenSampleData() {
     NewGame = 1;
     for (PLAYER& p : Player)
         p = PLAYER{};
+}
+
+// A fresh machine whose drive C: is the build's sample folder, and a new single-player game.
+inline bool OpenSampleData() {
+    ::setenv("QX_DRIVE_C", (build_dir() / "sample").c_str(), 1);
+    pc::reset_machine();
+    if (initgroupfile("qx.grp") < 0)
+        return false;
+    NewSinglePlayerGame();
     return true;
 }
 
