@@ -1,6 +1,5 @@
 #include "platform/devices/gm_synth.h"
 
-#include "platform/pc/audio_out.h"
 
 #include <fluidsynth.h>
 
@@ -11,7 +10,6 @@ namespace devices {
 
 namespace {
 
-constexpr pc::Nanos tick_period = 10'000'000;
 constexpr pc::Nanos quiet_limit = 2'000'000'000;
 constexpr const char* default_font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
@@ -40,13 +38,10 @@ struct GmSynth::Fluid {
     fluid_synth_t* synth = nullptr;
 };
 
-GmSynth::GmSynth(pc::Machine& m) : machine_(m) {}
+GmSynth::GmSynth(pc::Machine& m)
+    : machine_(m), output_(m, rate_hz, quiet_limit, 0, [this](std::vector<std::int16_t>& f) { return generate(f); }) {}
 
 GmSynth::~GmSynth() {
-    machine_.clock().cancel(tick_event_);
-    if (stream_ >= 0)
-        if (auto* out = machine_.find_device<pc::AudioOut>())
-            out->close_stream(stream_);
     if (fluid_) {
         delete_fluid_synth(fluid_->synth);
         delete_fluid_settings(fluid_->settings);
@@ -80,35 +75,17 @@ bool GmSynth::start() {
     return true;
 }
 
-// Generates the frames due between the last render and now.
-void GmSynth::render() {
-    if (!ticking_)
-        return;
-    pc::Nanos now = machine_.clock().now();
-    std::int64_t due = (now - rendered_to_) * rate_hz / pc::nanos_per_second - frames_done_;
-    if (due <= 0)
-        return;
-    std::vector<std::int16_t> frames(static_cast<std::size_t>(due) * 2);
-    fluid_synth_write_s16(fluid_->synth, static_cast<int>(due), frames.data(), 0, 2, frames.data(), 1, 2);
-    frames_done_ += due;
-    if (fluid_synth_get_active_voice_count(fluid_->synth) > 0)
-        quiet_since_ = now;
-    machine_.device<pc::AudioOut>().push(stream_, frames);
-}
-
-void GmSynth::tick() {
-    render();
-    if (machine_.clock().now() - quiet_since_ >= quiet_limit) {
-        ticking_ = false;
-        return;
-    }
-    tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
+// The frames due, from the synthesizer; it sounds while a voice plays.
+bool GmSynth::generate(std::vector<std::int16_t>& frames) {
+    int count = static_cast<int>(frames.size() / 2);
+    fluid_synth_write_s16(fluid_->synth, count, frames.data(), 0, 2, frames.data(), 1, 2);
+    return fluid_synth_get_active_voice_count(fluid_->synth) > 0;
 }
 
 void GmSynth::message(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
     if (!start())
         return;
-    render();
+    output_.render();
     int channel = status & 0x0F;
     fluid_synth_t* s = fluid_->synth;
     switch (status >> 4) {
@@ -137,16 +114,7 @@ void GmSynth::message(std::uint8_t status, std::uint8_t data1, std::uint8_t data
         fluid_synth_pitch_bend(s, channel, data1 | data2 << 7);
         break;
     }
-    pc::Nanos now = machine_.clock().now();
-    quiet_since_ = now;
-    if (ticking_)
-        return;
-    if (stream_ < 0)
-        stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz);
-    ticking_ = true;
-    rendered_to_ = now;
-    frames_done_ = 0;
-    tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
+    output_.wake();
 }
 
 void GmSynth::byte(std::uint8_t value) {

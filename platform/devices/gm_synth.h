@@ -4,9 +4,11 @@
 // QX_SOUNDFONT names it (default: Debian's small GM font). Quiet for two seconds, the output sleeps.
 #pragma once
 
+#include "platform/devices/clocked_output.h"
 #include "platform/pc/machine.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace devices {
 
@@ -36,18 +38,12 @@ class GmSynth {
 
     bool start();
     void message(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
-    void render();
-    void tick();
+    bool generate(std::vector<std::int16_t>& frames);
 
     pc::Machine& machine_;
     Fluid* fluid_ = nullptr;
     bool failed_ = false;
-    int stream_ = -1;
-    bool ticking_ = false;
-    pc::EventId tick_event_ = 0;
-    pc::Nanos rendered_to_ = 0;
-    std::int64_t frames_done_ = 0;
-    pc::Nanos quiet_since_ = 0;
+    ClockedOutput output_;
     std::uint8_t status_ = 0;
     std::uint8_t data_[2] = {0, 0};
     int have_ = 0;

@@ -1,7 +1,6 @@
 #include "platform/devices/opl.h"
 
 #include "platform/devices/machine_cards.h"
-#include "platform/pc/audio_out.h"
 
 extern "C" {
 #include <adplug/nukedopl.h>
@@ -18,7 +17,6 @@ struct Opl::Chip {
 namespace {
 
 constexpr pc::Nanos timer1_step = 80'000, timer2_step = 320'000;
-constexpr pc::Nanos tick_period = 10'000'000;
 constexpr std::size_t cushion_frames = Opl::rate_hz / 50;
 constexpr pc::Nanos quiet_limit = 300'000'000; // silent and keyed off this long: output sleeps
 
@@ -45,7 +43,9 @@ ChipPorts chip_of(const std::vector<CardDescription>& cards, std::vector<int>& s
 
 } // namespace
 
-Opl::Opl(pc::Machine& m) : machine_(m), chip_(std::make_unique<Chip>()) {
+Opl::Opl(pc::Machine& m)
+    : machine_(m), chip_(std::make_unique<Chip>()),
+      output_(m, rate_hz, quiet_limit, cushion_frames, [this](std::vector<std::int16_t>& f) { return generate(f); }) {
     std::vector<int> sb_bases;
     ChipPorts chip = chip_of(installed_cards(), sb_bases);
     opl3_ = chip.opl3;
@@ -67,12 +67,7 @@ Opl::Opl(pc::Machine& m) : machine_(m), chip_(std::make_unique<Chip>()) {
     }
 }
 
-Opl::~Opl() {
-    machine_.clock().cancel(tick_event_);
-    if (stream_ >= 0)
-        if (auto* out = machine_.find_device<pc::AudioOut>())
-            out->close_stream(stream_);
-}
+Opl::~Opl() = default;
 
 std::uint32_t Opl::read(pc::Port port) {
     if (port == 0x388 || (!opl3_ && port == 0x38A))
@@ -141,10 +136,10 @@ void Opl::write_register(int set, int index, std::uint8_t value) {
     }
     if (!opl3_ && set == 0 && index == 5)
         return;
-    render();
+    output_.render();
     regs_[set][index] = value;
     OPL3_WriteReg(&chip_->state, static_cast<Bit16u>(set << 8 | index), value);
-    wake_output();
+    output_.wake();
 }
 
 bool Opl::keyed() const {
@@ -155,49 +150,15 @@ bool Opl::keyed() const {
     return (regs_[0][0xBD] & 0x20) && (regs_[0][0xBD] & 0x1F);
 }
 
-void Opl::wake_output() {
-    pc::Nanos now = machine_.clock().now();
-    quiet_since_ = now;
-    if (ticking_)
-        return;
-    if (stream_ < 0)
-        stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz);
-    ticking_ = true;
-    rendered_to_ = now;
-    frames_done_ = 0;
-    // A cushion ahead of the frames rendered as time passes, so the output never runs dry between ticks.
-    machine_.device<pc::AudioOut>().push(stream_, std::vector<std::int16_t>(cushion_frames * 2, 0));
-    tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
-}
-
-// Generates the frames due between the last render and now.
-void Opl::render() {
-    if (!ticking_)
-        return;
-    pc::Nanos now = machine_.clock().now();
-    std::int64_t due = (now - rendered_to_) * rate_hz / pc::nanos_per_second - frames_done_;
-    if (due <= 0)
-        return;
-    std::vector<std::int16_t> frames(static_cast<std::size_t>(due) * 2);
+// The frames due, from the emulator; the chip sounds while it makes sound or a key is on.
+bool Opl::generate(std::vector<std::int16_t>& frames) {
     bool sounding = false;
-    for (std::int64_t i = 0; i < due; i++) {
-        Bit16s* out = reinterpret_cast<Bit16s*>(&frames[static_cast<std::size_t>(i) * 2]);
+    for (std::size_t i = 0; i < frames.size(); i += 2) {
+        Bit16s* out = reinterpret_cast<Bit16s*>(&frames[i]);
         OPL3_Generate(&chip_->state, out);
         sounding = sounding || out[0] != 0 || out[1] != 0;
     }
-    frames_done_ += due;
-    if (sounding || keyed())
-        quiet_since_ = now;
-    machine_.device<pc::AudioOut>().push(stream_, frames);
-}
-
-void Opl::tick() {
-    render();
-    if (machine_.clock().now() - quiet_since_ >= quiet_limit) {
-        ticking_ = false;
-        return;
-    }
-    tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
+    return sounding || keyed();
 }
 
 } // namespace devices

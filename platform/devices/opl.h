@@ -8,6 +8,7 @@
 //   status      bit 7 any flag, bit 6 timer 1, bit 5 timer 2; an OPL2 also reads bits 1-2 as set
 #pragma once
 
+#include "platform/devices/clocked_output.h"
 #include "platform/pc/machine.h"
 
 #include <array>
@@ -43,9 +44,7 @@ class Opl : public pc::Device {
     void timer_control(std::uint8_t value);
     bool overflowed(const Timer& t, pc::Nanos now) const;
     bool keyed() const;
-    void wake_output();
-    void render();
-    void tick();
+    bool generate(std::vector<std::int16_t>& frames);
 
     pc::Machine& machine_;
     bool opl3_ = false;
@@ -57,12 +56,7 @@ class Opl : public pc::Device {
     std::uint8_t flags_ = 0;   // bits 6 and 5 latched by an overflow
     pc::Nanos flags_since_ = 0; // overflows before this do not count
     std::vector<pc::PortClaim> claims_;
-    int stream_ = -1;
-    bool ticking_ = false;
-    pc::EventId tick_event_ = 0;
-    pc::Nanos rendered_to_ = 0;
-    std::int64_t frames_done_ = 0;
-    pc::Nanos quiet_since_ = 0;
+    ClockedOutput output_; // last: it stops before the chip goes
 };
 
 } // namespace devices
