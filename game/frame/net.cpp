@@ -268,6 +268,24 @@ void InitTimingVars() {
     MoveSkip8 = 2;
 }
 
+void SetNetRules(const NEW_GAME_PACKET& p) {
+    gNet.AutoAim = p.AutoAim;
+    gNet.SpawnMarkers = p.SpawnMarkers;
+    gNet.HurtTeammate = p.HurtTeammate;
+    gNet.NetNuke = p.Nuke;
+    gNet.TeamPlay = p.TeamPlay;
+    gNet.KillLimit = p.KillLimit * 10;
+    gNet.TimeLimit = TimeLimitTable[p.TimeLimit] * 7200;
+    if (ShortGameMode) {
+        gNet.KillLimit /= 10;
+        gNet.TimeLimit /= 2;
+    }
+    gNet.TimeLimitClock = gNet.TimeLimit;
+    // Deathmatch without respawning is deathmatch with the NoRespawn rule.
+    gNet.MultiGameType = static_cast<std::int16_t>(p.GameType == 1 ? 1 : p.GameType + 1);
+    gNet.NoRespawn = p.GameType == 1;
+}
+
 void PauseAction() {
     ready2send = 0;
     save_totalclock = totalclock;

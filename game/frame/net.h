@@ -31,6 +31,9 @@ struct NEW_GAME_PACKET {
     std::uint8_t GameType, HurtTeammate, SpawnMarkers, TeamPlay, KillLimit, TimeLimit, Nuke;
 };
 static_assert(sizeof(NEW_GAME_PACKET) == 13);
+// The multiplayer rules `gNet` of a new game from its packet's values, the menu's own or another
+// machine's; the game type and time limit index must name entries (0-2, below 9).
+void SetNetRules(const NEW_GAME_PACKET& p);
 constexpr int PLAYER_SETUP_SIZE = 35, RENAME_SIZE = 33, VERSION_SIZE = 5, READY_SIZE = 2;
 constexpr int NET_NAME_SIZE = 32;
 constexpr int PACKET_BUFFER_SIZE = 576;

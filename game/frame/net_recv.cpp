@@ -72,28 +72,14 @@ void ReceiveInput(std::int16_t from, const std::uint8_t* buf, int len) {
 void ReceiveNewGame(const std::uint8_t* buf, int len) {
     if (len < static_cast<int>(sizeof(NEW_GAME_PACKET)))
         return;
-    std::uint8_t type = buf[6], time = buf[11];
-    if (type > 2 || time >= std::size(TimeLimitTable))
+    NEW_GAME_PACKET p{buf[0], buf[1], buf[2], buf[3], buf[4], static_cast<std::int8_t>(buf[5]), buf[6], buf[7],
+                      buf[8], buf[9], buf[10], buf[11], buf[12]};
+    if (p.GameType > 2 || p.TimeLimit >= std::size(TimeLimitTable))
         return;
-    Level = buf[3];
-    Skill = static_cast<std::int8_t>(buf[5]);
-    gNet.HurtTeammate = buf[7];
-    gNet.SpawnMarkers = buf[8];
-    gNet.TeamPlay = buf[9];
-    gNet.AutoAim = buf[2];
-    gNet.NetNuke = buf[12];
-    gNet.KillLimit = buf[10] * 10;
-    gNet.TimeLimit = TimeLimitTable[time] * 7200;
+    Level = p.Level;
+    Skill = p.Skill;
+    SetNetRules(p);
     ready2send = 0;
-    if (ShortGameMode) {
-        gNet.KillLimit /= 10;
-        gNet.TimeLimit /= 2;
-    }
-    gNet.TimeLimitClock = gNet.TimeLimit;
-    gNet.MultiGameType = static_cast<std::int16_t>(type + 1);
-    gNet.NoRespawn = type == 1;
-    if (type == 1)
-        gNet.MultiGameType = 1;
     ExitLevel = 1;
     NewGame = 1;
     DemoInitOnce = 0;

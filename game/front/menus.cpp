@@ -33,35 +33,20 @@ bool MNU_StartNetGame() {
     if (gTenActivated && !AutoNet && FirstTimeIntoGame)
         return true;
     // Options from the command line or a damaged configuration may name no table entry.
-    std::uint8_t time = gs.NetTimeLimit < std::size(TimeLimitTable) ? gs.NetTimeLimit : 0;
-    std::uint8_t type = gs.NetGameType <= 2 ? gs.NetGameType : 0;
-    gNet.AutoAim = gs.AutoAim;
-    gNet.SpawnMarkers = gs.NetSpawnMarkers;
-    gNet.HurtTeammate = gs.NetHurtTeammate;
-    gNet.NetNuke = gs.NetNuke;
-    gNet.KillLimit = gs.NetKillLimit * 10;
-    gNet.TimeLimit = TimeLimitTable[time] * 7200;
-    if (ShortGameMode) {
-        gNet.KillLimit /= 10;
-        gNet.TimeLimit /= 2;
-    }
-    gNet.TimeLimitClock = gNet.TimeLimit;
-    gNet.TeamPlay = gs.NetTeamPlay;
-    gNet.MultiGameType = static_cast<std::int16_t>(type == 1 ? 1 : type + 1);
-    gNet.NoRespawn = type == 1;
+    NEW_GAME_PACKET p{};
+    p.PacketType = NET_MSG_NEW_GAME;
+    p.AutoAim = gs.AutoAim;
+    p.Level = static_cast<std::uint8_t>(Level);
+    p.Skill = static_cast<std::int8_t>(Skill);
+    p.GameType = gs.NetGameType <= 2 ? gs.NetGameType : 0;
+    p.HurtTeammate = gs.NetHurtTeammate;
+    p.SpawnMarkers = gs.NetSpawnMarkers;
+    p.TeamPlay = gs.NetTeamPlay;
+    p.KillLimit = gs.NetKillLimit;
+    p.TimeLimit = gs.NetTimeLimit < std::size(TimeLimitTable) ? gs.NetTimeLimit : 0;
+    p.Nuke = gs.NetNuke;
+    SetNetRules(p);
     if (CommEnabled) {
-        NEW_GAME_PACKET p{};
-        p.PacketType = NET_MSG_NEW_GAME;
-        p.AutoAim = gs.AutoAim;
-        p.Level = static_cast<std::uint8_t>(Level);
-        p.Skill = static_cast<std::int8_t>(Skill);
-        p.GameType = type;
-        p.HurtTeammate = gs.NetHurtTeammate;
-        p.SpawnMarkers = gs.NetSpawnMarkers;
-        p.TeamPlay = gs.NetTeamPlay;
-        p.KillLimit = gs.NetKillLimit;
-        p.TimeLimit = time;
-        p.Nuke = gs.NetNuke;
         const std::uint8_t bytes[sizeof p] = {p.PacketType, p.FirstPlayerIndex, p.AutoAim, p.Level, p.Episode,
                                               static_cast<std::uint8_t>(p.Skill), p.GameType, p.HurtTeammate,
                                               p.SpawnMarkers, p.TeamPlay, p.KillLimit, p.TimeLimit, p.Nuke};
