@@ -3,11 +3,7 @@
 #include "platform/devices/machine_cards.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/audio_out.h"
-
-#if __has_include("platform/pc/dma.h")
 #include "platform/pc/dma.h"
-#define QX_HAVE_DMA 1
-#endif
 
 #include <algorithm>
 
@@ -177,12 +173,8 @@ void ProAudioSpectrum::update_playback() {
 
 void ProAudioSpectrum::end_of_block() {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(block_bytes()));
-#ifdef QX_HAVE_DMA
     if (auto* dma = machine_.find_device<pc::Dma>())
         bytes.resize(dma->transfer(dma_, bytes));
-#else
-    bytes.clear();
-#endif
     play(bytes);
     status_ |= 0x08;
     if (control_ & 0x08) {

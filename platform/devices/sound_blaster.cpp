@@ -1,11 +1,7 @@
 #include "platform/devices/sound_blaster.h"
 
 #include "platform/pc/audio_out.h"
-
-#if __has_include("platform/pc/dma.h")
 #include "platform/pc/dma.h"
-#define QX_HAVE_DMA 1
-#endif
 
 #include <algorithm>
 
@@ -212,7 +208,6 @@ void SoundBlaster::schedule_block() {
 
 void SoundBlaster::end_of_block() {
     std::vector<std::uint8_t> bytes(transfer_.length);
-#ifdef QX_HAVE_DMA
     int channel = transfer_.sixteen ? card_.dma16 : card_.dma8;
     if (auto* dma = machine_.find_device<pc::Dma>()) {
         if (transfer_.input)
@@ -220,9 +215,6 @@ void SoundBlaster::end_of_block() {
         else
             bytes.resize(dma->transfer(channel, bytes));
     }
-#else
-    bytes.clear();
-#endif
     if (!transfer_.input && !paused_)
         play(bytes);
     irq_status_ |= transfer_.sixteen ? 2 : 1;

@@ -2,11 +2,7 @@
 
 #include "platform/devices/machine_cards.h"
 #include "platform/pc/audio_out.h"
-
-#if __has_include("platform/pc/dma.h")
 #include "platform/pc/dma.h"
-#define QX_HAVE_DMA 1
-#endif
 
 #include <algorithm>
 
@@ -105,12 +101,8 @@ void SoundScape::update_playback() {
 void SoundScape::end_of_block() {
     std::size_t frames = static_cast<std::size_t>((ad_[ad_count_high] << 8 | ad_[ad_count_low]) + 1);
     std::vector<std::uint8_t> bytes(frames * static_cast<std::size_t>(frame_bytes()));
-#ifdef QX_HAVE_DMA
     if (auto* dma = machine_.find_device<pc::Dma>())
         bytes.resize(dma->transfer(dma_, bytes));
-#else
-    bytes.clear();
-#endif
     play(bytes);
     status_ |= 1;
     if (ad_[ad_pins] & 2) {
