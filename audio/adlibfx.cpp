@@ -31,7 +31,9 @@ void (*ADLIBFX_CallBackFunc)(std::uint32_t) = nullptr;
 TS_TASK* ADLIBFX_ServiceTask = nullptr;
 int ADLIBFX_Installed = 0;
 
-void set_error(int code) { ADLIBFX_ErrorCode = code; }
+void set_error(int code) {
+    ADLIBFX_ErrorCode = code;
+}
 
 std::uint32_t record_length(const std::uint8_t* sound) {
     return sound[0] | sound[1] << 8 | sound[2] << 16 | static_cast<std::uint32_t>(sound[3]) << 24;
@@ -46,8 +48,7 @@ void set_carrier_level() {
 }
 
 void ADLIBFX_Service(TS_TASK*) {
-    if (!ADLIBFX_SoundPtr)
-        return;
+    if (!ADLIBFX_SoundPtr) return;
     int value = *ADLIBFX_SoundPtr++;
     if (value) {
         ADLIBFX_SendOutput(0xA0, value);
@@ -55,8 +56,7 @@ void ADLIBFX_Service(TS_TASK*) {
     } else {
         ADLIBFX_SendOutput(0xB0, 0);
     }
-    if (--ADLIBFX_LengthLeft == 0)
-        ADLIBFX_Stop(ADLIBFX_VoiceHandle);
+    if (--ADLIBFX_LengthLeft == 0) ADLIBFX_Stop(ADLIBFX_VoiceHandle);
 }
 
 int ADLIBFX_LockMemory() {
@@ -82,14 +82,18 @@ void ADLIBFX_UnlockMemory() {
 } // namespace
 
 const char* ADLIBFX_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == ADLIBFX_Error || ErrorNumber == ADLIBFX_Warning)
-        ErrorNumber = ADLIBFX_ErrorCode;
+    if (ErrorNumber == ADLIBFX_Error || ErrorNumber == ADLIBFX_Warning) ErrorNumber = ADLIBFX_ErrorCode;
     switch (ErrorNumber) {
-    case ADLIBFX_Ok: return "Adlib FX ok.";
-    case ADLIBFX_NoVoices: return "No free voices available in Adlib FX.";
-    case ADLIBFX_VoiceNotFound: return "No voice with matching handle found.";
-    case ADLIBFX_DPMI_Error: return "DPMI Error in AdlibFX.";
-    default: return "Unknown Adlib FX error code.";
+    case ADLIBFX_Ok:
+        return "Adlib FX ok.";
+    case ADLIBFX_NoVoices:
+        return "No free voices available in Adlib FX.";
+    case ADLIBFX_VoiceNotFound:
+        return "No voice with matching handle found.";
+    case ADLIBFX_DPMI_Error:
+        return "DPMI Error in AdlibFX.";
+    default:
+        return "Unknown Adlib FX error code.";
     }
 }
 
@@ -116,8 +120,7 @@ int ADLIBFX_Stop(int handle) {
     ADLIBFX_LengthLeft = 0;
     ADLIBFX_Priority = 0;
     pc::restore_interrupts(flags);
-    if (ADLIBFX_CallBackFunc)
-        ADLIBFX_CallBackFunc(ADLIBFX_CallBackVal);
+    if (ADLIBFX_CallBackFunc) ADLIBFX_CallBackFunc(ADLIBFX_CallBackVal);
     return ADLIBFX_Ok;
 }
 
@@ -135,18 +138,25 @@ int ADLIBFX_SetVolume(int handle, int volume) {
 
 int ADLIBFX_SetTotalVolume(int volume) {
     ADLIBFX_TotalVolume = std::clamp(volume, 0, 255);
-    if (ADLIBFX_Sound)
-        ADLIBFX_SetVolume(ADLIBFX_VoiceHandle, ADLIBFX_SoundVolume);
+    if (ADLIBFX_Sound) ADLIBFX_SetVolume(ADLIBFX_VoiceHandle, ADLIBFX_SoundVolume);
     return ADLIBFX_Ok;
 }
 
-int ADLIBFX_GetTotalVolume() { return ADLIBFX_TotalVolume; }
+int ADLIBFX_GetTotalVolume() {
+    return ADLIBFX_TotalVolume;
+}
 
-void ADLIBFX_SetCallBack(void (*function)(std::uint32_t)) { ADLIBFX_CallBackFunc = function; }
+void ADLIBFX_SetCallBack(void (*function)(std::uint32_t)) {
+    ADLIBFX_CallBackFunc = function;
+}
 
-int ADLIBFX_VoiceAvailable(int priority) { return priority >= ADLIBFX_Priority; }
+int ADLIBFX_VoiceAvailable(int priority) {
+    return priority >= ADLIBFX_Priority;
+}
 
-int ADLIBFX_SoundPlaying(int handle) { return handle == ADLIBFX_VoiceHandle && ADLIBFX_LengthLeft > 0; }
+int ADLIBFX_SoundPlaying(int handle) {
+    return handle == ADLIBFX_VoiceHandle && ADLIBFX_LengthLeft > 0;
+}
 
 // An effect of no ticks is refused (a warning, with nothing stopped): the task would count past it.
 int ADLIBFX_Play(const std::uint8_t* sound, int volume, int priority, std::uint32_t callbackval) {
@@ -155,10 +165,8 @@ int ADLIBFX_Play(const std::uint8_t* sound, int volume, int priority, std::uint3
         return ADLIBFX_Warning;
     }
     std::uint32_t length = record_length(sound);
-    if (length == 0)
-        return ADLIBFX_Warning;
-    if (ADLIBFX_Sound)
-        ADLIBFX_Stop(ADLIBFX_VoiceHandle);
+    if (length == 0) return ADLIBFX_Warning;
+    if (ADLIBFX_Sound) ADLIBFX_Stop(ADLIBFX_VoiceHandle);
     ADLIBFX_VoiceHandle = ADLIBFX_VoiceHandle == INT_MAX ? 1 : ADLIBFX_VoiceHandle + 1;
     bool flags = pc::save_and_disable_interrupts();
     ADLIBFX_Sound = sound;
@@ -182,15 +190,13 @@ int ADLIBFX_Play(const std::uint8_t* sound, int volume, int priority, std::uint3
 }
 
 int ADLIBFX_Init() {
-    if (ADLIBFX_Installed)
-        ADLIBFX_Shutdown();
+    if (ADLIBFX_Installed) ADLIBFX_Shutdown();
     if (ADLIBFX_LockMemory() != ADLIBFX_Ok) {
         ADLIBFX_UnlockMemory();
         set_error(ADLIBFX_DPMI_Error);
         return ADLIBFX_Error;
     }
-    if (ADLIBFX_Sound)
-        ADLIBFX_Stop(ADLIBFX_VoiceHandle);
+    if (ADLIBFX_Sound) ADLIBFX_Stop(ADLIBFX_VoiceHandle);
     ADLIBFX_ServiceTask = TS_ScheduleTask(ADLIBFX_Service, ServiceRate, ServicePriority, nullptr);
     TS_Dispatch();
     ADLIBFX_Installed = 1;
@@ -201,8 +207,7 @@ int ADLIBFX_Init() {
 
 int ADLIBFX_Shutdown() {
     if (ADLIBFX_Installed) {
-        if (ADLIBFX_Sound)
-            ADLIBFX_Stop(ADLIBFX_VoiceHandle);
+        if (ADLIBFX_Sound) ADLIBFX_Stop(ADLIBFX_VoiceHandle);
         TS_Terminate(ADLIBFX_ServiceTask);
         ADLIBFX_ServiceTask = nullptr;
         ADLIBFX_UnlockMemory();

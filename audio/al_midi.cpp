@@ -51,28 +51,45 @@ struct FM_CHANNEL {
     std::int16_t PitchBendHundreds;
 };
 
-constexpr int slotVoice[NUM_VOICES][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 9}, {7, 10}, {8, 11}, {12, 15}, {13, 16}, {14, 17}};
+constexpr int slotVoice[NUM_VOICES][2] = {{0, 3},  {1, 4},   {2, 5},   {6, 9},  {7, 10},
+                                          {8, 11}, {12, 15}, {13, 16}, {14, 17}};
 constexpr int offsetSlot[AL_NumChipSlots] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21};
 constexpr int OctavePitch[8] = {0, 1024, 2048, 3072, 4096, 5120, 6144, 7168};
 
 // Row r is r/32 of a semitone above row 0: round(343 x 2^((semitone + r/32) / 12)).
 constexpr int NotePitch[32][12] = {
-    {343, 363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647}, {344, 364, 386, 409, 433, 459, 486, 515, 545, 578, 612, 649},
-    {344, 365, 386, 409, 434, 460, 487, 516, 546, 579, 613, 650}, {345, 365, 387, 410, 434, 460, 488, 517, 547, 580, 614, 651},
-    {345, 366, 388, 411, 435, 461, 489, 518, 548, 581, 616, 652}, {346, 367, 388, 412, 436, 462, 489, 519, 549, 582, 617, 653},
-    {347, 367, 389, 412, 437, 463, 490, 520, 550, 583, 618, 655}, {347, 368, 390, 413, 438, 464, 491, 520, 551, 584, 619, 656},
-    {348, 369, 391, 414, 438, 465, 492, 521, 552, 585, 620, 657}, {349, 369, 391, 415, 439, 465, 493, 522, 553, 586, 621, 658},
-    {349, 370, 392, 415, 440, 466, 494, 523, 554, 587, 622, 659}, {350, 371, 393, 416, 441, 467, 495, 524, 555, 588, 623, 660},
-    {351, 371, 393, 417, 442, 468, 496, 525, 556, 589, 625, 662}, {351, 372, 394, 418, 442, 469, 497, 526, 557, 591, 626, 663},
-    {352, 373, 395, 418, 443, 470, 497, 527, 558, 592, 627, 664}, {352, 373, 396, 419, 444, 470, 498, 528, 559, 593, 628, 665},
-    {353, 373, 396, 419, 444, 471, 499, 529, 559, 593, 628, 665}, {354, 375, 397, 421, 446, 472, 500, 530, 561, 595, 630, 668},
-    {354, 375, 398, 421, 446, 473, 501, 531, 562, 596, 631, 669}, {355, 376, 398, 422, 447, 474, 502, 532, 563, 597, 632, 670},
-    {356, 377, 399, 423, 448, 475, 503, 533, 564, 598, 634, 671}, {356, 377, 400, 424, 449, 476, 504, 534, 566, 599, 635, 673},
-    {357, 378, 401, 424, 450, 476, 505, 535, 567, 600, 636, 674}, {358, 379, 401, 425, 450, 477, 506, 536, 568, 601, 637, 675},
-    {358, 379, 402, 426, 451, 478, 507, 537, 569, 602, 638, 676}, {359, 380, 403, 427, 452, 479, 507, 538, 570, 603, 639, 677},
-    {359, 381, 404, 427, 453, 480, 508, 539, 571, 605, 641, 679}, {360, 382, 404, 428, 454, 481, 509, 540, 572, 606, 642, 680},
-    {361, 382, 405, 429, 455, 482, 510, 541, 573, 607, 643, 681}, {361, 383, 406, 430, 455, 482, 511, 542, 574, 608, 644, 682},
-    {362, 384, 406, 431, 456, 483, 512, 543, 575, 609, 645, 684}, {362, 383, 407, 431, 456, 484, 512, 543, 575, 610, 646, 684},
+    {343, 363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647},
+    {344, 364, 386, 409, 433, 459, 486, 515, 545, 578, 612, 649},
+    {344, 365, 386, 409, 434, 460, 487, 516, 546, 579, 613, 650},
+    {345, 365, 387, 410, 434, 460, 488, 517, 547, 580, 614, 651},
+    {345, 366, 388, 411, 435, 461, 489, 518, 548, 581, 616, 652},
+    {346, 367, 388, 412, 436, 462, 489, 519, 549, 582, 617, 653},
+    {347, 367, 389, 412, 437, 463, 490, 520, 550, 583, 618, 655},
+    {347, 368, 390, 413, 438, 464, 491, 520, 551, 584, 619, 656},
+    {348, 369, 391, 414, 438, 465, 492, 521, 552, 585, 620, 657},
+    {349, 369, 391, 415, 439, 465, 493, 522, 553, 586, 621, 658},
+    {349, 370, 392, 415, 440, 466, 494, 523, 554, 587, 622, 659},
+    {350, 371, 393, 416, 441, 467, 495, 524, 555, 588, 623, 660},
+    {351, 371, 393, 417, 442, 468, 496, 525, 556, 589, 625, 662},
+    {351, 372, 394, 418, 442, 469, 497, 526, 557, 591, 626, 663},
+    {352, 373, 395, 418, 443, 470, 497, 527, 558, 592, 627, 664},
+    {352, 373, 396, 419, 444, 470, 498, 528, 559, 593, 628, 665},
+    {353, 373, 396, 419, 444, 471, 499, 529, 559, 593, 628, 665},
+    {354, 375, 397, 421, 446, 472, 500, 530, 561, 595, 630, 668},
+    {354, 375, 398, 421, 446, 473, 501, 531, 562, 596, 631, 669},
+    {355, 376, 398, 422, 447, 474, 502, 532, 563, 597, 632, 670},
+    {356, 377, 399, 423, 448, 475, 503, 533, 564, 598, 634, 671},
+    {356, 377, 400, 424, 449, 476, 504, 534, 566, 599, 635, 673},
+    {357, 378, 401, 424, 450, 476, 505, 535, 567, 600, 636, 674},
+    {358, 379, 401, 425, 450, 477, 506, 536, 568, 601, 637, 675},
+    {358, 379, 402, 426, 451, 478, 507, 537, 569, 602, 638, 676},
+    {359, 380, 403, 427, 452, 479, 507, 538, 570, 603, 639, 677},
+    {359, 381, 404, 427, 453, 480, 508, 539, 571, 605, 641, 679},
+    {360, 382, 404, 428, 454, 481, 509, 540, 572, 606, 642, 680},
+    {361, 382, 405, 429, 455, 482, 510, 541, 573, 607, 643, 681},
+    {361, 383, 406, 430, 455, 482, 511, 542, 574, 608, 644, 682},
+    {362, 384, 406, 431, 456, 483, 512, 543, 575, 609, 645, 684},
+    {362, 383, 407, 431, 456, 484, 512, 543, 575, 610, 646, 684},
 };
 
 int NoteMod12[MAX_NOTE + 1];
@@ -131,8 +148,7 @@ int timbre_of(const FM_VOICE& voice) {
 
 void AL_SetVoiceTimbre(FM_VOICE& voice) {
     int patch = timbre_of(voice);
-    if (voice.timbre == patch)
-        return;
+    if (voice.timbre == patch) return;
     voice.timbre = patch;
     const TIMBRE& t = ADLIB_TimbreBank[patch];
     int set = voice.register_set;
@@ -165,8 +181,7 @@ void AL_SetVoiceTimbre(FM_VOICE& voice) {
 void AL_SetVoiceVolume(FM_VOICE& voice) {
     const TIMBRE& t = ADLIB_TimbreBank[voice.timbre];
     int velocity = voice.velocity + t.Velocity;
-    if (velocity > 127)
-        velocity = 127;
+    if (velocity > 127) velocity = 127;
     int set = voice.register_set;
     int v = voice.num % NUM_VOICES;
     int volume = Channel[voice.channel].Volume;
@@ -198,8 +213,7 @@ void AL_SetVoicePitch(FM_VOICE& voice) {
 
 FM_VOICE* find_voice(int channel, int key) {
     for (FM_VOICE* v = Channel[channel].Voices.start; v; v = v->next)
-        if (v->key == key)
-            return v;
+        if (v->key == key) return v;
     return nullptr;
 }
 
@@ -216,16 +230,15 @@ FM_VOICE* take_voice() {
         release(*Channel[MIDI_DRUM_CHANNEL].Voices.start);
         voice = Voice_Pool.start;
     }
-    if (voice)
-        remove_from(Voice_Pool, voice);
+    if (voice) remove_from(Voice_Pool, voice);
     return voice;
 }
 
 void lock_memory() {
-    bool ok = DPMI_Lock(Voice) == DPMI_Ok && DPMI_Lock(Channel) == DPMI_Ok && DPMI_Lock(Voice_Pool) == DPMI_Ok &&
-              DPMI_Lock(VoiceLevel) == DPMI_Ok && DPMI_Lock(VoiceKsl) == DPMI_Ok &&
-              DPMI_Lock(ADLIB_TimbreBank) == DPMI_Ok && DPMI_Lock(AL_LeftPort) == DPMI_Ok &&
-              DPMI_Lock(AL_RightPort) == DPMI_Ok;
+    bool ok = DPMI_Lock(Voice) == DPMI_Ok && DPMI_Lock(Channel) == DPMI_Ok &&
+              DPMI_Lock(Voice_Pool) == DPMI_Ok && DPMI_Lock(VoiceLevel) == DPMI_Ok &&
+              DPMI_Lock(VoiceKsl) == DPMI_Ok && DPMI_Lock(ADLIB_TimbreBank) == DPMI_Ok &&
+              DPMI_Lock(AL_LeftPort) == DPMI_Ok && DPMI_Lock(AL_RightPort) == DPMI_Ok;
     AL_Locked = ok;
 }
 
@@ -243,10 +256,8 @@ void unlock_memory() {
 
 bool sound_blaster_opl3() {
     BLASTER_CONFIG config{};
-    if (BLASTER_GetCardSettings(&config) != BLASTER_Ok && BLASTER_GetEnv(&config) != BLASTER_Ok)
-        return false;
-    if (config.Type != SBPro2 && config.Type != SB16)
-        return false;
+    if (BLASTER_GetCardSettings(&config) != BLASTER_Ok && BLASTER_GetEnv(&config) != BLASTER_Ok) return false;
+    if (config.Type != SBPro2 && config.Type != SB16) return false;
     AL_LeftPort = config.Address;
     AL_RightPort = config.Address + 2;
     return true;
@@ -255,8 +266,7 @@ bool sound_blaster_opl3() {
 } // namespace
 
 int AL_DetectFM() {
-    if (USER_CheckParameter("NOAL"))
-        return 0;
+    if (USER_CheckParameter("NOAL")) return 0;
     AL_SendOutputToPort(ADLIB_PORT, 4, 0x60);
     AL_SendOutputToPort(ADLIB_PORT, 4, 0x80);
     int status1 = inp(ADLIB_PORT);
@@ -295,15 +305,13 @@ int AL_Init(int soundcard) {
 }
 
 void AL_Shutdown() {
-    if (AL_OPL3)
-        AL_SendOutputToPort(AL_RightPort, 5, 0);
+    if (AL_OPL3) AL_SendOutputToPort(AL_RightPort, 5, 0);
     AL_OPL3 = 0;
     AL_Voices = NUM_VOICES;
     AL_ResetVoices();
     AL_LeftPort = AL_RightPort = ADLIB_PORT;
     AL_Reset();
-    if (AL_Locked)
-        unlock_memory();
+    if (AL_Locked) unlock_memory();
 }
 
 void AL_Reset() {
@@ -339,22 +347,18 @@ void AL_ResetVoices() {
 }
 
 void AL_NoteOff(int channel, int key, int) {
-    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15)
-        return;
-    if (FM_VOICE* voice = find_voice(channel, key))
-        release(*voice);
+    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15) return;
+    if (FM_VOICE* voice = find_voice(channel, key)) release(*voice);
 }
 
 void AL_NoteOn(int channel, int key, int velocity) {
-    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15)
-        return;
+    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15) return;
     if (velocity == 0) {
         AL_NoteOff(channel, key, 0);
         return;
     }
     FM_VOICE* voice = take_voice();
-    if (!voice)
-        return;
+    if (!voice) return;
     voice->key = key & 0x7F;
     voice->velocity = velocity & 0x7F;
     voice->channel = channel;
@@ -366,8 +370,7 @@ void AL_NoteOn(int channel, int key, int velocity) {
 }
 
 void AL_ControlChange(int channel, int type, int data) {
-    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15)
-        return;
+    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15) return;
     FM_CHANNEL& ch = Channel[channel];
     switch (type) {
     case 6:
@@ -405,14 +408,12 @@ void AL_ControlChange(int channel, int type, int data) {
 }
 
 void AL_ProgramChange(int channel, int patch) {
-    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15)
-        return;
+    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15) return;
     Channel[channel].Timbre = patch & 0x7F;
 }
 
 void AL_SetPitchBend(int channel, int lsb, int msb) {
-    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15)
-        return;
+    if (channel < 0 || channel > AL_MaxMidiChannel || channel > 15) return;
     FM_CHANNEL& ch = Channel[channel];
     unsigned range = static_cast<std::uint16_t>(ch.PitchBendRange);
     unsigned position = range * static_cast<unsigned>((lsb & 0x7F) + 256 * (msb & 0x7F)) / 51200;
@@ -422,9 +423,10 @@ void AL_SetPitchBend(int channel, int lsb, int msb) {
         AL_SetVoicePitch(*v);
 }
 
-void AL_SetMaxMidiChannel(int channel) { AL_MaxMidiChannel = channel - 1; }
+void AL_SetMaxMidiChannel(int channel) {
+    AL_MaxMidiChannel = channel - 1;
+}
 
 void AL_RegisterTimbreBank(const std::uint8_t* timbres) {
-    if (timbres)
-        std::memcpy(ADLIB_TimbreBank, timbres, sizeof ADLIB_TimbreBank);
+    if (timbres) std::memcpy(ADLIB_TimbreBank, timbres, sizeof ADLIB_TimbreBank);
 }

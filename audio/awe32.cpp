@@ -49,15 +49,16 @@ struct Range {
 };
 
 Range locked_ranges[] = {
-    {&wSBCBaseAddx, sizeof wSBCBaseAddx}, {&wMpuBaseAddx, sizeof wMpuBaseAddx},
-    {&wEMUBaseAddx, sizeof wEMUBaseAddx}, {&spSound, sizeof spSound},
-    {lBankSizes, sizeof lBankSizes},      {NoteFlags, sizeof NoteFlags},
-    {awe32MidiData, sizeof awe32MidiData}, {awe32NrpnData, sizeof awe32NrpnData},
+    {&wSBCBaseAddx, sizeof wSBCBaseAddx},      {&wMpuBaseAddx, sizeof wMpuBaseAddx},
+    {&wEMUBaseAddx, sizeof wEMUBaseAddx},      {&spSound, sizeof spSound},
+    {lBankSizes, sizeof lBankSizes},           {NoteFlags, sizeof NoteFlags},
+    {awe32MidiData, sizeof awe32MidiData},     {awe32NrpnData, sizeof awe32NrpnData},
     {awe32PresetData, sizeof awe32PresetData},
 };
 
 int lock_memory() {
-    int status = DPMI_LockMemory(___midieng_code, static_cast<std::uint32_t>(___midieng_ecode - ___midieng_code));
+    int status =
+        DPMI_LockMemory(___midieng_code, static_cast<std::uint32_t>(___midieng_ecode - ___midieng_code));
     status |= DPMI_LockMemory(___nrpn_code, static_cast<std::uint32_t>(___nrpn_ecode - ___nrpn_code));
     for (const Range& r : locked_ranges)
         status |= DPMI_LockMemory(r.start, r.length);
@@ -83,8 +84,7 @@ void LoadSBK() {
 
 bool read_ports() {
     BLASTER_CONFIG config{};
-    if (BLASTER_GetCardSettings(&config) != BLASTER_Ok && BLASTER_GetEnv(&config) != BLASTER_Ok)
-        return false;
+    if (BLASTER_GetCardSettings(&config) != BLASTER_Ok && BLASTER_GetEnv(&config) != BLASTER_Ok) return false;
     wSBCBaseAddx = static_cast<std::uint16_t>(config.Address > 0 ? config.Address : 0x220);
     wMpuBaseAddx = static_cast<std::uint16_t>(config.Midi > 0 ? config.Midi : 0x330);
     wEMUBaseAddx = static_cast<std::uint16_t>(config.Emu > 0 ? config.Emu : wSBCBaseAddx + 0x400);
@@ -94,8 +94,7 @@ bool read_ports() {
 } // namespace
 
 const char* AWE32_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == AWE32_Warning || ErrorNumber == AWE32_Error)
-        ErrorNumber = AWE32_ErrorCode;
+    if (ErrorNumber == AWE32_Warning || ErrorNumber == AWE32_Error) ErrorNumber = AWE32_ErrorCode;
     switch (ErrorNumber) {
     case AWE32_Ok:
         return "AWE32 ok.";
@@ -117,12 +116,9 @@ int AWE32_Init() {
     wSBCBaseAddx = 0x220;
     wEMUBaseAddx = 0x620;
     wMpuBaseAddx = 0x330;
-    if (!read_ports())
-        return set_error(AWE32_SoundBlasterError);
-    if (AWE32DETECT(wEMUBaseAddx) != 0)
-        return set_error(AWE32_NotDetected);
-    if (AWE32INITHARDWARE() != 0)
-        return set_error(AWE32_UnableToInitialize);
+    if (!read_ports()) return set_error(AWE32_SoundBlasterError);
+    if (AWE32DETECT(wEMUBaseAddx) != 0) return set_error(AWE32_NotDetected);
+    if (AWE32INITHARDWARE() != 0) return set_error(AWE32_UnableToInitialize);
     if (AWE32INITMIDI() != 0) {
         AWE32_Shutdown();
         return set_error(AWE32_MPU401Error);
@@ -160,8 +156,12 @@ void AWE32_NoteOn(int channel, int key, int velocity) {
     NoteFlags[key & 0x7F] |= static_cast<std::uint16_t>(1 << (channel & 15));
 }
 
-void AWE32_PolyAftertouch(int channel, int key, int pressure) { AWE32POLYKEYPRESSURE(channel, key, pressure); }
-void AWE32_ChannelAftertouch(int channel, int pressure) { AWE32CHANNELPRESSURE(channel, pressure); }
+void AWE32_PolyAftertouch(int channel, int key, int pressure) {
+    AWE32POLYKEYPRESSURE(channel, key, pressure);
+}
+void AWE32_ChannelAftertouch(int channel, int pressure) {
+    AWE32CHANNELPRESSURE(channel, pressure);
+}
 
 void AWE32_ControlChange(int channel, int number, int value) {
     if (number != 123) {
@@ -176,5 +176,9 @@ void AWE32_ControlChange(int channel, int number, int value) {
         }
 }
 
-void AWE32_ProgramChange(int channel, int program) { AWE32PROGRAMCHANGE(channel, program); }
-void AWE32_PitchBend(int channel, int lsb, int msb) { AWE32PITCHBEND(channel, lsb, msb); }
+void AWE32_ProgramChange(int channel, int program) {
+    AWE32PROGRAMCHANGE(channel, program);
+}
+void AWE32_PitchBend(int channel, int lsb, int msb) {
+    AWE32PITCHBEND(channel, lsb, msb);
+}

@@ -38,8 +38,8 @@ constexpr std::array<CARD_CAPABILITY, 7> BLASTER_CardConfig{{
     {1, 1, 3, 5000, 44100},
 }};
 
-constexpr std::array<int, 16> BLASTER_Interrupts{0, 0, 0x0A, 0x0B, 0, 0x0D, 0, 0x0F,
-                                                 0, 0, 0x72, 0x73, 0x74, 0, 0, 0x77};
+constexpr std::array<int, 16> BLASTER_Interrupts{0, 0, 0x0A, 0x0B, 0,    0x0D, 0, 0x0F,
+                                                 0, 0, 0x72, 0x73, 0x74, 0,    0, 0x77};
 constexpr std::array<int, 4> BLASTER_SampleSize{1, 2, 2, 4};
 
 // DSP ports from the base.
@@ -77,30 +77,40 @@ int BLASTER_WaveBlasterPort = -1;
 #endif
 int BLASTER_WaveBlasterState = 0x0F;
 
-void set_error(int code) { BLASTER_ErrorCode = code; }
-int base() { return BLASTER_Config.Address; }
+void set_error(int code) {
+    BLASTER_ErrorCode = code;
+}
+int base() {
+    return BLASTER_Config.Address;
+}
 
 #ifdef QX_SETUP_BUILD
 // The setup program knows the card by its DSP version.
 CARD_CAPABILITY capability() {
-    if (BLASTER_Version >= 0x400)
-        return {1, 1, 3, 5000, 44100};
-    if (BLASTER_Version >= 0x300)
-        return {1, 1, 1, 4000, 44100};
+    if (BLASTER_Version >= 0x400) return {1, 1, 3, 5000, 44100};
+    if (BLASTER_Version >= 0x300) return {1, 1, 1, 4000, 44100};
     return {1, 0, 0, 4000, 23000};
 }
-int mixer_type() { return BLASTER_Version >= 0x400 ? SB16 : BLASTER_Version >= 0x300 ? SBPro : 0; }
+int mixer_type() {
+    return BLASTER_Version >= 0x400 ? SB16 : BLASTER_Version >= 0x300 ? SBPro : 0;
+}
 #else
 CARD_CAPABILITY capability() {
     int type = BLASTER_Config.Type;
     return type >= 0 && type <= BLASTER_MaxCardType ? BLASTER_CardConfig[type] : BLASTER_CardConfig[0];
 }
-int mixer_type() { return BLASTER_MixerType; }
+int mixer_type() {
+    return BLASTER_MixerType;
+}
 #endif
 
-int irq_vector(int irq) { return irq >= 0 && irq < 16 ? BLASTER_Interrupts[irq] : 0; }
+int irq_vector(int irq) {
+    return irq >= 0 && irq < 16 ? BLASTER_Interrupts[irq] : 0;
+}
 
-bool stereo_switch_card() { return mixer_type() == SBPro || mixer_type() == SBPro2; }
+bool stereo_switch_card() {
+    return mixer_type() == SBPro || mixer_type() == SBPro2;
+}
 
 void send_count(unsigned count) {
     BLASTER_WriteDSP(count & 0xFF);
@@ -119,8 +129,7 @@ void unmask_irq() {
 
 void restore_irq_mask() {
     int irq = BLASTER_Config.Interrupt;
-    if (irq < 0 || irq > 15)
-        return;
+    if (irq < 0 || irq > 15) return;
     if (irq > 7) {
         int bit = 1 << (irq - 8);
         outp(0xA1, (inp(0xA1) & ~bit) | (BLASTER_IntController2Mask & bit));
@@ -172,12 +181,12 @@ void start_transfer(bool record) {
     }
 }
 
-int begin_buffered(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate, int MixMode,
-                   void (*CallBackFunc)(), bool record) {
-    if (BLASTER_SoundPlaying || BLASTER_SoundRecording)
-        BLASTER_StopPlayback();
+int begin_buffered(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
+                   int MixMode, void (*CallBackFunc)(), bool record) {
+    if (BLASTER_SoundPlaying || BLASTER_SoundRecording) BLASTER_StopPlayback();
     BLASTER_SetMixMode(MixMode);
-    if (BLASTER_SetupDMABuffer(BufferStart, BufferSize, record ? DMA_AutoInitWrite : DMA_AutoInitRead) != BLASTER_Ok)
+    if (BLASTER_SetupDMABuffer(BufferStart, BufferSize, record ? DMA_AutoInitWrite : DMA_AutoInitRead) !=
+        BLASTER_Ok)
         return BLASTER_Error;
     BLASTER_SetPlaybackRate(SampleRate);
     BLASTER_SetCallBack(CallBackFunc);
@@ -216,8 +225,7 @@ int get_volume(int reg_mono, int reg_left, int reg_right) {
         int value = BLASTER_ReadMixer(reg_mono);
         return ((value >> 4) + (value & 0x0F)) * 8;
     }
-    if (mixer_type() == SB16)
-        return (BLASTER_ReadMixer(reg_left) + BLASTER_ReadMixer(reg_right)) / 2;
+    if (mixer_type() == SB16) return (BLASTER_ReadMixer(reg_left) + BLASTER_ReadMixer(reg_right)) / 2;
     set_error(BLASTER_NoMixer);
     return BLASTER_Error;
 }
@@ -241,8 +249,7 @@ int install_interrupt() {
     int irq = BLASTER_Config.Interrupt;
     int vector = irq_vector(irq);
     BLASTER_OldInt = dos::get_vector(vector);
-    if (irq > 7)
-        return IRQ_SetVector(vector, BLASTER_ServiceInterrupt);
+    if (irq > 7) return IRQ_SetVector(vector, BLASTER_ServiceInterrupt);
     dos::set_vector(vector, BLASTER_ServiceInterrupt);
     return 0;
 }
@@ -267,10 +274,10 @@ void BLASTER_UnlockMemory() {
 int parse_value(const char*& text, int radix) {
     int value = 0;
     for (; std::isxdigit(static_cast<unsigned char>(*text)); text++) {
-        int digit = std::isdigit(static_cast<unsigned char>(*text)) ? *text - '0'
-                                                                     : std::toupper(static_cast<unsigned char>(*text)) - 'A' + 10;
-        if (digit < radix && value < 0x1000000)
-            value = value * radix + digit;
+        int digit = std::isdigit(static_cast<unsigned char>(*text))
+                        ? *text - '0'
+                        : std::toupper(static_cast<unsigned char>(*text)) - 'A' + 10;
+        if (digit < radix && value < 0x1000000) value = value * radix + digit;
     }
     return value;
 }
@@ -278,8 +285,7 @@ int parse_value(const char*& text, int radix) {
 } // namespace
 
 const char* BLASTER_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == BLASTER_Error || ErrorNumber == BLASTER_Warning)
-        ErrorNumber = BLASTER_ErrorCode;
+    if (ErrorNumber == BLASTER_Error || ErrorNumber == BLASTER_Warning) ErrorNumber = BLASTER_ErrorCode;
     switch (ErrorNumber) {
     case BLASTER_Ok:
         return "Sound Blaster ok.";
@@ -350,14 +356,29 @@ int BLASTER_GetEnv(BLASTER_CONFIG* Config) {
         }
         const char* value = text;
         switch (letter) {
-        case 'A': found.Address = parse_value(value, 16); break;
-        case 'I': found.Interrupt = parse_value(value, 10); break;
-        case 'D': found.Dma8 = parse_value(value, 10); break;
-        case 'H': found.Dma16 = parse_value(value, 10); break;
-        case 'P': found.Midi = parse_value(value, 16); break;
-        case 'E': found.Emu = parse_value(value, 16); break;
-        case 'T': found.Type = parse_value(value, 10); break;
-        default: break;
+        case 'A':
+            found.Address = parse_value(value, 16);
+            break;
+        case 'I':
+            found.Interrupt = parse_value(value, 10);
+            break;
+        case 'D':
+            found.Dma8 = parse_value(value, 10);
+            break;
+        case 'H':
+            found.Dma16 = parse_value(value, 10);
+            break;
+        case 'P':
+            found.Midi = parse_value(value, 16);
+            break;
+        case 'E':
+            found.Emu = parse_value(value, 16);
+            break;
+        case 'T':
+            found.Type = parse_value(value, 10);
+            break;
+        default:
+            break;
         }
         while (std::isxdigit(static_cast<unsigned char>(*text)))
             text++;
@@ -381,11 +402,9 @@ int BLASTER_GetEnv(BLASTER_CONFIG* Config) {
 }
 
 int BLASTER_SetCardSettings(BLASTER_CONFIG Config) {
-    if (BLASTER_Installed)
-        BLASTER_Shutdown();
+    if (BLASTER_Installed) BLASTER_Shutdown();
 #ifdef QX_SETUP_BUILD
-    if (Config.Emu == -1 && Config.Address != -1)
-        Config.Emu = Config.Address + 0x400;
+    if (Config.Emu == -1 && Config.Address != -1) Config.Emu = Config.Address + 0x400;
 #else
     if (Config.Type < BLASTER_MinCardType || Config.Type > BLASTER_MaxCardType ||
         !BLASTER_CardConfig[Config.Type].IsSupported) {
@@ -400,8 +419,7 @@ int BLASTER_SetCardSettings(BLASTER_CONFIG Config) {
 }
 
 int BLASTER_GetCardSettings(BLASTER_CONFIG* Config) {
-    if (BLASTER_Config.Address == -1)
-        return BLASTER_Warning;
+    if (BLASTER_Config.Address == -1) return BLASTER_Warning;
     *Config = BLASTER_Config;
     return BLASTER_Ok;
 }
@@ -432,8 +450,7 @@ int BLASTER_ResetDSP() {
 
 int BLASTER_ReadDSP() {
     for (int count = 0; count < 0xFFFF; count++)
-        if (inp(base() + DataAvailablePort) & 0x80)
-            return inp(base() + ReadPort) & 0xFF;
+        if (inp(base() + DataAvailablePort) & 0x80) return inp(base() + ReadPort) & 0xFF;
     set_error(BLASTER_CardNotReady);
     return BLASTER_Error;
 }
@@ -450,8 +467,7 @@ int BLASTER_WriteDSP(unsigned data) {
 }
 
 int BLASTER_GetDSPVersion() {
-    if (BLASTER_WriteDSP(0xE1) != BLASTER_Ok)
-        return BLASTER_Error;
+    if (BLASTER_WriteDSP(0xE1) != BLASTER_Ok) return BLASTER_Error;
     int major = BLASTER_ReadDSP();
     int minor = BLASTER_ReadDSP();
     if (major < 0 || minor < 0) {
@@ -462,10 +478,18 @@ int BLASTER_GetDSPVersion() {
     return BLASTER_Version;
 }
 
-void BLASTER_SpeakerOn() { BLASTER_WriteDSP(0xD1); }
-void BLASTER_SpeakerOff() { BLASTER_WriteDSP(0xD3); }
-void BLASTER_EnableInterrupt() { unmask_irq(); }
-void BLASTER_DisableInterrupt() { restore_irq_mask(); }
+void BLASTER_SpeakerOn() {
+    BLASTER_WriteDSP(0xD1);
+}
+void BLASTER_SpeakerOff() {
+    BLASTER_WriteDSP(0xD3);
+}
+void BLASTER_EnableInterrupt() {
+    unmask_irq();
+}
+void BLASTER_DisableInterrupt() {
+    restore_irq_mask();
+}
 
 int BLASTER_SetMixMode(int mode) {
     mode &= BLASTER_MaxMixMode & capability().MaxMixMode;
@@ -507,7 +531,9 @@ void BLASTER_SetPlaybackRate(unsigned rate) {
     }
 }
 
-unsigned BLASTER_GetPlaybackRate() { return BLASTER_SampleRate; }
+unsigned BLASTER_GetPlaybackRate() {
+    return BLASTER_SampleRate;
+}
 
 int BLASTER_SetupDMABuffer(std::uint8_t* BufferPtr, int BufferSize, int mode) {
     int channel = (BLASTER_MixMode & 2) ? BLASTER_Config.Dma16 : BLASTER_Config.Dma8;
@@ -527,13 +553,13 @@ int BLASTER_SetupDMABuffer(std::uint8_t* BufferPtr, int BufferSize, int mode) {
     return BLASTER_Ok;
 }
 
-int BLASTER_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
-                                  int MixMode, void (*CallBackFunc)()) {
+int BLASTER_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
+                                  unsigned SampleRate, int MixMode, void (*CallBackFunc)()) {
     return begin_buffered(BufferStart, BufferSize, NumDivisions, SampleRate, MixMode, CallBackFunc, false);
 }
 
-int BLASTER_BeginBufferedRecord(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
-                                int MixMode, void (*CallBackFunc)()) {
+int BLASTER_BeginBufferedRecord(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
+                                unsigned SampleRate, int MixMode, void (*CallBackFunc)()) {
     return begin_buffered(BufferStart, BufferSize, NumDivisions, SampleRate, MixMode, CallBackFunc, true);
 }
 
@@ -561,14 +587,14 @@ int BLASTER_GetCurrentPos() {
         return BLASTER_Error;
     }
     int offset = static_cast<int>(DMA_GetCurrentPos(channel) - DPMI_Linear(BLASTER_DMABuffer));
-    if (BLASTER_MixMode & 2)
-        offset >>= 1;
-    if (BLASTER_MixMode & 1)
-        offset >>= 1;
+    if (BLASTER_MixMode & 2) offset >>= 1;
+    if (BLASTER_MixMode & 1) offset >>= 1;
     return offset;
 }
 
-void BLASTER_SetCallBack(void (*func)()) { BLASTER_CallBack = func; }
+void BLASTER_SetCallBack(void (*func)()) {
+    BLASTER_CallBack = func;
+}
 
 void BLASTER_ServiceInterrupt() {
     int irq = BLASTER_Config.Interrupt;
@@ -586,20 +612,15 @@ void BLASTER_ServiceInterrupt() {
         inp(base() + DataAvailablePort);
     }
     BLASTER_CurrentDMABuffer += BLASTER_TransferLength;
-    if (BLASTER_CurrentDMABuffer >= BLASTER_DMABufferEnd)
-        BLASTER_CurrentDMABuffer = BLASTER_DMABuffer;
-    if (BLASTER_Version < 0x200 && (BLASTER_SoundPlaying || BLASTER_SoundRecording))
-        start_single_cycle();
-    if (BLASTER_CallBack)
-        BLASTER_CallBack();
-    if (irq > 7)
-        outp(0xA0, 0x20);
+    if (BLASTER_CurrentDMABuffer >= BLASTER_DMABufferEnd) BLASTER_CurrentDMABuffer = BLASTER_DMABuffer;
+    if (BLASTER_Version < 0x200 && (BLASTER_SoundPlaying || BLASTER_SoundRecording)) start_single_cycle();
+    if (BLASTER_CallBack) BLASTER_CallBack();
+    if (irq > 7) outp(0xA0, 0x20);
     outp(0x20, 0x20);
 }
 
 int BLASTER_Init() {
-    if (BLASTER_Installed)
-        BLASTER_Shutdown();
+    if (BLASTER_Installed) BLASTER_Shutdown();
 #ifdef QX_SETUP_BUILD
     if (BLASTER_Config.Address == -1) {
         set_error(BLASTER_AddrNotSet);
@@ -644,14 +665,12 @@ int BLASTER_Init() {
 }
 
 void BLASTER_Shutdown() {
-    if (!BLASTER_Installed)
-        return;
+    if (!BLASTER_Installed) return;
     BLASTER_StopPlayback();
     BLASTER_RestoreVoiceVolume();
     BLASTER_ResetDSP();
     int vector = irq_vector(BLASTER_Config.Interrupt);
-    if (BLASTER_Config.Interrupt > 7)
-        IRQ_RestoreVector(vector);
+    if (BLASTER_Config.Interrupt > 7) IRQ_RestoreVector(vector);
     dos::set_vector(vector, BLASTER_OldInt);
     BLASTER_SoundPlaying = 0;
     BLASTER_CallBack = nullptr;
@@ -677,19 +696,27 @@ int BLASTER_CardHasMixer() {
         BLASTER_CONFIG config;
         if (BLASTER_GetEnv(&config) == BLASTER_Ok) {
             BLASTER_MixerAddress = config.Address;
-            BLASTER_MixerType = config.Type >= BLASTER_MinCardType && config.Type <= BLASTER_MaxCardType ? config.Type : 0;
+            BLASTER_MixerType =
+                config.Type >= BLASTER_MinCardType && config.Type <= BLASTER_MaxCardType ? config.Type : 0;
         }
     }
-    if (BLASTER_MixerAddress == -1)
-        return 0;
+    if (BLASTER_MixerAddress == -1) return 0;
     return BLASTER_CardConfig[static_cast<std::size_t>(BLASTER_MixerType)].HasMixer;
 #endif
 }
 
-int BLASTER_GetVoiceVolume() { return get_volume(MixerRegVoice, MixerRegVoiceLeft, MixerRegVoiceRight); }
-int BLASTER_SetVoiceVolume(int volume) { return set_volume(MixerRegVoice, MixerRegVoiceLeft, MixerRegVoiceRight, volume); }
-int BLASTER_GetMidiVolume() { return get_volume(MixerRegFM, MixerRegFMLeft, MixerRegFMRight); }
-int BLASTER_SetMidiVolume(int volume) { return set_volume(MixerRegFM, MixerRegFMLeft, MixerRegFMRight, volume); }
+int BLASTER_GetVoiceVolume() {
+    return get_volume(MixerRegVoice, MixerRegVoiceLeft, MixerRegVoiceRight);
+}
+int BLASTER_SetVoiceVolume(int volume) {
+    return set_volume(MixerRegVoice, MixerRegVoiceLeft, MixerRegVoiceRight, volume);
+}
+int BLASTER_GetMidiVolume() {
+    return get_volume(MixerRegFM, MixerRegFMLeft, MixerRegFMRight);
+}
+int BLASTER_SetMidiVolume(int volume) {
+    return set_volume(MixerRegFM, MixerRegFMLeft, MixerRegFMRight, volume);
+}
 
 void BLASTER_SaveVoiceVolume() {
     save_volume(MixerRegVoice, MixerRegVoiceLeft, MixerRegVoiceRight, BLASTER_OriginalVoiceVolumeLeft,
@@ -722,8 +749,7 @@ int BLASTER_SetupWaveBlaster(int address) {
         BLASTER_WaveBlasterPort = address;
     } else if (BLASTER_Config.Midi == -1) {
         BLASTER_CONFIG config;
-        if (BLASTER_GetEnv(&config) != BLASTER_Ok)
-            return BLASTER_Error;
+        if (BLASTER_GetEnv(&config) != BLASTER_Ok) return BLASTER_Error;
         if (config.Midi == -1) {
             set_error(BLASTER_MIDINotSet);
             return BLASTER_Error;
@@ -739,6 +765,5 @@ int BLASTER_SetupWaveBlaster(int address) {
 #endif
 
 void BLASTER_ShutdownWaveBlaster() {
-    if (BLASTER_CardHasMixer())
-        BLASTER_WriteMixer(MixerRegMidiRouting, BLASTER_WaveBlasterState);
+    if (BLASTER_CardHasMixer()) BLASTER_WriteMixer(MixerRegMidiRouting, BLASTER_WaveBlasterState);
 }

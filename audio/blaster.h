@@ -73,10 +73,10 @@ void BLASTER_Shutdown();
 int BLASTER_SetMixMode(int mode);
 void BLASTER_SetPlaybackRate(unsigned rate);
 unsigned BLASTER_GetPlaybackRate();
-int BLASTER_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
-                                  int MixMode, void (*CallBackFunc)());
-int BLASTER_BeginBufferedRecord(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
-                                int MixMode, void (*CallBackFunc)());
+int BLASTER_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
+                                  unsigned SampleRate, int MixMode, void (*CallBackFunc)());
+int BLASTER_BeginBufferedRecord(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
+                                unsigned SampleRate, int MixMode, void (*CallBackFunc)());
 void BLASTER_StopPlayback();
 int BLASTER_GetCurrentPos();
 void BLASTER_SetCallBack(void (*func)());

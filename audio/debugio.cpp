@@ -15,7 +15,9 @@ constexpr int bottom = 24 * row_bytes;   // 0xF00
 
 int disp_offset = 0;
 
-std::uint8_t* screen() { return pc::machine().memory().at(mono_screen, 25 * row_bytes); }
+std::uint8_t* screen() {
+    return pc::machine().memory().at(mono_screen, 25 * row_bytes);
+}
 
 void blank(std::uint8_t* text, int from, int to) {
     for (int i = from; i < to; i += 2)
@@ -38,8 +40,7 @@ int print_unsigned(unsigned long number, int radix, bool negative) {
         buffer[length++] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
         number /= static_cast<unsigned long>(radix);
     } while (number != 0 && length < 99);
-    if (negative)
-        buffer[length++] = '-';
+    if (negative) buffer[length++] = '-';
     for (int i = 0; i < length / 2; i++)
         std::swap(buffer[i], buffer[length - 1 - i]);
     buffer[length] = 0;
@@ -48,23 +49,22 @@ int print_unsigned(unsigned long number, int radix, bool negative) {
 
 } // namespace
 
-void DB_SetXY(int x, int y) { disp_offset = y * row_bytes + x * 2; }
+void DB_SetXY(int x, int y) {
+    disp_offset = y * row_bytes + x * 2;
+}
 
 int DB_PutChar(char ch) {
     std::uint8_t* text = screen();
-    if (disp_offset >= bottom)
-        scroll(text);
+    if (disp_offset >= bottom) scroll(text);
     auto c = static_cast<std::uint8_t>(ch);
     if (c >= 32) {
-        if (disp_offset >= 0)
-            text[disp_offset] = c;
+        if (disp_offset >= 0) text[disp_offset] = c;
         disp_offset += 2;
     } else if (c == 13) {
         disp_offset -= disp_offset % row_bytes;
     } else if (c == 10) {
         disp_offset += row_bytes;
-        if (disp_offset < bottom)
-            blank(text, disp_offset, disp_offset - disp_offset % row_bytes + row_bytes);
+        if (disp_offset < bottom) blank(text, disp_offset, disp_offset - disp_offset % row_bytes + row_bytes);
     }
     return 1;
 }
@@ -82,7 +82,9 @@ int DB_PrintNum(int number) {
     return print_unsigned(magnitude, 10, number < 0);
 }
 
-int DB_PrintUnsigned(unsigned long number, int radix) { return print_unsigned(number, radix, false); }
+int DB_PrintUnsigned(unsigned long number, int radix) {
+    return print_unsigned(number, radix, false);
+}
 
 int DB_printf(const char* fmt, ...) {
     va_list args;

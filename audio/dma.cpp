@@ -36,8 +36,7 @@ constexpr std::array<int, 4> mode_bytes{0x48, 0x44, 0x58, 0x54};
 } // namespace
 
 const char* DMA_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == DMA_Error)
-        ErrorNumber = DMA_ErrorCode;
+    if (ErrorNumber == DMA_Error) ErrorNumber = DMA_ErrorCode;
     switch (ErrorNumber) {
     case DMA_Ok:
         return "DMA channel ok.";
@@ -63,8 +62,7 @@ int DMA_VerifyChannel(int channel) {
 }
 
 int DMA_SetupTransfer(int channel, std::uint32_t address, int length, int mode) {
-    if (DMA_VerifyChannel(channel) != DMA_Ok)
-        return DMA_Error;
+    if (DMA_VerifyChannel(channel) != DMA_Ok) return DMA_Error;
     const DMA_PORT& port = DMA_PortInfo[channel];
     int count;
     std::uint32_t start;
@@ -78,8 +76,7 @@ int DMA_SetupTransfer(int channel, std::uint32_t address, int length, int mode) 
     int channel_select = channel & 3;
     outp(port.Mask, 4 | channel_select);
     outp(port.Clear, 0);
-    if (mode >= 0 && mode < 4)
-        outp(port.Mode, mode_bytes[mode] + channel_select);
+    if (mode >= 0 && mode < 4) outp(port.Mode, mode_bytes[mode] + channel_select);
     outp(port.Address, start & 0xFF);
     outp(port.Address, (start >> 8) & 0xFF);
     outp(port.Page, (address >> 16) & 0xFF);
@@ -90,8 +87,7 @@ int DMA_SetupTransfer(int channel, std::uint32_t address, int length, int mode) 
 }
 
 int DMA_EndTransfer(int channel) {
-    if (DMA_VerifyChannel(channel) != DMA_Ok)
-        return DMA_Error;
+    if (DMA_VerifyChannel(channel) != DMA_Ok) return DMA_Error;
     const DMA_PORT& port = DMA_PortInfo[channel];
     outp(port.Mask, 4 | (channel & 3));
     outp(port.Clear, 0);
@@ -100,8 +96,7 @@ int DMA_EndTransfer(int channel) {
 
 // The flip-flop is not cleared first: the drivers read right after their own sequences.
 std::uint32_t DMA_GetCurrentPos(int channel) {
-    if (DMA_VerifyChannel(channel) != DMA_Ok)
-        return 0;
+    if (DMA_VerifyChannel(channel) != DMA_Ok) return 0;
     const DMA_PORT& port = DMA_PortInfo[channel];
     auto low = static_cast<std::uint32_t>(inp(port.Address) & 0xFF);
     auto high = static_cast<std::uint32_t>(inp(port.Address) & 0xFF);
@@ -111,8 +106,7 @@ std::uint32_t DMA_GetCurrentPos(int channel) {
 }
 
 int DMA_GetTransferCount(int channel) {
-    if (DMA_VerifyChannel(channel) != DMA_Ok)
-        return 0;
+    if (DMA_VerifyChannel(channel) != DMA_Ok) return 0;
     const DMA_PORT& port = DMA_PortInfo[channel];
     outp(port.Clear, 0);
     int count = inp(port.Length) & 0xFF;

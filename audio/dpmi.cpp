@@ -25,17 +25,19 @@ int lock_call(std::uint16_t function, const void* address, std::uint32_t length)
 
 } // namespace
 
-int DPMI_LockMemory(const void* address, std::uint32_t length) { return lock_call(0x0600, address, length); }
-int DPMI_UnlockMemory(const void* address, std::uint32_t length) { return lock_call(0x0601, address, length); }
+int DPMI_LockMemory(const void* address, std::uint32_t length) {
+    return lock_call(0x0600, address, length);
+}
+int DPMI_UnlockMemory(const void* address, std::uint32_t length) {
+    return lock_call(0x0601, address, length);
+}
 int DPMI_GetDOSMemory(std::uint8_t** ptr, int* descriptor, std::uint32_t length) {
     dos::Registers regs;
     regs.eax = 0x0100;
     regs.ebx = (length + 15) >> 4;
-    if (call(regs) != DPMI_Ok)
-        return DPMI_Error;
+    if (call(regs) != DPMI_Ok) return DPMI_Error;
     std::uint8_t* block = DPMI_Pointer(static_cast<std::uint32_t>(regs.ax()) << 4, length);
-    if (!block)
-        return DPMI_Error;
+    if (!block) return DPMI_Error;
     *ptr = block;
     *descriptor = regs.dx();
     return DPMI_Ok;

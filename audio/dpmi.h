@@ -18,5 +18,9 @@ std::uint8_t* DPMI_Pointer(std::uint32_t linear, std::uint32_t length);
 std::uint32_t DPMI_Linear(const void* pointer);
 
 // Locks or unlocks one variable.
-template <class T> int DPMI_Lock(const T& variable) { return DPMI_LockMemory(&variable, sizeof(T)); }
-template <class T> int DPMI_Unlock(const T& variable) { return DPMI_UnlockMemory(&variable, sizeof(T)); }
+template <class T> int DPMI_Lock(const T& variable) {
+    return DPMI_LockMemory(&variable, sizeof(T));
+}
+template <class T> int DPMI_Unlock(const T& variable) {
+    return DPMI_UnlockMemory(&variable, sizeof(T));
+}

@@ -28,7 +28,9 @@ constexpr const char* FX_Banner = "Zenoth Sound System Version 1.1\n";
 constexpr const char* FX_Banner = "Zenoth Sound System Version 1.09\n";
 #endif
 
-void set_error(int code) { FX_ErrorCode = code; }
+void set_error(int code) {
+    FX_ErrorCode = code;
+}
 
 bool mixer_device(int card) {
     switch (card) {
@@ -82,8 +84,7 @@ bool record_fits(const std::uint8_t* ptr, std::uint32_t length) {
 
 int one_voice_play(const std::uint8_t* ptr, std::uint32_t length, int volume, int priority,
                    std::uint32_t callbackval) {
-    if (!record_fits(ptr, length))
-        return one_voice_failure();
+    if (!record_fits(ptr, length)) return one_voice_failure();
     int handle = FX_SoundDevice == Adlib ? ADLIBFX_Play(ptr, volume, priority, callbackval)
                                          : PCFX_Play(ptr, priority, callbackval);
     return handle > 0 ? handle : one_voice_failure();
@@ -91,16 +92,14 @@ int one_voice_play(const std::uint8_t* ptr, std::uint32_t length, int volume, in
 
 // The AdLib player's level for a sound; the speaker has none.
 int one_voice_level(int handle, int volume) {
-    if (FX_SoundDevice == PC)
-        return FX_Ok;
+    if (FX_SoundDevice == PC) return FX_Ok;
     return ADLIBFX_SetVolume(handle, volume) == ADLIBFX_Ok ? FX_Ok : one_voice_failure();
 }
 #endif
 
 // A play call's result: a handle, -2 from the mixer, -1 for a device without effects.
 int play_result(int handle) {
-    if (handle >= MV_Ok)
-        return handle;
+    if (handle >= MV_Ok) return handle;
     set_error(FX_MultiVocError);
     return FX_Warning;
 }
@@ -111,8 +110,7 @@ int invalid_card() {
 }
 
 bool version_switch() {
-    if (!USER_CheckParameter("QVXVER"))
-        return false;
+    if (!USER_CheckParameter("QVXVER")) return false;
     set_error(FX_ASSVersion);
     return true;
 }
@@ -141,8 +139,7 @@ int setup_blaster_card(FX_CARD_INFO* CardInfo) {
 } // namespace
 
 const char* FX_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == FX_Warning || ErrorNumber == FX_Error)
-        ErrorNumber = FX_ErrorCode;
+    if (ErrorNumber == FX_Warning || ErrorNumber == FX_Error) ErrorNumber = FX_ErrorCode;
     switch (ErrorNumber) {
     case FX_Ok:
         return "Fx ok.";
@@ -188,8 +185,7 @@ const char* FX_ErrorString(int ErrorNumber) {
 }
 
 int FX_SetupCard(int SoundCard, FX_CARD_INFO* CardInfo) {
-    if (version_switch())
-        return FX_Error;
+    if (version_switch()) return FX_Error;
     FX_SoundDevice = SoundCard;
     set_error(FX_Ok);
     switch (SoundCard) {
@@ -266,10 +262,8 @@ int FX_SetupSoundBlaster(BLASTER_CONFIG blaster, int* MaxVoices, int* MaxSampleB
 }
 
 int FX_Init(int SoundCard, int numvoices, int numchannels, int samplebits, unsigned mixrate) {
-    if (FX_Installed)
-        FX_Shutdown();
-    if (version_switch())
-        return FX_Error;
+    if (FX_Installed) FX_Shutdown();
+    if (version_switch()) return FX_Error;
     if (LL_LockMemory() != 0) {
         set_error(FX_DPMI_Error);
         return FX_Error;
@@ -302,8 +296,7 @@ int FX_Init(int SoundCard, int numvoices, int numchannels, int samplebits, unsig
 }
 
 int FX_Shutdown() {
-    if (!FX_Installed)
-        return FX_Ok;
+    if (!FX_Installed) return FX_Ok;
     int status = FX_Ok;
     if (mixer_device(FX_SoundDevice)) {
         if (MV_Shutdown() != MV_Ok) {
@@ -354,8 +347,7 @@ void FX_SetVolume(int volume) {
         break;
     case ProAudioSpectrum:
     case SoundMan16:
-        if (PAS_SetPCMVolume(volume) != PAS_Ok)
-            MV_SetVolume(volume);
+        if (PAS_SetPCMVolume(volume) != PAS_Ok) MV_SetVolume(volume);
         break;
     case SoundScape:
     case SoundSource:
@@ -410,34 +402,36 @@ int FX_GetVolume() {
 }
 
 void FX_SetReverseStereo(int setting) {
-    if (voice_device())
-        MV_SetReverseStereo(setting);
+    if (voice_device()) MV_SetReverseStereo(setting);
 }
 
-int FX_GetReverseStereo() { return voice_device() ? MV_GetReverseStereo() : 0; }
+int FX_GetReverseStereo() {
+    return voice_device() ? MV_GetReverseStereo() : 0;
+}
 
 void FX_SetReverb(int reverb) {
-    if (voice_device())
-        MV_SetReverb(reverb);
+    if (voice_device()) MV_SetReverb(reverb);
 }
 
 void FX_SetFastReverb(int reverb) {
-    if (voice_device())
-        MV_SetFastReverb(reverb);
+    if (voice_device()) MV_SetFastReverb(reverb);
 }
 
-int FX_GetMaxReverbDelay() { return MV_GetMaxReverbDelay(); }
-int FX_GetReverbDelay() { return MV_GetReverbDelay(); }
-void FX_SetReverbDelay(int delay) { MV_SetReverbDelay(delay); }
+int FX_GetMaxReverbDelay() {
+    return MV_GetMaxReverbDelay();
+}
+int FX_GetReverbDelay() {
+    return MV_GetReverbDelay();
+}
+void FX_SetReverbDelay(int delay) {
+    MV_SetReverbDelay(delay);
+}
 
 int FX_VoiceAvailable(int priority) {
-    if (voice_device())
-        return MV_VoiceAvailable(priority);
+    if (voice_device()) return MV_VoiceAvailable(priority);
 #ifndef QX_SETUP_BUILD
-    if (FX_SoundDevice == Adlib)
-        return ADLIBFX_VoiceAvailable(priority);
-    if (FX_SoundDevice == PC)
-        return PCFX_VoiceAvailable(priority);
+    if (FX_SoundDevice == Adlib) return ADLIBFX_VoiceAvailable(priority);
+    if (FX_SoundDevice == PC) return PCFX_VoiceAvailable(priority);
 #endif
     return 0;
 }
@@ -452,8 +446,7 @@ int FX_SetPan(int handle, int vol, int left, int right) {
         return status;
     }
 #ifndef QX_SETUP_BUILD
-    if (one_voice_device(FX_SoundDevice))
-        return one_voice_level(handle, vol);
+    if (one_voice_device(FX_SoundDevice)) return one_voice_level(handle, vol);
 #endif
     return invalid_card();
 }
@@ -466,14 +459,12 @@ int FX_SetPitch(int handle, int pitchoffset) {
         }
         return FX_Ok;
     }
-    if (FX_SoundDevice == PC)
-        return FX_Ok;
+    if (FX_SoundDevice == PC) return FX_Ok;
     return invalid_card();
 }
 
 int FX_SetFrequency(int handle, int frequency) {
-    if (!voice_device())
-        return invalid_card();
+    if (!voice_device()) return invalid_card();
     if (MV_SetFrequency(handle, frequency) == MV_Error) {
         set_error(FX_MultiVocError);
         return FX_Warning;
@@ -488,11 +479,9 @@ template <class Play>
 int forward_play(Play play, [[maybe_unused]] const std::uint8_t* ptr, [[maybe_unused]] std::uint32_t length,
                  [[maybe_unused]] int volume, [[maybe_unused]] int priority,
                  [[maybe_unused]] std::uint32_t callbackval) {
-    if (voice_device())
-        return play_result(play());
+    if (voice_device()) return play_result(play());
 #ifndef QX_SETUP_BUILD
-    if (one_voice_device(FX_SoundDevice))
-        return one_voice_play(ptr, length, volume, priority, callbackval);
+    if (one_voice_device(FX_SoundDevice)) return one_voice_play(ptr, length, volume, priority, callbackval);
 #endif
     return invalid_card();
 }
@@ -501,54 +490,68 @@ int forward_play(Play play, [[maybe_unused]] const std::uint8_t* ptr, [[maybe_un
 
 int FX_PlayVOC(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left, int right,
                int priority, std::uint32_t callbackval) {
-    return forward_play([&] { return MV_PlayVOC(ptr, length, pitchoffset, vol, left, right, priority, callbackval); }, ptr, length, vol, priority, callbackval);
+    return forward_play(
+        [&] { return MV_PlayVOC(ptr, length, pitchoffset, vol, left, right, priority, callbackval); }, ptr,
+        length, vol, priority, callbackval);
 }
 
-int FX_PlayLoopedVOC(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend, int pitchoffset,
-                     int vol, int left, int right, int priority, std::uint32_t callbackval) {
-    return forward_play([&] {
-        return MV_PlayLoopedVOC(ptr, length, loopstart, loopend, pitchoffset, vol, left, right, priority, callbackval);
-    }, ptr, length, vol, priority, callbackval);
+int FX_PlayLoopedVOC(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,
+                     int pitchoffset, int vol, int left, int right, int priority, std::uint32_t callbackval) {
+    return forward_play(
+        [&] {
+            return MV_PlayLoopedVOC(ptr, length, loopstart, loopend, pitchoffset, vol, left, right, priority,
+                                    callbackval);
+        },
+        ptr, length, vol, priority, callbackval);
 }
 
 int FX_PlayWAV(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left, int right,
                int priority, std::uint32_t callbackval) {
-    return forward_play([&] { return MV_PlayWAV(ptr, length, pitchoffset, vol, left, right, priority, callbackval); }, ptr, length, vol, priority, callbackval);
+    return forward_play(
+        [&] { return MV_PlayWAV(ptr, length, pitchoffset, vol, left, right, priority, callbackval); }, ptr,
+        length, vol, priority, callbackval);
 }
 
-int FX_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend, int pitchoffset,
-                     int vol, int left, int right, int priority, std::uint32_t callbackval) {
-    return forward_play([&] {
-        return MV_PlayLoopedWAV(ptr, length, loopstart, loopend, pitchoffset, vol, left, right, priority, callbackval);
-    }, ptr, length, vol, priority, callbackval);
+int FX_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,
+                     int pitchoffset, int vol, int left, int right, int priority, std::uint32_t callbackval) {
+    return forward_play(
+        [&] {
+            return MV_PlayLoopedWAV(ptr, length, loopstart, loopend, pitchoffset, vol, left, right, priority,
+                                    callbackval);
+        },
+        ptr, length, vol, priority, callbackval);
 }
 
 int FX_PlayVOC3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval) {
-    return forward_play([&] { return MV_PlayVOC3D(ptr, length, pitchoffset, angle, distance, priority, callbackval); }, ptr, length, 255 - distance, priority,
-                        callbackval);
+    return forward_play(
+        [&] { return MV_PlayVOC3D(ptr, length, pitchoffset, angle, distance, priority, callbackval); }, ptr,
+        length, 255 - distance, priority, callbackval);
 }
 
 int FX_PlayWAV3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval) {
-    return forward_play([&] { return MV_PlayWAV3D(ptr, length, pitchoffset, angle, distance, priority, callbackval); }, ptr, length, 255 - distance, priority,
-                        callbackval);
+    return forward_play(
+        [&] { return MV_PlayWAV3D(ptr, length, pitchoffset, angle, distance, priority, callbackval); }, ptr,
+        length, 255 - distance, priority, callbackval);
 }
 
-int FX_PlayRaw(const std::uint8_t* ptr, std::uint32_t length, unsigned rate, int pitchoffset, int vol, int left,
-               int right, int priority, std::uint32_t callbackval) {
+int FX_PlayRaw(const std::uint8_t* ptr, std::uint32_t length, unsigned rate, int pitchoffset, int vol,
+               int left, int right, int priority, std::uint32_t callbackval) {
     return forward_play(
-        [&] { return MV_PlayRaw(ptr, length, rate, pitchoffset, vol, left, right, priority, callbackval); }, ptr,
-        length, vol, priority, callbackval);
+        [&] { return MV_PlayRaw(ptr, length, rate, pitchoffset, vol, left, right, priority, callbackval); },
+        ptr, length, vol, priority, callbackval);
 }
 
 int FX_PlayLoopedRaw(const std::uint8_t* ptr, std::uint32_t length, const std::uint8_t* loopstart,
-                     const std::uint8_t* loopend, unsigned rate, int pitchoffset, int vol, int left, int right,
-                     int priority, std::uint32_t callbackval) {
-    return forward_play([&] {
-        return MV_PlayLoopedRaw(ptr, length, loopstart, loopend, rate, pitchoffset, vol, left, right, priority,
-                                callbackval);
-    }, ptr, length, vol, priority, callbackval);
+                     const std::uint8_t* loopend, unsigned rate, int pitchoffset, int vol, int left,
+                     int right, int priority, std::uint32_t callbackval) {
+    return forward_play(
+        [&] {
+            return MV_PlayLoopedRaw(ptr, length, loopstart, loopend, rate, pitchoffset, vol, left, right,
+                                    priority, callbackval);
+        },
+        ptr, length, vol, priority, callbackval);
 }
 
 int FX_Pan3D(int handle, int angle, int distance) {
@@ -560,24 +563,22 @@ int FX_Pan3D(int handle, int angle, int distance) {
         return FX_Ok;
     }
 #ifndef QX_SETUP_BUILD
-    if (one_voice_device(FX_SoundDevice))
-        return one_voice_level(handle, 255 - distance);
+    if (one_voice_device(FX_SoundDevice)) return one_voice_level(handle, 255 - distance);
 #endif
     return invalid_card();
 }
 
 int FX_SoundActive(int handle) {
-    if (voice_device())
-        return MV_VoicePlaying(handle);
+    if (voice_device()) return MV_VoicePlaying(handle);
 #ifndef QX_SETUP_BUILD
-    if (FX_SoundDevice == Adlib)
-        return ADLIBFX_SoundPlaying(handle);
-    if (FX_SoundDevice == PC)
-        return PCFX_SoundPlaying(handle);
+    if (FX_SoundDevice == Adlib) return ADLIBFX_SoundPlaying(handle);
+    if (FX_SoundDevice == PC) return PCFX_SoundPlaying(handle);
 #endif
     return 0;
 }
-int FX_SoundsPlaying() { return voice_device() ? MV_VoicesPlaying() : 0; }
+int FX_SoundsPlaying() {
+    return voice_device() ? MV_VoicesPlaying() : 0;
+}
 
 int FX_StopSound(int handle) {
     if (voice_device()) {
@@ -605,8 +606,7 @@ int FX_StopAllSounds() {
         }
         return FX_Ok;
     }
-    if (!one_voice_device(FX_SoundDevice))
-        set_error(FX_InvalidCard);
+    if (!one_voice_device(FX_SoundDevice)) set_error(FX_InvalidCard);
     return FX_Ok;
 }
 
@@ -642,6 +642,5 @@ int FX_StartRecording(int MixRate, void (*function)(char* ptr, int length)) {
 }
 
 void FX_StopRecord() {
-    if (recording_device())
-        MV_StopRecord();
+    if (recording_device()) MV_StopRecord();
 }

@@ -47,21 +47,21 @@ int FX_SetFrequency(int handle, int frequency);
 // Every image is given with its length: nothing past it is read.
 int FX_PlayVOC(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left, int right,
                int priority, std::uint32_t callbackval);
-int FX_PlayLoopedVOC(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend, int pitchoffset,
-                     int vol, int left, int right, int priority, std::uint32_t callbackval);
+int FX_PlayLoopedVOC(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,
+                     int pitchoffset, int vol, int left, int right, int priority, std::uint32_t callbackval);
 int FX_PlayWAV(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left, int right,
                int priority, std::uint32_t callbackval);
-int FX_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend, int pitchoffset,
-                     int vol, int left, int right, int priority, std::uint32_t callbackval);
+int FX_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,
+                     int pitchoffset, int vol, int left, int right, int priority, std::uint32_t callbackval);
 int FX_PlayVOC3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval);
 int FX_PlayWAV3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval);
-int FX_PlayRaw(const std::uint8_t* ptr, std::uint32_t length, unsigned rate, int pitchoffset, int vol, int left,
-               int right, int priority, std::uint32_t callbackval);
+int FX_PlayRaw(const std::uint8_t* ptr, std::uint32_t length, unsigned rate, int pitchoffset, int vol,
+               int left, int right, int priority, std::uint32_t callbackval);
 int FX_PlayLoopedRaw(const std::uint8_t* ptr, std::uint32_t length, const std::uint8_t* loopstart,
-                     const std::uint8_t* loopend, unsigned rate, int pitchoffset, int vol, int left, int right,
-                     int priority, std::uint32_t callbackval);
+                     const std::uint8_t* loopend, unsigned rate, int pitchoffset, int vol, int left,
+                     int right, int priority, std::uint32_t callbackval);
 int FX_Pan3D(int handle, int angle, int distance);
 int FX_SoundActive(int handle);
 int FX_SoundsPlaying();

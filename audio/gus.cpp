@@ -27,16 +27,14 @@ int set_error(int code) {
 std::uint32_t D32DosMemAlloc(std::uint32_t bytes) {
     std::uint8_t* ptr = nullptr;
     int descriptor = 0;
-    if (DPMI_GetDOSMemory(&ptr, &descriptor, bytes) != DPMI_Ok || !ptr)
-        return 0;
+    if (DPMI_GetDOSMemory(&ptr, &descriptor, bytes) != DPMI_Ok || !ptr) return 0;
     return DPMI_Linear(ptr);
 }
 
 } // namespace
 
 const char* GUS_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == GUS_Warning || ErrorNumber == GUS_Error)
-        ErrorNumber = GUS_ErrorCode;
+    if (ErrorNumber == GUS_Warning || ErrorNumber == GUS_Error) ErrorNumber = GUS_ErrorCode;
     switch (ErrorNumber) {
     case GUS_Ok:
         return "Ultrasound music ok.";
@@ -70,12 +68,10 @@ int GUS_Init() {
         GUS_AuxError = 1;
         return set_error(GUS_GF1Error);
     }
-    if (GUS_Config.gf1_irq_num > 7)
-        return set_error(GUS_InvalidIrq);
+    if (GUS_Config.gf1_irq_num > 7) return set_error(GUS_InvalidIrq);
     if (!HoldBufferAllocated) {
         std::uint32_t linear = D32DosMemAlloc(HoldBufferSize);
-        if (linear == 0)
-            return set_error(GUS_OutOfDosMemory);
+        if (linear == 0) return set_error(GUS_OutOfDosMemory);
         GUS_HoldBuffer.vptr = linear;
         GUS_HoldBuffer.paddr = linear;
         HoldBufferAllocated = true;
@@ -92,6 +88,5 @@ int GUS_Init() {
 }
 
 void GUS_Shutdown() {
-    if (GUS_Installed > 0 && --GUS_Installed == 0)
-        gf1_unload_os();
+    if (GUS_Installed > 0 && --GUS_Installed == 0) gf1_unload_os();
 }

@@ -84,11 +84,12 @@ void remove_from(VOICELIST& list, GUS_VOICE* voice) {
 }
 
 void trace(const char* text) {
-    if (GUS_Debug)
-        DB_printf("%s", text);
+    if (GUS_Debug) DB_printf("%s", text);
 }
 
-unsigned char* silence(const GUS_VOICE& voice) { return voice.bits == 16 ? GUS_Silence16 : GUS_Silence8; }
+unsigned char* silence(const GUS_VOICE& voice) {
+    return voice.bits == 16 ? GUS_Silence16 : GUS_Silence8;
+}
 
 BlockResult GUSWAVE_GetNextDemandFeedBlock(GUS_VOICE* voice) {
     if (voice->BlockLength > 0) {
@@ -97,8 +98,7 @@ BlockResult GUSWAVE_GetNextDemandFeedBlock(GUS_VOICE* voice) {
         voice->BlockLength -= voice->length;
         return KeepPlaying;
     }
-    if (!voice->DemandFeed)
-        return SoundDone;
+    if (!voice->DemandFeed) return SoundDone;
     char* buffer = nullptr;
     std::uint32_t size = 0;
     voice->DemandFeed(&buffer, &size);
@@ -111,8 +111,7 @@ BlockResult GUSWAVE_GetNextDemandFeedBlock(GUS_VOICE* voice) {
 void voice_done(int gf1voice) {
     GUS_VOICE* voice = VoiceStatus[gf1voice].Voice;
     VoiceStatus[gf1voice].playing = 0;
-    if (!voice)
-        return;
+    if (!voice) return;
     voice->Active = 0;
     voice->Playing = 0;
     remove_from(VoiceList, voice);
@@ -121,11 +120,9 @@ void voice_done(int gf1voice) {
 
 int more_data(int gf1voice, unsigned char** buf, std::uint32_t* size) {
     GUS_VOICE* voice = VoiceStatus[gf1voice].Voice;
-    if (!voice || !voice->Playing)
-        return 0;
+    if (!voice || !voice->Playing) return 0;
     BlockResult result = voice->GetSound(voice);
-    if (result == SoundDone)
-        return 0;
+    if (result == SoundDone) return 0;
     if (result == KeepPlaying && voice->sound) {
         *buf = voice->sound;
         *size = voice->length;
@@ -137,12 +134,9 @@ int more_data(int gf1voice, unsigned char** buf, std::uint32_t* size) {
 }
 
 int GUSWAVE_CallBack(int reason, int gf1voice, unsigned char** buf, std::uint32_t* size) {
-    if (gf1voice < 0 || gf1voice >= GF1_NumDigitalVoices || !VoiceStatus[gf1voice].playing)
-        return 0;
-    if (reason == 1)
-        return more_data(gf1voice, buf, size);
-    if (reason == 0)
-        voice_done(gf1voice);
+    if (gf1voice < 0 || gf1voice >= GF1_NumDigitalVoices || !VoiceStatus[gf1voice].playing) return 0;
+    if (reason == 1) return more_data(gf1voice, buf, size);
+    if (reason == 0) voice_done(gf1voice);
     return 0;
 }
 
@@ -180,8 +174,7 @@ int GUSWAVE_DebugCallBack(int reason, int gf1voice, unsigned char** buf, std::ui
 
 bool handle_in_use(int handle) {
     for (GUS_VOICE* v = VoiceList.start; v; v = v->next)
-        if (v->handle == handle)
-            return true;
+        if (v->handle == handle) return true;
     return false;
 }
 
@@ -196,18 +189,14 @@ GUS_VOICE* GUSWAVE_AllocVoice(int priority) {
     if (GUSWAVE_VoicesPlaying() >= GUSWAVE_MaxVoices) {
         GUS_VOICE* lowest = VoiceList.start;
         for (GUS_VOICE* v = VoiceList.start; v; v = v->next)
-            if (v->priority < lowest->priority)
-                lowest = v;
-        if (lowest && priority >= lowest->priority)
-            GUSWAVE_Kill(lowest->handle);
+            if (v->priority < lowest->priority) lowest = v;
+        if (lowest && priority >= lowest->priority) GUSWAVE_Kill(lowest->handle);
     }
     bool enabled = pc::save_and_disable_interrupts();
     GUS_VOICE* voice = VoicePool.start;
-    if (voice)
-        remove_from(VoicePool, voice);
+    if (voice) remove_from(VoicePool, voice);
     pc::restore_interrupts(enabled);
-    if (voice)
-        voice->handle = next_handle();
+    if (voice) voice->handle = next_handle();
     return voice;
 }
 
@@ -216,8 +205,7 @@ int GUSWAVE_Play(GUS_VOICE* voice, int angle, int volume, int channels) {
     voice->Pan = GUSWAVE_PanTable[angle & 31];
     voice->Volume = volume < 0 ? 0 : volume > 255 ? 255 : volume;
     int format = channels == 1 ? 0 : 8;
-    if (voice->bits == 8)
-        format |= 5;
+    if (voice->bits == 8) format |= 5;
     int card_volume = static_cast<std::uint16_t>(GUSWAVE_Volume - (255 - voice->Volume) * 4);
     int gf1voice = gf1_play_digital(0, voice->sound, voice->length, voice->mem, card_volume, voice->Pan,
                                     voice->RateScale, format, &GUS_HoldBuffer,
@@ -236,8 +224,7 @@ int GUSWAVE_Play(GUS_VOICE* voice, int angle, int volume, int channels) {
     add_to_back(VoiceList, voice);
     VoiceStatus[gf1voice] = VOICESTATUS{1, voice};
     pc::restore_interrupts(enabled);
-    if (GUS_Debug)
-        DB_printf("GUS voice %d playing\n", gf1voice);
+    if (GUS_Debug) DB_printf("GUS voice %d playing\n", gf1voice);
     return voice->handle;
 }
 
@@ -267,8 +254,7 @@ int GUSWAVE_InitVoices() {
 } // namespace
 
 const char* GUSWAVE_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == GUSWAVE_Error || ErrorNumber == GUSWAVE_Warning)
-        ErrorNumber = GUSWAVE_ErrorCode;
+    if (ErrorNumber == GUSWAVE_Error || ErrorNumber == GUSWAVE_Warning) ErrorNumber = GUSWAVE_ErrorCode;
     switch (ErrorNumber) {
     case GUSWAVE_Ok:
         return "GUSWAVE ok.";
@@ -294,8 +280,7 @@ const char* GUSWAVE_ErrorString(int ErrorNumber) {
 }
 
 int GUSWAVE_Init(int numvoices) {
-    if (GUSWAVE_Installed)
-        GUSWAVE_Shutdown();
+    if (GUSWAVE_Installed) GUSWAVE_Shutdown();
     GUSWAVE_ErrorCode = GUSWAVE_Ok;
     if (GUS_Init() != GUS_Ok) {
         GUSWAVE_ErrorCode = GUSWAVE_GUSError;
@@ -313,8 +298,7 @@ int GUSWAVE_Init(int numvoices) {
 }
 
 void GUSWAVE_Shutdown() {
-    if (!GUSWAVE_Installed)
-        return;
+    if (!GUSWAVE_Installed) return;
     GUSWAVE_KillAllVoices();
     for (GUS_VOICE& v : GUSWAVE_Voices)
         if (v.mem != 0) {
@@ -325,8 +309,9 @@ void GUSWAVE_Shutdown() {
     GUSWAVE_Installed = 0;
 }
 
-int GUSWAVE_StartDemandFeedPlayback(GUSWAVE_DemandFeed function, int channels, int bits, int rate, int pitchoffset,
-                                    int angle, int volume, int priority, std::uint32_t callbackval) {
+int GUSWAVE_StartDemandFeedPlayback(GUSWAVE_DemandFeed function, int channels, int bits, int rate,
+                                    int pitchoffset, int angle, int volume, int priority,
+                                    std::uint32_t callbackval) {
     GUS_VOICE* voice = GUSWAVE_AllocVoice(priority);
     if (!voice) {
         trace("No more voices.  Skipping sound.\n");
@@ -345,7 +330,8 @@ int GUSWAVE_StartDemandFeedPlayback(GUSWAVE_DemandFeed function, int channels, i
     voice->callbackval = callbackval;
     voice->PitchScale = PITCH_GetScale(pitchoffset);
     voice->SamplingRate = rate;
-    voice->RateScale = static_cast<std::uint16_t>((static_cast<std::int64_t>(rate) * voice->PitchScale) >> 16);
+    voice->RateScale =
+        static_cast<std::uint16_t>((static_cast<std::int64_t>(rate) * voice->PitchScale) >> 16);
     return GUSWAVE_Play(voice, angle, volume, channels);
 }
 
@@ -362,27 +348,23 @@ int GUSWAVE_Kill(int handle) {
     }
     if (GUS_Debug)
         DB_printf("Kill - GUS Voice %d %s", voice->GF1voice, voice->Active ? "active\n" : "inactive\n");
-    if (voice->Active)
-        gf1_stop_digital(voice->GF1voice);
+    if (voice->Active) gf1_stop_digital(voice->GF1voice);
     pc::restore_interrupts(enabled);
     return GUSWAVE_Ok;
 }
 
 int GUSWAVE_KillAllVoices() {
-    if (!GUSWAVE_Installed)
-        return GUSWAVE_Ok;
+    if (!GUSWAVE_Installed) return GUSWAVE_Ok;
     trace("Kill All Voices\n");
     bool enabled = pc::save_and_disable_interrupts();
     for (int i = 0; i < VOICES; i++)
-        if (GUSWAVE_Voices[i].Active)
-            gf1_stop_digital(GUSWAVE_Voices[i].GF1voice);
+        if (GUSWAVE_Voices[i].Active) gf1_stop_digital(GUSWAVE_Voices[i].GF1voice);
     std::memset(VoiceStatus, 0, sizeof VoiceStatus);
     VoiceList = VOICELIST{};
     VoicePool = VOICELIST{};
     for (GUS_VOICE& v : GUSWAVE_Voices) {
         v.Active = 0;
-        if (v.mem != 0)
-            add_to_back(VoicePool, &v);
+        if (v.mem != 0) add_to_back(VoicePool, &v);
     }
     pc::restore_interrupts(enabled);
     return GUSWAVE_Ok;
@@ -394,8 +376,7 @@ int GUSWAVE_VoicesPlaying() {
     for (int i = 0; i < GUSWAVE_MaxVoices; i++)
         count += GUSWAVE_Voices[i].Active ? 1 : 0;
     pc::restore_interrupts(enabled);
-    if (GUS_Debug)
-        DB_printf("Number of voices = %d.\n", count);
+    if (GUS_Debug) DB_printf("Number of voices = %d.\n", count);
     return count;
 }
 
@@ -404,7 +385,10 @@ void GUSWAVE_SetVolume(int volume) {
     GUSWAVE_Volume = MAX_VOLUME - (255 - volume) * 4;
     for (int i = 0; i < GUSWAVE_MaxVoices; i++)
         if (GUSWAVE_Voices[i].Active)
-            gf1_dig_set_vol(GUSWAVE_Voices[i].GF1voice, GUSWAVE_Volume - (255 - GUSWAVE_Voices[i].Volume) * 4);
+            gf1_dig_set_vol(GUSWAVE_Voices[i].GF1voice,
+                            GUSWAVE_Volume - (255 - GUSWAVE_Voices[i].Volume) * 4);
 }
 
-int GUSWAVE_GetVolume() { return 255 - (MAX_VOLUME - GUSWAVE_Volume) / 4; }
+int GUSWAVE_GetVolume() {
+    return 255 - (MAX_VOLUME - GUSWAVE_Volume) / 4;
+}

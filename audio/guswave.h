@@ -27,8 +27,9 @@ using GUSWAVE_DemandFeed = void (*)(char** ptr, std::uint32_t* length);
 const char* GUSWAVE_ErrorString(int ErrorNumber);
 int GUSWAVE_Init(int numvoices);
 void GUSWAVE_Shutdown();
-int GUSWAVE_StartDemandFeedPlayback(GUSWAVE_DemandFeed function, int channels, int bits, int rate, int pitchoffset,
-                                    int angle, int volume, int priority, std::uint32_t callbackval);
+int GUSWAVE_StartDemandFeedPlayback(GUSWAVE_DemandFeed function, int channels, int bits, int rate,
+                                    int pitchoffset, int angle, int volume, int priority,
+                                    std::uint32_t callbackval);
 int GUSWAVE_Kill(int handle);
 int GUSWAVE_KillAllVoices();
 int GUSWAVE_VoicesPlaying();

@@ -4,7 +4,9 @@
 
 namespace {
 
-char*& link(char* item, std::size_t offset) { return *reinterpret_cast<char**>(item + offset); }
+char*& link(char* item, std::size_t offset) {
+    return *reinterpret_cast<char**>(item + offset);
+}
 
 } // namespace
 

@@ -89,20 +89,19 @@ int rate_of(int tempo) {
 
 void set_tick_rate(int tempo) {
     int rate = rate_of(tempo);
-    if (_MIDI_PlayRoutine)
-        TS_SetTaskRate(_MIDI_PlayRoutine, rate);
+    if (_MIDI_PlayRoutine) TS_SetTaskRate(_MIDI_PlayRoutine, rate);
     _MIDI_FPSecondsPerTick = 65536 / rate;
 }
 
 void send_control(int channel, int number, int value) {
     if (MIDI_RerouteFunction reroute = _MIDI_RerouteFunctions[channel])
-        if (reroute(0xB0 + channel, number, value) == 0)
-            return;
-    if (_MIDI_Funcs->ControlChange)
-        _MIDI_Funcs->ControlChange(channel, number, value);
+        if (reroute(0xB0 + channel, number, value) == 0) return;
+    if (_MIDI_Funcs->ControlChange) _MIDI_Funcs->ControlChange(channel, number, value);
 }
 
-long hundredths() { return static_cast<long>(pc::machine().clock().now() / (pc::nanos_per_second / 100)); }
+long hundredths() {
+    return static_cast<long>(pc::machine().clock().now() / (pc::nanos_per_second / 100));
+}
 
 int next_byte(MIDI_TRACK& t) {
     if (t.position >= t.end) {
@@ -117,8 +116,7 @@ std::int32_t _MIDI_ReadDelta(MIDI_TRACK& t) {
     for (int i = 0; i < 4; i++) {
         int b = next_byte(t);
         value = value << 7 | (b & 0x7F);
-        if (!(b & 0x80))
-            break;
+        if (!(b & 0x80)) break;
     }
     return value;
 }
@@ -166,8 +164,7 @@ void reset_clock() {
 
 // Equal to `ticks` single steps, without the loop (a delta can be 2^28 ticks).
 void advance_clock(std::uint32_t ticks) {
-    if (ticks == 0)
-        return;
+    if (ticks == 0) return;
     _MIDI_PositionInTicks += ticks;
     Clock.time += ticks * static_cast<std::uint32_t>(_MIDI_FPSecondsPerTick);
     std::int64_t tick = static_cast<std::int64_t>(Clock.tick) + ticks;
@@ -186,8 +183,7 @@ void advance_clock(std::uint32_t ticks) {
 }
 
 void end_track(MIDI_TRACK& t) {
-    if (!t.active)
-        return;
+    if (!t.active) return;
     t.active = 0;
     _MIDI_ActiveTracks--;
 }
@@ -207,8 +203,7 @@ void _MIDI_ResetTracks() {
         t.contexts[0].loop_count = 0;
         t.contexts[0].loop_start = t.start;
         t.active = t.included;
-        if (t.active)
-            _MIDI_ActiveTracks++;
+        if (t.active) _MIDI_ActiveTracks++;
     }
 }
 
@@ -229,15 +224,13 @@ void _MIDI_MetaEvent(MIDI_TRACK& t) {
             set_tick_rate(MIDI_Tempo);
         }
     } else if (type == 0x58 && length >= 2) {
-        if (Clock.tick > 0 || Clock.beat > 1)
-            Clock.measure++;
+        if (Clock.tick > 0 || Clock.beat > 1) Clock.measure++;
         Clock.beat = 1;
         Clock.tick = 0;
         Clock.beats_per_measure = data[0] < 1 ? 1 : data[0];
         Clock.time_base = 1 << (data[1] > 7 ? 7 : data[1]);
         Clock.ticks_per_beat = _MIDI_Division * 4 / Clock.time_base;
-        if (Clock.ticks_per_beat < 1)
-            Clock.ticks_per_beat = 1;
+        if (Clock.ticks_per_beat < 1) Clock.ticks_per_beat = 1;
     }
     skip_bytes(t, length);
 }
@@ -263,7 +256,9 @@ int channel_status(MIDI_TRACK& t, int event) {
     return event;
 }
 
-int command_length(int status) { return _MIDI_CommandLengths[(status >> 4) & 0x0F]; }
+int command_length(int status) {
+    return _MIDI_CommandLengths[(status >> 4) & 0x0F];
+}
 
 void loop_start(MIDI_TRACK& t, int value) {
     SONG_CONTEXT& loop = t.contexts[0];
@@ -278,15 +273,13 @@ void loop_start(MIDI_TRACK& t, int value) {
 
 void loop_back(MIDI_TRACK& t, bool& clock_set) {
     SONG_CONTEXT& loop = t.contexts[0];
-    if (loop.loop_count != -1)
-        loop.loop_count--;
+    if (loop.loop_count != -1) loop.loop_count--;
     t.position = loop.loop_start;
     t.status = loop.status;
     t.delay = loop.delay;
     t.active = loop.active;
     t.overrun = 0;
-    if (t.active)
-        _MIDI_ActiveTracks++;
+    if (t.active) _MIDI_ActiveTracks++;
     if (!clock_set) {
         restore_clock(loop);
         clock_set = true;
@@ -295,8 +288,7 @@ void loop_back(MIDI_TRACK& t, bool& clock_set) {
 
 void loop_end(MIDI_TRACK& t, int controller, int value, bool& clock_set) {
     const SONG_CONTEXT& loop = t.contexts[0];
-    if (value != 127 || loop.loop_start == nullptr || loop.loop_count == 0)
-        return;
+    if (value != 127 || loop.loop_start == nullptr || loop.loop_count == 0) return;
     if (controller == 119) {
         _MIDI_ActiveTracks = 0;
         for (int i = 0; i < _MIDI_NumTracks; i++)
@@ -308,11 +300,9 @@ void loop_end(MIDI_TRACK& t, int controller, int value, bool& clock_set) {
 }
 
 void context_jump(MIDI_TRACK& t, bool& clock_set) {
-    if (_MIDI_Context < 0 || _MIDI_Context > MIDI_NumContexts || _MIDI_Context == t.current_context)
-        return;
+    if (_MIDI_Context < 0 || _MIDI_Context > MIDI_NumContexts || _MIDI_Context == t.current_context) return;
     const SONG_CONTEXT& c = t.contexts[_MIDI_Context];
-    if (c.position == nullptr)
-        return;
+    if (c.position == nullptr) return;
     t.current_context = static_cast<std::int16_t>(_MIDI_Context);
     t.contexts[0].loop_start = c.loop_start;
     t.contexts[0].loop_count = c.loop_count;
@@ -329,8 +319,7 @@ void _MIDI_SetChannelVolume(int channel, int volume);
 void _MIDI_InterpretControllerInfo(MIDI_TRACK& t, bool& clock_set, int channel, int c, int v) {
     switch (c) {
     case 7:
-        if (!t.volume_by_controller)
-            _MIDI_SetChannelVolume(channel, v);
+        if (!t.volume_by_controller) _MIDI_SetChannelVolume(channel, v);
         break;
     case 110:
     case 111:
@@ -341,8 +330,7 @@ void _MIDI_InterpretControllerInfo(MIDI_TRACK& t, bool& clock_set, int channel, 
             _MIDI_Funcs->ProgramChange(channel, MIDI_PatchMap[v & 0x7F]);
         break;
     case 113:
-        if (t.volume_by_controller)
-            _MIDI_SetChannelVolume(channel, v);
+        if (t.volume_by_controller) _MIDI_SetChannelVolume(channel, v);
         break;
     case 115:
         context_jump(t, clock_set);
@@ -362,44 +350,36 @@ void _MIDI_InterpretControllerInfo(MIDI_TRACK& t, bool& clock_set, int channel, 
         next_byte(t);
         break;
     default:
-        if (_MIDI_Funcs->ControlChange)
-            _MIDI_Funcs->ControlChange(channel, c, v);
+        if (_MIDI_Funcs->ControlChange) _MIDI_Funcs->ControlChange(channel, c, v);
     }
 }
 
 void send_channel_event(MIDI_TRACK& t, bool& clock_set, int status, int c1, int c2, bool seeking) {
     int channel = status & 0x0F;
     if (MIDI_RerouteFunction reroute = _MIDI_RerouteFunctions[channel])
-        if (reroute(status, c1, c2) == 0)
-            return;
+        if (reroute(status, c1, c2) == 0) return;
     const MIDI_FUNCS& f = *_MIDI_Funcs;
     switch (status >> 4) {
     case 0x8:
-        if (f.NoteOff && !seeking)
-            f.NoteOff(channel, c1, c2);
+        if (f.NoteOff && !seeking) f.NoteOff(channel, c1, c2);
         break;
     case 0x9:
-        if (f.NoteOn && !seeking)
-            f.NoteOn(channel, c1, c2);
+        if (f.NoteOn && !seeking) f.NoteOn(channel, c1, c2);
         break;
     case 0xA:
-        if (f.PolyAftertouch)
-            f.PolyAftertouch(channel, c1, c2);
+        if (f.PolyAftertouch) f.PolyAftertouch(channel, c1, c2);
         break;
     case 0xB:
         _MIDI_InterpretControllerInfo(t, clock_set, channel, c1, c2);
         break;
     case 0xC:
-        if (!t.program_by_controller && f.ProgramChange)
-            f.ProgramChange(channel, MIDI_PatchMap[c1 & 0x7F]);
+        if (!t.program_by_controller && f.ProgramChange) f.ProgramChange(channel, MIDI_PatchMap[c1 & 0x7F]);
         break;
     case 0xD:
-        if (f.ChannelAftertouch)
-            f.ChannelAftertouch(channel, c1);
+        if (f.ChannelAftertouch) f.ChannelAftertouch(channel, c1);
         break;
     case 0xE:
-        if (f.PitchBend)
-            f.PitchBend(channel, c1, c2);
+        if (f.PitchBend) f.PitchBend(channel, c1, c2);
         break;
     }
 }
@@ -407,16 +387,14 @@ void send_channel_event(MIDI_TRACK& t, bool& clock_set, int status, int c1, int 
 void read_event(MIDI_TRACK& t, bool& clock_set, bool seeking) {
     int event = next_byte(t);
     if (system_event(t, event)) {
-        if (t.active)
-            t.delay = _MIDI_ReadDelta(t);
+        if (t.active) t.delay = _MIDI_ReadDelta(t);
         return;
     }
     int status = channel_status(t, event);
     int length = command_length(status);
     int c1 = length > 0 ? next_byte(t) & 0x7F : 0;
     int c2 = length > 1 ? next_byte(t) & 0x7F : 0;
-    if (t.overrun)
-        return;
+    if (t.overrun) return;
     send_channel_event(t, clock_set, status, c1, c2, seeking);
     t.delay = _MIDI_ReadDelta(t);
 }
@@ -429,8 +407,7 @@ bool _MIDI_ProcessNextTick(bool seeking) {
         MIDI_TRACK& t = _MIDI_TrackPtr[i];
         for (int events = 0; t.active && t.delay == 0; events++) {
             read_event(t, clock_set, seeking);
-            if (t.overrun || events >= MaxEventsPerTick)
-                end_track(t);
+            if (t.overrun || events >= MaxEventsPerTick) end_track(t);
         }
         t.delay--;
         if (_MIDI_ActiveTracks == 0 && !seeking) {
@@ -448,21 +425,17 @@ bool _MIDI_ProcessNextTick(bool seeking) {
 }
 
 void _MIDI_ServiceRoutine(TS_TASK*) {
-    if (_MIDI_SongActive)
-        _MIDI_ProcessNextTick(false);
+    if (_MIDI_SongActive) _MIDI_ProcessNextTick(false);
 }
 
 void _MIDI_SetChannelVolume(int channel, int volume) {
     _MIDI_ChannelVolume[channel] = volume;
     int user = _MIDI_UserChannelVolume[channel];
     if (MIDI_RerouteFunction reroute = _MIDI_RerouteFunctions[channel])
-        if (reroute(0xB0 + channel, 7, (_MIDI_TotalVolume * volume * user / 255) / 256) == 0)
-            return;
-    if (!_MIDI_Funcs || !_MIDI_Funcs->ControlChange)
-        return;
+        if (reroute(0xB0 + channel, 7, (_MIDI_TotalVolume * volume * user / 255) / 256) == 0) return;
+    if (!_MIDI_Funcs || !_MIDI_Funcs->ControlChange) return;
     int v = volume * user;
-    if (!_MIDI_Funcs->SetVolume)
-        v = v * _MIDI_TotalVolume / 255;
+    if (!_MIDI_Funcs->SetVolume) v = v * _MIDI_TotalVolume / 255;
     _MIDI_Funcs->ControlChange(channel, 7, v / 256);
 }
 
@@ -483,11 +456,9 @@ void free_tracks() {
 int find_tracks(unsigned char* song, std::uint32_t length, std::uint32_t header_length) {
     std::uint64_t at = 8ull + header_length;
     for (int i = 0; i < _MIDI_NumTracks; i++) {
-        if (at + 8 > length || std::memcmp(song + at, "MTrk", 4) != 0)
-            return MIDI_InvalidTrack;
+        if (at + 8 > length || std::memcmp(song + at, "MTrk", 4) != 0) return MIDI_InvalidTrack;
         std::uint32_t size = read_number(song + at + 4, 4);
-        if (size > length - at - 8)
-            return MIDI_InvalidTrack;
+        if (size > length - at - 8) return MIDI_InvalidTrack;
         MIDI_TRACK& t = _MIDI_TrackPtr[i];
         t.start = song + at + 8;
         t.end = t.start + size;
@@ -514,26 +485,20 @@ int load_tracks(unsigned char* song, std::uint32_t length, std::uint32_t header_
         return MIDI_Error;
     }
     int status = find_tracks(song, length, header_length);
-    if (status != MIDI_Ok)
-        free_tracks();
+    if (status != MIDI_Ok) free_tracks();
     return status;
 }
 
 int read_header(unsigned char* song, std::uint32_t length, std::uint32_t* header_length) {
-    if (!song || length < 14 || std::memcmp(song, "MThd", 4) != 0)
-        return MIDI_InvalidMidiFile;
+    if (!song || length < 14 || std::memcmp(song, "MThd", 4) != 0) return MIDI_InvalidMidiFile;
     *header_length = read_number(song + 4, 4);
     int format = static_cast<int>(read_number(song + 8, 2));
     int tracks = static_cast<int>(read_number(song + 10, 2));
     int division = static_cast<int>(read_number(song + 12, 2));
-    if (division & 0x8000)
-        division = 96;
-    if (division == 0 || *header_length < 6)
-        return MIDI_InvalidMidiFile;
-    if (format > 1)
-        return MIDI_UnknownMidiFormat;
-    if (tracks == 0)
-        return MIDI_NoTracks;
+    if (division & 0x8000) division = 96;
+    if (division == 0 || *header_length < 6) return MIDI_InvalidMidiFile;
+    if (format > 1) return MIDI_UnknownMidiFormat;
+    if (tracks == 0) return MIDI_NoTracks;
     _MIDI_Division = division;
     _MIDI_NumTracks = tracks;
     return MIDI_Ok;
@@ -541,8 +506,7 @@ int read_header(unsigned char* song, std::uint32_t length, std::uint32_t* header
 
 // Plays silently up to the point `reached` says is the target.
 template <class Reached> void seek(std::uint64_t target, Reached current) {
-    if (!_MIDI_SongLoaded)
-        return;
+    if (!_MIDI_SongLoaded) return;
     _MIDI_SongActive = 0;
     MIDI_AllNotesOff();
     if (target < current()) {
@@ -550,12 +514,10 @@ template <class Reached> void seek(std::uint64_t target, Reached current) {
         MIDI_Reset();
     }
     while (current() < target) {
-        if (_MIDI_ProcessNextTick(true))
-            break;
+        if (_MIDI_ProcessNextTick(true)) break;
         if (_MIDI_ActiveTracks == 0) {
             _MIDI_ResetTracks();
-            if (!_MIDI_Loop)
-                return;
+            if (!_MIDI_Loop) return;
             break;
         }
     }
@@ -567,8 +529,9 @@ std::uint64_t measure_position(std::int64_t measure, std::int64_t beat, std::int
     return static_cast<std::uint64_t>(measure * 65536 + beat * 512 + tick);
 }
 
-std::uint32_t milliseconds_of(std::uint32_t time) { return ((time & 0xFFFF) * 1000) / 65536 + (time >> 16) * 1000; }
-
+std::uint32_t milliseconds_of(std::uint32_t time) {
+    return ((time & 0xFFFF) * 1000) / 65536 + (time >> 16) * 1000;
+}
 
 // The device number that controllers 110 and 111 name.
 int device_number() {
@@ -586,15 +549,12 @@ void scan_controller(MIDI_TRACK& t, ScanState& scan, int c, int v) {
     SONG_CONTEXT& loop = t.contexts[0];
     switch (c) {
     case 110:
-        if (!scan.include_found && !named)
-            t.included = 0;
+        if (!scan.include_found && !named) t.included = 0;
         scan.include_found = true;
-        if (named)
-            t.included = 1;
+        if (named) t.included = 1;
         break;
     case 111:
-        if (named)
-            t.included = 0;
+        if (named) t.included = 0;
         break;
     case 112:
         t.program_by_controller = 1;
@@ -653,11 +613,9 @@ void scan_track(MIDI_TRACK& t, ScanState& scan) {
             int length = command_length(status);
             int c1 = length > 0 ? next_byte(t) & 0x7F : 0;
             int c2 = length > 1 ? next_byte(t) & 0x7F : 0;
-            if ((status >> 4) == 0xB)
-                scan_controller(t, scan, c1, c2);
+            if ((status >> 4) == 0xB) scan_controller(t, scan, c1, c2);
         }
-        if (t.active)
-            advance_clock(static_cast<std::uint32_t>(_MIDI_ReadDelta(t)));
+        if (t.active) advance_clock(static_cast<std::uint32_t>(_MIDI_ReadDelta(t)));
     }
     if (Clock.time > static_cast<std::uint32_t>(_MIDI_TotalTime))
         _MIDI_TotalTime = static_cast<std::int32_t>(Clock.time);
@@ -692,8 +650,7 @@ int patch_of(MIDI_TRACK& t, int event) {
         skip_bytes(t, static_cast<std::uint32_t>(_MIDI_ReadDelta(t)));
         return -1;
     }
-    if (event >= 0xF1)
-        return -1;
+    if (event >= 0xF1) return -1;
     int status = channel_status(t, event);
     int length = command_length(status);
     int c1 = length > 0 ? next_byte(t) & 0x7F : 0;
@@ -701,8 +658,7 @@ int patch_of(MIDI_TRACK& t, int event) {
     int channel = status & 0x0F;
     switch (status >> 4) {
     case 0xB:
-        if (c1 == 126)
-            next_byte(t);
+        if (c1 == 126) next_byte(t);
         return c1 == 112 ? c2 : -1;
     case 0x9:
         return channel == 9 ? 128 + c1 : -1;
@@ -714,8 +670,7 @@ int patch_of(MIDI_TRACK& t, int event) {
 } // namespace
 
 void MIDI_LoadTimbres() {
-    if (!_MIDI_Funcs || !_MIDI_Funcs->LoadPatch)
-        return;
+    if (!_MIDI_Funcs || !_MIDI_Funcs->LoadPatch) return;
     for (int i = 0; i < _MIDI_NumTracks; i++) {
         MIDI_TRACK& t = _MIDI_TrackPtr[i];
         t.position = t.start;
@@ -724,36 +679,30 @@ void MIDI_LoadTimbres() {
         _MIDI_ReadDelta(t);
         while (!t.overrun) {
             int patch = patch_of(t, next_byte(t));
-            if (patch >= 0 && !t.overrun)
-                _MIDI_Funcs->LoadPatch(patch);
+            if (patch >= 0 && !t.overrun) _MIDI_Funcs->LoadPatch(patch);
             _MIDI_ReadDelta(t);
         }
     }
     _MIDI_ResetTracks();
 }
 
-void MIDI_SetMidiFuncs(MIDI_FUNCS* funcs) { _MIDI_Funcs = funcs; }
+void MIDI_SetMidiFuncs(MIDI_FUNCS* funcs) {
+    _MIDI_Funcs = funcs;
+}
 
 int MIDI_PlaySong(unsigned char* song, int loopflag, std::uint32_t length) {
-    if (_MIDI_SongLoaded)
-        MIDI_StopSong();
+    if (_MIDI_SongLoaded) MIDI_StopSong();
     _MIDI_Loop = loopflag;
-    if (!_MIDI_Funcs)
-        return MIDI_NullMidiModule;
+    if (!_MIDI_Funcs) return MIDI_NullMidiModule;
     std::uint32_t header_length = 0;
     int status = read_header(song, length, &header_length);
-    if (status == MIDI_Ok)
-        status = load_tracks(song, length, header_length);
-    if (status != MIDI_Ok)
-        return status;
-    if (_MIDI_Funcs->GetVolume)
-        _MIDI_TotalVolume = _MIDI_Funcs->GetVolume();
+    if (status == MIDI_Ok) status = load_tracks(song, length, header_length);
+    if (status != MIDI_Ok) return status;
+    if (_MIDI_Funcs->GetVolume) _MIDI_TotalVolume = _MIDI_Funcs->GetVolume();
     _MIDI_InitEMIDI();
-    if (_MIDI_Funcs->LoadPatch)
-        MIDI_LoadTimbres();
+    if (_MIDI_Funcs->LoadPatch) MIDI_LoadTimbres();
     _MIDI_ResetTracks();
-    if (!Reset)
-        MIDI_Reset();
+    if (!Reset) MIDI_Reset();
     Reset = 0;
     _MIDI_PlayRoutine = TS_ScheduleTask(_MIDI_ServiceRoutine, 100, 1, nullptr);
     MIDI_Tempo = 120;
@@ -765,40 +714,38 @@ int MIDI_PlaySong(unsigned char* song, int loopflag, std::uint32_t length) {
 }
 
 void MIDI_StopSong() {
-    if (!_MIDI_SongLoaded)
-        return;
-    if (_MIDI_PlayRoutine)
-        TS_Terminate(_MIDI_PlayRoutine);
+    if (!_MIDI_SongLoaded) return;
+    if (_MIDI_PlayRoutine) TS_Terminate(_MIDI_PlayRoutine);
     _MIDI_PlayRoutine = nullptr;
     _MIDI_SongActive = 0;
     _MIDI_SongLoaded = 0;
     MIDI_Reset();
     // The tracks are not rewound: they are freed next, and the song's image may already be gone
     // (a caller loading the next song into the same buffer).
-    if (_MIDI_Funcs->ReleasePatches)
-        _MIDI_Funcs->ReleasePatches();
+    if (_MIDI_Funcs->ReleasePatches) _MIDI_Funcs->ReleasePatches();
     free_tracks();
     _MIDI_TotalTime = _MIDI_TotalMeasures = _MIDI_TotalBeats = _MIDI_TotalTicks = 0;
 }
 
 void MIDI_PauseSong() {
-    if (!_MIDI_SongLoaded)
-        return;
+    if (!_MIDI_SongLoaded) return;
     _MIDI_SongActive = 0;
     MIDI_AllNotesOff();
 }
 
 void MIDI_ContinueSong() {
-    if (_MIDI_SongLoaded)
-        _MIDI_SongActive = 1;
+    if (_MIDI_SongLoaded) _MIDI_SongActive = 1;
 }
 
-int MIDI_SongPlaying() { return _MIDI_SongActive; }
-void MIDI_SetLoopFlag(int loopflag) { _MIDI_Loop = loopflag; }
+int MIDI_SongPlaying() {
+    return _MIDI_SongActive;
+}
+void MIDI_SetLoopFlag(int loopflag) {
+    _MIDI_Loop = loopflag;
+}
 
 int MIDI_SetVolume(int volume) {
-    if (!_MIDI_Funcs)
-        return MIDI_NullMidiModule;
+    if (!_MIDI_Funcs) return MIDI_NullMidiModule;
     _MIDI_TotalVolume = volume < 0 ? 0 : volume > MIDI_MaxVolume ? MIDI_MaxVolume : volume;
     if (_MIDI_Funcs->SetVolume) {
         _MIDI_Funcs->SetVolume(_MIDI_TotalVolume);
@@ -812,16 +759,16 @@ int MIDI_SetVolume(int volume) {
 }
 
 int MIDI_GetVolume() {
-    if (!_MIDI_Funcs)
-        return MIDI_NullMidiModule;
+    if (!_MIDI_Funcs) return MIDI_NullMidiModule;
     return _MIDI_Funcs->GetVolume ? _MIDI_Funcs->GetVolume() : _MIDI_TotalVolume;
 }
 
 void MIDI_SetUserChannelVolume(int channel, int volume) {
-    if (channel < 1 || channel > MIDI_NumChannels)
-        return;
+    if (channel < 1 || channel > MIDI_NumChannels) return;
     channel--;
-    _MIDI_UserChannelVolume[channel] = volume < 0 ? 0 : volume > MIDI_MaxUserVolume ? MIDI_MaxUserVolume : volume;
+    _MIDI_UserChannelVolume[channel] = volume < 0                    ? 0
+                                       : volume > MIDI_MaxUserVolume ? MIDI_MaxUserVolume
+                                                                     : volume;
     _MIDI_SetChannelVolume(channel, _MIDI_ChannelVolume[channel]);
 }
 
@@ -832,13 +779,11 @@ void MIDI_ResetUserChannelVolume() {
 }
 
 void MIDI_RerouteMidiChannel(int channel, MIDI_RerouteFunction function) {
-    if (channel >= 1 && channel <= MIDI_NumChannels)
-        _MIDI_RerouteFunctions[channel - 1] = function;
+    if (channel >= 1 && channel <= MIDI_NumChannels) _MIDI_RerouteFunctions[channel - 1] = function;
 }
 
 void MIDI_AllNotesOff() {
-    if (!_MIDI_Funcs)
-        return;
+    if (!_MIDI_Funcs) return;
     for (int channel = 0; channel < MIDI_NumChannels; channel++) {
         send_control(channel, 64, 0);
         send_control(channel, 123, 0);
@@ -847,8 +792,7 @@ void MIDI_AllNotesOff() {
 }
 
 void MIDI_Reset() {
-    if (!_MIDI_Funcs)
-        return;
+    if (!_MIDI_Funcs) return;
     MIDI_AllNotesOff();
     bool enabled = pc::save_and_disable_interrupts();
     _enable();
@@ -868,18 +812,21 @@ void MIDI_Reset() {
 }
 
 void MIDI_SetContext(int context) {
-    if (context > 0 && context <= MIDI_NumContexts)
-        _MIDI_Context = context;
+    if (context > 0 && context <= MIDI_NumContexts) _MIDI_Context = context;
 }
 
-int MIDI_GetContext() { return _MIDI_Context; }
+int MIDI_GetContext() {
+    return _MIDI_Context;
+}
 
 void MIDI_SetTempo(int tempo) {
     MIDI_Tempo = tempo < 1 ? 1 : tempo;
     set_tick_rate(MIDI_Tempo);
 }
 
-int MIDI_GetTempo() { return MIDI_Tempo; }
+int MIDI_GetTempo() {
+    return MIDI_Tempo;
+}
 
 void MIDI_SetSongTick(std::uint32_t PositionInTicks) {
     seek(PositionInTicks, [] { return static_cast<std::uint64_t>(_MIDI_PositionInTicks); });

@@ -35,23 +35,20 @@ int set_error(int code, int result) {
 }
 
 void install_blaster_volume() {
-    if (!BLASTER_CardHasMixer())
-        return;
+    if (!BLASTER_CardHasMixer()) return;
     BLASTER_SaveMidiVolume();
     MUSIC_MidiFunctions.SetVolume = [](int volume) { BLASTER_SetMidiVolume(volume); };
     MUSIC_MidiFunctions.GetVolume = BLASTER_GetMidiVolume;
 }
 
 void install_pas_volume() {
-    if (PAS_SaveMusicVolume() != 0)
-        return;
+    if (PAS_SaveMusicVolume() != 0) return;
     MUSIC_MidiFunctions.SetVolume = PAS_SetFMVolume;
     MUSIC_MidiFunctions.GetVolume = PAS_GetFMVolume;
 }
 
 int MUSIC_InitFM(int card) {
-    if (!AL_DetectFM())
-        return set_error(MUSIC_FMNotDetected, MUSIC_Error);
+    if (!AL_DetectFM()) return set_error(MUSIC_FMNotDetected, MUSIC_Error);
     AL_Init(card);
     MUSIC_MidiFunctions = MIDI_FUNCS{};
     MUSIC_MidiFunctions.NoteOff = AL_NoteOff;
@@ -70,48 +67,55 @@ int MUSIC_InitFM(int card) {
 // The MPU-401 port of the card, or -1.
 int midi_port(int card, int port) {
 #ifdef QX_SETUP_BUILD
-    if (card == GenMidi || card == SoundCanvas || card == WaveBlaster)
-        BLASTER_SetupWaveBlaster();
+    if (card == GenMidi || card == SoundCanvas || card == WaveBlaster) BLASTER_SetupWaveBlaster();
 #else
-    if (card == WaveBlaster)
-        return BLASTER_SetupWaveBlaster(port > 0 ? port : -1);
-    if (card == GenMidi || card == SoundCanvas)
-        BLASTER_SetupWaveBlaster(0);
+    if (card == WaveBlaster) return BLASTER_SetupWaveBlaster(port > 0 ? port : -1);
+    if (card == GenMidi || card == SoundCanvas) BLASTER_SetupWaveBlaster(0);
 #endif
-    if (card == SoundScape)
-        return SOUNDSCAPE_GetMIDIPort();
+    if (card == SoundScape) return SOUNDSCAPE_GetMIDIPort();
     return port;
 }
 
 int MUSIC_InitMidi(int card, int port) {
     port = midi_port(card, port);
-    if (port < 0)
-        return set_error(MUSIC_SoundCardError, MUSIC_Error);
-    if (MPU_Init(port) != 0)
-        return set_error(MUSIC_MPU401Error, MUSIC_Error);
-    MUSIC_MidiFunctions = MIDI_FUNCS{MPU_NoteOff,      MPU_NoteOn,           MPU_PolyAftertouch,
-                                     MPU_ControlChange, MPU_ProgramChange,   MPU_ChannelAftertouch,
-                                     MPU_PitchBend,    nullptr, nullptr, nullptr, nullptr};
-    if (card == WaveBlaster)
-        install_blaster_volume();
+    if (port < 0) return set_error(MUSIC_SoundCardError, MUSIC_Error);
+    if (MPU_Init(port) != 0) return set_error(MUSIC_MPU401Error, MUSIC_Error);
+    MUSIC_MidiFunctions = MIDI_FUNCS{MPU_NoteOff,
+                                     MPU_NoteOn,
+                                     MPU_PolyAftertouch,
+                                     MPU_ControlChange,
+                                     MPU_ProgramChange,
+                                     MPU_ChannelAftertouch,
+                                     MPU_PitchBend,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
+    if (card == WaveBlaster) install_blaster_volume();
     MIDI_SetMidiFuncs(&MUSIC_MidiFunctions);
     return MUSIC_Ok;
 }
 
 int MUSIC_InitAWE32() {
-    if (AWE32_Init() != 0)
-        return set_error(MUSIC_SoundCardError, MUSIC_Error);
-    MUSIC_MidiFunctions = MIDI_FUNCS{AWE32_NoteOff,       AWE32_NoteOn,        AWE32_PolyAftertouch,
-                                     AWE32_ControlChange, AWE32_ProgramChange, AWE32_ChannelAftertouch,
-                                     AWE32_PitchBend,     nullptr, nullptr, nullptr, nullptr};
+    if (AWE32_Init() != 0) return set_error(MUSIC_SoundCardError, MUSIC_Error);
+    MUSIC_MidiFunctions = MIDI_FUNCS{AWE32_NoteOff,
+                                     AWE32_NoteOn,
+                                     AWE32_PolyAftertouch,
+                                     AWE32_ControlChange,
+                                     AWE32_ProgramChange,
+                                     AWE32_ChannelAftertouch,
+                                     AWE32_PitchBend,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
     install_blaster_volume();
     MIDI_SetMidiFuncs(&MUSIC_MidiFunctions);
     return MUSIC_Ok;
 }
 
 int MUSIC_InitGUS() {
-    if (GUSMIDI_Init() != 0)
-        return set_error(MUSIC_SoundCardError, MUSIC_Error);
+    if (GUSMIDI_Init() != 0) return set_error(MUSIC_SoundCardError, MUSIC_Error);
     MUSIC_MidiFunctions = MIDI_FUNCS{};
     MUSIC_MidiFunctions.NoteOff = GUSMIDI_NoteOff;
     MUSIC_MidiFunctions.NoteOn = GUSMIDI_NoteOn;
@@ -195,8 +199,7 @@ void MUSIC_FadeRoutine(TS_TASK* task) {
 } // namespace
 
 const char* MUSIC_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == MUSIC_Warning || ErrorNumber == MUSIC_Error)
-        ErrorNumber = MUSIC_ErrorCode;
+    if (ErrorNumber == MUSIC_Warning || ErrorNumber == MUSIC_Error) ErrorNumber = MUSIC_ErrorCode;
     switch (ErrorNumber) {
     case MUSIC_Ok:
         return "Music ok.";
@@ -222,16 +225,13 @@ const char* MUSIC_ErrorString(int ErrorNumber) {
 }
 
 int MUSIC_Init(int SoundCard, int Address) {
-    if (USER_CheckParameter("QVXVER"))
-        return set_error(MUSIC_ASSVersion, MUSIC_Error);
-    if (LL_LockMemory() != 0)
-        return set_error(MUSIC_DPMI_Error, MUSIC_Error);
+    if (USER_CheckParameter("QVXVER")) return set_error(MUSIC_ASSVersion, MUSIC_Error);
+    if (LL_LockMemory() != 0) return set_error(MUSIC_DPMI_Error, MUSIC_Error);
     for (int i = 0; i < 128; i++)
         MIDI_PatchMap[i] = static_cast<std::uint8_t>(i);
     MUSIC_SoundDevice = SoundCard;
     int status = init_card(SoundCard, Address);
-    if (status != MUSIC_Ok)
-        LL_UnlockMemory();
+    if (status != MUSIC_Ok) LL_UnlockMemory();
     return status;
 }
 
@@ -273,21 +273,36 @@ int MUSIC_Shutdown() {
     return MUSIC_Ok;
 }
 
-void MUSIC_SetMaxFMMidiChannel(int channel) { AL_SetMaxMidiChannel(channel); }
+void MUSIC_SetMaxFMMidiChannel(int channel) {
+    AL_SetMaxMidiChannel(channel);
+}
 
 void MUSIC_SetVolume(int volume) {
     volume = volume < 0 ? 0 : volume > 255 ? 255 : volume;
-    if (MUSIC_SoundDevice != -1)
-        MIDI_SetVolume(volume);
+    if (MUSIC_SoundDevice != -1) MIDI_SetVolume(volume);
 }
 
-void MUSIC_SetMidiChannelVolume(int channel, int volume) { MIDI_SetUserChannelVolume(channel, volume); }
-void MUSIC_ResetMidiChannelVolumes() { MIDI_ResetUserChannelVolume(); }
-int MUSIC_GetVolume() { return MUSIC_SoundDevice == -1 ? 0 : MIDI_GetVolume(); }
-void MUSIC_SetLoopFlag(int loopflag) { MIDI_SetLoopFlag(loopflag); }
-int MUSIC_SongPlaying() { return MIDI_SongPlaying(); }
-void MUSIC_Continue() { MIDI_ContinueSong(); }
-void MUSIC_Pause() { MIDI_PauseSong(); }
+void MUSIC_SetMidiChannelVolume(int channel, int volume) {
+    MIDI_SetUserChannelVolume(channel, volume);
+}
+void MUSIC_ResetMidiChannelVolumes() {
+    MIDI_ResetUserChannelVolume();
+}
+int MUSIC_GetVolume() {
+    return MUSIC_SoundDevice == -1 ? 0 : MIDI_GetVolume();
+}
+void MUSIC_SetLoopFlag(int loopflag) {
+    MIDI_SetLoopFlag(loopflag);
+}
+int MUSIC_SongPlaying() {
+    return MIDI_SongPlaying();
+}
+void MUSIC_Continue() {
+    MIDI_ContinueSong();
+}
+void MUSIC_Pause() {
+    MIDI_PauseSong();
+}
 
 int MUSIC_StopSong() {
     end_fade();
@@ -300,18 +315,31 @@ int MUSIC_PlaySong(unsigned char* song, int loopflag, std::uint32_t length) {
     if (MUSIC_SoundDevice < SoundBlaster || MUSIC_SoundDevice > UltraSound)
         return set_error(MUSIC_InvalidCard, MUSIC_Warning);
     MIDI_StopSong();
-    if (MIDI_PlaySong(song, loopflag, length) != MIDI_Ok)
-        return set_error(MUSIC_MidiError, MUSIC_Warning);
+    if (MIDI_PlaySong(song, loopflag, length) != MIDI_Ok) return set_error(MUSIC_MidiError, MUSIC_Warning);
     return MUSIC_Ok;
 }
 
-void MUSIC_SetContext(int context) { MIDI_SetContext(context); }
-int MUSIC_GetContext() { return MIDI_GetContext(); }
-void MUSIC_SetSongTick(std::uint32_t PositionInTicks) { MIDI_SetSongTick(PositionInTicks); }
-void MUSIC_SetSongTime(std::uint32_t milliseconds) { MIDI_SetSongTime(milliseconds); }
-void MUSIC_SetSongPosition(int measure, int beat, int tick) { MIDI_SetSongPosition(measure, beat, tick); }
-void MUSIC_GetSongPosition(SONG_POSITION* pos) { MIDI_GetSongPosition(pos); }
-void MUSIC_GetSongLength(SONG_POSITION* pos) { MIDI_GetSongLength(pos); }
+void MUSIC_SetContext(int context) {
+    MIDI_SetContext(context);
+}
+int MUSIC_GetContext() {
+    return MIDI_GetContext();
+}
+void MUSIC_SetSongTick(std::uint32_t PositionInTicks) {
+    MIDI_SetSongTick(PositionInTicks);
+}
+void MUSIC_SetSongTime(std::uint32_t milliseconds) {
+    MIDI_SetSongTime(milliseconds);
+}
+void MUSIC_SetSongPosition(int measure, int beat, int tick) {
+    MIDI_SetSongPosition(measure, beat, tick);
+}
+void MUSIC_GetSongPosition(SONG_POSITION* pos) {
+    MIDI_GetSongPosition(pos);
+}
+void MUSIC_GetSongLength(SONG_POSITION* pos) {
+    MIDI_GetSongLength(pos);
+}
 
 int MUSIC_FadeVolume(int tovolume, int milliseconds) {
     bool no_fade = MUSIC_SoundDevice == ProAudioSpectrum || MUSIC_SoundDevice == SoundMan16 ||
@@ -332,13 +360,20 @@ int MUSIC_FadeVolume(int tovolume, int milliseconds) {
     MUSIC_EndingFadeVolume = tovolume;
     MUSIC_CurrentFadeVolume = start * 128;
     MUSIC_FadeTask = TS_ScheduleTask(MUSIC_FadeRoutine, 40, 1, nullptr);
-    if (!MUSIC_FadeTask)
-        return set_error(MUSIC_TaskManError, MUSIC_Warning);
+    if (!MUSIC_FadeTask) return set_error(MUSIC_TaskManError, MUSIC_Warning);
     TS_Dispatch();
     return MUSIC_Ok;
 }
 
-int MUSIC_FadeActive() { return MUSIC_FadeTask != nullptr; }
-void MUSIC_StopFade() { end_fade(); }
-void MUSIC_RerouteMidiChannel(int channel, MIDI_RerouteFunction function) { MIDI_RerouteMidiChannel(channel, function); }
-void MUSIC_RegisterTimbreBank(const std::uint8_t* timbres) { AL_RegisterTimbreBank(timbres); }
+int MUSIC_FadeActive() {
+    return MUSIC_FadeTask != nullptr;
+}
+void MUSIC_StopFade() {
+    end_fade();
+}
+void MUSIC_RerouteMidiChannel(int channel, MIDI_RerouteFunction function) {
+    MIDI_RerouteMidiChannel(channel, function);
+}
+void MUSIC_RegisterTimbreBank(const std::uint8_t* timbres) {
+    AL_RegisterTimbreBank(timbres);
+}

@@ -1,7 +1,8 @@
 // Mixing routines for 16-bit signed sources.
 #include "audio/mv_mixcore.h"
 
-void MV_Mix8BitMono16(std::uint32_t position, std::uint32_t rate, const std::uint8_t* start, std::uint32_t length) {
+void MV_Mix8BitMono16(std::uint32_t position, std::uint32_t rate, const std::uint8_t* start,
+                      std::uint32_t length) {
     mv::mix<true, false, false>(position, rate, start, length);
 }
 

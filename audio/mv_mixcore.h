@@ -25,8 +25,8 @@ inline void add8(std::uint8_t* p, int c, const std::uint8_t* clip) {
 }
 
 // The contribution of source sample `index` through one volume row.
-template <bool Source16, bool Output16> inline int contribution(const std::uint8_t* src, std::uint32_t index,
-                                                               const std::int16_t* row) {
+template <bool Source16, bool Output16>
+inline int contribution(const std::uint8_t* src, std::uint32_t index, const std::int16_t* row) {
     if constexpr (!Source16) {
         return row[src[index]];
     } else if constexpr (!Output16) {
@@ -49,8 +49,7 @@ void mix(std::uint32_t position, std::uint32_t rate, const std::uint8_t* start, 
         std::uint32_t index = position >> 16;
         if constexpr (Output16) {
             add16(dest, contribution<Source16, true>(start, index, left));
-            if constexpr (Stereo)
-                add16(dest + offset, contribution<Source16, true>(start, index, right));
+            if constexpr (Stereo) add16(dest + offset, contribution<Source16, true>(start, index, right));
         } else {
             add8(dest, contribution<Source16, false>(start, index, left), clip);
             if constexpr (Stereo)

@@ -36,7 +36,8 @@ constexpr int SetMixerEntry = 0, ReadMixerEntry = 4;
 constexpr int PcmLeft = 6, PcmRight = 13, FmLeft = 1, FmRight = 8;
 constexpr int StackSize = 2048;
 constexpr int TranslateCodes[4] = {0, 0x0C, 0x04, 0x100};
-constexpr std::array<int, 16> PAS_Interrupts{0, 0, 0x0A, 0x0B, 0, 0x0D, 0, 0x0F, 0, 0, 0x72, 0x73, 0x74, 0, 0, 0x77};
+constexpr std::array<int, 16> PAS_Interrupts{0, 0, 0x0A, 0x0B, 0,    0x0D, 0, 0x0F,
+                                             0, 0, 0x72, 0x73, 0x74, 0,    0, 0x77};
 
 int PAS_Installed = 0;
 int PAS_MixMode = 0;
@@ -58,20 +59,29 @@ int PAS_StackSelector = 0;
 std::uint8_t* PAS_CallRegs = nullptr; // the real-mode call structure, in conventional memory
 int PAS_CallRegsSelector = 0;
 
-void set_error(int code) { PAS_ErrorCode = code; }
+void set_error(int code) {
+    PAS_ErrorCode = code;
+}
 
-int port(int reg) { return reg ^ PAS_TranslateCode; }
-int read_reg(int reg) { return inp(static_cast<unsigned>(port(reg))) & 0xFF; }
-void write_reg(int reg, int value) { outp(static_cast<unsigned>(port(reg)), value & 0xFF); }
+int port(int reg) {
+    return reg ^ PAS_TranslateCode;
+}
+int read_reg(int reg) {
+    return inp(static_cast<unsigned>(port(reg))) & 0xFF;
+}
+void write_reg(int reg, int value) {
+    outp(static_cast<unsigned>(port(reg)), value & 0xFF);
+}
 
-int mirror(int at) { return PAS_State ? PAS_State[at] : 0; }
+int mirror(int at) {
+    return PAS_State ? PAS_State[at] : 0;
+}
 
 // A write-only register and its mirror change together.
 void write_mirrored(int reg, int at, int value) {
     bool flags = pc::save_and_disable_interrupts();
     write_reg(reg, value);
-    if (PAS_State)
-        PAS_State[at] = static_cast<std::uint8_t>(value);
+    if (PAS_State) PAS_State[at] = static_cast<std::uint8_t>(value);
     pc::restore_interrupts(flags);
 }
 
@@ -87,11 +97,17 @@ void write_timer(int control, int reg, int at, unsigned value) {
     pc::restore_interrupts(flags);
 }
 
-int irq_vector(int irq) { return irq >= 0 && irq < 16 ? PAS_Interrupts[static_cast<std::size_t>(irq)] : 0; }
+int irq_vector(int irq) {
+    return irq >= 0 && irq < 16 ? PAS_Interrupts[static_cast<std::size_t>(irq)] : 0;
+}
 
-bool sixteen_capable() { return mirror(MirrorControl) >= 0x20; }
+bool sixteen_capable() {
+    return mirror(MirrorControl) >= 0x20;
+}
 
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
 void put32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; i++)
         p[i] = static_cast<std::uint8_t>(v >> (i * 8));
@@ -115,8 +131,7 @@ void unmask_irq() {
 }
 
 void restore_irq_mask() {
-    if (PAS_Irq < 0 || PAS_Irq > 15)
-        return;
+    if (PAS_Irq < 0 || PAS_Irq > 15) return;
     if (PAS_Irq > 7) {
         int bit = 1 << (PAS_Irq - 8);
         outp(0xA1, (inp(0xA1) & ~bit) | (PAS_IntController2Mask & bit));
@@ -128,20 +143,17 @@ void restore_irq_mask() {
 }
 
 int filter_code(unsigned rate) {
-    if (rate > 35794)
-        return 1;
-    if (rate > 31818)
-        return 2;
-    if (rate > 23862)
-        return 9;
-    if (rate > 17896)
-        return 17;
-    if (rate < 11931)
-        return 4;
+    if (rate > 35794) return 1;
+    if (rate > 31818) return 2;
+    if (rate > 23862) return 9;
+    if (rate > 17896) return 17;
+    if (rate < 11931) return 4;
     return 25;
 }
 
-int read_mixer(int channel) { return PAS_CallMVFunction(ReadMixerEntry, 0, channel, 0); }
+int read_mixer(int channel) {
+    return PAS_CallMVFunction(ReadMixerEntry, 0, channel, 0);
+}
 int set_mixer(int channel, int volume) {
     int level = std::clamp(volume, 0, 255) * 100 / 255;
     return PAS_CallMVFunction(SetMixerEntry, level, channel, 0);
@@ -149,24 +161,19 @@ int set_mixer(int channel, int volume) {
 
 // The finding steps PAS_Init and PAS_SaveMusicVolume share.
 int find_everything() {
-    if (PAS_CheckForDriver() != PAS_Ok)
-        return PAS_Error;
+    if (PAS_CheckForDriver() != PAS_Ok) return PAS_Error;
     PAS_State = PAS_GetStateTable();
-    if (!PAS_State)
-        return PAS_Error;
+    if (!PAS_State) return PAS_Error;
     PAS_Func = PAS_GetFunctionTable();
-    if (!PAS_Func)
-        return PAS_Error;
-    if (PAS_GetCardSettings() != PAS_Ok)
-        return PAS_Error;
+    if (!PAS_Func) return PAS_Error;
+    if (PAS_GetCardSettings() != PAS_Ok) return PAS_Error;
     return PAS_FindCard();
 }
 
 int install_interrupt() {
     int vector = irq_vector(PAS_Irq);
     PAS_OldInt = dos::get_vector(vector);
-    if (PAS_Irq > 7)
-        return IRQ_SetVector(vector, PAS_ServiceInterrupt);
+    if (PAS_Irq > 7) return IRQ_SetVector(vector, PAS_ServiceInterrupt);
     dos::set_vector(vector, PAS_ServiceInterrupt);
     return 0;
 }
@@ -187,10 +194,9 @@ void PAS_UnlockMemory() {
     DPMI_Unlock(PAS_State);
 }
 
-int begin_transfer(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate, int MixMode,
-                   void (*CallBackFunc)(), bool record) {
-    if (PAS_SoundPlaying)
-        PAS_StopPlayback();
+int begin_transfer(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
+                   int MixMode, void (*CallBackFunc)(), bool record) {
+    if (PAS_SoundPlaying) PAS_StopPlayback();
     PAS_SetMixMode(MixMode);
     PAS_SetPlaybackRate(SampleRate);
     PAS_TransferLength = BufferSize / std::max(NumDivisions, 1);
@@ -219,8 +225,7 @@ int begin_transfer(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, 
     int config2 = read_reg(SystemConfiguration2);
     if (sixteen_capable()) {
         config2 &= ~0x0C;
-        if (PAS_MixMode & 2)
-            config2 |= 0x04;
+        if (PAS_MixMode & 2) config2 |= 0x04;
     }
     write_reg(SystemConfiguration2, config2 | 0x03);
 
@@ -234,20 +239,30 @@ int begin_transfer(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, 
 } // namespace
 
 const char* PAS_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == PAS_Error || ErrorNumber == PAS_Warning)
-        ErrorNumber = PAS_ErrorCode;
+    if (ErrorNumber == PAS_Error || ErrorNumber == PAS_Warning) ErrorNumber = PAS_ErrorCode;
     switch (ErrorNumber) {
-    case PAS_Ok: return "Pro AudioSpectrum ok.";
-    case PAS_DriverNotFound: return "MVSOUND.SYS not loaded.";
-    case PAS_DmaError: return DMA_ErrorString(DMA_Error);
-    case PAS_InvalidIrq: return "Invalid Pro AudioSpectrum Irq.";
-    case PAS_UnableToSetIrq: return "Unable to set Pro AudioSpectrum IRQ.  Try selecting an IRQ of 7 or below.";
-    case PAS_UnsupportedIrq: return "Unsupported Pro AudioSpectrum Irq.";
-    case PAS_NoSoundPlaying: return "No sound playing on Pro AudioSpectrum.";
-    case PAS_CardNotFound: return "Could not find Pro AudioSpectrum.";
-    case PAS_DPMI_Error: return "DPMI Error in PAS16.";
-    case PAS_OutOfMemory: return "Out of conventional memory in PAS16.";
-    default: return "Unknown Pro AudioSpectrum error code.";
+    case PAS_Ok:
+        return "Pro AudioSpectrum ok.";
+    case PAS_DriverNotFound:
+        return "MVSOUND.SYS not loaded.";
+    case PAS_DmaError:
+        return DMA_ErrorString(DMA_Error);
+    case PAS_InvalidIrq:
+        return "Invalid Pro AudioSpectrum Irq.";
+    case PAS_UnableToSetIrq:
+        return "Unable to set Pro AudioSpectrum IRQ.  Try selecting an IRQ of 7 or below.";
+    case PAS_UnsupportedIrq:
+        return "Unsupported Pro AudioSpectrum Irq.";
+    case PAS_NoSoundPlaying:
+        return "No sound playing on Pro AudioSpectrum.";
+    case PAS_CardNotFound:
+        return "Could not find Pro AudioSpectrum.";
+    case PAS_DPMI_Error:
+        return "DPMI Error in PAS16.";
+    case PAS_OutOfMemory:
+        return "Out of conventional memory in PAS16.";
+    default:
+        return "Unknown Pro AudioSpectrum error code.";
     }
 }
 
@@ -270,15 +285,18 @@ std::uint8_t* driver_table(std::uint32_t function, std::uint32_t length) {
     r.eax = function;
     dos::int386(0x2F, r);
     std::uint8_t* table = r.ax() == 0x4D56 ? table_at(r.dx(), r.bx(), length) : nullptr;
-    if (!table)
-        set_error(PAS_DriverNotFound);
+    if (!table) set_error(PAS_DriverNotFound);
     return table;
 }
 
 } // namespace
 
-std::uint8_t* PAS_GetStateTable() { return driver_table(0xBC02, StateSize); }
-std::uint8_t* PAS_GetFunctionTable() { return driver_table(0xBC03, 8 * 4); }
+std::uint8_t* PAS_GetStateTable() {
+    return driver_table(0xBC02, StateSize);
+}
+std::uint8_t* PAS_GetFunctionTable() {
+    return driver_table(0xBC03, 8 * 4);
+}
 
 int PAS_GetCardSettings() {
     dos::Registers r;
@@ -307,15 +325,13 @@ int PAS_GetCardSettings() {
 
 // The call structure is held while the driver is in use, and given back with it.
 static void release_call_regs() {
-    if (PAS_CallRegs)
-        DPMI_FreeDOSMemory(PAS_CallRegsSelector);
+    if (PAS_CallRegs) DPMI_FreeDOSMemory(PAS_CallRegsSelector);
     PAS_CallRegs = nullptr;
 }
 
 // Far call (DPMI 0x0301) to the function table's entry with BX, CX and DX; BL comes back.
 int PAS_CallMVFunction(int entry, int bx, int cx, int dx) {
-    if (!PAS_Func)
-        return PAS_Error;
+    if (!PAS_Func) return PAS_Error;
     if (!PAS_CallRegs && DPMI_GetDOSMemory(&PAS_CallRegs, &PAS_CallRegsSelector, 0x40) != DPMI_Ok) {
         PAS_CallRegs = nullptr;
         return PAS_Error;
@@ -331,8 +347,7 @@ int PAS_CallMVFunction(int entry, int bx, int cx, int dx) {
     r.eax = 0x0301;
     r.edi = DPMI_Linear(PAS_CallRegs);
     dos::int386(0x31, r);
-    if (r.carry)
-        return PAS_Error;
+    if (r.carry) return PAS_Error;
     return PAS_CallRegs[0x10];
 }
 
@@ -340,28 +355,27 @@ int PAS_FindCard() {
     for (int code : TranslateCodes) {
         PAS_TranslateCode = code;
         int value = read_reg(InterruptControl);
-        if (value == 0xFF)
-            continue;
+        if (value == 0xFF) continue;
         write_reg(InterruptControl, value ^ 0xE0);
         int back = read_reg(InterruptControl);
         write_reg(InterruptControl, value);
-        if (back == value)
-            return PAS_Ok;
+        if (back == value) return PAS_Ok;
     }
     set_error(PAS_CardNotFound);
     return PAS_Error;
 }
 
 void PAS_SaveState() {
-    if (PAS_State)
-        std::copy(PAS_State, PAS_State + StateSize, PAS_OriginalState.begin());
+    if (PAS_State) std::copy(PAS_State, PAS_State + StateSize, PAS_OriginalState.begin());
     PAS_OriginalConfig2 = read_reg(SystemConfiguration2);
 }
 
 void PAS_RestoreState() {
     const auto& s = PAS_OriginalState;
-    write_timer(0x36, SampleRateTimer, MirrorRate, static_cast<unsigned>(s[MirrorRate] | s[MirrorRate + 1] << 8));
-    write_timer(0x74, SampleBufferCount, MirrorCount, static_cast<unsigned>(s[MirrorCount] | s[MirrorCount + 1] << 8));
+    write_timer(0x36, SampleRateTimer, MirrorRate,
+                static_cast<unsigned>(s[MirrorRate] | s[MirrorRate + 1] << 8));
+    write_timer(0x74, SampleBufferCount, MirrorCount,
+                static_cast<unsigned>(s[MirrorCount] | s[MirrorCount + 1] << 8));
     write_mirrored(CrossChannelControl, MirrorCross, s[MirrorCross]);
     write_reg(SystemConfiguration2, PAS_OriginalConfig2);
     write_mirrored(InterruptControl, MirrorControl, s[MirrorControl]);
@@ -371,11 +385,9 @@ void PAS_RestoreState() {
 
 int PAS_GetCardInfo(int* MaxSampleBits, int* MaxChannels) {
     if (!PAS_State) {
-        if (PAS_CheckForDriver() != PAS_Ok)
-            return PAS_Error;
+        if (PAS_CheckForDriver() != PAS_Ok) return PAS_Error;
         PAS_State = PAS_GetStateTable();
-        if (!PAS_State)
-            return PAS_Error;
+        if (!PAS_State) return PAS_Error;
     }
     *MaxChannels = 2;
     *MaxSampleBits = sixteen_capable() ? 16 : 8;
@@ -391,20 +403,20 @@ int PAS_SetMixMode(int mode) {
 void PAS_SetPlaybackRate(unsigned rate) {
     rate = std::max(rate, PAS_MinSamplingRate);
     unsigned divisor = static_cast<unsigned>(PAS_TimerRate) / std::min(rate, PAS_MaxSamplingRate);
-    if (PAS_MixMode & 1)
-        divisor /= 2;
+    if (PAS_MixMode & 1) divisor /= 2;
     divisor = std::max(divisor, 1u);
     unsigned actual = static_cast<unsigned>(PAS_TimerRate) / divisor;
-    if (PAS_MixMode & 1)
-        actual /= 2;
+    if (PAS_MixMode & 1) actual /= 2;
     PAS_SampleRate = actual;
     PAS_TimeInterval = divisor;
 }
 
-unsigned PAS_GetPlaybackRate() { return PAS_SampleRate; }
+unsigned PAS_GetPlaybackRate() {
+    return PAS_SampleRate;
+}
 
-int PAS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
-                              int MixMode, void (*CallBackFunc)()) {
+int PAS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
+                              unsigned SampleRate, int MixMode, void (*CallBackFunc)()) {
     return begin_transfer(BufferStart, BufferSize, NumDivisions, SampleRate, MixMode, CallBackFunc, false);
 }
 
@@ -418,8 +430,7 @@ void PAS_StopPlayback() {
     restore_irq_mask();
     write_mirrored(CrossChannelControl, MirrorCross, mirror(MirrorCross) & 0x3F);
     write_reg(SystemConfiguration2, read_reg(SystemConfiguration2) & ~0x0C);
-    if (PAS_DMAChannel >= 0)
-        DMA_EndTransfer(PAS_DMAChannel);
+    if (PAS_DMAChannel >= 0) DMA_EndTransfer(PAS_DMAChannel);
     PAS_SoundPlaying = 0;
     PAS_DMABuffer = nullptr;
 }
@@ -435,14 +446,14 @@ int PAS_GetCurrentPos() {
         return PAS_Error;
     }
     int offset = static_cast<int>(address - DPMI_Linear(PAS_DMABuffer));
-    if (PAS_MixMode & 2)
-        offset >>= 1;
-    if (PAS_MixMode & 1)
-        offset >>= 1;
+    if (PAS_MixMode & 2) offset >>= 1;
+    if (PAS_MixMode & 1) offset >>= 1;
     return offset;
 }
 
-void PAS_SetCallBack(void (*func)()) { PAS_CallBack = func; }
+void PAS_SetCallBack(void (*func)()) {
+    PAS_CallBack = func;
+}
 
 void PAS_ServiceInterrupt() {
     int status = read_reg(InterruptStatus);
@@ -451,27 +462,22 @@ void PAS_ServiceInterrupt() {
         return;
     }
     write_reg(InterruptStatus, status & ~0x08);
-    if (PAS_Irq > 7)
-        outp(0xA0, 0x20);
+    if (PAS_Irq > 7) outp(0xA0, 0x20);
     outp(0x20, 0x20);
     PAS_CurrentDMABuffer += PAS_TransferLength;
-    if (PAS_CurrentDMABuffer >= PAS_DMABufferEnd)
-        PAS_CurrentDMABuffer = PAS_DMABuffer;
-    if (PAS_CallBack)
-        PAS_CallBack();
+    if (PAS_CurrentDMABuffer >= PAS_DMABufferEnd) PAS_CurrentDMABuffer = PAS_DMABuffer;
+    if (PAS_CallBack) PAS_CallBack();
 }
 
 int PAS_SetPCMVolume(int volume) {
-    if (set_mixer(PcmLeft, volume) == PAS_Error || set_mixer(PcmRight, volume) == PAS_Error)
-        return PAS_Error;
+    if (set_mixer(PcmLeft, volume) == PAS_Error || set_mixer(PcmRight, volume) == PAS_Error) return PAS_Error;
     return PAS_Ok;
 }
 
 int PAS_GetPCMVolume() {
     int left = read_mixer(PcmLeft);
     int right = read_mixer(PcmRight);
-    if (left == PAS_Error || right == PAS_Error)
-        return PAS_Error;
+    if (left == PAS_Error || right == PAS_Error) return PAS_Error;
     return (left + right) / 2 * 255 / 100;
 }
 
@@ -483,21 +489,18 @@ void PAS_SetFMVolume(int volume) {
 int PAS_GetFMVolume() {
     int left = read_mixer(FmLeft);
     int right = read_mixer(FmRight);
-    if (left == PAS_Error || right == PAS_Error)
-        return 255;
+    if (left == PAS_Error || right == PAS_Error) return 255;
     return std::min((left + right) / 2 * 255 / 100, 255);
 }
 
 int PAS_SaveMusicVolume() {
     if (!PAS_Installed) {
-        if (find_everything() != PAS_Ok)
-            return PAS_Error;
+        if (find_everything() != PAS_Ok) return PAS_Error;
         write_mirrored(AudioFilterControl, MirrorFilter, mirror(MirrorFilter) | 0x20);
     }
     PAS_OriginalFMLeft = read_mixer(FmLeft);
     PAS_OriginalFMRight = read_mixer(FmRight);
-    if (PAS_OriginalFMLeft == PAS_Error || PAS_OriginalFMRight == PAS_Error)
-        return PAS_Warning;
+    if (PAS_OriginalFMLeft == PAS_Error || PAS_OriginalFMRight == PAS_Error) return PAS_Warning;
     return PAS_Ok;
 }
 
@@ -507,12 +510,10 @@ void PAS_RestoreMusicVolume() {
 }
 
 int PAS_Init() {
-    if (PAS_Installed)
-        return PAS_Ok;
+    if (PAS_Installed) return PAS_Ok;
     PAS_IntController1Mask = inp(0x21);
     PAS_IntController2Mask = inp(0xA1);
-    if (find_everything() != PAS_Ok)
-        return PAS_Error;
+    if (find_everything() != PAS_Ok) return PAS_Error;
     PAS_SaveState();
     PAS_OriginalPCMLeft = read_mixer(PcmLeft);
     PAS_OriginalPCMRight = read_mixer(PcmRight);
@@ -549,12 +550,10 @@ int PAS_Init() {
 }
 
 void PAS_Shutdown() {
-    if (!PAS_Installed)
-        return;
+    if (!PAS_Installed) return;
     PAS_StopPlayback();
     int vector = irq_vector(PAS_Irq);
-    if (PAS_Irq > 7)
-        IRQ_RestoreVector(vector);
+    if (PAS_Irq > 7) IRQ_RestoreVector(vector);
     dos::set_vector(vector, PAS_OldInt);
     if (PAS_OriginalPCMLeft != PAS_Error && PAS_OriginalPCMRight != PAS_Error) {
         PAS_CallMVFunction(SetMixerEntry, PAS_OriginalPCMLeft, PcmLeft, 0);

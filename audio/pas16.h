@@ -41,8 +41,8 @@ void PAS_Shutdown();
 int PAS_SetMixMode(int mode);
 void PAS_SetPlaybackRate(unsigned rate);
 unsigned PAS_GetPlaybackRate();
-int PAS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
-                              int MixMode, void (*CallBackFunc)());
+int PAS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
+                              unsigned SampleRate, int MixMode, void (*CallBackFunc)());
 int PAS_BeginBufferedRecord(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, unsigned SampleRate,
                             int MixMode, void (*CallBackFunc)());
 void PAS_StopPlayback();

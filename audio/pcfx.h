@@ -4,7 +4,14 @@
 
 #include <cstdint>
 
-enum PCFX_Errors { PCFX_Warning = -2, PCFX_Error = -1, PCFX_Ok = 0, PCFX_NoVoices, PCFX_VoiceNotFound, PCFX_DPMI_Error };
+enum PCFX_Errors {
+    PCFX_Warning = -2,
+    PCFX_Error = -1,
+    PCFX_Ok = 0,
+    PCFX_NoVoices,
+    PCFX_VoiceNotFound,
+    PCFX_DPMI_Error
+};
 
 // The effect record: length in bytes (4, little-endian), 2 unused, then the samples: bytes looked up
 // in PCFX_Lookup, or 16-bit timer divisors with the lookup off.

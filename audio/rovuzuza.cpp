@@ -72,7 +72,9 @@ constexpr std::uint32_t clip_bytes = 2048;
 // A step past this would carry the 16.16 position out of 32 bits within a page.
 constexpr std::uint32_t max_step = 1u << 23;
 
-void set_error(int code) { MV_ErrorCode = code; }
+void set_error(int code) {
+    MV_ErrorCode = code;
+}
 
 struct InterruptsOff {
     bool flags = pc::save_and_disable_interrupts();
@@ -97,20 +99,20 @@ void MV_StopVoice(VOICE* voice) {
 }
 
 void finish_voice(VOICE* voice) {
-    if (MV_CallBackFunc)
-        MV_CallBackFunc(voice->CallbackValue);
+    if (MV_CallBackFunc) MV_CallBackFunc(voice->CallbackValue);
 }
 
 VOICE* MV_GetVoice(int handle) {
     InterruptsOff off;
     for (VOICE* voice = VoiceList.start; voice; voice = voice->Next)
-        if (voice->Handle == handle)
-            return voice;
+        if (voice->Handle == handle) return voice;
     set_error(MV_VoiceNotFound);
     return nullptr;
 }
 
-const std::int16_t* volume_row(int level) { return MV_VolumeTable[std::clamp(level, 0, 255) >> 2].data(); }
+const std::int16_t* volume_row(int level) {
+    return MV_VolumeTable[std::clamp(level, 0, 255) >> 2].data();
+}
 
 void MV_SetVoiceVolume(VOICE* voice, int vol, int left, int right) {
     if (MV_Channels == 1) {
@@ -169,8 +171,7 @@ void prepare_page(int page) {
         return;
     }
 #ifndef QX_SETUP_BUILD
-    if (MV_BufferEmpty[page])
-        return;
+    if (MV_BufferEmpty[page]) return;
 #endif
     fill_silence(MV_MixBuffer[page], MV_BufferSize);
     MV_BufferEmpty[page] = true;
@@ -178,14 +179,15 @@ void prepare_page(int page) {
 
 void MV_ServiceRecord() {
     if (MV_RecordFunction)
-        MV_RecordFunction(reinterpret_cast<char*>(MV_MixBuffer[0]) + MV_MixPage * MixBufferSize, MixBufferSize);
+        MV_RecordFunction(reinterpret_cast<char*>(MV_MixBuffer[0]) + MV_MixPage * MixBufferSize,
+                          MixBufferSize);
     MV_MixPage = (MV_MixPage + 1) % NumberOfBuffers;
 }
 
 int MV_LockMemory() {
     if (DPMI_Lock(MV_VolumeTable) == DPMI_Ok && DPMI_Lock(MV_PanTable) == DPMI_Ok &&
-        DPMI_Lock(MV_MixBuffer) == DPMI_Ok && DPMI_Lock(VoiceList) == DPMI_Ok && DPMI_Lock(VoicePool) == DPMI_Ok &&
-        DPMI_Lock(MV_BufferEmpty) == DPMI_Ok && PITCH_LockMemory() == 0)
+        DPMI_Lock(MV_MixBuffer) == DPMI_Ok && DPMI_Lock(VoiceList) == DPMI_Ok &&
+        DPMI_Lock(VoicePool) == DPMI_Ok && DPMI_Lock(MV_BufferEmpty) == DPMI_Ok && PITCH_LockMemory() == 0)
         return MV_Ok;
     DPMI_Unlock(MV_VolumeTable);
     DPMI_Unlock(MV_PanTable);
@@ -232,8 +234,8 @@ struct CardDriver {
 
 // The cards that play the ring by DMA share one start-up shape; `Fail` is the code it reports.
 template <int Ok, int Fail, auto Begin, auto Rate, auto& Dma> int begin_dma_card() {
-    if (Begin(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers, static_cast<unsigned>(MV_RequestedMixRate),
-              MV_MixMode, MV_ServiceVoc) != Ok) {
+    if (Begin(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers,
+              static_cast<unsigned>(MV_RequestedMixRate), MV_MixMode, MV_ServiceVoc) != Ok) {
         set_error(Fail);
         return MV_Error;
     }
@@ -243,49 +245,73 @@ template <int Ok, int Fail, auto Begin, auto Rate, auto& Dma> int begin_dma_card
 }
 
 int blaster_init(int) {
-    if (BLASTER_Init() != BLASTER_Ok)
-        return MV_BlasterError;
+    if (BLASTER_Init() != BLASTER_Ok) return MV_BlasterError;
     if (BLASTER_Config.Type == SBPro || BLASTER_Config.Type == SBPro2)
         MV_SwapLeftRight = 1; // these models play the right channel first
     return MV_Ok;
 }
 
-constexpr CardDriver blaster = {
-    blaster_init, BLASTER_Shutdown, BLASTER_SetMixMode,
-    begin_dma_card<BLASTER_Ok, MV_BlasterError, BLASTER_BeginBufferedPlayback, BLASTER_GetPlaybackRate,
-                   BLASTER_DMAChannel>,
-    BLASTER_StopPlayback, BLASTER_GetCurrentPos, MV_DMAFailure};
+constexpr CardDriver blaster = {blaster_init,
+                                BLASTER_Shutdown,
+                                BLASTER_SetMixMode,
+                                begin_dma_card<BLASTER_Ok, MV_BlasterError, BLASTER_BeginBufferedPlayback,
+                                               BLASTER_GetPlaybackRate, BLASTER_DMAChannel>,
+                                BLASTER_StopPlayback,
+                                BLASTER_GetCurrentPos,
+                                MV_DMAFailure};
 
-int pas_init(int) { return PAS_Init() != PAS_Ok ? MV_PasError : MV_Ok; }
+int pas_init(int) {
+    return PAS_Init() != PAS_Ok ? MV_PasError : MV_Ok;
+}
 
 constexpr CardDriver pas = {
-    pas_init, PAS_Shutdown, PAS_SetMixMode,
+    pas_init,
+    PAS_Shutdown,
+    PAS_SetMixMode,
     begin_dma_card<PAS_Ok, MV_PasError, PAS_BeginBufferedPlayback, PAS_GetPlaybackRate, PAS_DMAChannel>,
-    PAS_StopPlayback, PAS_GetCurrentPos, MV_DMAFailure};
+    PAS_StopPlayback,
+    PAS_GetCurrentPos,
+    MV_DMAFailure};
 
-int soundscape_init(int) { return SOUNDSCAPE_Init() != SOUNDSCAPE_Ok ? MV_SoundScapeError : MV_Ok; }
+int soundscape_init(int) {
+    return SOUNDSCAPE_Init() != SOUNDSCAPE_Ok ? MV_SoundScapeError : MV_Ok;
+}
 
 constexpr CardDriver soundscape = {
-    soundscape_init, SOUNDSCAPE_Shutdown, SOUNDSCAPE_SetMixMode,
-    begin_dma_card<SOUNDSCAPE_Ok, MV_SoundScapeError, SOUNDSCAPE_BeginBufferedPlayback, SOUNDSCAPE_GetPlaybackRate,
-                   SOUNDSCAPE_DMAChannel>,
-    SOUNDSCAPE_StopPlayback, SOUNDSCAPE_GetCurrentPos, MV_DMAFailure};
+    soundscape_init,
+    SOUNDSCAPE_Shutdown,
+    SOUNDSCAPE_SetMixMode,
+    begin_dma_card<SOUNDSCAPE_Ok, MV_SoundScapeError, SOUNDSCAPE_BeginBufferedPlayback,
+                   SOUNDSCAPE_GetPlaybackRate, SOUNDSCAPE_DMAChannel>,
+    SOUNDSCAPE_StopPlayback,
+    SOUNDSCAPE_GetCurrentPos,
+    MV_DMAFailure};
 
 // The UltraSound plays voices of its own: the mixer only starts and stops its kit, and has no code
 // of its own for it (its failures report the Sound Blaster's, code 6).
-int ultrasound_init(int) { return GUSWAVE_Init(2) != GUSWAVE_Ok ? MV_BlasterError : MV_Ok; }
-int ultrasound_mix_mode(int mode) { return mode; }
+int ultrasound_init(int) {
+    return GUSWAVE_Init(2) != GUSWAVE_Ok ? MV_BlasterError : MV_Ok;
+}
+int ultrasound_mix_mode(int mode) {
+    return mode;
+}
 int ultrasound_begin() {
     set_error(MV_BlasterError);
     return MV_Error;
 }
-void ultrasound_stop() { GUSWAVE_KillAllVoices(); }
-int no_position() { return -1; }
+void ultrasound_stop() {
+    GUSWAVE_KillAllVoices();
+}
+int no_position() {
+    return -1;
+}
 
 constexpr CardDriver ultrasound = {ultrasound_init, GUSWAVE_Shutdown, ultrasound_mix_mode, ultrasound_begin,
                                    ultrasound_stop, no_position,      MV_UnsupportedCard};
 
-int soundsource_init(int soundcard) { return SS_Init(soundcard) != SS_Ok ? MV_SoundSourceError : MV_Ok; }
+int soundsource_init(int soundcard) {
+    return SS_Init(soundcard) != SS_Ok ? MV_SoundSourceError : MV_Ok;
+}
 int soundsource_begin() {
     SS_BeginBufferedPlayback(MV_MixBuffer[0], TotalBufferSize, MV_NumberOfBuffers, MV_ServiceVoc);
     MV_DMAChannel = -1;
@@ -293,7 +319,7 @@ int soundsource_begin() {
     return MV_Ok;
 }
 
-constexpr CardDriver soundsource = {soundsource_init, SS_Shutdown, SS_SetMixMode, soundsource_begin,
+constexpr CardDriver soundsource = {soundsource_init, SS_Shutdown, SS_SetMixMode,        soundsource_begin,
                                     SS_StopPlayback,  no_position, MV_SoundSourceFailure};
 
 // The driver of a card kind, or null for one the mixer does not play on.
@@ -324,16 +350,14 @@ int init_card(int soundcard) {
 }
 
 void shutdown_card() {
-    if (const CardDriver* card = card_driver(MV_SoundCard))
-        card->shutdown();
+    if (const CardDriver* card = card_driver(MV_SoundCard)) card->shutdown();
 }
 
 // The 4096-byte ring must not cross a 64 KB boundary for DMA; the 8192-byte block leaves room.
 void place_ring(std::uint8_t* block) {
     std::uint32_t linear = DPMI_Linear(block);
     std::uint8_t* ring = block;
-    if ((linear & 0xFFFF) + TotalBufferSize > 0x10000)
-        ring += 0x10000 - (linear & 0xFFFF);
+    if ((linear & 0xFFFF) + TotalBufferSize > 0x10000) ring += 0x10000 - (linear & 0xFFFF);
     for (int i = 0; i < MV_NumberOfBuffers; i++)
         MV_MixBuffer[i] = ring + i * MV_BufferSize;
     MV_MixBuffer[MV_NumberOfBuffers] = ring;
@@ -342,8 +366,7 @@ void place_ring(std::uint8_t* block) {
 int allocate_voices(int Voices) {
     MV_TotalMemory = static_cast<std::uint32_t>(Voices) * sizeof(VOICE) + clip_bytes;
     void* memory = nullptr;
-    if (USRHOOKS_GetMem(&memory, MV_TotalMemory) != 0 || !memory)
-        return MV_NoMem;
+    if (USRHOOKS_GetMem(&memory, MV_TotalMemory) != 0 || !memory) return MV_NoMem;
     if (DPMI_LockMemory(memory, MV_TotalMemory) != DPMI_Ok) {
         USRHOOKS_FreeMem(memory);
         return MV_DPMI_Error;
@@ -385,8 +408,7 @@ VOICE* new_voice(int priority, std::uint32_t callbackval, int pitchoffset) {
 }
 
 bool installed_or_fail() {
-    if (MV_Installed)
-        return true;
+    if (MV_Installed) return true;
     set_error(MV_NotInstalled);
     return false;
 }
@@ -394,24 +416,22 @@ bool installed_or_fail() {
 // A ring that did not move: a position past the start means the card's interrupt never came.
 int playback_failure() {
     const CardDriver* card = card_driver(MV_SoundCard);
-    if (!card)
-        return MV_UnsupportedCard;
+    if (!card) return MV_UnsupportedCard;
     int position = card->position();
-    if (position > 0)
-        return MV_IrqFailure;
-    if (position == 0 && MV_Bits == 16)
-        return MV_DMA16Failure;
+    if (position > 0) return MV_IrqFailure;
+    if (position == 0 && MV_Bits == 16) return MV_DMA16Failure;
     return position == 0 ? MV_DMAFailure : card->playback_failure;
 }
 
 // The runtime clock in hundredths of a second.
-long hundredths() { return static_cast<long>(pc::machine().clock().now() / (pc::nanos_per_second / 100)); }
+long hundredths() {
+    return static_cast<long>(pc::machine().clock().now() / (pc::nanos_per_second / 100));
+}
 
 } // namespace
 
 const char* MV_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == MV_Warning || ErrorNumber == MV_Error)
-        ErrorNumber = MV_ErrorCode;
+    if (ErrorNumber == MV_Warning || ErrorNumber == MV_Error) ErrorNumber = MV_ErrorCode;
     switch (ErrorNumber) {
     case MV_Ok:
         return "Rovuzuza ok.";
@@ -458,8 +478,7 @@ const char* MV_ErrorString(int ErrorNumber) {
 }
 
 void MV_Mix(VOICE* voice, int buffer) {
-    if (voice->ChunkLength == 0 && !voice->FetchBlock(voice))
-        return;
+    if (voice->ChunkLength == 0 && !voice->FetchBlock(voice)) return;
     MV_MixDestination = MV_MixBuffer[buffer];
     MV_LeftVolume = voice->LeftTable;
     MV_RightVolume = voice->RightTable;
@@ -478,18 +497,17 @@ void MV_Mix(VOICE* voice, int buffer) {
             return;
         } else {
             count = static_cast<std::uint32_t>(
-                (static_cast<std::uint64_t>(voice->ChunkLength - voice->Position) + voice->Step - 1) / voice->Step);
+                (static_cast<std::uint64_t>(voice->ChunkLength - voice->Position) + voice->Step - 1) /
+                voice->Step);
         }
         bool odd = count & 1;
         count &= ~1u;
         voice->MixRoutine(voice->Position, voice->Step, voice->Chunk, count);
-        if (odd)
-            MV_MixPosition += voice->Step; // the skipped step's frame comes from the next chunk
+        if (odd) MV_MixPosition += voice->Step; // the skipped step's frame comes from the next chunk
         remaining -= count;
         voice->Position = MV_MixPosition;
         if (voice->Position >= voice->ChunkLength) {
-            if (!voice->FetchBlock(voice))
-                return;
+            if (!voice->FetchBlock(voice)) return;
             window = remaining > 0 ? (remaining - 1) * voice->Step : 0;
         }
     }
@@ -498,7 +516,8 @@ void MV_Mix(VOICE* voice, int buffer) {
 void MV_ServiceVoc() {
     if (MV_DMAChannel >= 0) {
         std::uint32_t offset = DMA_GetCurrentPos(MV_DMAChannel) - DPMI_Linear(MV_MixBuffer[0]);
-        MV_MixPage = static_cast<int>((offset >> MV_BuffShift) % static_cast<std::uint32_t>(MV_NumberOfBuffers));
+        MV_MixPage =
+            static_cast<int>((offset >> MV_BuffShift) % static_cast<std::uint32_t>(MV_NumberOfBuffers));
     }
     MV_MixPage = (MV_MixPage + 1) % MV_NumberOfBuffers;
     prepare_page(MV_MixPage);
@@ -528,28 +547,23 @@ void MV_SetVoiceMixMode(VOICE* voice) {
 }
 
 VOICE* MV_AllocVoice(int priority) {
-    if (MV_Recording)
-        return nullptr;
+    if (MV_Recording) return nullptr;
     VOICE* voice;
     {
         InterruptsOff off;
         if (!VoicePool.start) {
             VOICE* lowest = VoiceList.start;
             for (VOICE* v = VoiceList.start; v; v = v->Next)
-                if (v->Priority < lowest->Priority)
-                    lowest = v;
-            if (lowest && priority >= lowest->Priority)
-                MV_Kill(lowest->Handle);
+                if (v->Priority < lowest->Priority) lowest = v;
+            if (lowest && priority >= lowest->Priority) MV_Kill(lowest->Handle);
         }
         voice = VoicePool.start;
-        if (!voice)
-            return nullptr;
+        if (!voice) return nullptr;
         remove_from(VoicePool, voice);
     }
     do {
         MV_VoiceHandle++;
-        if (MV_VoiceHandle < 1)
-            MV_VoiceHandle = 1;
+        if (MV_VoiceHandle < 1) MV_VoiceHandle = 1;
     } while (MV_VoicePlaying(MV_VoiceHandle));
     voice->Handle = MV_VoiceHandle;
     return voice;
@@ -565,7 +579,8 @@ void MV_CalcVolume(int MaxLevel) {
     for (int volume = 0; volume <= MV_MaxVolume; volume++) {
         int level = (MaxLevel * volume) / MV_MaxTotalVolume;
         for (int i = 0; i < 256; i++) {
-            int value = MV_Bits == 16 ? ((256 * i - 0x8000) * level) / MV_MaxVolume : ((i - 0x80) * level) / MV_MaxVolume;
+            int value = MV_Bits == 16 ? ((256 * i - 0x8000) * level) / MV_MaxVolume
+                                      : ((i - 0x80) * level) / MV_MaxVolume;
             MV_VolumeTable[volume][i] = static_cast<std::int16_t>(value);
         }
     }
@@ -592,11 +607,9 @@ void MV_CalcPanTable() {
 }
 
 int MV_SetMixMode(int numchannels, int samplebits) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     int mode = (numchannels == 2 ? 1 : 0) + (samplebits == 16 ? 2 : 0);
-    if (const CardDriver* card = card_driver(MV_SoundCard))
-        MV_MixMode = card->set_mix_mode(mode);
+    if (const CardDriver* card = card_driver(MV_SoundCard)) MV_MixMode = card->set_mix_mode(mode);
     MV_Channels = (MV_MixMode & 1) ? 2 : 1;
     MV_Bits = (MV_MixMode & 2) ? 16 : 8;
     MV_SampleSize = (MV_Channels * MV_Bits) / 8;
@@ -630,15 +643,13 @@ int MV_StartPlayback() {
 }
 
 void MV_StopPlayback() {
-    if (const CardDriver* card = card_driver(MV_SoundCard))
-        card->stop();
+    if (const CardDriver* card = card_driver(MV_SoundCard)) card->stop();
     for (;;) {
         VOICE* voice;
         {
             InterruptsOff off;
             voice = VoiceList.start;
-            if (!voice)
-                return;
+            if (!voice) return;
             remove_from(VoiceList, voice);
             add_to_tail(VoicePool, voice);
         }
@@ -647,8 +658,7 @@ void MV_StopPlayback() {
 }
 
 int MV_TestPlayback() {
-    if (MV_SoundCard == UltraSound)
-        return MV_Ok;
+    if (MV_SoundCard == UltraSound) return MV_Ok;
     int start_page = MV_MixPage;
     bool changed = false;
     pc::enable_interrupts();
@@ -657,15 +667,13 @@ int MV_TestPlayback() {
         pc::wait_for(pc::nanos_per_second / 100);
         changed = changed || MV_MixPage != start_page;
     }
-    if (changed)
-        return MV_Ok;
+    if (changed) return MV_Ok;
     set_error(playback_failure());
     return MV_Error;
 }
 
 int MV_Init(int soundcard, int MixRate, int Voices, int numchannels, int samplebits) {
-    if (MV_Installed)
-        MV_Shutdown();
+    if (MV_Installed) MV_Shutdown();
     set_error(MV_Ok);
     if (MV_LockMemory() != MV_Ok) {
         set_error(MV_DPMI_Error);
@@ -675,11 +683,9 @@ int MV_Init(int soundcard, int MixRate, int Voices, int numchannels, int sampleb
     std::uint8_t* block = nullptr;
     if (status == MV_Ok && DPMI_GetDOSMemory(&block, &MV_BufferDescriptor, ring_block) != DPMI_Ok)
         status = MV_NoMem;
-    if (status == MV_Ok)
-        status = init_card(soundcard);
+    if (status == MV_Ok) status = init_card(soundcard);
     if (status != MV_Ok) {
-        if (block)
-            DPMI_FreeDOSMemory(MV_BufferDescriptor);
+        if (block) DPMI_FreeDOSMemory(MV_BufferDescriptor);
         release_voices();
         MV_UnlockMemory();
         set_error(status);
@@ -709,14 +715,12 @@ int MV_Init(int soundcard, int MixRate, int Voices, int numchannels, int sampleb
 }
 
 int MV_Shutdown() {
-    if (!MV_Installed)
-        return MV_Ok;
+    if (!MV_Installed) return MV_Ok;
     {
         InterruptsOff off;
         MV_KillAllVoices();
         MV_Installed = 0;
-        if (MV_Recording)
-            MV_StopRecord();
+        if (MV_Recording) MV_StopRecord();
         MV_StopPlayback();
         shutdown_card();
     }
@@ -728,18 +732,15 @@ int MV_Shutdown() {
 }
 
 int MV_VoicePlaying(int handle) {
-    if (!installed_or_fail())
-        return 0;
+    if (!installed_or_fail()) return 0;
     InterruptsOff off;
     for (VOICE* voice = VoiceList.start; voice; voice = voice->Next)
-        if (voice->Handle == handle)
-            return 1;
+        if (voice->Handle == handle) return 1;
     return 0;
 }
 
 int MV_VoicesPlaying() {
-    if (!installed_or_fail())
-        return 0;
+    if (!installed_or_fail()) return 0;
     InterruptsOff off;
     int count = 0;
     for (VOICE* voice = VoiceList.start; voice; voice = voice->Next)
@@ -748,27 +749,22 @@ int MV_VoicesPlaying() {
 }
 
 int MV_VoiceAvailable(int priority) {
-    if (!installed_or_fail())
-        return 0;
+    if (!installed_or_fail()) return 0;
     InterruptsOff off;
-    if (VoicePool.start)
-        return 1;
+    if (VoicePool.start) return 1;
     VOICE* lowest = VoiceList.start;
     for (VOICE* v = VoiceList.start; v; v = v->Next)
-        if (v->Priority < lowest->Priority)
-            lowest = v;
+        if (v->Priority < lowest->Priority) lowest = v;
     return lowest && priority >= lowest->Priority ? 1 : 0;
 }
 
 int MV_Kill(int handle) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     VOICE* voice;
     {
         InterruptsOff off;
         voice = MV_GetVoice(handle);
-        if (!voice)
-            return MV_Error;
+        if (!voice) return MV_Error;
         MV_StopVoice(voice);
     }
     finish_voice(voice);
@@ -776,30 +772,25 @@ int MV_Kill(int handle) {
 }
 
 int MV_KillAllVoices() {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     while (VoiceList.start)
         MV_Kill(VoiceList.start->Handle);
     return MV_Ok;
 }
 
 int MV_SetPitch(int handle, int pitchoffset) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     VOICE* voice = MV_GetVoice(handle);
-    if (!voice)
-        return MV_Error;
+    if (!voice) return MV_Error;
     voice->PitchScale = PITCH_GetScale(pitchoffset);
     set_step(voice);
     return MV_Ok;
 }
 
 int MV_SetFrequency(int handle, int samplerate) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     VOICE* voice = MV_GetVoice(handle);
-    if (!voice)
-        return MV_Error;
+    if (!voice) return MV_Error;
     voice->PitchScale = PITCH_GetScale(0);
     voice->SampleRate = static_cast<std::uint32_t>(std::max(samplerate, 0));
     set_step(voice);
@@ -807,11 +798,9 @@ int MV_SetFrequency(int handle, int samplerate) {
 }
 
 int MV_SetPan(int handle, int vol, int left, int right) {
-    if (!installed_or_fail())
-        return MV_Warning;
+    if (!installed_or_fail()) return MV_Warning;
     VOICE* voice = MV_GetVoice(handle);
-    if (!voice)
-        return MV_Warning;
+    if (!voice) return MV_Warning;
     MV_SetVoiceVolume(voice, vol, left, right);
     return MV_Ok;
 }
@@ -841,14 +830,21 @@ int MV_Pan3D(int handle, int angle, int distance) {
 
 void MV_SetVolume(int volume) {
     MV_TotalVolume = std::clamp(volume, 0, MV_MaxTotalVolume);
-    if (MV_HarshClipTable)
-        MV_CalcVolume(MV_TotalVolume);
+    if (MV_HarshClipTable) MV_CalcVolume(MV_TotalVolume);
 }
 
-int MV_GetVolume() { return MV_TotalVolume; }
-void MV_SetCallBack(MV_CallBack function) { MV_CallBackFunc = function; }
-void MV_SetReverseStereo(int setting) { MV_SwapLeftRight = setting; }
-int MV_GetReverseStereo() { return MV_SwapLeftRight; }
+int MV_GetVolume() {
+    return MV_TotalVolume;
+}
+void MV_SetCallBack(MV_CallBack function) {
+    MV_CallBackFunc = function;
+}
+void MV_SetReverseStereo(int setting) {
+    MV_SwapLeftRight = setting;
+}
+int MV_GetReverseStereo() {
+    return MV_SwapLeftRight;
+}
 
 void MV_SetReverb(int reverb) {
     MV_ReverbLevel = std::clamp(reverb, 0, MV_MaxTotalVolume) >> 2;
@@ -860,16 +856,19 @@ void MV_SetFastReverb(int reverb) {
     MV_ReverbTable = nullptr;
 }
 
-int MV_GetMaxReverbDelay() { return MixBufferSize * MV_NumberOfBuffers; }
-int MV_GetReverbDelay() { return MV_ReverbDelay / MV_SampleSize; }
+int MV_GetMaxReverbDelay() {
+    return MixBufferSize * MV_NumberOfBuffers;
+}
+int MV_GetReverbDelay() {
+    return MV_ReverbDelay / MV_SampleSize;
+}
 
 void MV_SetReverbDelay(int delay) {
     MV_ReverbDelay = std::clamp(delay, MixBufferSize, MV_GetMaxReverbDelay()) * MV_SampleSize;
 }
 
 int MV_StartRecording(int MixRate, MV_RecordFunc function) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     if (MV_SoundCard != SoundBlaster && MV_SoundCard != Awe32 && MV_SoundCard != ProAudioSpectrum &&
         MV_SoundCard != SoundMan16) {
         set_error(MV_UnsupportedCard);
@@ -897,8 +896,7 @@ int MV_StartRecording(int MixRate, MV_RecordFunc function) {
 }
 
 void MV_StopRecord() {
-    if (!MV_Recording)
-        return;
+    if (!MV_Recording) return;
     if (MV_SoundCard == ProAudioSpectrum || MV_SoundCard == SoundMan16)
         PAS_StopPlayback();
     else
@@ -909,11 +907,19 @@ void MV_StopRecord() {
 
 namespace {
 
-std::uint32_t read16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t read24(const std::uint8_t* p) { return read16(p) | (p[2] << 16); }
-std::uint32_t read32(const std::uint8_t* p) { return read24(p) | (static_cast<std::uint32_t>(p[3]) << 24); }
+std::uint32_t read16(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
+std::uint32_t read24(const std::uint8_t* p) {
+    return read16(p) | (p[2] << 16);
+}
+std::uint32_t read32(const std::uint8_t* p) {
+    return read24(p) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 
-int sample_bytes(const VOICE* voice) { return voice->SampleBits == 16 ? 2 : 1; }
+int sample_bytes(const VOICE* voice) {
+    return voice->SampleBits == 16 ? 2 : 1;
+}
 
 // The next chunk of the current block: at most 32768 samples.
 void next_chunk(VOICE* voice) {
@@ -953,8 +959,7 @@ int MV_GetNextDemandFeedBlock(VOICE* voice) {
         continue_block(voice);
         return 1;
     }
-    if (!voice->FeedRoutine)
-        return 0;
+    if (!voice->FeedRoutine) return 0;
     voice->Position = 0;
     char* chunk = nullptr;
     std::uint32_t length = 0;
@@ -981,8 +986,7 @@ VocStep read_voc_block(VOICE* voice, VocData& data, int& jumps) {
     if (type == 0) {
         bool repeat = !voice->LoopIsOffset && voice->LoopStart && voice->LoopStart >= voice->Image &&
                       voice->LoopStart < header;
-        if (!repeat)
-            return VocStep::end;
+        if (!repeat) return VocStep::end;
         // The repeated stretch, block headers and all, plays as one block until the voice is stopped.
         voice->Chunk = voice->LoopStart;
         voice->BlockLength = static_cast<std::uint32_t>(header - voice->LoopStart) / sample_bytes(voice);
@@ -990,31 +994,29 @@ VocStep read_voc_block(VOICE* voice, VocData& data, int& jumps) {
         next_chunk(voice);
         return VocStep::data;
     }
-    if (type > 9 || voice->End - header < 4)
-        return VocStep::end;
+    if (type > 9 || voice->End - header < 4) return VocStep::end;
     const std::uint8_t* block = header + 4;
-    std::uint32_t length = std::min<std::uint32_t>(read24(header + 1), static_cast<std::uint32_t>(voice->End - block));
+    std::uint32_t length =
+        std::min<std::uint32_t>(read24(header + 1), static_cast<std::uint32_t>(voice->End - block));
     int last = voice->LastBlockType;
     voice->LastBlockType = type;
     voice->ReadPtr = block + length;
     switch (type) {
     case 1: {
         if (last != 8) {
-            if (length < 2)
-                return VocStep::next;
+            if (length < 2) return VocStep::next;
             voice->VocTimeConstant = block[0] << 8;
             voice->VocPackType = block[1];
         }
         int mode = voice->VocMode;
         voice->VocMode = 0;
-        if (length < 2 || voice->VocPackType != 0 || mode != 0)
-            return VocStep::next;
-        data = {block + 2, length - 2, static_cast<std::uint32_t>(256000000 / (65536 - voice->VocTimeConstant)), 8};
+        if (length < 2 || voice->VocPackType != 0 || mode != 0) return VocStep::next;
+        data = {block + 2, length - 2,
+                static_cast<std::uint32_t>(256000000 / (65536 - voice->VocTimeConstant)), 8};
         return VocStep::data;
     }
     case 2:
-        if (voice->SampleRate == 0)
-            return VocStep::next;
+        if (voice->SampleRate == 0) return VocStep::next;
         data = {block, length, voice->SampleRate, voice->SampleBits};
         return VocStep::data;
     case 6:
@@ -1028,11 +1030,9 @@ VocStep read_voc_block(VOICE* voice, VocData& data, int& jumps) {
             voice->LoopCount = 0;
         } else if (voice->LoopCount > 0 && voice->LoopStart && !voice->LoopIsOffset) {
             // A repeat that reaches its end twice without data has nothing to play.
-            if (++jumps > 1)
-                return VocStep::end;
+            if (++jumps > 1) return VocStep::end;
             voice->ReadPtr = voice->LoopStart;
-            if (voice->LoopCount < 0xFFFF && --voice->LoopCount == 0)
-                voice->LoopStart = nullptr;
+            if (voice->LoopCount < 0xFFFF && --voice->LoopCount == 0) voice->LoopStart = nullptr;
         }
         return VocStep::next;
     case 8:
@@ -1043,16 +1043,14 @@ VocStep read_voc_block(VOICE* voice, VocData& data, int& jumps) {
         }
         return VocStep::next;
     case 9: {
-        if (length < 12)
-            return VocStep::next;
+        if (length < 12) return VocStep::next;
         std::uint32_t rate = read32(block);
         int bits = block[4];
         int channels = block[5];
         std::uint32_t format = read16(block + 6);
         bool mono8 = bits == 8 && channels == 1 && format == 0;
         bool mono16 = bits == 16 && channels == 1 && format == 4;
-        if (rate == 0 || !(mono8 || mono16))
-            return VocStep::next;
+        if (rate == 0 || !(mono8 || mono16)) return VocStep::next;
         data = {block + 12, length - 12, rate, bits};
         return VocStep::data;
     }
@@ -1102,8 +1100,7 @@ int MV_GetNextVOCBlock(VOICE* voice) {
     for (;;) {
         VocData data;
         VocStep step = read_voc_block(voice, data, jumps);
-        if (step == VocStep::end)
-            break;
+        if (step == VocStep::end) break;
         if (step == VocStep::data) {
             if (data.start) // else the terminator's repeat, already in place
                 start_voc_data(voice, data);
@@ -1121,13 +1118,11 @@ bool starts_with(const std::uint8_t* ptr, std::uint32_t length, std::uint32_t at
 
 } // namespace
 
-int MV_StartDemandFeedPlayback(MV_FeedRoutine function, int rate, int pitchoffset, int vol, int left, int right,
-                               int priority, std::uint32_t callbackval) {
-    if (!installed_or_fail())
-        return MV_Error;
+int MV_StartDemandFeedPlayback(MV_FeedRoutine function, int rate, int pitchoffset, int vol, int left,
+                               int right, int priority, std::uint32_t callbackval) {
+    if (!installed_or_fail()) return MV_Error;
     VOICE* voice = new_voice(priority, callbackval, pitchoffset);
-    if (!voice)
-        return MV_Error;
+    if (!voice) return MV_Error;
     voice->Format = DemandFeed;
     voice->FetchBlock = MV_GetNextDemandFeedBlock;
     voice->FeedRoutine = function;
@@ -1136,19 +1131,18 @@ int MV_StartDemandFeedPlayback(MV_FeedRoutine function, int rate, int pitchoffse
     return start_voice(voice, vol, left, right);
 }
 
-int MV_PlayRaw(const std::uint8_t* ptr, std::uint32_t length, unsigned rate, int pitchoffset, int vol, int left,
-               int right, int priority, std::uint32_t callbackval) {
-    return MV_PlayLoopedRaw(ptr, length, nullptr, nullptr, rate, pitchoffset, vol, left, right, priority, callbackval);
+int MV_PlayRaw(const std::uint8_t* ptr, std::uint32_t length, unsigned rate, int pitchoffset, int vol,
+               int left, int right, int priority, std::uint32_t callbackval) {
+    return MV_PlayLoopedRaw(ptr, length, nullptr, nullptr, rate, pitchoffset, vol, left, right, priority,
+                            callbackval);
 }
 
 int MV_PlayLoopedRaw(const std::uint8_t* ptr, std::uint32_t length, const std::uint8_t* loopstart,
-                     const std::uint8_t* loopend, unsigned rate, int pitchoffset, int vol, int left, int right,
-                     int priority, std::uint32_t callbackval) {
-    if (!installed_or_fail())
-        return MV_Error;
+                     const std::uint8_t* loopend, unsigned rate, int pitchoffset, int vol, int left,
+                     int right, int priority, std::uint32_t callbackval) {
+    if (!installed_or_fail()) return MV_Error;
     VOICE* voice = new_voice(priority, callbackval, pitchoffset);
-    if (!voice)
-        return MV_Error;
+    if (!voice) return MV_Error;
     voice->Format = Raw;
     voice->FetchBlock = MV_GetNextRawBlock;
     voice->Image = ptr;
@@ -1173,16 +1167,14 @@ int MV_PlayWAV(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, i
 
 int MV_PlayWAV3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     Placement p = place_3d(angle, distance);
     return MV_PlayLoopedWAV(ptr, length, -1, -1, pitchoffset, p.vol, p.left, p.right, priority, callbackval);
 }
 
 int MV_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,
                      int pitchoffset, int vol, int left, int right, int priority, std::uint32_t callbackval) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     std::uint32_t format_length = length >= 20 ? read32(ptr + 16) : 0;
     std::uint32_t data_header = 20 + format_length;
     bool valid = starts_with(ptr, length, 0, "RIFF") && starts_with(ptr, length, 8, "WAVE") &&
@@ -1196,8 +1188,7 @@ int MV_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopsta
         return MV_Error;
     }
     VOICE* voice = new_voice(priority, callbackval, pitchoffset);
-    if (!voice)
-        return MV_Error;
+    if (!voice) return MV_Error;
     // The data chunk's size is trusted only as far as the image goes.
     const std::uint8_t* data = ptr + data_header + 8;
     std::uint32_t bytes = std::min(read32(ptr + data_header + 4), length - data_header - 8);
@@ -1229,23 +1220,20 @@ int MV_PlayVOC(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, i
 
 int MV_PlayVOC3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     Placement p = place_3d(angle, distance);
     return MV_PlayLoopedVOC(ptr, length, -1, -1, pitchoffset, p.vol, p.left, p.right, priority, callbackval);
 }
 
 int MV_PlayLoopedVOC(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,
                      int pitchoffset, int vol, int left, int right, int priority, std::uint32_t callbackval) {
-    if (!installed_or_fail())
-        return MV_Error;
+    if (!installed_or_fail()) return MV_Error;
     if (!starts_with(ptr, length, 0, "Creative Voice File") || length < 22) {
         set_error(MV_InvalidVOCFile);
         return MV_Error;
     }
     VOICE* voice = new_voice(priority, callbackval, pitchoffset);
-    if (!voice)
-        return MV_Error;
+    if (!voice) return MV_Error;
     voice->Format = VOC;
     voice->FetchBlock = MV_GetNextVOCBlock;
     voice->Image = ptr;

@@ -178,14 +178,14 @@ int MV_PlayRaw(const std::uint8_t* ptr, std::uint32_t length, unsigned rate, int
 int MV_PlayLoopedRaw(const std::uint8_t* ptr, std::uint32_t length, const std::uint8_t* loopstart,
                      const std::uint8_t* loopend, unsigned rate, int pitchoffset, int vol, int left,
                      int right, int priority, std::uint32_t callbackval);
-int MV_PlayWAV(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left,
-               int right, int priority, std::uint32_t callbackval);
+int MV_PlayWAV(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left, int right,
+               int priority, std::uint32_t callbackval);
 int MV_PlayWAV3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval);
 int MV_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,
                      int pitchoffset, int vol, int left, int right, int priority, std::uint32_t callbackval);
-int MV_PlayVOC(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left,
-               int right, int priority, std::uint32_t callbackval);
+int MV_PlayVOC(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int vol, int left, int right,
+               int priority, std::uint32_t callbackval);
 int MV_PlayVOC3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset, int angle, int distance,
                  int priority, std::uint32_t callbackval);
 int MV_PlayLoopedVOC(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,

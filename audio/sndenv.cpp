@@ -2,4 +2,6 @@
 
 #include "platform/dos/runtime.h"
 
-const char* SOUND_GetEnv(const char* name) { return dos::getenv(name); }
+const char* SOUND_GetEnv(const char* name) {
+    return dos::getenv(name);
+}

@@ -30,7 +30,8 @@ constexpr int AD_LEFTOUT = 6, AD_RIGHTOUT = 7, AD_FORMAT = 8, AD_CONFIG = 9, AD_
               AD_LCOUNT = 15;
 constexpr int AD_MODECHANGE = 0x40;
 constexpr int StackSize = 2048;
-constexpr std::array<int, 16> SOUNDSCAPE_Interrupts{0, 0, 0x0A, 0, 0, 0x0D, 0, 0x0F, 0, 0, 0x72, 0, 0, 0, 0, 0};
+constexpr std::array<int, 16> SOUNDSCAPE_Interrupts{0, 0, 0x0A, 0, 0, 0x0D, 0, 0x0F,
+                                                    0, 0, 0x72, 0, 0, 0,    0, 0};
 constexpr std::array<int, 4> SOUNDSCAPE_SampleSize{1, 2, 2, 4};
 
 int SOUNDSCAPE_Installed = 0;
@@ -50,7 +51,9 @@ pc::InterruptHandler SOUNDSCAPE_OldInt = nullptr;
 std::uint8_t* SOUNDSCAPE_Stack = nullptr;
 int SOUNDSCAPE_StackSelector = 0;
 
-void set_error(int code) { SOUNDSCAPE_ErrorCode = code; }
+void set_error(int code) {
+    SOUNDSCAPE_ErrorCode = code;
+}
 
 int ga_read(int reg) {
     outp(static_cast<unsigned>(SOUNDSCAPE_Config.BasePort + 4), reg);
@@ -77,19 +80,17 @@ void tdelay() {
     bool flags = pc::interrupts_enabled();
     pc::enable_interrupts();
     pc::wait_for(pc::nanos_per_second / 4);
-    if (!flags)
-        pc::disable_interrupts();
+    if (!flags) pc::disable_interrupts();
 }
 
-int irq_vector(int irq) { return irq >= 0 && irq < 16 ? SOUNDSCAPE_Interrupts[static_cast<std::size_t>(irq)] : 0; }
+int irq_vector(int irq) {
+    return irq >= 0 && irq < 16 ? SOUNDSCAPE_Interrupts[static_cast<std::size_t>(irq)] : 0;
+}
 
 int irq_code(int irq) {
-    if (irq == 9)
-        return 0;
-    if (irq == 5)
-        return SOUNDSCAPE_Config.SoundFX ? 2 : 1;
-    if (irq == 7)
-        return SOUNDSCAPE_Config.SoundFX ? 1 : 2;
+    if (irq == 9) return 0;
+    if (irq == 5) return SOUNDSCAPE_Config.SoundFX ? 2 : 1;
+    if (irq == 7) return SOUNDSCAPE_Config.SoundFX ? 1 : 2;
     return 3;
 }
 
@@ -134,8 +135,7 @@ bool parse(std::FILE* file, const char* name, std::string& value) {
     char line[81];
     std::size_t length = std::strlen(name);
     while (std::fgets(line, sizeof line, file)) {
-        if (line[0] == '\n' || line[0] == ';' || line[0] == '[')
-            continue;
+        if (line[0] == '\n' || line[0] == ';' || line[0] == '[') continue;
         const char* eq = std::strchr(line, '=');
         if (!eq || static_cast<std::size_t>(eq - line) != length || std::strncmp(line, name, length) != 0)
             continue;
@@ -149,8 +149,7 @@ bool parse(std::FILE* file, const char* name, std::string& value) {
 
 // A number of the file, or -1 when it is not one (or too large to be a port, channel or IRQ).
 int number(const std::string& text, int radix) {
-    if (text.empty())
-        return -1;
+    if (text.empty()) return -1;
     char* end = nullptr;
     unsigned long v = std::strtoul(text.c_str(), &end, radix);
     return *end || v > 0xFFFF ? -1 : static_cast<int>(v);
@@ -160,56 +159,43 @@ std::FILE* open_ini() {
     const char* env = SOUND_GetEnv("SNDSCAPE");
     std::string path = std::string(env ? env : "C:\\SNDSCAPE") + "\\SNDSCAPE.INI";
     std::FILE* file = dos::fopen(path.c_str(), "r");
-    if (!file)
-        set_error(env ? SOUNDSCAPE_InitFileNotFound : SOUNDSCAPE_EnvNotFound);
+    if (!file) set_error(env ? SOUNDSCAPE_InitFileNotFound : SOUNDSCAPE_EnvNotFound);
     return file;
 }
 
 int read_settings(std::FILE* file) {
     std::string v;
-    if (!parse(file, "Product", v))
-        return SOUNDSCAPE_MissingProductInfo;
+    if (!parse(file, "Product", v)) return SOUNDSCAPE_MissingProductInfo;
     SOUNDSCAPE_Config.SoundFX = v.find("SoundFX") != std::string::npos;
-    if (!parse(file, "Port", v))
-        return SOUNDSCAPE_MissingPortInfo;
+    if (!parse(file, "Port", v)) return SOUNDSCAPE_MissingPortInfo;
     SOUNDSCAPE_Config.BasePort = number(v, 16);
-    if (!parse(file, "DMA", v))
-        return SOUNDSCAPE_MissingDMAInfo;
+    if (!parse(file, "DMA", v)) return SOUNDSCAPE_MissingDMAInfo;
     SOUNDSCAPE_Config.DMAChan = number(v, 10);
-    if (DMA_VerifyChannel(SOUNDSCAPE_Config.DMAChan) != DMA_Ok)
-        return SOUNDSCAPE_DmaError;
-    if (!parse(file, "IRQ", v))
-        return SOUNDSCAPE_MissingIRQInfo;
+    if (DMA_VerifyChannel(SOUNDSCAPE_Config.DMAChan) != DMA_Ok) return SOUNDSCAPE_DmaError;
+    if (!parse(file, "IRQ", v)) return SOUNDSCAPE_MissingIRQInfo;
     SOUNDSCAPE_Config.MIDIIRQ = number(v, 10) == 2 ? 9 : number(v, 10);
-    if (!parse(file, "SBIRQ", v))
-        return SOUNDSCAPE_MissingSBIRQInfo;
+    if (!parse(file, "SBIRQ", v)) return SOUNDSCAPE_MissingSBIRQInfo;
     SOUNDSCAPE_Config.WaveIRQ = number(v, 10) == 2 ? 9 : number(v, 10);
-    if (irq_vector(SOUNDSCAPE_Config.WaveIRQ) == 0)
-        return SOUNDSCAPE_InvalidSBIrq;
-    if (!parse(file, "SBEnable", v))
-        return SOUNDSCAPE_MissingSBENABLEInfo;
+    if (irq_vector(SOUNDSCAPE_Config.WaveIRQ) == 0) return SOUNDSCAPE_InvalidSBIrq;
+    if (!parse(file, "SBEnable", v)) return SOUNDSCAPE_MissingSBENABLEInfo;
     SOUNDSCAPE_Config.SBEmul = v != "false";
     return SOUNDSCAPE_Ok;
 }
 
 int detect(std::FILE* file) {
     int base = SOUNDSCAPE_Config.BasePort;
-    if (base < 0)
-        return SOUNDSCAPE_HardwareError;
+    if (base < 0) return SOUNDSCAPE_HardwareError;
     outp(static_cast<unsigned>(base + 4), 0xF5);
     int m = inp(static_cast<unsigned>(base + 4)) & 0xFF;
-    if ((m & 0x0F) != 5 || m >= 0xF0)
-        return SOUNDSCAPE_HardwareError;
+    if ((m & 0x0F) != 5 || m >= 0xF0) return SOUNDSCAPE_HardwareError;
     SOUNDSCAPE_Config.ChipID = m < 16 ? 0 : (m & 0x80) ? 2 : 1;
     if (SOUNDSCAPE_Config.ChipID != 0) {
         SOUNDSCAPE_Config.WavePort = base + 8;
     } else {
         std::string v;
-        if (!parse(file, "WavePort", v))
-            return SOUNDSCAPE_MissingWavePortInfo;
+        if (!parse(file, "WavePort", v)) return SOUNDSCAPE_MissingWavePortInfo;
         SOUNDSCAPE_Config.WavePort = number(v, 16);
-        if (SOUNDSCAPE_Config.WavePort < 0)
-            return SOUNDSCAPE_HardwareError;
+        if (SOUNDSCAPE_Config.WavePort < 0) return SOUNDSCAPE_HardwareError;
         SOUNDSCAPE_Config.OldIRQs = ga_read(GA_CDCFG) & 0x80;
     }
     SOUNDSCAPE_Config.WaveIRQCode = irq_code(SOUNDSCAPE_Config.WaveIRQ);
@@ -220,22 +206,19 @@ int install_interrupt() {
     int irq = SOUNDSCAPE_Config.WaveIRQ;
     int vector = irq_vector(irq);
     SOUNDSCAPE_OldInt = dos::get_vector(vector);
-    if (irq > 7)
-        return IRQ_SetVector(vector, SOUNDSCAPE_ServiceInterrupt);
+    if (irq > 7) return IRQ_SetVector(vector, SOUNDSCAPE_ServiceInterrupt);
     dos::set_vector(vector, SOUNDSCAPE_ServiceInterrupt);
     return 0;
 }
 
 void restore_interrupt() {
     int vector = irq_vector(SOUNDSCAPE_Config.WaveIRQ);
-    if (SOUNDSCAPE_Config.WaveIRQ > 7)
-        IRQ_RestoreVector(vector);
+    if (SOUNDSCAPE_Config.WaveIRQ > 7) IRQ_RestoreVector(vector);
     dos::set_vector(vector, SOUNDSCAPE_OldInt);
 }
 
 int SOUNDSCAPE_Setup() {
-    if (SOUNDSCAPE_Config.SBEmul)
-        inp(0x22E);
+    if (SOUNDSCAPE_Config.SBEmul) inp(0x22E);
     mask_irq();
     if (ad_read(AD_CONFIG) & 1) {
         ad_write(AD_CONFIG, 0);
@@ -246,8 +229,7 @@ int SOUNDSCAPE_Setup() {
         ga_write(GA_HOSTCTL, 0x20);
         int h = irq_code(SOUNDSCAPE_Config.MIDIIRQ);
         ga_write(GA_INTCFG, 0xF0 | (h << 2) | h);
-        if (SOUNDSCAPE_Config.ChipID == 1)
-            ga_write(GA_CHIPSEL, (ga_read(GA_CHIPSEL) & 0xCF) | 0x10);
+        if (SOUNDSCAPE_Config.ChipID == 1) ga_write(GA_CHIPSEL, (ga_read(GA_CHIPSEL) & 0xCF) | 0x10);
         ga_write(GA_DMACFG, 0x50);
         ga_write(GA_CDCFG, (SOUNDSCAPE_Config.DMAChan << 4) | 0x89 | (SOUNDSCAPE_Config.WaveIRQCode << 1));
         ad_write(AD_MODECHANGE | AD_CONFIG, 0x0C);
@@ -287,7 +269,8 @@ const char* SOUNDSCAPE_ErrorString(int ErrorNumber) {
     if (ErrorNumber == SOUNDSCAPE_Error || ErrorNumber == SOUNDSCAPE_Warning)
         ErrorNumber = SOUNDSCAPE_ErrorCode;
     switch (ErrorNumber) {
-    case SOUNDSCAPE_Ok: return "SoundScape ok.";
+    case SOUNDSCAPE_Ok:
+        return "SoundScape ok.";
     case SOUNDSCAPE_EnvNotFound:
         return "SNDSCAPE environment variable not set.  This is used to locate \n"
                "SNDSCAPE.INI which is used to describe your sound card setup.";
@@ -295,47 +278,56 @@ const char* SOUNDSCAPE_ErrorString(int ErrorNumber) {
         return "Missing SNDSCAPE.INI file for SoundScape.  This file should be \n"
                "located in the directory indicated by the SNDSCAPE environment \n"
                "variable or in 'C:SNDSCAPE' if SNDSCAPE is not set.";
-    case SOUNDSCAPE_MissingProductInfo: return "Missing 'Product' field in SNDSCAPE.INI file for SoundScape.";
-    case SOUNDSCAPE_MissingPortInfo: return "Missing 'Port' field in SNDSCAPE.INI file for SoundScape.";
-    case SOUNDSCAPE_MissingDMAInfo: return "Missing 'DMA' field in SNDSCAPE.INI file for SoundScape.";
-    case SOUNDSCAPE_MissingIRQInfo: return "Missing 'IRQ' field in SNDSCAPE.INI file for SoundScape.";
-    case SOUNDSCAPE_MissingSBIRQInfo: return "Missing 'SBIRQ' field in SNDSCAPE.INI file for SoundScape.";
-    case SOUNDSCAPE_MissingSBENABLEInfo: return "Missing 'SBEnable' field in SNDSCAPE.INI file for SoundScape.";
-    case SOUNDSCAPE_MissingWavePortInfo: return "Missing 'WavePort' field in SNDSCAPE.INI file for SoundScape.";
+    case SOUNDSCAPE_MissingProductInfo:
+        return "Missing 'Product' field in SNDSCAPE.INI file for SoundScape.";
+    case SOUNDSCAPE_MissingPortInfo:
+        return "Missing 'Port' field in SNDSCAPE.INI file for SoundScape.";
+    case SOUNDSCAPE_MissingDMAInfo:
+        return "Missing 'DMA' field in SNDSCAPE.INI file for SoundScape.";
+    case SOUNDSCAPE_MissingIRQInfo:
+        return "Missing 'IRQ' field in SNDSCAPE.INI file for SoundScape.";
+    case SOUNDSCAPE_MissingSBIRQInfo:
+        return "Missing 'SBIRQ' field in SNDSCAPE.INI file for SoundScape.";
+    case SOUNDSCAPE_MissingSBENABLEInfo:
+        return "Missing 'SBEnable' field in SNDSCAPE.INI file for SoundScape.";
+    case SOUNDSCAPE_MissingWavePortInfo:
+        return "Missing 'WavePort' field in SNDSCAPE.INI file for SoundScape.";
     case SOUNDSCAPE_HardwareError:
         return "Could not detect SoundScape.  Make sure your SNDSCAPE.INI file \n"
                "contains correct information about your hardware setup.";
-    case SOUNDSCAPE_NoSoundPlaying: return "No sound playing on SoundScape.";
-    case SOUNDSCAPE_InvalidSBIrq: return "Invalid SoundScape Irq in SBIRQ field of SNDSCAPE.INI.";
-    case SOUNDSCAPE_UnableToSetIrq: return "Unable to set SoundScape IRQ.  Try selecting an IRQ of 7 or below.";
-    case SOUNDSCAPE_DmaError: return DMA_ErrorString(DMA_Error);
-    case SOUNDSCAPE_DPMI_Error: return "DPMI Error in SoundScape.";
-    case SOUNDSCAPE_OutOfMemory: return "Out of conventional memory in SoundScape.";
-    default: return "Unknown SoundScape error code.";
+    case SOUNDSCAPE_NoSoundPlaying:
+        return "No sound playing on SoundScape.";
+    case SOUNDSCAPE_InvalidSBIrq:
+        return "Invalid SoundScape Irq in SBIRQ field of SNDSCAPE.INI.";
+    case SOUNDSCAPE_UnableToSetIrq:
+        return "Unable to set SoundScape IRQ.  Try selecting an IRQ of 7 or below.";
+    case SOUNDSCAPE_DmaError:
+        return DMA_ErrorString(DMA_Error);
+    case SOUNDSCAPE_DPMI_Error:
+        return "DPMI Error in SoundScape.";
+    case SOUNDSCAPE_OutOfMemory:
+        return "Out of conventional memory in SoundScape.";
+    default:
+        return "Unknown SoundScape error code.";
     }
 }
 
 int SOUNDSCAPE_FindCard() {
-    if (SOUNDSCAPE_FoundCard)
-        return SOUNDSCAPE_Ok;
+    if (SOUNDSCAPE_FoundCard) return SOUNDSCAPE_Ok;
     std::FILE* file = open_ini();
-    if (!file)
-        return SOUNDSCAPE_ErrorCode;
+    if (!file) return SOUNDSCAPE_ErrorCode;
     int status = read_settings(file);
-    if (status == SOUNDSCAPE_Ok)
-        status = detect(file);
+    if (status == SOUNDSCAPE_Ok) status = detect(file);
     std::fclose(file);
     set_error(status);
     SOUNDSCAPE_FoundCard = status == SOUNDSCAPE_Ok;
-    if (SOUNDSCAPE_FoundCard)
-        SOUNDSCAPE_DMAChannel = SOUNDSCAPE_Config.DMAChan;
+    if (SOUNDSCAPE_FoundCard) SOUNDSCAPE_DMAChannel = SOUNDSCAPE_Config.DMAChan;
     return status;
 }
 
 int SOUNDSCAPE_GetCardInfo(int* MaxSampleBits, int* MaxChannels) {
     int status = SOUNDSCAPE_FindCard();
-    if (status != SOUNDSCAPE_Ok)
-        return status;
+    if (status != SOUNDSCAPE_Ok) return status;
     *MaxSampleBits = 16;
     *MaxChannels = 2;
     return SOUNDSCAPE_Ok;
@@ -358,17 +350,20 @@ void SOUNDSCAPE_SetPlaybackRate(unsigned rate) {
     write_format();
 }
 
-unsigned SOUNDSCAPE_GetPlaybackRate() { return SOUNDSCAPE_SampleRate; }
+unsigned SOUNDSCAPE_GetPlaybackRate() {
+    return SOUNDSCAPE_SampleRate;
+}
 
-void SOUNDSCAPE_SetCallBack(void (*func)()) { SOUNDSCAPE_CallBack = func; }
+void SOUNDSCAPE_SetCallBack(void (*func)()) {
+    SOUNDSCAPE_CallBack = func;
+}
 
 int SOUNDSCAPE_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
                                      unsigned SampleRate, int MixMode, void (*CallBackFunc)()) {
-    if (SOUNDSCAPE_SoundPlaying)
-        stop_codec();
+    if (SOUNDSCAPE_SoundPlaying) stop_codec();
     SOUNDSCAPE_SetMixMode(MixMode);
-    if (DMA_SetupTransfer(SOUNDSCAPE_Config.DMAChan, DPMI_Linear(BufferStart), BufferSize, DMA_AutoInitRead) !=
-        DMA_Ok) {
+    if (DMA_SetupTransfer(SOUNDSCAPE_Config.DMAChan, DPMI_Linear(BufferStart), BufferSize,
+                          DMA_AutoInitRead) != DMA_Ok) {
         set_error(SOUNDSCAPE_DmaError);
         return SOUNDSCAPE_Error;
     }
@@ -381,10 +376,8 @@ int SOUNDSCAPE_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, 
     unmask_irq();
     SOUNDSCAPE_TransferLength = BufferSize / std::max(NumDivisions, 1);
     int samples = SOUNDSCAPE_TransferLength;
-    if (SOUNDSCAPE_MixMode & 2)
-        samples >>= 1;
-    if (SOUNDSCAPE_MixMode & 1)
-        samples >>= 1;
+    if (SOUNDSCAPE_MixMode & 2) samples >>= 1;
+    if (SOUNDSCAPE_MixMode & 1) samples >>= 1;
     ad_write(AD_LCOUNT, (samples - 1) & 0xFF);
     ad_write(AD_UCOUNT, ((samples - 1) >> 8) & 0xFF);
     unmask_irq();
@@ -404,11 +397,10 @@ int SOUNDSCAPE_GetCurrentPos() {
         set_error(SOUNDSCAPE_NoSoundPlaying);
         return SOUNDSCAPE_Error;
     }
-    int offset = static_cast<int>(DMA_GetCurrentPos(SOUNDSCAPE_Config.DMAChan) - DPMI_Linear(SOUNDSCAPE_DMABuffer));
-    if (SOUNDSCAPE_MixMode & 2)
-        offset >>= 1;
-    if (SOUNDSCAPE_MixMode & 1)
-        offset >>= 1;
+    int offset =
+        static_cast<int>(DMA_GetCurrentPos(SOUNDSCAPE_Config.DMAChan) - DPMI_Linear(SOUNDSCAPE_DMABuffer));
+    if (SOUNDSCAPE_MixMode & 2) offset >>= 1;
+    if (SOUNDSCAPE_MixMode & 1) offset >>= 1;
     return offset;
 }
 
@@ -421,24 +413,20 @@ void SOUNDSCAPE_ServiceInterrupt() {
     SOUNDSCAPE_CurrentDMABuffer += SOUNDSCAPE_TransferLength;
     if (SOUNDSCAPE_CurrentDMABuffer >= SOUNDSCAPE_DMABufferEnd)
         SOUNDSCAPE_CurrentDMABuffer = SOUNDSCAPE_DMABuffer;
-    if (SOUNDSCAPE_CallBack)
-        SOUNDSCAPE_CallBack();
-    if (SOUNDSCAPE_Config.WaveIRQ > 7)
-        outp(0xA0, 0x20);
+    if (SOUNDSCAPE_CallBack) SOUNDSCAPE_CallBack();
+    if (SOUNDSCAPE_Config.WaveIRQ > 7) outp(0xA0, 0x20);
     outp(0x20, 0x20);
 }
 
 int SOUNDSCAPE_Init() {
-    if (SOUNDSCAPE_Installed)
-        SOUNDSCAPE_Shutdown();
+    if (SOUNDSCAPE_Installed) SOUNDSCAPE_Shutdown();
     SOUNDSCAPE_IntController1Mask = inp(0x21);
     SOUNDSCAPE_IntController2Mask = inp(0xA1);
     SOUNDSCAPE_SoundPlaying = 0;
     SOUNDSCAPE_CallBack = nullptr;
     SOUNDSCAPE_DMABuffer = nullptr;
     int status = SOUNDSCAPE_FindCard();
-    if (status != SOUNDSCAPE_Ok)
-        return status;
+    if (status != SOUNDSCAPE_Ok) return status;
     if (SOUNDSCAPE_LockMemory() != SOUNDSCAPE_Ok) {
         SOUNDSCAPE_UnlockMemory();
         set_error(SOUNDSCAPE_DPMI_Error);
@@ -464,8 +452,7 @@ int SOUNDSCAPE_Init() {
 }
 
 void SOUNDSCAPE_Shutdown() {
-    if (!SOUNDSCAPE_Installed)
-        return;
+    if (!SOUNDSCAPE_Installed) return;
     stop_codec();
     ad_write(AD_PINCTRL, ad_read(AD_PINCTRL) & ~0x02);
     if (SOUNDSCAPE_Config.ChipID != 2) {

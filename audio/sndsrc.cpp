@@ -36,7 +36,9 @@ void (*SS_CallBack)() = nullptr;
 TS_TASK* SS_Timer = nullptr;
 pc::Polled<int> SS_TestCount;
 
-void set_error(int code) { SS_ErrorCode = code; }
+void set_error(int code) {
+    SS_ErrorCode = code;
+}
 
 void send_sample(int port, int sample) {
     outp(port, sample);
@@ -46,11 +48,9 @@ void send_sample(int port, int sample) {
 
 void SS_ServiceInterrupt(TS_TASK*) {
     for (int count = 0; count < SS_MaxSamplesPerTick; count++) {
-        if (inp(SS_Port + 1) & SS_FifoFull)
-            break;
+        if (inp(SS_Port + 1) & SS_FifoFull) break;
         send_sample(SS_Port, *SS_SoundPtr++);
-        if (--SS_CurrentLength > 0)
-            continue;
+        if (--SS_CurrentLength > 0) continue;
         SS_CurrentBuffer += SS_TransferLength;
         SS_BufferNum++;
         if (SS_BufferNum >= SS_NumBuffers) {
@@ -59,17 +59,19 @@ void SS_ServiceInterrupt(TS_TASK*) {
         }
         SS_CurrentLength = SS_TransferLength;
         SS_SoundPtr = SS_CurrentBuffer;
-        if (SS_CallBack)
-            SS_CallBack();
+        if (SS_CallBack) SS_CallBack();
     }
 }
 
-void SS_TestTimer(TS_TASK*) { SS_TestCount++; }
+void SS_TestTimer(TS_TASK*) {
+    SS_TestCount++;
+}
 
 int SS_LockMemory() {
-    if (DPMI_Lock(SS_Port) == DPMI_Ok && DPMI_Lock(SS_OffCommand) == DPMI_Ok && DPMI_Lock(SS_SoundPtr) == DPMI_Ok &&
-        DPMI_Lock(SS_CurrentBuffer) == DPMI_Ok && DPMI_Lock(SS_CurrentLength) == DPMI_Ok &&
-        DPMI_Lock(SS_BufferNum) == DPMI_Ok && DPMI_Lock(SS_CallBack) == DPMI_Ok)
+    if (DPMI_Lock(SS_Port) == DPMI_Ok && DPMI_Lock(SS_OffCommand) == DPMI_Ok &&
+        DPMI_Lock(SS_SoundPtr) == DPMI_Ok && DPMI_Lock(SS_CurrentBuffer) == DPMI_Ok &&
+        DPMI_Lock(SS_CurrentLength) == DPMI_Ok && DPMI_Lock(SS_BufferNum) == DPMI_Ok &&
+        DPMI_Lock(SS_CallBack) == DPMI_Ok)
         return SS_Ok;
     return SS_Error;
 }
@@ -87,14 +89,18 @@ void SS_UnlockMemory() {
 } // namespace
 
 const char* SS_ErrorString(int ErrorNumber) {
-    if (ErrorNumber == SS_Error || ErrorNumber == SS_Warning)
-        ErrorNumber = SS_ErrorCode;
+    if (ErrorNumber == SS_Error || ErrorNumber == SS_Warning) ErrorNumber = SS_ErrorCode;
     switch (ErrorNumber) {
-    case SS_Ok: return "Sound Source ok.";
-    case SS_NotFound: return "Could not detect Sound Source.";
-    case SS_NoSoundPlaying: return "No sound playing in SndSrc.";
-    case SS_DPMI_Error: return "DPMI Error in SndSrc.";
-    default: return "Unknown Sound Source error code.";
+    case SS_Ok:
+        return "Sound Source ok.";
+    case SS_NotFound:
+        return "Could not detect Sound Source.";
+    case SS_NoSoundPlaying:
+        return "No sound playing in SndSrc.";
+    case SS_DPMI_Error:
+        return "DPMI Error in SndSrc.";
+    default:
+        return "Unknown Sound Source error code.";
     }
 }
 
@@ -138,8 +144,7 @@ int SS_DetectSoundSource() {
 }
 
 int SS_Init(int soundcard) {
-    if (SS_Installed)
-        SS_Shutdown();
+    if (SS_Installed) SS_Shutdown();
     SS_OffCommand = soundcard == TandySoundSource || USER_CheckParameter("sst") ? SS_TandyOff : SS_DisneyOff;
     if (!SS_DetectSoundSource()) {
         set_error(SS_NotFound);
@@ -163,24 +168,28 @@ void SS_Shutdown() {
     SS_StopPlayback();
     outp(SS_Port + 2, SS_OffCommand);
     SS_CallBack = nullptr;
-    if (SS_Installed)
-        SS_UnlockMemory();
+    if (SS_Installed) SS_UnlockMemory();
     SS_Installed = 0;
 }
 
 void SS_SetPort(int port) {
-    if (SS_Installed)
-        SS_Shutdown();
+    if (SS_Installed) SS_Shutdown();
     SS_Port = port;
 }
 
-int SS_SetMixMode(int) { return 0; }
-int SS_GetPlaybackRate() { return SS_SampleRate; }
-void SS_SetCallBack(void (*func)()) { SS_CallBack = func; }
+int SS_SetMixMode(int) {
+    return 0;
+}
+int SS_GetPlaybackRate() {
+    return SS_SampleRate;
+}
+void SS_SetCallBack(void (*func)()) {
+    SS_CallBack = func;
+}
 
-int SS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, void (*CallBackFunc)()) {
-    if (SS_SoundPlaying)
-        SS_StopPlayback();
+int SS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
+                             void (*CallBackFunc)()) {
+    if (SS_SoundPlaying) SS_StopPlayback();
     SS_SetCallBack(CallBackFunc);
     SS_BufferStart = BufferStart;
     SS_CurrentBuffer = BufferStart;
@@ -198,8 +207,7 @@ int SS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumD
 }
 
 void SS_StopPlayback() {
-    if (!SS_SoundPlaying)
-        return;
+    if (!SS_SoundPlaying) return;
     TS_Terminate(SS_Timer);
     SS_Timer = nullptr;
     send_sample(SS_Port, 0x80);

@@ -19,7 +19,8 @@ void SS_Shutdown();
 void SS_SetPort(int port);
 int SS_SetMixMode(int mode);
 int SS_GetPlaybackRate();
-int SS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions, void (*CallBackFunc)());
+int SS_BeginBufferedPlayback(std::uint8_t* BufferStart, int BufferSize, int NumDivisions,
+                             void (*CallBackFunc)());
 void SS_StopPlayback();
 int SS_GetCurrentPos();
 void SS_SetCallBack(void (*func)());

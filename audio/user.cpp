@@ -20,14 +20,12 @@ void USER_SetArguments(int argc, char** argv) {
 
 int USER_CheckParameter(const char* parameter) {
     for (int i = 1; i < arg_count; i++)
-        if (is_switch(arg_values[i], parameter))
-            return 1;
+        if (is_switch(arg_values[i], parameter)) return 1;
     return 0;
 }
 
 char* USER_GetText(const char* parameter) {
     for (int i = 1; i < arg_count; i++)
-        if (is_switch(arg_values[i], parameter))
-            return i + 1 < arg_count ? arg_values[i + 1] : nullptr;
+        if (is_switch(arg_values[i], parameter)) return i + 1 < arg_count ? arg_values[i + 1] : nullptr;
     return nullptr;
 }

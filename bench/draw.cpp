@@ -18,16 +18,15 @@
 namespace {
 
 bool LoadSampleLevel() {
-    std::filesystem::path sample = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "sample";
+    std::filesystem::path sample =
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "sample";
     ::setenv("QX_HOST", "headless", 1);
     ::setenv("QX_TIME", "virtual", 1);
     ::setenv("QX_DRIVE_C", sample.c_str(), 1);
     pc::reset_machine();
-    if (initgroupfile("qx.grp") < 0)
-        return false;
+    if (initgroupfile("qx.grp") < 0) return false;
     initengine();
-    if (loadpics("tiles000.art") < 0)
-        return false;
+    if (loadpics("tiles000.art") < 0) return false;
     InitPalette();
     PLAYER& pp = Player[0];
     pp = PLAYER{};
@@ -50,7 +49,8 @@ void BM_DrawScreen(benchmark::State& state) {
         state.SkipWithError("no sample data");
         return;
     }
-    engine::reset_screen(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    engine::reset_screen(static_cast<std::int32_t>(state.range(0)),
+                         static_cast<std::int32_t>(state.range(1)));
     SetupAspectRatio();
     gs.BorderNum = 2;
     SetRedrawScreen(&Player[0]);
@@ -58,8 +58,8 @@ void BM_DrawScreen(benchmark::State& state) {
         drawscreen(&Player[0]);
         benchmark::DoNotOptimize(frameplace[0]);
     }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_DrawScreen)->Args({320, 200})->Args({1024, 768})->Unit(benchmark::kMillisecond);

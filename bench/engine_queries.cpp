@@ -29,15 +29,15 @@ void build_grid() {
             numwalls = static_cast<std::int16_t>(numwalls + 4);
         }
     auto link = [](int a, int wa, int b, int wb) {
-        wall[a * 4 + wa].nextsector = static_cast<std::int16_t>(b), wall[a * 4 + wa].nextwall = static_cast<std::int16_t>(b * 4 + wb);
-        wall[b * 4 + wb].nextsector = static_cast<std::int16_t>(a), wall[b * 4 + wb].nextwall = static_cast<std::int16_t>(a * 4 + wa);
+        wall[a * 4 + wa].nextsector = static_cast<std::int16_t>(b),
+                     wall[a * 4 + wa].nextwall = static_cast<std::int16_t>(b * 4 + wb);
+        wall[b * 4 + wb].nextsector = static_cast<std::int16_t>(a),
+                     wall[b * 4 + wb].nextwall = static_cast<std::int16_t>(a * 4 + wa);
     };
     for (int j = 0; j < side; ++j)
         for (int i = 0; i < side; ++i) {
-            if (i + 1 < side)
-                link(j * side + i, 1, j * side + i + 1, 3);
-            if (j + 1 < side)
-                link(j * side + i, 2, (j + 1) * side + i, 0);
+            if (i + 1 < side) link(j * side + i, 1, j * side + i + 1, 3);
+            if (j + 1 < side) link(j * side + i, 2, (j + 1) * side + i, 0);
         }
     for (int k = 0; k < 64; ++k) {
         std::int16_t s = insertsprite(static_cast<std::int16_t>(k), 0);
@@ -53,8 +53,8 @@ void BM_clipmove(benchmark::State& state) {
         std::int32_t x = 3 * room + 512, y = 3 * room + 512, z = 24576;
         std::int16_t sect = 3 * side + 3;
         a = (a + 37) & 2047;
-        benchmark::DoNotOptimize(clipmove(&x, &y, &z, &sect, sintable[(a + 512) & 2047] << 6, sintable[a] << 6, 128,
-                                          1024, 4096, 0x10001));
+        benchmark::DoNotOptimize(clipmove(&x, &y, &z, &sect, sintable[(a + 512) & 2047] << 6,
+                                          sintable[a] << 6, 128, 1024, 4096, 0x10001));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -76,8 +76,8 @@ void BM_hitscan(benchmark::State& state) {
     std::int32_t hx, hy, hz;
     for (auto _ : state) {
         a = (a + 37) & 2047;
-        hitscan(3 * room + 512, 3 * room + 512, 24576, 3 * side + 3, sintable[(a + 512) & 2047], sintable[a], 0, &hs,
-                &hw, &hsp, &hx, &hy, &hz, 0x41000040);
+        hitscan(3 * room + 512, 3 * room + 512, 24576, 3 * side + 3, sintable[(a + 512) & 2047], sintable[a],
+                0, &hs, &hw, &hsp, &hx, &hy, &hz, 0x41000040);
         benchmark::DoNotOptimize(hx);
     }
     state.SetItemsProcessed(state.iterations());
@@ -86,7 +86,8 @@ void BM_hitscan(benchmark::State& state) {
 void BM_cansee(benchmark::State& state) {
     build_grid();
     for (auto _ : state)
-        benchmark::DoNotOptimize(cansee(512, 512, 24576, 0, side * room - 512, side * room - 700, 24576, side * side - 1));
+        benchmark::DoNotOptimize(
+            cansee(512, 512, 24576, 0, side * room - 512, side * room - 700, 24576, side * side - 1));
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -11,7 +11,8 @@
 namespace {
 
 bool OpenSample() {
-    std::filesystem::path sample = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "sample";
+    std::filesystem::path sample =
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "sample";
     ::setenv("QX_HOST", "headless", 1);
     ::setenv("QX_TIME", "virtual", 1);
     ::setenv("QX_DRIVE_C", sample.c_str(), 1);
@@ -60,8 +61,8 @@ void BM_Tic(benchmark::State& state) {
         test_support::PlayTic(&Player[0], tic % 40 == 20 ? 1u << 18 : 0, 1120);
         ++tic;
     }
-    state.counters["tics_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["tics_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace

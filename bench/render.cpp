@@ -22,7 +22,8 @@ void tile(std::int16_t pic, int xs, int ys, int seed) {
         p[i] = static_cast<std::uint8_t>((i * 37 + seed * 11 + (i >> 5) * 3) % 254);
 }
 
-std::int16_t room(const std::vector<std::pair<int, int>>& pts, std::int32_t cz, std::int32_t fz, std::int16_t pic) {
+std::int16_t room(const std::vector<std::pair<int, int>>& pts, std::int32_t cz, std::int32_t fz,
+                  std::int16_t pic) {
     std::int16_t s = numsectors++;
     sector[s] = {};
     sector[s].wallptr = numwalls;
@@ -48,10 +49,8 @@ std::int16_t room(const std::vector<std::pair<int, int>>& pts, std::int32_t cz, 
 void join(std::int16_t a, std::int16_t b) {
     wall[a].nextwall = b, wall[b].nextwall = a;
     for (std::int16_t s = 0; s < numsectors; ++s) {
-        if (a >= sector[s].wallptr && a < sector[s].wallptr + sector[s].wallnum)
-            wall[b].nextsector = s;
-        if (b >= sector[s].wallptr && b < sector[s].wallptr + sector[s].wallnum)
-            wall[a].nextsector = s;
+        if (a >= sector[s].wallptr && a < sector[s].wallptr + sector[s].wallnum) wall[b].nextsector = s;
+        if (b >= sector[s].wallptr && b < sector[s].wallptr + sector[s].wallnum) wall[a].nextsector = s;
     }
 }
 
@@ -67,8 +66,14 @@ std::int16_t build_world() {
     for (std::int16_t p = 1; p <= 6; ++p)
         tile(p, 64, 64, p);
     tile(7, 256, 128, 7);
-    std::int16_t hall = room({{-2048, -1024}, {1024, -1024}, {1024, -256}, {1024, 256}, {1024, 1024}, {-1024, 1024},
-                              {-1024, 2048}, {-2048, 2048}},
+    std::int16_t hall = room({{-2048, -1024},
+                              {1024, -1024},
+                              {1024, -256},
+                              {1024, 256},
+                              {1024, 1024},
+                              {-1024, 1024},
+                              {-1024, 2048},
+                              {-2048, 2048}},
                              -12288, 4096, 1);
     std::int16_t far = room({{1024, -256}, {3072, -256}, {3072, 256}, {1024, 256}}, -8192, 3072, 4);
     join(sector[hall].wallptr + 2, sector[far].wallptr + 3);
@@ -111,7 +116,8 @@ void frame(std::int16_t start) {
 
 void BM_Frame(benchmark::State& state) {
     std::int16_t start = build_world();
-    engine::reset_screen(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    engine::reset_screen(static_cast<std::int32_t>(state.range(0)),
+                         static_cast<std::int32_t>(state.range(1)));
     using clock = std::chrono::steady_clock;
     clock::duration frame_time{}, fill_time{};
     for (auto _ : state) {

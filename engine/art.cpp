@@ -25,8 +25,7 @@ bool next_name(std::string& name) {
     std::size_t end = dot == std::string::npos ? name.size() : dot, start = end;
     while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1])))
         --start;
-    if (start == end)
-        return false;
+    if (start == end) return false;
     for (std::size_t i = end; i-- > start;) {
         if (name[i] != '9') {
             ++name[i];
@@ -39,14 +38,11 @@ bool next_name(std::string& name) {
 
 std::string load_art(const std::string& name, std::int16_t file_index) {
     std::vector<std::uint8_t> bytes;
-    if (!engine::read_whole_file(name.c_str(), bytes))
-        return "missing";
+    if (!engine::read_whole_file(name.c_str(), bytes)) return "missing";
     engine::ByteReader r(bytes);
-    if (!r.magic("QXART001"))
-        return "not an art file";
+    if (!r.magic("QXART001")) return "not an art file";
     std::uint32_t first = r.get<std::uint32_t>(), count = r.get<std::uint32_t>();
-    if (!r.ok() || first > MAXTILES || count > MAXTILES - first)
-        return "bad tile range";
+    if (!r.ok() || first > MAXTILES || count > MAXTILES - first) return "bad tile range";
     struct Head {
         std::int16_t x, y;
         std::int32_t anm;
@@ -55,12 +51,10 @@ std::string load_art(const std::string& name, std::int16_t file_index) {
     std::int64_t offset = 8 + 8 + 8 * static_cast<std::int64_t>(count), total = 0;
     for (Head& h : heads) {
         h = {r.get<std::int16_t>(), r.get<std::int16_t>(), r.get<std::int32_t>()};
-        if (h.x < 0 || h.y < 0)
-            return "negative tile size";
+        if (h.x < 0 || h.y < 0) return "negative tile size";
         total += static_cast<std::int64_t>(h.x) * h.y;
     }
-    if (!r.ok() || static_cast<std::int64_t>(r.remaining()) < total)
-        return "truncated tile data";
+    if (!r.ok() || static_cast<std::int64_t>(r.remaining()) < total) return "truncated tile data";
     for (std::uint32_t i = 0; i < count; ++i) {
         std::size_t t = first + i;
         tilesizx[t] = heads[i].x, tilesizy[t] = heads[i].y, picanm[t] = heads[i].anm;
@@ -68,7 +62,8 @@ std::string load_art(const std::string& name, std::int16_t file_index) {
         waloff[t] = nullptr;
         offset += static_cast<std::int64_t>(heads[i].x) * heads[i].y;
     }
-    numtiles = static_cast<std::int16_t>(std::max<std::uint32_t>(static_cast<std::uint32_t>(numtiles), first + count));
+    numtiles = static_cast<std::int16_t>(
+        std::max<std::uint32_t>(static_cast<std::uint32_t>(numtiles), first + count));
     return {};
 }
 
@@ -84,8 +79,7 @@ int loadpics(const char* filename) {
     do {
         faketimerhandler();
         std::string why = load_art(name, static_cast<std::int16_t>(art_files.size()));
-        if (why == "missing")
-            return art_files.empty() ? -1 : 0;
+        if (why == "missing") return art_files.empty() ? -1 : 0;
         if (!why.empty()) {
             engine::report_error(name, why);
             return -1;
@@ -96,27 +90,24 @@ int loadpics(const char* filename) {
 }
 
 void loadtile(std::int16_t t) {
-    if (t < 0 || t >= MAXTILES || sources[t].file < 0)
-        return;
+    if (t < 0 || t >= MAXTILES || sources[t].file < 0) return;
     std::int32_t size = tilesizx[t] * tilesizy[t];
-    if (size <= 0)
-        return;
+    if (size <= 0) return;
     if (waloff[t] == nullptr) {
         walock[t] = 199;
         allocache(&waloff[t], size, &walock[t]);
     }
     int h = kopen4load(art_files[static_cast<std::size_t>(sources[t].file)].c_str(), 0);
-    bool ok = h >= 0 && klseek(h, sources[t].offset, SEEK_SET) == sources[t].offset && kread(h, waloff[t], size) == size;
-    if (h >= 0)
-        kclose(h);
+    bool ok = h >= 0 && klseek(h, sources[t].offset, SEEK_SET) == sources[t].offset &&
+              kread(h, waloff[t], size) == size;
+    if (h >= 0) kclose(h);
     if (!ok) // the file changed under us: show the tile as blank rather than stale bytes
         std::memset(waloff[t], 0, static_cast<std::size_t>(size));
     faketimerhandler();
 }
 
 std::uint8_t* allocatepermanenttile(std::int16_t t, std::int32_t xsiz, std::int32_t ysiz) {
-    if (t < 0 || t >= MAXTILES || xsiz <= 0 || ysiz <= 0 || xsiz > 32767 || ysiz > 32767)
-        return nullptr;
+    if (t < 0 || t >= MAXTILES || xsiz <= 0 || ysiz <= 0 || xsiz > 32767 || ysiz > 32767) return nullptr;
     walock[t] = 255;
     allocache(&waloff[t], xsiz * ysiz, &walock[t]);
     std::memset(waloff[t], 0, static_cast<std::size_t>(xsiz * ysiz));

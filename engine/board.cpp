@@ -19,7 +19,9 @@ struct Board {
     std::vector<spritetype> sprites;
 };
 
-bool link_ok(std::int16_t v, std::size_t n) { return v == -1 || (v >= 0 && static_cast<std::size_t>(v) < n); }
+bool link_ok(std::int16_t v, std::size_t n) {
+    return v == -1 || (v >= 0 && static_cast<std::size_t>(v) < n);
+}
 
 // Why the board cannot be used, or an empty text.
 std::string check(const Board& b) {
@@ -32,13 +34,15 @@ std::string check(const Board& b) {
             const walltype& wl = b.walls[static_cast<std::size_t>(w)];
             if (wl.point2 < s.wallptr || wl.point2 >= s.wallptr + s.wallnum || wl.point2 == w)
                 return "wall " + std::to_string(w) + " leaves its sector's loop";
-            if (!link_ok(wl.nextwall, nw) || !link_ok(wl.nextsector, ns) || (wl.nextwall < 0) != (wl.nextsector < 0))
+            if (!link_ok(wl.nextwall, nw) || !link_ok(wl.nextsector, ns) ||
+                (wl.nextwall < 0) != (wl.nextsector < 0))
                 return "wall " + std::to_string(w) + " has a bad link";
         }
     }
     for (std::size_t i = 0; i < b.sprites.size(); ++i) {
         const spritetype& s = b.sprites[i];
-        if (s.sectnum < 0 || static_cast<std::size_t>(s.sectnum) >= ns || s.statnum < 0 || s.statnum >= MAXSTATUS)
+        if (s.sectnum < 0 || static_cast<std::size_t>(s.sectnum) >= ns || s.statnum < 0 ||
+            s.statnum >= MAXSTATUS)
             return "sprite " + std::to_string(i) + " has a bad sector or status";
     }
     if (ns == 0 || b.sect < 0 || static_cast<std::size_t>(b.sect) >= ns)
@@ -48,13 +52,11 @@ std::string check(const Board& b) {
 
 std::string parse(std::span<const std::uint8_t> bytes, Board& b) {
     engine::ByteReader r(bytes);
-    if (!r.magic("QXMAP001"))
-        return "not a map file";
+    if (!r.magic("QXMAP001")) return "not a map file";
     b.x = r.get<std::int32_t>(), b.y = r.get<std::int32_t>(), b.z = r.get<std::int32_t>();
     b.ang = r.get<std::int16_t>(), b.sect = r.get<std::int16_t>();
     std::uint16_t ns = r.get<std::uint16_t>(), nw = r.get<std::uint16_t>(), nsp = r.get<std::uint16_t>();
-    if (!r.ok())
-        return "truncated header";
+    if (!r.ok()) return "truncated header";
     if (ns > MAXSECTORS || nw > MAXWALLS || nsp > MAXSPRITES)
         return "more sectors, walls or sprites than the engine holds";
     b.sectors.resize(ns), b.walls.resize(nw), b.sprites.resize(nsp);
@@ -64,8 +66,7 @@ std::string parse(std::span<const std::uint8_t> bytes, Board& b) {
         engine::visit_wall_fields(r, w);
     for (auto& s : b.sprites)
         engine::visit_sprite_fields(r, s);
-    if (!r.ok())
-        return "truncated records";
+    if (!r.ok()) return "truncated records";
     return check(b);
 }
 
@@ -86,8 +87,7 @@ void install(const Board& b) {
 int loadboard(const char* filename, std::int32_t* daposx, std::int32_t* daposy, std::int32_t* daposz,
               std::int16_t* daang, std::int16_t* dacursectnum) {
     std::vector<std::uint8_t> bytes;
-    if (!engine::read_whole_file(filename, bytes))
-        return -1;
+    if (!engine::read_whole_file(filename, bytes)) return -1;
     faketimerhandler();
     Board b;
     std::string why = parse(bytes, b);
@@ -103,15 +103,14 @@ int loadboard(const char* filename, std::int32_t* daposx, std::int32_t* daposy, 
     return 0;
 }
 
-std::vector<std::uint8_t> engine::encode_board(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang,
-                                               std::int16_t sect) {
+std::vector<std::uint8_t> engine::encode_board(std::int32_t x, std::int32_t y, std::int32_t z,
+                                               std::int16_t ang, std::int16_t sect) {
     ByteWriter w;
     w.magic("QXMAP001");
     w.put(x), w.put(y), w.put(z), w.put(ang), w.put(sect);
     std::vector<std::int16_t> used;
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
-        if (sprite[i].statnum < MAXSTATUS)
-            used.push_back(i);
+        if (sprite[i].statnum < MAXSTATUS) used.push_back(i);
     w.put(static_cast<std::uint16_t>(numsectors)), w.put(static_cast<std::uint16_t>(numwalls));
     w.put(static_cast<std::uint16_t>(used.size()));
     for (int i = 0; i < numsectors; ++i)
@@ -127,8 +126,7 @@ int saveboard(const char* filename, const std::int32_t* daposx, const std::int32
               const std::int32_t* daposz, const std::int16_t* daang, const std::int16_t* dacursectnum) {
     std::vector<std::uint8_t> bytes = engine::encode_board(*daposx, *daposy, *daposz, *daang, *dacursectnum);
     std::FILE* f = dos::fopen(filename, "wb");
-    if (f == nullptr)
-        return -1;
+    if (f == nullptr) return -1;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok ? 0 : -1;
 }

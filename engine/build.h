@@ -151,67 +151,79 @@ std::uint8_t* allocatepermanenttile(std::int16_t tilenume, std::int32_t xsiz, st
 int qloadkvx(std::int32_t voxindex, const char* filename);
 
 // ---- Palettes and shade tables
-extern std::uint8_t palette[768];      // 6-bit red, green, blue
-extern std::int16_t numpalookups;      // shades per table
+extern std::uint8_t palette[768]; // 6-bit red, green, blue
+extern std::int16_t numpalookups; // shades per table
 extern std::uint8_t* palookup[MAXPALOOKUPS];
-extern std::uint8_t transluc[65536];   // transluc[a * 256 + b]: a over b
+extern std::uint8_t transluc[65536]; // transluc[a * 256 + b]: a over b
 // palookup[palnum][shade * 256 + c] = palookup[0][shade * 256 + remapbuf[c]], blended toward the
 // fog colour (6-bit r, g, b) as the shade deepens when any of them is not 0.
-void makepalookup(std::int32_t palnum, const std::uint8_t* remapbuf, std::int8_t r, std::int8_t g, std::int8_t b,
-                  std::uint8_t dastat);
+void makepalookup(std::int32_t palnum, const std::uint8_t* remapbuf, std::int8_t r, std::int8_t g,
+                  std::int8_t b, std::uint8_t dastat);
 
 // ---- Tables and maths
-extern std::int16_t sintable[2048]; // amplitude 16384; cos a = sintable[(a + 512) & 2047]
+extern std::int16_t sintable[2048];                   // amplitude 16384; cos a = sintable[(a + 512) & 2047]
 int getangle(std::int32_t xvect, std::int32_t yvect); // 0..2047, 0 along +x, 512 along +y
-std::int64_t ksqrt(std::int64_t num); // floor of the square root; 0 for n <= 0
+std::int64_t ksqrt(std::int64_t num);                 // floor of the square root; 0 for n <= 0
 void rotatepoint(std::int32_t xpivot, std::int32_t ypivot, std::int32_t x, std::int32_t y, std::int16_t daang,
                  std::int32_t* x2, std::int32_t* y2);
 
-constexpr std::int32_t klabs(std::int32_t a) { return a < 0 ? -a : a; }
-constexpr std::int32_t kmin(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
-constexpr std::int32_t kmax(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
+constexpr std::int32_t klabs(std::int32_t a) {
+    return a < 0 ? -a : a;
+}
+constexpr std::int32_t kmin(std::int32_t a, std::int32_t b) {
+    return a < b ? a : b;
+}
+constexpr std::int32_t kmax(std::int32_t a, std::int32_t b) {
+    return a > b ? a : b;
+}
 // Fixed point: 64-bit intermediates, results truncated to 32 bits.
 constexpr std::int32_t mulscale(std::int32_t a, std::int32_t b, int s) {
     return static_cast<std::int32_t>((static_cast<std::int64_t>(a) * b) >> s);
 }
 constexpr std::int32_t dmulscale(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, int s) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(a) * b + static_cast<std::int64_t>(c) * d) >> s);
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(a) * b + static_cast<std::int64_t>(c) * d) >>
+                                     s);
 }
-constexpr std::int32_t tmulscale(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
-                                 std::int32_t f, int s) {
-    return static_cast<std::int32_t>(
-        (static_cast<std::int64_t>(a) * b + static_cast<std::int64_t>(c) * d + static_cast<std::int64_t>(e) * f) >> s);
+constexpr std::int32_t tmulscale(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                                 std::int32_t e, std::int32_t f, int s) {
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(a) * b + static_cast<std::int64_t>(c) * d +
+                                      static_cast<std::int64_t>(e) * f) >>
+                                     s);
 }
 // a << s / b; a zero divisor gives the largest value of the quotient's sign.
 constexpr std::int32_t divscale(std::int32_t a, std::int32_t b, int s) {
-    if (b == 0)
-        return a < 0 ? INT32_MIN : INT32_MAX;
+    if (b == 0) return a < 0 ? INT32_MIN : INT32_MAX;
     return static_cast<std::int32_t>((static_cast<std::int64_t>(a) << s) / b);
 }
 // a * b / c in 64 bits; a zero divisor as divscale.
 constexpr std::int32_t scale(std::int32_t a, std::int32_t b, std::int32_t c) {
-    if (c == 0)
-        return (a < 0) != (b < 0) ? INT32_MIN : INT32_MAX;
+    if (c == 0) return (a < 0) != (b < 0) ? INT32_MIN : INT32_MAX;
     return static_cast<std::int32_t>(static_cast<std::int64_t>(a) * b / c);
 }
-#define QX_SCALE_FORMS(n)                                                                                          \
-    constexpr std::int32_t mulscale##n(std::int32_t a, std::int32_t b) { return mulscale(a, b, n); }              \
-    constexpr std::int32_t dmulscale##n(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {        \
-        return dmulscale(a, b, c, d, n);                                                                           \
-    }                                                                                                              \
-    constexpr std::int32_t divscale##n(std::int32_t a, std::int32_t b) { return divscale(a, b, n); }
-QX_SCALE_FORMS(1) QX_SCALE_FORMS(2) QX_SCALE_FORMS(3) QX_SCALE_FORMS(4) QX_SCALE_FORMS(5) QX_SCALE_FORMS(6)
-QX_SCALE_FORMS(7) QX_SCALE_FORMS(8) QX_SCALE_FORMS(9) QX_SCALE_FORMS(10) QX_SCALE_FORMS(11) QX_SCALE_FORMS(12)
-QX_SCALE_FORMS(13) QX_SCALE_FORMS(14) QX_SCALE_FORMS(15) QX_SCALE_FORMS(16) QX_SCALE_FORMS(17)
-QX_SCALE_FORMS(18) QX_SCALE_FORMS(19) QX_SCALE_FORMS(20) QX_SCALE_FORMS(21) QX_SCALE_FORMS(22)
-QX_SCALE_FORMS(23) QX_SCALE_FORMS(24) QX_SCALE_FORMS(25) QX_SCALE_FORMS(26) QX_SCALE_FORMS(27)
-QX_SCALE_FORMS(28) QX_SCALE_FORMS(29) QX_SCALE_FORMS(30) QX_SCALE_FORMS(31) QX_SCALE_FORMS(32)
+#define QX_SCALE_FORMS(n)                                                                                    \
+    constexpr std::int32_t mulscale##n(std::int32_t a, std::int32_t b) {                                     \
+        return mulscale(a, b, n);                                                                            \
+    }                                                                                                        \
+    constexpr std::int32_t dmulscale##n(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {    \
+        return dmulscale(a, b, c, d, n);                                                                     \
+    }                                                                                                        \
+    constexpr std::int32_t divscale##n(std::int32_t a, std::int32_t b) {                                     \
+        return divscale(a, b, n);                                                                            \
+    }
+QX_SCALE_FORMS(1)
+QX_SCALE_FORMS(2) QX_SCALE_FORMS(3) QX_SCALE_FORMS(4) QX_SCALE_FORMS(5) QX_SCALE_FORMS(6) QX_SCALE_FORMS(7)
+    QX_SCALE_FORMS(8) QX_SCALE_FORMS(9) QX_SCALE_FORMS(10) QX_SCALE_FORMS(11) QX_SCALE_FORMS(12)
+        QX_SCALE_FORMS(13) QX_SCALE_FORMS(14) QX_SCALE_FORMS(15) QX_SCALE_FORMS(16) QX_SCALE_FORMS(17)
+            QX_SCALE_FORMS(18) QX_SCALE_FORMS(19) QX_SCALE_FORMS(20) QX_SCALE_FORMS(21) QX_SCALE_FORMS(22)
+                QX_SCALE_FORMS(23) QX_SCALE_FORMS(24) QX_SCALE_FORMS(25) QX_SCALE_FORMS(26) QX_SCALE_FORMS(27)
+                    QX_SCALE_FORMS(28) QX_SCALE_FORMS(29) QX_SCALE_FORMS(30) QX_SCALE_FORMS(31)
+                        QX_SCALE_FORMS(32)
 #undef QX_SCALE_FORMS
 
-// ---- Geometric queries
-// Hit codes: 0x4000 + sector, 0x8000 + wall, 0xC000 + sprite. Clip masks: the low word selects the
-// wall cstat bits that block, the high word the sprite cstat bits.
-extern std::int32_t clipmoveboxtracenum; // slide passes of clipmove (3)
+    // ---- Geometric queries
+    // Hit codes: 0x4000 + sector, 0x8000 + wall, 0xC000 + sprite. Clip masks: the low word selects the
+    // wall cstat bits that block, the high word the sprite cstat bits.
+    extern std::int32_t clipmoveboxtracenum; // slide passes of clipmove (3)
 
 // Moves (x, y) by (xvect, yvect) / 16384, sliding along what blocks; the first blocker's hit code, or 0.
 int clipmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int32_t xvect,
@@ -224,7 +236,8 @@ int pushmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
 void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sectnum, std::int32_t* ceilz,
                std::int32_t* ceilhit, std::int32_t* florz, std::int32_t* florhit, std::int32_t walldist,
                std::uint32_t cliptype);
-void getzsofslope(std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t* ceilz, std::int32_t* florz);
+void getzsofslope(std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t* ceilz,
+                  std::int32_t* florz);
 std::int32_t getceilzofslope(std::int16_t sectnum, std::int32_t x, std::int32_t y);
 std::int32_t getflorzofslope(std::int16_t sectnum, std::int32_t x, std::int32_t y);
 // Tilts the plane so that it passes through (x, y, z), pivoting on the sector's first wall.
@@ -233,11 +246,12 @@ void alignflorslope(std::int16_t sectnum, std::int32_t x, std::int32_t y, std::i
 
 // Traces a ray (vz per 16384 of horizontal travel). No hit leaves *hitsect -1. Returns 0.
 int hitscan(std::int32_t xs, std::int32_t ys, std::int32_t zs, std::int16_t sectnum, std::int32_t vx,
-            std::int32_t vy, std::int32_t vz, std::int16_t* hitsect, std::int16_t* hitwall, std::int16_t* hitsprite,
-            std::int32_t* hitx, std::int32_t* hity, std::int32_t* hitz, std::uint32_t cliptype);
+            std::int32_t vy, std::int32_t vz, std::int16_t* hitsect, std::int16_t* hitwall,
+            std::int16_t* hitsprite, std::int32_t* hitx, std::int32_t* hity, std::int32_t* hitz,
+            std::uint32_t cliptype);
 // 1 when nothing but open portals lies between the two points.
-int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1, std::int32_t x2, std::int32_t y2,
-           std::int32_t z2, std::int16_t sect2);
+int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1, std::int32_t x2,
+           std::int32_t y2, std::int32_t z2, std::int16_t sect2);
 // The nearest tagged sector, wall and sprite along the angle within range (tagsearch 1 lotags,
 // 2 hitags, 3 both); -1 for each not found.
 void neartag(std::int32_t xs, std::int32_t ys, std::int32_t zs, std::int16_t sectnum, std::int16_t ange,
@@ -301,22 +315,22 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
                std::int32_t dahoriz, std::int16_t dacursectnum);
 void drawmasks();
 void rotatesprite(std::int32_t sx, std::int32_t sy, std::int32_t z, std::int16_t a, std::int16_t picnum,
-                  std::int8_t dashade, std::uint8_t dapalnum, std::uint8_t dastat, std::int32_t cx1, std::int32_t cy1,
-                  std::int32_t cx2, std::int32_t cy2);
+                  std::int8_t dashade, std::uint8_t dapalnum, std::uint8_t dastat, std::int32_t cx1,
+                  std::int32_t cy1, std::int32_t cx2, std::int32_t cy2);
 void nextpage();
 void clearview(std::int32_t dacol);
 void flushperms();
 void setviewtotile(std::int16_t tilenume, std::int32_t xsiz, std::int32_t ysiz);
 void setviewback();
 void squarerotatetile(std::int16_t tilenume);
-void preparemirror(std::int32_t dax, std::int32_t day, std::int32_t daz, std::int16_t daang, std::int32_t dahoriz,
-                   std::int16_t dawall, std::int16_t dasector, std::int32_t* tposx, std::int32_t* tposy,
-                   std::int16_t* tang);
+void preparemirror(std::int32_t dax, std::int32_t day, std::int32_t daz, std::int16_t daang,
+                   std::int32_t dahoriz, std::int16_t dawall, std::int16_t dasector, std::int32_t* tposx,
+                   std::int32_t* tposy, std::int16_t* tang);
 void completemirror();
 void drawmapview(std::int32_t dax, std::int32_t day, std::int32_t zoome, std::int16_t ang);
 void drawline256(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint8_t col);
-void printext256(std::int32_t xpos, std::int32_t ypos, std::int16_t col, std::int16_t backcol, const char* name,
-                 std::uint8_t fontsize);
+void printext256(std::int32_t xpos, std::int32_t ypos, std::int16_t col, std::int16_t backcol,
+                 const char* name, std::uint8_t fontsize);
 void setbrightness(std::uint8_t dabrightness, const std::uint8_t* dapal);
 // entries: count 4-byte {blue, green, red, 0} with 6-bit values
 void VBE_setPalette(std::int32_t start, std::int32_t num, const std::uint8_t* dapal);

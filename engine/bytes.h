@@ -18,8 +18,7 @@ class ByteReader {
     // Reads an integer of its own width; a read past the end yields 0 and fails the reader.
     template <class T> T get() {
         static_assert(std::is_integral_v<T>);
-        if (!need(sizeof(T)))
-            return 0;
+        if (!need(sizeof(T))) return 0;
         std::make_unsigned_t<T> v = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i)
             v = static_cast<decltype(v)>(v | static_cast<decltype(v)>(bytes_[pos_ + i]) << (8 * i));
@@ -28,15 +27,13 @@ class ByteReader {
     }
     template <class T> void field(T& value) { value = get<T>(); }
     bool bytes(void* into, std::size_t n) {
-        if (!need(n))
-            return false;
+        if (!need(n)) return false;
         std::memcpy(into, bytes_.data() + pos_, n);
         pos_ += n;
         return true;
     }
     bool magic(std::string_view m) {
-        if (!need(m.size()) || std::memcmp(bytes_.data() + pos_, m.data(), m.size()) != 0)
-            return ok_ = false;
+        if (!need(m.size()) || std::memcmp(bytes_.data() + pos_, m.data(), m.size()) != 0) return ok_ = false;
         pos_ += m.size();
         return true;
     }
@@ -45,8 +42,7 @@ class ByteReader {
 
   private:
     bool need(std::size_t n) {
-        if (!ok_ || n > bytes_.size() - pos_)
-            return ok_ = false;
+        if (!ok_ || n > bytes_.size() - pos_) return ok_ = false;
         return true;
     }
     std::span<const std::uint8_t> bytes_;

@@ -56,10 +56,15 @@ void* allocache_slot(void* handle, void (*clear)(void*), std::int32_t size, std:
         std::fprintf(stderr, "Cache space all locked up: %d bytes wanted\n", static_cast<int>(size));
         pc::exit_program(1);
     }
-    blocks.push_back({std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(n)), n, handle, clear, lockbyte});
+    blocks.push_back(
+        {std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(n)), n, handle, clear, lockbyte});
     used += n;
     return blocks.back().bytes.get();
 }
 
-void engine::set_cache_size(std::int64_t bytes) { budget = std::max<std::int64_t>(bytes, 1); }
-std::int64_t engine::cache_used() { return used; }
+void engine::set_cache_size(std::int64_t bytes) {
+    budget = std::max<std::int64_t>(bytes, 1);
+}
+std::int64_t engine::cache_used() {
+    return used;
+}

@@ -17,7 +17,9 @@ struct Pt {
     std::int64_t x, y;
 };
 
-std::int64_t cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+std::int64_t cross(Pt o, Pt a, Pt b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 struct Shape {
     std::vector<Pt> hull; // counter-clockwise (cross > 0 inside)
@@ -66,8 +68,7 @@ bool earlier(std::int64_t n1, std::int64_t d1, std::int64_t n2, std::int64_t d2)
 
 // Where the move p -> p + d enters the hull (Cyrus-Beck), when it does from outside or its edge.
 void trace_hull(const Shape& s, Pt p, Pt d, Hit& best) {
-    if (s.hull.size() < 3)
-        return;
+    if (s.hull.size() < 3) return;
     std::int64_t en = 0, ed = 1, xn = 1, xd = 1;
     int entry = -1;
     bool outside = false;
@@ -76,40 +77,36 @@ void trace_hull(const Shape& s, Pt p, Pt d, Hit& best) {
         std::int64_t f0 = cross(a, b, p), fd = (b.x - a.x) * d.y - (b.y - a.y) * d.x;
         outside |= f0 <= 0;
         if (fd == 0) {
-            if (f0 < 0)
-                return;
+            if (f0 < 0) return;
             continue;
         }
         std::int64_t n = -f0, dd = fd;
-        if (dd < 0)
-            n = -n, dd = -dd;
+        if (dd < 0) n = -n, dd = -dd;
         if (fd > 0) {
-            if (entry < 0 || earlier(en, ed, n, dd))
-                en = n, ed = dd, entry = static_cast<int>(i);
+            if (entry < 0 || earlier(en, ed, n, dd)) en = n, ed = dd, entry = static_cast<int>(i);
         } else if (earlier(n, dd, xn, xd)) {
             xn = n, xd = dd;
         }
     }
-    if (!outside || entry < 0 || en < 0 || en > ed || earlier(xn, xd, en, ed))
-        return;
-    if (best.found && !earlier(en, ed, best.num, best.den))
-        return;
-    best = {true, en, ed, s.hull[static_cast<std::size_t>(entry)],
-            s.hull[(static_cast<std::size_t>(entry) + 1) % s.hull.size()], s.code};
+    if (!outside || entry < 0 || en < 0 || en > ed || earlier(xn, xd, en, ed)) return;
+    if (best.found && !earlier(en, ed, best.num, best.den)) return;
+    best = {true,
+            en,
+            ed,
+            s.hull[static_cast<std::size_t>(entry)],
+            s.hull[(static_cast<std::size_t>(entry) + 1) % s.hull.size()],
+            s.code};
 }
 
 // A crossing of a wall's own line from its front.
 void trace_line(const Shape& s, Pt p, Pt d, Hit& best) {
     Pt a = s.lb, b = s.la; // reversed: solid on the left
     std::int64_t f0 = cross(a, b, p), f1 = cross(a, b, {p.x + d.x, p.y + d.y});
-    if (f0 > 0 || f1 <= 0)
-        return;
-    std::int64_t den = (b.x - a.x) * d.y - (b.y - a.y) * d.x; // > 0 here
+    if (f0 > 0 || f1 <= 0) return;
+    std::int64_t den = (b.x - a.x) * d.y - (b.y - a.y) * d.x;                         // > 0 here
     i128 u = static_cast<i128>(p.x - a.x) * d.y - static_cast<i128>(p.y - a.y) * d.x; // position on the wall
-    if (u < 0 || u > den)
-        return;
-    if (best.found && !earlier(-f0, den, best.num, best.den))
-        return;
+    if (u < 0 || u > den) return;
+    if (best.found && !earlier(-f0, den, best.num, best.den)) return;
     best = {true, -f0, den, a, b, s.code, true};
 }
 
@@ -117,20 +114,18 @@ void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32
                        std::int32_t ceildist, std::int32_t flordist, std::uint32_t spritemask) {
     for (std::int16_t i = headspritesect[sect]; i >= 0; i = nextspritesect[i]) {
         const spritetype& s = sprite[i];
-        if ((s.cstat & spritemask) == 0)
-            continue;
+        if ((s.cstat & spritemask) == 0) continue;
         std::int32_t code = 0xC000 + i;
         if ((s.cstat & 0x30) == 0x20) {
-            if (z <= s.z - flordist || z >= s.z + ceildist)
-                continue;
+            if (z <= s.z - flordist || z >= s.z + ceildist) continue;
             std::int32_t rx[4], ry[4];
             engine::floor_sprite_corners(s, rx, ry);
-            shapes.push_back({grown({{rx[0], ry[0]}, {rx[1], ry[1]}, {rx[2], ry[2]}, {rx[3], ry[3]}}, walldist), code});
+            shapes.push_back(
+                {grown({{rx[0], ry[0]}, {rx[1], ry[1]}, {rx[2], ry[2]}, {rx[3], ry[3]}}, walldist), code});
             continue;
         }
         std::int32_t bottom = engine::sprite_bottom(s), top = bottom - engine::sprite_height(s);
-        if (z <= top - flordist || z >= bottom + ceildist)
-            continue;
+        if (z <= top - flordist || z >= bottom + ceildist) continue;
         if ((s.cstat & 0x30) == 0x10) {
             std::int32_t x1, y1, x2, y2;
             engine::wall_sprite_ends(s, &x1, &y1, &x2, &y2);
@@ -141,9 +136,9 @@ void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32
     }
 }
 
-std::vector<Shape> gather(engine::SectorList& sectors, const engine::Box& box, std::int32_t x,
-                          std::int32_t y, std::int32_t z, std::int32_t walldist, std::int32_t ceildist,
-                          std::int32_t flordist, std::uint32_t cliptype) {
+std::vector<Shape> gather(engine::SectorList& sectors, const engine::Box& box, std::int32_t x, std::int32_t y,
+                          std::int32_t z, std::int32_t walldist, std::int32_t ceildist, std::int32_t flordist,
+                          std::uint32_t cliptype) {
     std::vector<Shape> shapes;
     for (std::size_t k = 0; k < sectors.list.size(); ++k) {
         std::int16_t sect = sectors.list[k];
@@ -151,8 +146,7 @@ std::vector<Shape> gather(engine::SectorList& sectors, const engine::Box& box, s
         for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
             const walltype& a = wall[w];
             const walltype& b = wall[a.point2];
-            if (!box.touches(a, b))
-                continue;
+            if (!box.touches(a, b)) continue;
             std::int32_t nx, ny;
             engine::nearest_on_wall(w, x, y, &nx, &ny);
             if (!engine::wall_blocks(sect, w, nx, ny, z, ceildist, flordist, cliptype)) {
@@ -171,13 +165,14 @@ Hit trace(const std::vector<Shape>& shapes, Pt p, Pt d) {
     Hit best;
     for (const Shape& s : shapes) {
         trace_hull(s, p, d, best);
-        if (s.has_line)
-            trace_line(s, p, d, best);
+        if (s.has_line) trace_line(s, p, d, best);
     }
     return best;
 }
 
-std::int64_t sign(std::int64_t v) { return (v > 0) - (v < 0); }
+std::int64_t sign(std::int64_t v) {
+    return (v > 0) - (v < 0);
+}
 
 // The point of the hit, stepped back toward p until it is not on the solid side of the edge.
 Pt hit_point(const Hit& h, Pt p, Pt d) {
@@ -189,12 +184,11 @@ Pt hit_point(const Hit& h, Pt p, Pt d) {
     return solid(q) ? p : q;
 }
 
-std::int16_t final_sector(std::int16_t old, const engine::SectorList& reached, std::int32_t x, std::int32_t y) {
-    if (inside(x, y, old) == 1)
-        return old;
+std::int16_t final_sector(std::int16_t old, const engine::SectorList& reached, std::int32_t x,
+                          std::int32_t y) {
+    if (inside(x, y, old) == 1) return old;
     for (std::int16_t s : reached.list)
-        if (inside(x, y, s) == 1)
-            return s;
+        if (inside(x, y, s) == 1) return s;
     std::int16_t s = old;
     updatesector(x, y, &s);
     return s;
@@ -205,12 +199,12 @@ std::int16_t final_sector(std::int16_t old, const engine::SectorList& reached, s
 int clipmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int32_t xvect,
              std::int32_t yvect, std::int32_t walldist, std::int32_t ceildist, std::int32_t flordist,
              std::uint32_t cliptype) {
-    if ((xvect | yvect) == 0 || *sectnum < 0 || *sectnum >= numsectors)
-        return 0;
-    Pt p{*x, *y}, goal{*x + static_cast<std::int64_t>(xvect >> 14), *y + static_cast<std::int64_t>(yvect >> 14)};
+    if ((xvect | yvect) == 0 || *sectnum < 0 || *sectnum >= numsectors) return 0;
+    Pt p{*x, *y},
+        goal{*x + static_cast<std::int64_t>(xvect >> 14), *y + static_cast<std::int64_t>(yvect >> 14)};
     std::int64_t reach = walldist + 1 + 4 * 255;
-    engine::Box box{std::min(p.x, goal.x) - reach, std::min(p.y, goal.y) - reach, std::max(p.x, goal.x) + reach,
-                    std::max(p.y, goal.y) + reach};
+    engine::Box box{std::min(p.x, goal.x) - reach, std::min(p.y, goal.y) - reach,
+                    std::max(p.x, goal.x) + reach, std::max(p.y, goal.y) + reach};
     engine::SectorList sectors(*sectnum);
     std::vector<Shape> shapes = gather(sectors, box, *x, *y, *z, walldist, ceildist, flordist, cliptype);
 
@@ -223,20 +217,19 @@ int clipmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
             p = goal;
             break;
         }
-        if (hits.empty())
-            result = h.code;
+        if (hits.empty()) result = h.code;
         p = hit_point(h, p, d);
         // Slide: what is left of the move, along the edge met.
         Pt e{h.b.x - h.a.x, h.b.y - h.a.y};
         i128 len2 = static_cast<i128>(e.x) * e.x + static_cast<i128>(e.y) * e.y;
         i128 dot = static_cast<i128>(goal.x - p.x) * e.x + static_cast<i128>(goal.y - p.y) * e.y;
-        goal = {p.x + static_cast<std::int64_t>(e.x * dot / len2), p.y + static_cast<std::int64_t>(e.y * dot / len2)};
+        goal = {p.x + static_cast<std::int64_t>(e.x * dot / len2),
+                p.y + static_cast<std::int64_t>(e.y * dot / len2)};
         for (int i = 0; i < 4 && cross(h.a, h.b, goal) > 0; ++i)
             goal = {goal.x + sign(e.y), goal.y - sign(e.x)};
         // In a corner the slide would run into an edge met before: stop there.
         for (const Hit& old : hits)
-            if (cross(old.a, old.b, goal) > 0 && cross(old.a, old.b, p) <= 0)
-                goal = p;
+            if (cross(old.a, old.b, goal) > 0 && cross(old.a, old.b, p) <= 0) goal = p;
         hits.push_back(h);
     }
     *x = static_cast<std::int32_t>(p.x), *y = static_cast<std::int32_t>(p.y);

@@ -20,16 +20,15 @@ void nearest_on_wall(int w, std::int32_t x, std::int32_t y, std::int32_t* nx, st
 
 // True when the wall stops a body at height z (ceildist above, flordist below) at (x, y): a wall
 // without a sector behind, one whose cstat meets the mask, or a step or lintel outside the band.
-bool wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ceildist,
-                 std::int32_t flordist, std::uint32_t cliptype);
+bool wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t y, std::int32_t z,
+                 std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype);
 
 // A list of sectors without repeats, in the order they were reached.
 class SectorList {
   public:
     explicit SectorList(std::int16_t first) { add(first); }
     void add(std::int16_t s) {
-        if (s < 0 || s >= numsectors || (seen_[s >> 3] & (1 << (s & 7))))
-            return;
+        if (s < 0 || s >= numsectors || (seen_[s >> 3] & (1 << (s & 7)))) return;
         seen_[s >> 3] |= static_cast<std::uint8_t>(1 << (s & 7));
         list.push_back(s);
     }

@@ -42,15 +42,13 @@ bool unpack(const std::vector<std::uint8_t>& in, std::uint8_t* out, std::size_t 
         std::size_t code = in[i++];
         if (code < 128) {
             std::size_t k = code + 1;
-            if (i + k > in.size() || o + k > n)
-                return false;
+            if (i + k > in.size() || o + k > n) return false;
             std::copy(in.begin() + static_cast<long>(i), in.begin() + static_cast<long>(i + k), out + o);
             i += k;
             o += k;
         } else {
             std::size_t k = code - 125;
-            if (i >= in.size() || o + k > n)
-                return false;
+            if (i >= in.size() || o + k > n) return false;
             std::fill(out + o, out + o + k, in[i++]);
             o += k;
         }
@@ -59,18 +57,16 @@ bool unpack(const std::vector<std::uint8_t>& in, std::uint8_t* out, std::size_t 
 }
 
 // Reads one block through read(buffer, length) -> bytes read.
-template <class Read> std::size_t read_block(void* buffer, std::size_t dasizeof, std::size_t count, Read read) {
+template <class Read>
+std::size_t read_block(void* buffer, std::size_t dasizeof, std::size_t count, Read read) {
     std::uint8_t head[12];
-    if (read(head, 12) != 12)
-        return 0;
+    if (read(head, 12) != 12) return 0;
     engine::ByteReader r(head);
     std::uint32_t size = r.get<std::uint32_t>(), n = r.get<std::uint32_t>(), packed = r.get<std::uint32_t>();
     std::size_t total = dasizeof * count;
-    if (size != dasizeof || n != count || packed > 2 * total + 16)
-        return 0;
+    if (size != dasizeof || n != count || packed > 2 * total + 16) return 0;
     std::vector<std::uint8_t> in(packed);
-    if (packed != 0 && read(in.data(), packed) != packed)
-        return 0;
+    if (packed != 0 && read(in.data(), packed) != packed) return 0;
     return unpack(in, static_cast<std::uint8_t*>(buffer), total) ? count : 0;
 }
 

@@ -21,14 +21,15 @@ std::int64_t cache_used();
 struct VoxelModel {
     std::int32_t xsiz = 0, ysiz = 0, zsiz = 0;
     std::int32_t xpivot = 0, ypivot = 0, zpivot = 0; // in 1/256 voxel
-    std::vector<std::uint8_t> voxels;               // [x][y][z], 255 empty
+    std::vector<std::uint8_t> voxels;                // [x][y][z], 255 empty
 };
 const VoxelModel* voxel_model(std::int32_t slot); // null when the slot is empty
 
 // Sprite extents shared by the queries and the renderer.
-std::int32_t sprite_height(const spritetype& s);    // tilesizy x yrepeat x 4
-std::int32_t sprite_bottom(const spritetype& s);    // lowest point (largest z)
-void wall_sprite_ends(const spritetype& s, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2);
+std::int32_t sprite_height(const spritetype& s); // tilesizy x yrepeat x 4
+std::int32_t sprite_bottom(const spritetype& s); // lowest point (largest z)
+void wall_sprite_ends(const spritetype& s, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2,
+                      std::int32_t* y2);
 void floor_sprite_corners(const spritetype& s, std::int32_t rx[4], std::int32_t ry[4]);
 bool inside_corners(std::int32_t x, std::int32_t y, const std::int32_t rx[4], const std::int32_t ry[4]);
 
@@ -52,8 +53,8 @@ struct ArtTile {
 };
 std::vector<std::uint8_t> encode_art(std::int32_t first, const std::vector<ArtTile>& tiles);
 // palette 768 bytes; shades numpalookups * 256; translucency 65536
-std::vector<std::uint8_t> encode_palette(const std::uint8_t* pal, std::int16_t shades, const std::uint8_t* shade_table,
-                                         const std::uint8_t* translucency);
+std::vector<std::uint8_t> encode_palette(const std::uint8_t* pal, std::int16_t shades,
+                                         const std::uint8_t* shade_table, const std::uint8_t* translucency);
 std::vector<std::uint8_t> encode_voxel(const VoxelModel& model);
 
 } // namespace engine

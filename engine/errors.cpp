@@ -7,7 +7,9 @@ namespace {
 std::string last;
 }
 
-const std::string& engine::last_error() { return last; }
+const std::string& engine::last_error() {
+    return last;
+}
 
 void engine::report_error(const std::string& file, const std::string& what) {
     last = file + ": " + what;

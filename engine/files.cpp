@@ -48,7 +48,8 @@ std::string upper(std::string_view s) {
 // Reads the directory and checks it against the group's length.
 bool read_directory(const char* filename, int handle, Group& g) {
     long length = dos::filelength(handle);
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<long>(std::max<long>(length, 0), 1 << 22)));
+    std::vector<std::uint8_t> head(
+        static_cast<std::size_t>(std::min<long>(std::max<long>(length, 0), 1 << 22)));
     if (dos::read(handle, head.data(), head.size()) != static_cast<long>(head.size())) {
         engine::report_error(filename, "cannot read the group directory");
         return false;
@@ -63,8 +64,7 @@ bool read_directory(const char* filename, int handle, Group& g) {
     for (std::uint32_t i = 0; r.ok() && i < count; ++i) {
         std::uint8_t n = r.get<std::uint8_t>();
         char name[256];
-        if (n == 0 || !r.bytes(name, n))
-            break;
+        if (n == 0 || !r.bytes(name, n)) break;
         entries.push_back({upper(std::string_view(name, n)), 0, r.get<std::int32_t>()});
     }
     if (!r.ok() || entries.size() != count) {
@@ -86,14 +86,12 @@ bool read_directory(const char* filename, int handle, Group& g) {
 
 int free_slot() {
     for (int i = 0; i < MAXOPENFILES; ++i)
-        if (!files[i].used)
-            return i;
+        if (!files[i].used) return i;
     return -1;
 }
 
 OpenFile* file_of(int handle) {
-    if (handle < 0 || handle >= MAXOPENFILES || !files[handle].used)
-        return nullptr;
+    if (handle < 0 || handle >= MAXOPENFILES || !files[handle].used) return nullptr;
     return &files[handle];
 }
 
@@ -110,11 +108,9 @@ int open_in_groups(const std::string& name, int slot) {
 } // namespace
 
 int initgroupfile(const char* filename) {
-    if (groups.size() >= MAXGROUPFILES)
-        return -1;
+    if (groups.size() >= MAXGROUPFILES) return -1;
     int handle = dos::open(filename, O_RDONLY | O_BINARY);
-    if (handle < 0)
-        return -1;
+    if (handle < 0) return -1;
     Group g;
     g.handle = handle;
     if (!read_directory(filename, handle, g)) {
@@ -127,8 +123,7 @@ int initgroupfile(const char* filename) {
 
 void uninitgroupfile() {
     for (OpenFile& f : files)
-        if (f.used && f.in_group)
-            f = OpenFile{};
+        if (f.used && f.in_group) f = OpenFile{};
     for (Group& g : groups)
         dos::close(g.handle);
     groups.clear();
@@ -136,13 +131,13 @@ void uninitgroupfile() {
 
 int kopen4load(const char* filename, int searchfirst) {
     int slot = free_slot();
-    if (slot < 0 || filename == nullptr)
-        return -1;
+    if (slot < 0 || filename == nullptr) return -1;
     if (searchfirst == 0) {
         int h = dos::open(filename, O_RDONLY | O_BINARY);
         if (h >= 0) {
             long size = dos::filelength(h);
-            files[slot] = {true, h, false, 0, static_cast<std::int32_t>(std::clamp<long>(size, 0, INT32_MAX)), 0};
+            files[slot] = {true, h, false, 0, static_cast<std::int32_t>(std::clamp<long>(size, 0, INT32_MAX)),
+                           0};
             return slot;
         }
     }
@@ -151,24 +146,19 @@ int kopen4load(const char* filename, int searchfirst) {
 
 std::int32_t kread(int handle, void* buffer, std::int32_t length) {
     OpenFile* f = file_of(handle);
-    if (f == nullptr || length <= 0)
-        return 0;
+    if (f == nullptr || length <= 0) return 0;
     std::int32_t n = std::min(length, f->size - f->pos);
-    if (n <= 0)
-        return 0;
-    if (dos::lseek(f->dos_handle, static_cast<long>(f->start + f->pos), SEEK_SET) < 0)
-        return 0;
+    if (n <= 0) return 0;
+    if (dos::lseek(f->dos_handle, static_cast<long>(f->start + f->pos), SEEK_SET) < 0) return 0;
     long got = dos::read(f->dos_handle, buffer, static_cast<unsigned long>(n));
-    if (got <= 0)
-        return 0;
+    if (got <= 0) return 0;
     f->pos += static_cast<std::int32_t>(got);
     return static_cast<std::int32_t>(got);
 }
 
 std::int32_t klseek(int handle, std::int32_t offset, int whence) {
     OpenFile* f = file_of(handle);
-    if (f == nullptr)
-        return -1;
+    if (f == nullptr) return -1;
     std::int64_t base = whence == SEEK_CUR ? f->pos : whence == SEEK_END ? f->size : 0;
     f->pos = static_cast<std::int32_t>(std::clamp<std::int64_t>(base + offset, 0, f->size));
     return f->pos;
@@ -186,17 +176,14 @@ std::int32_t ktell(int handle) {
 
 void kclose(int handle) {
     OpenFile* f = file_of(handle);
-    if (f == nullptr)
-        return;
-    if (!f->in_group)
-        dos::close(f->dos_handle);
+    if (f == nullptr) return;
+    if (!f->in_group) dos::close(f->dos_handle);
     *f = OpenFile{};
 }
 
 bool engine::read_whole_file(const char* name, std::vector<std::uint8_t>& out) {
     int h = kopen4load(name, 0);
-    if (h < 0)
-        return false;
+    if (h < 0) return false;
     out.resize(static_cast<std::size_t>(kfilelength(h)));
     std::int32_t got = out.empty() ? 0 : kread(h, out.data(), static_cast<std::int32_t>(out.size()));
     out.resize(static_cast<std::size_t>(got));

@@ -63,8 +63,7 @@ int first_octant(std::int64_t x, std::int64_t y) {
 
 int getangle(std::int32_t xvect, std::int32_t yvect) {
     std::int64_t x = xvect, y = yvect;
-    if (x == 0 && y == 0)
-        return 0;
+    if (x == 0 && y == 0) return 0;
     int turn = 0; // rotate into x > 0, y >= 0 by quarter turns
     while (!(x > 0 && y >= 0)) {
         std::int64_t t = x;
@@ -77,8 +76,7 @@ int getangle(std::int32_t xvect, std::int32_t yvect) {
 }
 
 std::int64_t ksqrt(std::int64_t num) {
-    if (num <= 0)
-        return 0;
+    if (num <= 0) return 0;
     std::uint64_t n = static_cast<std::uint64_t>(num), root = 0;
     std::uint64_t bit = 1ULL << 62;
     while (bit > n)

@@ -29,14 +29,11 @@ void default_tables() {
 bool read_palette_file(const std::vector<std::uint8_t>& bytes) {
     engine::ByteReader r(bytes);
     std::uint8_t pal[768];
-    if (!r.magic("QXPAL001") || !r.bytes(pal, 768))
-        return false;
+    if (!r.magic("QXPAL001") || !r.bytes(pal, 768)) return false;
     std::int16_t shades = r.get<std::int16_t>();
-    if (!r.ok() || shades < 1 || shades > 64)
-        return false;
+    if (!r.ok() || shades < 1 || shades > 64) return false;
     std::vector<std::uint8_t> shade(static_cast<std::size_t>(shades) * 256);
-    if (!r.bytes(shade.data(), shade.size()) || !r.bytes(transluc, sizeof(transluc)))
-        return false;
+    if (!r.bytes(shade.data(), shade.size()) || !r.bytes(transluc, sizeof(transluc))) return false;
     std::copy(pal, pal + 768, palette);
     numpalookups = shades;
     tables[0] = std::move(shade);
@@ -48,8 +45,7 @@ int nearest_colour(int r, int g, int b) {
     for (int c = 0; c < 256; ++c) {
         int dr = palette[c * 3] - r, dg = palette[c * 3 + 1] - g, db = palette[c * 3 + 2] - b;
         int d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
-        if (d < best_d)
-            best_d = d, best = c;
+        if (d < best_d) best_d = d, best = c;
     }
     return best;
 }
@@ -68,7 +64,9 @@ int initengine() {
         default_tables();
     }
     for (int i = 0; i < MAXPALOOKUPS; ++i)
-        palookup[i] = tables[static_cast<std::size_t>(i)].empty() ? nullptr : tables[static_cast<std::size_t>(i)].data();
+        palookup[i] = tables[static_cast<std::size_t>(i)].empty()
+                          ? nullptr
+                          : tables[static_cast<std::size_t>(i)].data();
     return 0;
 }
 
@@ -79,10 +77,9 @@ void uninitengine() {
         p = nullptr;
 }
 
-void makepalookup(std::int32_t palnum, const std::uint8_t* remapbuf, std::int8_t r, std::int8_t g, std::int8_t b,
-                  std::uint8_t) {
-    if (palnum < 0 || palnum >= MAXPALOOKUPS || remapbuf == nullptr || palookup[0] == nullptr)
-        return;
+void makepalookup(std::int32_t palnum, const std::uint8_t* remapbuf, std::int8_t r, std::int8_t g,
+                  std::int8_t b, std::uint8_t) {
+    if (palnum < 0 || palnum >= MAXPALOOKUPS || remapbuf == nullptr || palookup[0] == nullptr) return;
     const std::size_t n = static_cast<std::size_t>(numpalookups) * 256;
     std::vector<std::uint8_t> table(n);
     const std::uint8_t* base = palookup[0];
@@ -91,8 +88,9 @@ void makepalookup(std::int32_t palnum, const std::uint8_t* remapbuf, std::int8_t
             int from = base[s * 256 + remapbuf[c]];
             if (r != 0 || g != 0 || b != 0) { // blend toward the fog as the shade deepens
                 const std::uint8_t* p = &palette[remapbuf[c] * 3];
-                from = nearest_colour(p[0] + (r - p[0]) * s / numpalookups, p[1] + (g - p[1]) * s / numpalookups,
-                                      p[2] + (b - p[2]) * s / numpalookups);
+                from =
+                    nearest_colour(p[0] + (r - p[0]) * s / numpalookups, p[1] + (g - p[1]) * s / numpalookups,
+                                   p[2] + (b - p[2]) * s / numpalookups);
             }
             table[static_cast<std::size_t>(s * 256 + c)] = static_cast<std::uint8_t>(from);
         }
@@ -101,7 +99,8 @@ void makepalookup(std::int32_t palnum, const std::uint8_t* remapbuf, std::int8_t
 }
 
 std::vector<std::uint8_t> engine::encode_palette(const std::uint8_t* pal, std::int16_t shades,
-                                                 const std::uint8_t* shade_table, const std::uint8_t* translucency) {
+                                                 const std::uint8_t* shade_table,
+                                                 const std::uint8_t* translucency) {
     ByteWriter w;
     w.magic("QXPAL001");
     w.bytes(pal, 768);

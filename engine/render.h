@@ -6,9 +6,9 @@
 //            texels); texel y = z distance from the alignment height x yrepeat / 1024 + ypanning x
 //            height / 256. One-sided walls align their top to the ceiling (cstat 0x4: their bottom to
 //            the floor), upper walls to the next ceiling and lower walls to the next floor (0x4: both
-//            to the own ceiling); masked walls to the lower ceiling (0x4: bottom to the higher floor). cstat 0x2 takes a lower wall's
-//            texture from the next wall, 0x8 flips x, 0x100 flips y, 0x80 draws a masked wall
-//            translucent and 0x200 with the other translucency.
+//            to the own ceiling); masked walls to the lower ceiling (0x4: bottom to the higher floor). cstat
+//            0x2 takes a lower wall's texture from the next wall, 0x8 flips x, 0x100 flips y, 0x80 draws a
+//            masked wall translucent and 0x200 with the other translucency.
 //   planes   a texel is 16 map units (stat 0x8: 8); 0x4 swaps x and y, 0x10 flips x, 0x20 flips y,
 //            0x40 aligns to the first wall; panning 256 is a whole tile.
 //   sky      each tile of the sky covers a quarter turn; tile i of the turn is picnum + pskyoff[i &
@@ -62,12 +62,12 @@ struct View {
     std::int64_t x = 0, y = 0;
     std::int32_t z = 0;
     std::int32_t ang = 0;
-    std::int32_t cosang = 16384, sinang = 0; // amplitude 16384
+    std::int32_t cosang = 16384, sinang = 0;         // amplitude 16384
     std::int32_t x1 = 0, y1 = 0, x2 = 319, y2 = 199; // window, inclusive
     std::int32_t width = 320, height = 200;
-    std::int64_t horizon16 = 0;  // absolute screen row of the eye level, 16.16
-    std::int64_t yfocus16 = 0;   // vertical focal length in pixels, 16.16
-    std::int64_t kd = 0;         // a column's ray: side / depth = kn(x) / kd
+    std::int64_t horizon16 = 0; // absolute screen row of the eye level, 16.16
+    std::int64_t yfocus16 = 0;  // vertical focal length in pixels, 16.16
+    std::int64_t kd = 0;        // a column's ray: side / depth = kn(x) / kd
     std::int16_t sector = -1;
 };
 extern View view;
@@ -112,8 +112,8 @@ void clip_at(std::int32_t column, std::int64_t depth, std::int32_t* top, std::in
 // A masked wall seen by drawrooms, drawn by drawmasks.
 struct MaskedWall {
     std::int16_t wallnum, sectnum;
-    std::int32_t x1, x2; // window columns, inclusive
-    std::int64_t depth;  // at its middle column
+    std::int32_t x1, x2;                   // window columns, inclusive
+    std::int64_t depth;                    // at its middle column
     std::vector<std::int16_t> top, bottom; // open rows per column
 };
 extern std::vector<MaskedWall> masked_walls;
@@ -134,7 +134,8 @@ struct PlaneColumn {
     bool ceiling;
 };
 void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32_t y1, std::int32_t y2);
-void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2);
+void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1,
+                     std::int32_t y2);
 void begin_plane_frame();
 // Level planes go in runs of rows drawn at the end of the pass; sloped ones go column by column.
 bool is_flat(const sectortype& s, bool ceiling);

@@ -19,7 +19,8 @@ constexpr std::int64_t far_depth16 = std::int64_t{1} << 36;
 std::int64_t angle_of_slope(std::int64_t kn, std::int64_t kd) {
     std::int64_t a = kn < 0 ? -kn : kn;
     auto above = [&](int t) { // tan(t) > a / kd
-        return static_cast<__int128>(sintable[t]) * kd > static_cast<__int128>(a) * sintable[(t + 512) & 2047];
+        return static_cast<__int128>(sintable[t]) * kd >
+               static_cast<__int128>(a) * sintable[(t + 512) & 2047];
     };
     int lo = 0, hi = 511;
     while (lo < hi) {
@@ -30,8 +31,10 @@ std::int64_t angle_of_slope(std::int64_t kn, std::int64_t kd) {
             lo = mid;
     }
     // Linear between lo and lo + 1: solve a cos - kd sin for the crossing.
-    __int128 f0 = static_cast<__int128>(a) * sintable[(lo + 512) & 2047] - static_cast<__int128>(kd) * sintable[lo];
-    __int128 f1 = static_cast<__int128>(a) * sintable[(lo + 513) & 2047] - static_cast<__int128>(kd) * sintable[lo + 1];
+    __int128 f0 =
+        static_cast<__int128>(a) * sintable[(lo + 512) & 2047] - static_cast<__int128>(kd) * sintable[lo];
+    __int128 f1 =
+        static_cast<__int128>(a) * sintable[(lo + 513) & 2047] - static_cast<__int128>(kd) * sintable[lo + 1];
     std::int64_t frac = (f0 > 0 && f0 != f1) ? static_cast<std::int64_t>(f0 * 65536 / (f0 - f1)) : 0;
     std::int64_t angle = (static_cast<std::int64_t>(lo) << 16) + std::clamp<std::int64_t>(frac, 0, 65535);
     return kn < 0 ? -angle : angle;
@@ -49,8 +52,7 @@ template <class Index> void column_loop(std::uint8_t* d, std::int32_t n, const C
         break;
     case 1:
         for (; n > 0; --n, d += pitch, v += s.step16)
-            if (std::uint8_t c = tex[index(v)]; c != 255)
-                *d = shade[c];
+            if (std::uint8_t c = tex[index(v)]; c != 255) *d = shade[c];
         break;
     default:
         for (; n > 0; --n, d += pitch, v += s.step16)
@@ -86,15 +88,15 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
         std::swap(ax, bx);
         std::swap(ay, by);
     }
-    if (stat & 16)
-        ax = -ax, ay = -ay;
-    if (stat & 32)
-        bx = -bx, by = -by;
+    if (stat & 16) ax = -ax, ay = -ay;
+    if (stat & 32) bx = -bx, by = -by;
     PlaneSetup p{};
     std::int64_t rx = ray_x24[column], ry = ray_y24[column];
     std::int64_t cx = view.x - ox, cy = view.y - oy;
-    std::int64_t upan = static_cast<std::int64_t>(ceiling ? s.ceilingxpanning : s.floorxpanning) * tile.xsiz << 8;
-    std::int64_t vpan = static_cast<std::int64_t>(ceiling ? s.ceilingypanning : s.floorypanning) * tile.ysiz << 8;
+    std::int64_t upan = static_cast<std::int64_t>(ceiling ? s.ceilingxpanning : s.floorxpanning) * tile.xsiz
+                        << 8;
+    std::int64_t vpan = static_cast<std::int64_t>(ceiling ? s.ceilingypanning : s.floorypanning) * tile.ysiz
+                        << 8;
     p.u_cam16 = ((cx * ax + cy * ay) << 2 >> shift) + upan;
     p.v_cam16 = ((cx * bx + cy * by) << 2 >> shift) + vpan;
     p.u_ray24 = (rx * ax + ry * ay) >> 14 >> shift;
@@ -107,8 +109,7 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
 }
 
 std::int32_t wrap(std::int64_t t, std::int32_t mask, std::int32_t size) {
-    if (mask >= 0)
-        return static_cast<std::int32_t>(t & mask);
+    if (mask >= 0) return static_cast<std::int32_t>(t & mask);
     std::int64_t r = t % size;
     return static_cast<std::int32_t>(r < 0 ? r + size : r);
 }
@@ -125,19 +126,20 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
     std::int16_t heinum = ceiling ? s.ceilingheinum : s.floorheinum;
     std::int16_t stat = ceiling ? s.ceilingstat : s.floorstat;
     sl.height = base - static_cast<std::int64_t>(view.z);
-    if (!(stat & 2) || heinum == 0)
-        return sl;
+    if (!(stat & 2) || heinum == 0) return sl;
     auto sectnum = static_cast<std::int16_t>(&s - sector);
-    sl.height = plane_height(sectnum, ceiling, static_cast<std::int32_t>(view.x), static_cast<std::int32_t>(view.y)) -
-                static_cast<std::int64_t>(view.z);
+    sl.height =
+        plane_height(sectnum, ceiling, static_cast<std::int32_t>(view.x), static_cast<std::int32_t>(view.y)) -
+        static_cast<std::int64_t>(view.z);
     std::int64_t len = first_wall_length(sectnum);
-    if (len == 0)
-        return sl;
+    if (len == 0) return sl;
     const walltype& w = wall[s.wallptr];
     const walltype& w2 = wall[w.point2];
     std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
-    __int128 cross = static_cast<__int128>(dx) * ray_y24[column] - static_cast<__int128>(dy) * ray_x24[column];
-    sl.g = static_cast<std::int64_t>(cross * heinum * view.yfocus16 / (static_cast<__int128>(len) * 256 << 24));
+    __int128 cross =
+        static_cast<__int128>(dx) * ray_y24[column] - static_cast<__int128>(dy) * ray_x24[column];
+    sl.g =
+        static_cast<std::int64_t>(cross * heinum * view.yfocus16 / (static_cast<__int128>(len) * 256 << 24));
     return sl;
 }
 
@@ -157,8 +159,7 @@ std::array<std::int32_t, MAXSECTORS * 2> open_plane;
 std::array<std::int32_t, MAXYDIM> span_start;
 
 FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
-    if (flat_used == flat_planes.size())
-        flat_planes.emplace_back();
+    if (flat_used == flat_planes.size()) flat_planes.emplace_back();
     FlatPlane& p = flat_planes[flat_used];
     open_plane[sectnum * 2 + ceiling] = static_cast<std::int32_t>(flat_used++);
     p.sectnum = sectnum;
@@ -184,11 +185,14 @@ std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) 
 
 void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_t xb) {
     std::int64_t depth16 = (s.height * row_scale[y]) >> 12;
-    if (depth16 <= 0 || depth16 > far_depth16)
-        depth16 = far_depth16;
+    if (depth16 <= 0 || depth16 > far_depth16) depth16 = far_depth16;
     const PlaneSetup& p = s.first;
-    auto u_at = [&](std::int32_t x) { return p.u_cam16 + ((depth16 * ray_at(p.u_ray24, s.last.u_ray24, x)) >> 24); };
-    auto v_at = [&](std::int32_t x) { return p.v_cam16 + ((depth16 * ray_at(p.v_ray24, s.last.v_ray24, x)) >> 24); };
+    auto u_at = [&](std::int32_t x) {
+        return p.u_cam16 + ((depth16 * ray_at(p.u_ray24, s.last.u_ray24, x)) >> 24);
+    };
+    auto v_at = [&](std::int32_t x) {
+        return p.v_cam16 + ((depth16 * ray_at(p.v_ray24, s.last.v_ray24, x)) >> 24);
+    };
     std::int64_t u = u_at(xa), v = v_at(xa), du = 0, dv = 0;
     if (xb > xa) {
         du = (u_at(xb) - u) / (xb - xa);
@@ -203,7 +207,8 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     if (p.umask >= 0 && p.vmask >= 0) {
         std::int32_t um = p.umask, vm = p.vmask;
         for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
-            *d++ = shade[texels[(static_cast<std::int32_t>(u >> 16) & um) * ysiz + (static_cast<std::int32_t>(v >> 16) & vm)]];
+            *d++ = shade[texels[(static_cast<std::int32_t>(u >> 16) & um) * ysiz +
+                                (static_cast<std::int32_t>(v >> 16) & vm)]];
     } else {
         for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
             *d++ = shade[texels[wrap(u >> 16, -1, p.xsiz) * ysiz + wrap(v >> 16, -1, p.ysiz)]];
@@ -213,12 +218,14 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
 void draw_flat_plane(const FlatPlane& fp) {
     const sectortype& s = sector[fp.sectnum];
     TileRef tile = use_tile(fp.ceiling ? s.ceilingpicnum : s.floorpicnum);
-    if (tile.pixels == nullptr || fp.x1 > fp.x2)
-        return;
-    SpanSource src{&tile, plane_setup(s, fp.ceiling, tile, 0), plane_setup(s, fp.ceiling, tile, view.width - 1),
+    if (tile.pixels == nullptr || fp.x1 > fp.x2) return;
+    SpanSource src{&tile,
+                   plane_setup(s, fp.ceiling, tile, 0),
+                   plane_setup(s, fp.ceiling, tile, view.width - 1),
                    (fp.ceiling ? s.ceilingz : s.floorz) - static_cast<std::int64_t>(view.z),
                    static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(s.visibility + 16),
-                   fp.ceiling ? s.ceilingshade : s.floorshade, numpalookups > 0 ? numpalookups - 1 : 0,
+                   fp.ceiling ? s.ceilingshade : s.floorshade,
+                   numpalookups > 0 ? numpalookups - 1 : 0,
                    shade_table(fp.ceiling ? s.ceilingpal : s.floorpal, 0)};
     // A run starts where a row enters the plane and ends where it leaves, column by column.
     for (std::int32_t x = fp.x1; x <= fp.x2 + 1; ++x) {
@@ -262,11 +269,9 @@ void begin_plane_frame() {
 
 bool plane_hit(std::int32_t column, std::int32_t row, std::int64_t z, std::int64_t* x16, std::int64_t* y16,
                std::int64_t* depth16) {
-    if (row < 0 || row >= MAXYDIM || row_scale[row] == 0)
-        return false;
+    if (row < 0 || row >= MAXYDIM || row_scale[row] == 0) return false;
     std::int64_t d = ((z - view.z) * row_scale[row]) >> 12;
-    if (d <= 0 || d > far_depth16)
-        return false;
+    if (d <= 0 || d > far_depth16) return false;
     *depth16 = d;
     *x16 = (view.x << 16) + ((d * ray_x24[column]) >> 24);
     *y16 = (view.y << 16) + ((d * ray_y24[column]) >> 24);
@@ -274,8 +279,7 @@ bool plane_hit(std::int32_t column, std::int32_t row, std::int64_t z, std::int64
 }
 
 void draw_column(std::int32_t x, std::int32_t y1, std::int32_t y2, const ColumnSource& src) {
-    if (y1 > y2 || src.texels == nullptr || src.ysiz <= 0)
-        return;
+    if (y1 > y2 || src.texels == nullptr || src.ysiz <= 0) return;
     std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + x;
     std::int32_t n = y2 - y1 + 1;
     std::int32_t ys = src.ysiz;
@@ -298,12 +302,12 @@ struct PlaneRun {
 };
 
 // The plane's rows of one column; Depth(y) gives the depth of row y in 16.16 map units.
-template <bool Pow2, class Depth> void plane_rows(const PlaneRun& r, std::uint8_t* d, std::int32_t y1, std::int32_t y2, Depth depth_of) {
+template <bool Pow2, class Depth>
+void plane_rows(const PlaneRun& r, std::uint8_t* d, std::int32_t y1, std::int32_t y2, Depth depth_of) {
     const PlaneSetup& p = *r.p;
     for (std::int32_t y = y1; y <= y2; ++y, d += bytesperline) {
         std::int64_t depth16 = depth_of(y);
-        if (depth16 <= 0 || depth16 > far_depth16)
-            depth16 = far_depth16;
+        if (depth16 <= 0 || depth16 > far_depth16) depth16 = far_depth16;
         std::int64_t u = (p.u_cam16 + ((depth16 * p.u_ray24) >> 24)) >> 16;
         std::int64_t v = (p.v_cam16 + ((depth16 * p.v_ray24) >> 24)) >> 16;
         std::int32_t tu, tv;
@@ -329,13 +333,13 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
     }
     __int128 num = static_cast<__int128>(sl.height) * view.yfocus16 << 16;
     std::int64_t g = sl.g, horizon = view.horizon16;
-    auto den_of = [g, horizon](std::int32_t y) { return 16 * ((static_cast<std::int64_t>(y) << 16) + 32768 - horizon) - g; };
+    auto den_of = [g, horizon](std::int32_t y) {
+        return 16 * ((static_cast<std::int64_t>(y) << 16) + 32768 - horizon) - g;
+    };
     auto exact = [num, den_of](std::int32_t y) {
         std::int64_t den = den_of(y);
-        if (den == 0)
-            return far_depth16;
-        if (num > INT64_MIN / 2 && num < INT64_MAX / 2)
-            return static_cast<std::int64_t>(num) / den;
+        if (den == 0) return far_depth16;
+        if (num > INT64_MIN / 2 && num < INT64_MAX / 2) return static_cast<std::int64_t>(num) / den;
         return static_cast<std::int64_t>(num / den);
     };
     // Exact every 8 rows and linear between, except near the vanishing row where the depth bends.
@@ -348,10 +352,10 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
             block_end = std::min(y + block - 1, y2);
             std::int64_t d0 = den_of(y), d1 = den_of(block_end);
             depth = exact(y);
-            bool straight = block_end > y && (d0 > bend) == (d1 > bend) && (d0 < -bend) == (d1 < -bend) && (d0 > bend || d0 < -bend);
+            bool straight = block_end > y && (d0 > bend) == (d1 > bend) && (d0 < -bend) == (d1 < -bend) &&
+                            (d0 > bend || d0 < -bend);
             step = straight ? (exact(block_end) - depth) / (block_end - y) : 0;
-            if (!straight)
-                block_end = y;
+            if (!straight) block_end = y;
             return depth;
         }
         depth += step;
@@ -370,13 +374,12 @@ bool is_flat(const sectortype& s, bool ceiling) {
     return !((ceiling ? s.ceilingstat : s.floorstat) & 2) || (ceiling ? s.ceilingheinum : s.floorheinum) == 0;
 }
 
-void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2) {
-    if (y1 > y2)
-        return;
+void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1,
+                   std::int32_t y2) {
+    if (y1 > y2) return;
     std::int32_t i = open_plane[sectnum * 2 + ceiling];
     FlatPlane* p = i >= 0 ? &flat_planes[i] : nullptr;
-    if (p == nullptr || p->top[column] != unused_top)
-        p = &new_flat_plane(sectnum, ceiling);
+    if (p == nullptr || p->top[column] != unused_top) p = &new_flat_plane(sectnum, ceiling);
     p->top[column] = static_cast<std::int16_t>(y1);
     p->bottom[column] = static_cast<std::int16_t>(y2);
     p->x1 = std::min(p->x1, column);
@@ -389,17 +392,18 @@ void draw_flat_planes() {
 }
 
 void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32_t y1, std::int32_t y2) {
-    if (y1 > y2)
-        return;
+    if (y1 > y2) return;
     const sectortype& s = sector[plane.sectnum];
     TileRef tile = use_tile(plane.ceiling ? s.ceilingpicnum : s.floorpicnum);
-    if (tile.pixels == nullptr)
-        return;
+    if (tile.pixels == nullptr) return;
     PlaneSetup p = plane_setup(s, plane.ceiling, tile, column);
     Slope sl = slope_of(s, plane.ceiling, column);
-    PlaneRun r{&p, tile.pixels, shade_table(plane.ceiling ? s.ceilingpal : s.floorpal, 0),
+    PlaneRun r{&p,
+               tile.pixels,
+               shade_table(plane.ceiling ? s.ceilingpal : s.floorpal, 0),
                static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(s.visibility + 16),
-               plane.ceiling ? s.ceilingshade : s.floorshade, numpalookups > 0 ? numpalookups - 1 : 0};
+               plane.ceiling ? s.ceilingshade : s.floorshade,
+               numpalookups > 0 ? numpalookups - 1 : 0};
     std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + view.x1 + column;
     if (p.umask >= 0 && p.vmask >= 0)
         plane_column<true>(r, sl, d, y1, y2);
@@ -407,20 +411,21 @@ void draw_plane_column(const PlaneColumn& plane, std::int32_t column, std::int32
         plane_column<false>(r, sl, d, y1, y2);
 }
 
-void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2) {
-    if (y1 > y2)
-        return;
+void draw_sky_column(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1,
+                     std::int32_t y2) {
+    if (y1 > y2) return;
     const sectortype& s = sector[sectnum];
     std::int32_t base = ceiling ? s.ceilingpicnum : s.floorpicnum;
-    std::int64_t angle16 = ((static_cast<std::int64_t>(view.ang) << 16) + column_angle16[column]) & ((2048 << 16) - 1);
+    std::int64_t angle16 =
+        ((static_cast<std::int64_t>(view.ang) << 16) + column_angle16[column]) & ((2048 << 16) - 1);
     std::int32_t slot = static_cast<std::int32_t>(angle16 >> 25); // a quarter turn per tile
     std::int32_t which = slot & ((1 << std::clamp<std::int32_t>(pskybits, 0, 8)) - 1);
     TileRef tile = use_tile(base + pskyoff[which]);
-    if (tile.pixels == nullptr)
-        return;
+    if (tile.pixels == nullptr) return;
     std::int32_t u = static_cast<std::int32_t>(((angle16 & ((1 << 25) - 1)) * tile.xsiz) >> 25);
     const std::uint8_t* texels = tile.pixels + static_cast<std::ptrdiff_t>(u) * tile.ysiz;
-    const std::uint8_t* shade = shade_table(ceiling ? s.ceilingpal : s.floorpal, ceiling ? s.ceilingshade : s.floorshade);
+    const std::uint8_t* shade =
+        shade_table(ceiling ? s.ceilingpal : s.floorpal, ceiling ? s.ceilingshade : s.floorshade);
     std::int64_t centre16 = static_cast<std::int64_t>(view.y1 + view.y2 + 1) << 15;
     std::int64_t step16 = (std::int64_t{320} << 16) / view.width;
     std::int64_t follow16 = ((view.horizon16 - centre16) * parallaxyscale) >> 16;

@@ -36,8 +36,7 @@ bool facing(const walltype& a, const walltype& b) {
 // Clips the segment to one side of a plane through the eye: f(p) >= 0 is kept.
 template <class F> bool clip_side(CamPoint& a, CamPoint& b, F f) {
     std::int64_t fa = f(a), fb = f(b);
-    if (fa < 0 && fb < 0)
-        return false;
+    if (fa < 0 && fb < 0) return false;
     if (fa < 0 || fb < 0) {
         CamPoint& out = fa < 0 ? a : b;
         std::int64_t fo = fa < 0 ? fa : fb, fi = fa < 0 ? fb : fa;
@@ -55,12 +54,9 @@ template <class F> bool clip_side(CamPoint& a, CamPoint& b, F f) {
 bool wall_columns(const CamPoint& a0, const CamPoint& b0, std::int32_t* x1, std::int32_t* x2) {
     CamPoint a = a0, b = b0;
     std::int64_t vr = viewingrange;
-    if (!clip_side(a, b, [vr](const CamPoint& p) { return p.side * 65536 + p.depth * vr; }))
-        return false;
-    if (!clip_side(a, b, [vr](const CamPoint& p) { return p.depth * vr - p.side * 65536; }))
-        return false;
-    if (a.depth <= 0 && b.depth <= 0)
-        return false;
+    if (!clip_side(a, b, [vr](const CamPoint& p) { return p.side * 65536 + p.depth * vr; })) return false;
+    if (!clip_side(a, b, [vr](const CamPoint& p) { return p.depth * vr - p.side * 65536; })) return false;
+    if (a.depth <= 0 && b.depth <= 0) return false;
     std::int64_t c1 = a.depth > 0 ? first_column_right_of(a.side, a.depth) : 0;
     std::int64_t c2 = b.depth > 0 ? first_column_right_of(b.side, b.depth) : view.width;
     *x1 = static_cast<std::int32_t>(std::max<std::int64_t>(c1, 0));
@@ -82,26 +78,22 @@ struct Heights {
 Heights heights_at(std::int16_t sectnum, std::int32_t x, std::int32_t y) {
     const sectortype& s = sector[sectnum];
     Heights h{s.ceilingz, s.floorz};
-    if (s.ceilingstat & 2)
-        h.ceil = plane_height(sectnum, true, x, y);
-    if (s.floorstat & 2)
-        h.floor = plane_height(sectnum, false, x, y);
+    if (s.ceilingstat & 2) h.ceil = plane_height(sectnum, true, x, y);
+    if (s.floorstat & 2) h.floor = plane_height(sectnum, false, x, y);
     return h;
 }
 
 // One part of a wall in a column: texels from the wall's tile aligned so that texel row 0 is zref.
-void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const walltype& w, std::int16_t picnum,
-                    std::int64_t zref, const LineHit& hit, const walltype& sidewall, std::uint8_t sector_vis) {
+void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const walltype& w,
+                    std::int16_t picnum, std::int64_t zref, const LineHit& hit, const walltype& sidewall,
+                    std::uint8_t sector_vis) {
     TileRef tile = use_tile(picnum);
-    if (y1 > y2 || tile.pixels == nullptr)
-        return;
+    if (y1 > y2 || tile.pixels == nullptr) return;
     std::int64_t t30 = std::clamp<std::int64_t>(hit.t30, 0, one30 - 1);
     std::int64_t u = ((t30 * sidewall.xrepeat * 8) >> 30) + sidewall.xpanning;
-    if (w.cstat & 8)
-        u = -u - 1;
+    if (w.cstat & 8) u = -u - 1;
     u %= tile.xsiz;
-    if (u < 0)
-        u += tile.xsiz;
+    if (u < 0) u += tile.xsiz;
     ColumnSource src;
     src.texels = tile.pixels + u * tile.ysiz;
     src.ysiz = tile.ysiz;
@@ -109,7 +101,8 @@ void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const
     __int128 rel = static_cast<__int128>(dy16) * hit.depth * sidewall.yrepeat * 4096 / view.yfocus16;
     src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - zref) * sidewall.yrepeat * 64 +
               (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
-    src.step16 = static_cast<std::int64_t>(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096 / view.yfocus16);
+    src.step16 =
+        static_cast<std::int64_t>(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096 / view.yfocus16);
     if (w.cstat & 0x100) {
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;
@@ -148,8 +141,10 @@ void draw_floor_rows(std::int16_t sectnum, std::int32_t column, std::int32_t y1,
 }
 
 void record_masked(std::int32_t wallnum, std::int16_t sectnum, std::int32_t column, std::int64_t depth) {
-    if (masked_walls.empty() || masked_walls.back().wallnum != wallnum || masked_walls.back().x2 + 1 != column)
-        masked_walls.push_back({static_cast<std::int16_t>(wallnum), sectnum, column, column - 1, depth, {}, {}});
+    if (masked_walls.empty() || masked_walls.back().wallnum != wallnum ||
+        masked_walls.back().x2 + 1 != column)
+        masked_walls.push_back(
+            {static_cast<std::int16_t>(wallnum), sectnum, column, column - 1, depth, {}, {}});
     MaskedWall& m = masked_walls.back();
     m.x2 = column;
     m.top.push_back(umost[column]);
@@ -162,8 +157,10 @@ void draw_wall_column(std::int16_t sectnum, std::int32_t wn, std::int32_t column
     const sectortype& s = sector[sectnum];
     const walltype& w = wall[wn];
     const walltype& w2 = wall[w.point2];
-    std::int32_t hx = w.x + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
-    std::int32_t hy = w.y + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
+    std::int32_t hx =
+        w.x + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
+    std::int32_t hy =
+        w.y + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
     Heights h = heights_at(sectnum, hx, hy);
     std::int32_t top = first_row_below(screen_row16(h.ceil, hit.depth));
     std::int32_t bottom = first_row_below(screen_row16(h.floor, hit.depth)) - 1;
@@ -175,7 +172,8 @@ void draw_wall_column(std::int16_t sectnum, std::int32_t wn, std::int32_t column
     portal_wall[column] = -1;
     if (w.nextsector < 0 || w.nextsector >= numsectors) {
         std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
-        std::int64_t zref = (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1) : s.ceilingz;
+        std::int64_t zref =
+            (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1) : s.ceilingz;
         draw_wall_part(column, um, dm, w, w.picnum, zref, hit, w, s.visibility);
         umost[column] = 1;
         dmost[column] = 0;
@@ -189,22 +187,20 @@ void draw_wall_column(std::int16_t sectnum, std::int32_t wn, std::int32_t column
     if ((s.ceilingstat & 1) && (n.ceilingstat & 1))
         draw_ceiling_rows(sectnum, column, um, std::min(ntop - 1, dm));
     else
-        draw_wall_part(column, um, std::min(ntop - 1, dm), w, w.picnum, (w.cstat & 4) ? s.ceilingz : n.ceilingz, hit, w,
-                       s.visibility);
+        draw_wall_part(column, um, std::min(ntop - 1, dm), w, w.picnum,
+                       (w.cstat & 4) ? s.ceilingz : n.ceilingz, hit, w, s.visibility);
     const walltype& low = ((w.cstat & 2) && w.nextwall >= 0) ? wall[w.nextwall] : w;
     if ((s.floorstat & 1) && (n.floorstat & 1))
         draw_floor_rows(sectnum, column, std::max(nbottom + 1, um), dm);
     else
-        draw_wall_part(column, std::max(nbottom + 1, um), dm, w, low.picnum, (w.cstat & 4) ? s.ceilingz : n.floorz, hit,
-                       low, s.visibility);
+        draw_wall_part(column, std::max(nbottom + 1, um), dm, w, low.picnum,
+                       (w.cstat & 4) ? s.ceilingz : n.floorz, hit, low, s.visibility);
     umost[column] = static_cast<std::int16_t>(std::max(um, ntop));
     dmost[column] = static_cast<std::int16_t>(std::min(dm, nbottom));
     add_clip_step(column, hit.depth, umost[column], dmost[column]);
     entry_depth[column] = hit.depth;
-    if (w.cstat & 0x10)
-        record_masked(wn, sectnum, column, hit.depth);
-    if (umost[column] <= dmost[column])
-        portal_wall[column] = wn;
+    if (w.cstat & 0x10) record_masked(wn, sectnum, column, hit.depth);
+    if (umost[column] <= dmost[column]) portal_wall[column] = wn;
 }
 
 void mark_sector_seen(std::int16_t sectnum) {
@@ -226,19 +222,16 @@ void visit(const Visit& v) {
     }
     for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
         const walltype& w = wall[wn];
-        if (w.point2 < 0 || w.point2 >= numwalls || !facing(w, wall[w.point2]))
-            continue;
+        if (w.point2 < 0 || w.point2 >= numwalls || !facing(w, wall[w.point2])) continue;
         CamPoint a = to_camera(w.x, w.y), b = to_camera(wall[w.point2].x, wall[w.point2].y);
         std::int32_t x1, x2;
-        if (!wall_columns(a, b, &x1, &x2))
-            continue;
+        if (!wall_columns(a, b, &x1, &x2)) continue;
         x1 = std::max(x1, v.x1);
         x2 = std::min(x2, v.x2);
         bool seen = false;
         for (std::int32_t x = x1; x <= x2; ++x) {
             LineHit hit;
-            if (umost[x] > dmost[x] || !column_hit(a, b, x, &hit))
-                continue;
+            if (umost[x] > dmost[x] || !column_hit(a, b, x, &hit)) continue;
             if (hit.depth > entry_depth[x] && hit.depth < best_depth[x]) {
                 best_depth[x] = hit.depth;
                 best_wall[x] = wn;
@@ -248,8 +241,7 @@ void visit(const Visit& v) {
         }
         if (seen) {
             mark_gotpic(animate_tile(w.picnum));
-            if (w.cstat & 0x10)
-                mark_gotpic(animate_tile(w.overpicnum));
+            if (w.cstat & 0x10) mark_gotpic(animate_tile(w.overpicnum));
         }
     }
     for (std::int32_t x = v.x1; x <= v.x2; ++x) {
@@ -262,8 +254,7 @@ void visit(const Visit& v) {
         std::int32_t end = x;
         while (end + 1 <= v.x2 && portal_wall[end + 1] == wn)
             ++end;
-        if (wn >= 0)
-            visits.push_back({wall[wn].nextsector, x, end});
+        if (wn >= 0) visits.push_back({wall[wn].nextsector, x, end});
         x = end + 1;
     }
 }
@@ -284,7 +275,8 @@ void set_view(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, 
     view.kd = static_cast<std::int64_t>(view.width) * 65536;
     std::int64_t xfocus16 = (static_cast<std::int64_t>(view.width) << 15) * 65536 / viewingrange;
     view.yfocus16 = xfocus16 * yxaspect / 65536;
-    std::int64_t look16 = (static_cast<std::int64_t>(horiz - 100) << 16) * view.width / 320 * yxaspect / 65536;
+    std::int64_t look16 =
+        (static_cast<std::int64_t>(horiz - 100) << 16) * view.width / 320 * yxaspect / 65536;
     view.horizon16 = (static_cast<std::int64_t>(view.y1 + view.y2 + 1) << 15) + look16;
 }
 
@@ -323,8 +315,7 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     begin_flat_planes();
     open_columns();
     faketimerhandler();
-    if (sectnum < 0 || sectnum >= numsectors)
-        return;
+    if (sectnum < 0 || sectnum >= numsectors) return;
     visits.clear();
     visits.push_back({sectnum, 0, view.width - 1});
     // A cap on visits keeps a damaged map's portal loops finite.

@@ -80,12 +80,10 @@ void reset_screen(std::int32_t width, std::int32_t height) {
 }
 
 std::int32_t animate_tile(std::int32_t picnum) {
-    if (picnum < 0 || picnum >= MAXTILES)
-        return picnum;
+    if (picnum < 0 || picnum >= MAXTILES) return picnum;
     std::int32_t anm = picanm[picnum];
     std::int32_t frames = anm & 63;
-    if (frames == 0)
-        return picnum;
+    if (frames == 0) return picnum;
     std::int32_t tick = totalclock.peek() >> ((anm >> 24) & 15);
     switch ((anm >> 6) & 3) {
     case 1: {
@@ -102,8 +100,7 @@ std::int32_t animate_tile(std::int32_t picnum) {
 }
 
 void mark_gotpic(std::int32_t picnum) {
-    if (picnum >= 0 && picnum < MAXTILES)
-        gotpic[picnum >> 3] |= static_cast<std::uint8_t>(1 << (picnum & 7));
+    if (picnum >= 0 && picnum < MAXTILES) gotpic[picnum >> 3] |= static_cast<std::uint8_t>(1 << (picnum & 7));
 }
 
 TileRef use_tile(std::int32_t picnum) {
@@ -116,15 +113,11 @@ TileRef peek_tile(std::int32_t picnum) {
     TileRef ref;
     ref.picnum = -1;
     std::int32_t drawn = animate_tile(picnum);
-    if (drawn < 0 || drawn >= MAXTILES)
-        return ref;
+    if (drawn < 0 || drawn >= MAXTILES) return ref;
     ref.picnum = static_cast<std::int16_t>(drawn);
-    if (tilesizx[drawn] <= 0 || tilesizy[drawn] <= 0)
-        return ref;
-    if (waloff[drawn] == nullptr)
-        loadtile(ref.picnum);
-    if (waloff[drawn] == nullptr)
-        return ref;
+    if (tilesizx[drawn] <= 0 || tilesizy[drawn] <= 0) return ref;
+    if (waloff[drawn] == nullptr) loadtile(ref.picnum);
+    if (waloff[drawn] == nullptr) return ref;
     ref.xsiz = tilesizx[drawn];
     ref.ysiz = tilesizy[drawn];
     ref.pixels = waloff[drawn];
@@ -133,16 +126,15 @@ TileRef peek_tile(std::int32_t picnum) {
 
 const std::uint8_t* shade_table(std::int32_t pal, std::int32_t shade) {
     const std::uint8_t* table = (pal >= 0 && pal < MAXPALOOKUPS) ? palookup[pal] : nullptr;
-    if (table == nullptr)
-        table = palookup[0];
-    if (table == nullptr)
-        return identity_shade.data();
+    if (table == nullptr) table = palookup[0];
+    if (table == nullptr) return identity_shade.data();
     std::int32_t last = numpalookups > 0 ? numpalookups - 1 : 0;
     return table + (std::clamp(shade, 0, last) << 8);
 }
 
 std::int32_t depth_shade(std::int64_t depth16, std::uint8_t sector_visibility) {
-    std::int64_t vis = static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(sector_visibility + 16);
+    std::int64_t vis =
+        static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(sector_visibility + 16);
     std::int64_t extra = ((depth16 >> 16) * vis) >> 21;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(extra, 0, 255));
 }
@@ -175,11 +167,9 @@ std::int32_t plane_height(std::int16_t sectnum, bool ceiling, std::int32_t x, st
     const sectortype& s = sector[sectnum];
     std::int32_t base = ceiling ? s.ceilingz : s.floorz;
     std::int16_t heinum = ceiling ? s.ceilingheinum : s.floorheinum;
-    if (!((ceiling ? s.ceilingstat : s.floorstat) & 2))
-        return base;
+    if (!((ceiling ? s.ceilingstat : s.floorstat) & 2)) return base;
     std::int64_t len = first_wall_length(sectnum);
-    if (len == 0)
-        return base;
+    if (len == 0) return base;
     const walltype& w = wall[s.wallptr];
     const walltype& w2 = wall[w.point2];
     std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
@@ -193,11 +183,11 @@ std::int64_t column_kn(std::int32_t column) {
 }
 
 std::int64_t first_column_right_of(std::int64_t side, std::int64_t depth) {
-    __int128 num = static_cast<__int128>(side) * view.kd + static_cast<__int128>(view.width - 1) * viewingrange * depth;
+    __int128 num =
+        static_cast<__int128>(side) * view.kd + static_cast<__int128>(view.width - 1) * viewingrange * depth;
     __int128 den = static_cast<__int128>(2) * viewingrange * depth;
     __int128 q = num / den;
-    if (q * den < num)
-        ++q; // ceiling (den > 0)
+    if (q * den < num) ++q; // ceiling (den > 0)
     return static_cast<std::int64_t>(std::clamp<__int128>(q, -1, view.width + 1));
 }
 
@@ -207,8 +197,7 @@ CamPoint to_camera(std::int64_t x, std::int64_t y) {
 }
 
 std::int64_t screen_row16(std::int64_t z, std::int64_t depth) {
-    if (depth <= 0)
-        depth = 1;
+    if (depth <= 0) depth = 1;
     __int128 off = static_cast<__int128>(z - view.z) * view.yfocus16 * 1024 / depth;
     off = std::clamp<__int128>(off, -(static_cast<__int128>(1) << 40), static_cast<__int128>(1) << 40);
     return view.horizon16 + static_cast<std::int64_t>(off);
@@ -218,11 +207,11 @@ bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineH
     std::int64_t kn = column_kn(column);
     std::int64_t ds = b.side - a.side, dd = b.depth - a.depth;
     __int128 den = static_cast<__int128>(view.kd) * ds - static_cast<__int128>(kn) * dd;
-    if (den == 0)
-        return false;
+    if (den == 0) return false;
     __int128 num = static_cast<__int128>(kn) * a.depth - static_cast<__int128>(view.kd) * a.side;
     hit->t30 = static_cast<std::int64_t>((num << 30) / den);
-    __int128 d = static_cast<__int128>(view.kd) * (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
+    __int128 d = static_cast<__int128>(view.kd) *
+                 (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
     hit->depth = static_cast<std::int64_t>(d / den);
     return true;
 }
@@ -240,8 +229,7 @@ void clip_at(std::int32_t column, std::int64_t depth, std::int32_t* top, std::in
     *top = 1;
     *bottom = 0;
     for (const ClipStep& s : clip_steps[column]) {
-        if (s.depth >= depth)
-            break;
+        if (s.depth >= depth) break;
         *top = s.top;
         *bottom = s.bottom;
     }
@@ -277,8 +265,8 @@ void setviewtotile(std::int16_t tilenume, std::int32_t xsiz, std::int32_t ysiz) 
         return;
     using engine::saved;
     if (!saved.active) {
-        saved = {true, frameplace, bytesperline, xdim, ydim, windowx1, windowy1, windowx2, windowy2,
-                 viewingrange, yxaspect, {}, {}};
+        saved = {true,     frameplace, bytesperline, xdim,     ydim, windowx1, windowy1,
+                 windowx2, windowy2,   viewingrange, yxaspect, {},   {}};
         std::copy(std::begin(startumost), std::end(startumost), saved.umost.begin());
         std::copy(std::begin(startdmost), std::end(startdmost), saved.dmost.begin());
     }
@@ -293,8 +281,7 @@ void setviewtotile(std::int16_t tilenume, std::int32_t xsiz, std::int32_t ysiz) 
 
 void setviewback() {
     using engine::saved;
-    if (!saved.active)
-        return;
+    if (!saved.active) return;
     saved.active = false;
     frameplace = saved.frame;
     bytesperline = saved.pitch;
@@ -308,11 +295,9 @@ void setviewback() {
 
 // Transposes a square tile in place.
 void squarerotatetile(std::int16_t tilenume) {
-    if (tilenume < 0 || tilenume >= MAXTILES || waloff[tilenume] == nullptr)
-        return;
+    if (tilenume < 0 || tilenume >= MAXTILES || waloff[tilenume] == nullptr) return;
     std::int32_t n = tilesizx[tilenume];
-    if (n != tilesizy[tilenume])
-        return;
+    if (n != tilesizy[tilenume]) return;
     std::uint8_t* p = waloff[tilenume];
     for (std::int32_t x = 0; x < n; ++x)
         for (std::int32_t y = x + 1; y < n; ++y)

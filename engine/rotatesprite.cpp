@@ -22,7 +22,7 @@ struct KeptTile {
 std::vector<KeptTile> kept;
 
 struct Mapping {
-    std::int64_t u0, v0;           // texel coordinates (16.16) at the centre of pixel (0, 0)
+    std::int64_t u0, v0; // texel coordinates (16.16) at the centre of pixel (0, 0)
     std::int64_t dudx, dvdx, dudy, dvdy;
 };
 
@@ -45,8 +45,7 @@ Mapping make_mapping(std::int64_t sx16, std::int64_t sy16, std::int64_t zx, std:
 
 void draw_rotated(const KeptTile& k) {
     engine::TileRef tile = engine::use_tile(k.picnum);
-    if (tile.pixels == nullptr || k.z <= 0)
-        return;
+    if (tile.pixels == nullptr || k.z <= 0) return;
     std::int64_t sx16 = k.sx, sy16 = k.sy, zx = k.z, zy = k.z;
     if (k.stat & 2) {
         sx16 = static_cast<std::int64_t>(k.sx) * xdim / 320;
@@ -56,18 +55,25 @@ void draw_rotated(const KeptTile& k) {
     }
     std::int64_t ou16 = 0, ov16 = 0;
     if (!(k.stat & 16)) {
-        ou16 = static_cast<std::int64_t>(tile.xsiz / 2 + static_cast<std::int8_t>((picanm[tile.picnum] >> 8) & 255)) << 16;
-        ov16 = static_cast<std::int64_t>(tile.ysiz / 2 + static_cast<std::int8_t>((picanm[tile.picnum] >> 16) & 255)) << 16;
+        ou16 = static_cast<std::int64_t>(tile.xsiz / 2 +
+                                         static_cast<std::int8_t>((picanm[tile.picnum] >> 8) & 255))
+               << 16;
+        ov16 = static_cast<std::int64_t>(tile.ysiz / 2 +
+                                         static_cast<std::int8_t>((picanm[tile.picnum] >> 16) & 255))
+               << 16;
     }
     Mapping m = make_mapping(sx16, sy16, zx, zy, k.a, ou16, ov16, (k.stat & 4) != 0);
     // Screen bounds: the tile's corners around the origin, scaled and turned.
     std::int64_t radius = (static_cast<std::int64_t>(tile.xsiz + tile.ysiz) * 2 + 4) * std::max(zx, zy) >> 16;
     std::int32_t x1 = std::max<std::int32_t>({k.cx1, 0, static_cast<std::int32_t>((sx16 >> 16) - radius)});
-    std::int32_t x2 = std::min<std::int32_t>({k.cx2, xdim - 1, static_cast<std::int32_t>((sx16 >> 16) + radius)});
+    std::int32_t x2 =
+        std::min<std::int32_t>({k.cx2, xdim - 1, static_cast<std::int32_t>((sx16 >> 16) + radius)});
     std::int32_t ya = std::max<std::int32_t>({k.cy1, 0, static_cast<std::int32_t>((sy16 >> 16) - radius)});
-    std::int32_t yb = std::min<std::int32_t>({k.cy2, ydim - 1, static_cast<std::int32_t>((sy16 >> 16) + radius)});
+    std::int32_t yb =
+        std::min<std::int32_t>({k.cy2, ydim - 1, static_cast<std::int32_t>((sy16 >> 16) + radius)});
     const std::uint8_t* shade = engine::shade_table(k.pal, k.shade);
-    std::int64_t usize = static_cast<std::int64_t>(tile.xsiz) << 16, vsize = static_cast<std::int64_t>(tile.ysiz) << 16;
+    std::int64_t usize = static_cast<std::int64_t>(tile.xsiz) << 16,
+                 vsize = static_cast<std::int64_t>(tile.ysiz) << 16;
     for (std::int32_t x = x1; x <= x2; ++x) {
         std::int32_t y1 = ya, y2 = yb;
         if (!(k.stat & 8)) {
@@ -77,14 +83,11 @@ void draw_rotated(const KeptTile& k) {
         std::int64_t u = m.u0 + x * m.dudx + y1 * m.dudy, v = m.v0 + x * m.dvdx + y1 * m.dvdy;
         std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y1) * bytesperline + x;
         for (std::int32_t y = y1; y <= y2; ++y, u += m.dudy, v += m.dvdy, d += bytesperline) {
-            if (u < 0 || v < 0 || u >= usize || v >= vsize)
-                continue;
+            if (u < 0 || v < 0 || u >= usize || v >= vsize) continue;
             std::uint8_t texel = tile.pixels[(u >> 16) * tile.ysiz + (v >> 16)];
-            if (texel == 255 && !(k.stat & 64))
-                continue;
+            if (texel == 255 && !(k.stat & 64)) continue;
             std::uint8_t c = shade[texel];
-            if (k.stat & 1)
-                c = (k.stat & 32) ? transluc[*d * 256 + c] : transluc[c * 256 + *d];
+            if (k.stat & 1) c = (k.stat & 32) ? transluc[*d * 256 + c] : transluc[c * 256 + *d];
             *d = c;
         }
     }
@@ -102,12 +105,11 @@ void redraw_kept_tiles() {
 } // namespace engine
 
 void rotatesprite(std::int32_t sx, std::int32_t sy, std::int32_t z, std::int16_t a, std::int16_t picnum,
-                  std::int8_t dashade, std::uint8_t dapalnum, std::uint8_t dastat, std::int32_t cx1, std::int32_t cy1,
-                  std::int32_t cx2, std::int32_t cy2) {
+                  std::int8_t dashade, std::uint8_t dapalnum, std::uint8_t dastat, std::int32_t cx1,
+                  std::int32_t cy1, std::int32_t cx2, std::int32_t cy2) {
     engine::ensure_frame();
     KeptTile k{sx, sy, z, a, picnum, dashade, dapalnum, dastat, cx1, cy1, cx2, cy2};
-    if ((dastat & 128) && kept.size() < 512)
-        kept.push_back(k);
+    if ((dastat & 128) && kept.size() < 512) kept.push_back(k);
     draw_rotated(k);
 }
 

@@ -68,8 +68,7 @@ std::vector<std::uint8_t> encode_pcx(const std::uint8_t* pixels, std::int32_t w,
             std::int32_t run = 1;
             while (x + run < line && run < 63 && (x + run < w ? row[x + run] : 0) == c)
                 ++run;
-            if (run > 1 || c >= 0xC0)
-                out.push_back(static_cast<std::uint8_t>(0xC0 | run));
+            if (run > 1 || c >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | run));
             out.push_back(c);
             x += run;
         }
@@ -86,16 +85,15 @@ std::vector<std::uint8_t> encode_pcx(const std::uint8_t* pixels, std::int32_t w,
 std::string free_capture_name(const char* pattern) {
     std::string name = pattern;
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     std::size_t at = lower.find("xxxx");
-    if (at == std::string::npos)
-        return dos::exists(name.c_str()) ? std::string() : name;
+    if (at == std::string::npos) return dos::exists(name.c_str()) ? std::string() : name;
     for (int n = 0; n < 10000; ++n) {
         char digits[5];
         std::snprintf(digits, sizeof digits, "%04d", n);
         name.replace(at, 4, digits);
-        if (!dos::exists(name.c_str()))
-            return name;
+        if (!dos::exists(name.c_str())) return name;
     }
     return {};
 }
@@ -107,8 +105,7 @@ namespace {
 // A flip shows at the next vertical retrace (70 Hz). In virtual time that wait is what a frame costs,
 // so a headless run draws at most 70 frames a second of machine time; in real time the host paces.
 void wait_for_retrace() {
-    if (pc::machine().config().time_mode != pc::TimeMode::virtual_time)
-        return;
+    if (pc::machine().config().time_mode != pc::TimeMode::virtual_time) return;
     constexpr pc::Nanos refresh = pc::nanos_per_second / 70;
     pc::Nanos now = pc::machine().clock().now();
     pc::wait_until((now / refresh + 1) * refresh);
@@ -121,26 +118,24 @@ void nextpage() {
     wait_for_retrace();
     ++numframes;
     pc::Vga* vga = pc::machine().find_device<pc::Vga>();
-    if (vga == nullptr)
-        return;
+    if (vga == nullptr) return;
     {
         std::lock_guard guard(pc::machine().bus_lock());
         std::int32_t pitch = 0, rows = 0, w = 0, h = 0;
         engine::screen_size(&w, &h);
         std::uint8_t* video = video_memory(*vga, &pitch, &rows);
-        if (video == nullptr)
-            return;
+        if (video == nullptr) return;
         std::int32_t n = std::min(w, pitch);
         for (std::int32_t y = 0; y < std::min(h, rows); ++y)
-            std::memcpy(video + static_cast<std::ptrdiff_t>(y) * pitch, engine::screen_frame() + static_cast<std::ptrdiff_t>(y) * w, n);
+            std::memcpy(video + static_cast<std::ptrdiff_t>(y) * pitch,
+                        engine::screen_frame() + static_cast<std::ptrdiff_t>(y) * w, n);
     }
     vga->present();
 }
 
 void setbrightness(std::uint8_t dabrightness, const std::uint8_t* dapal) {
     curbrightness = std::min<std::uint8_t>(dabrightness, 15);
-    if (dapal != curpalette)
-        std::memcpy(curpalette, dapal, sizeof curpalette);
+    if (dapal != curpalette) std::memcpy(curpalette, dapal, sizeof curpalette);
     outp(dac_write_index, 0);
     for (int i = 0; i < 768; ++i)
         outp(dac_data, brighten(curpalette[i], curbrightness));
@@ -170,12 +165,10 @@ void VBE_getPalette(std::int32_t start, std::int32_t num, std::uint8_t* dapal) {
 }
 
 int screencapture(const char* filename, std::uint8_t inverseit) {
-    if (filename == nullptr)
-        return -1;
+    if (filename == nullptr) return -1;
     engine::ensure_frame();
     std::string name = free_capture_name(filename);
-    if (name.empty())
-        return -1;
+    if (name.empty()) return -1;
     std::array<std::uint8_t, 1024> dac{};
     VBE_getPalette(0, 256, dac.data());
     std::array<std::uint8_t, 768> pal{};
@@ -188,8 +181,7 @@ int screencapture(const char* filename, std::uint8_t inverseit) {
     engine::screen_size(&w, &h);
     std::vector<std::uint8_t> bytes = encode_pcx(engine::screen_frame(), w, h, pal.data(), inverseit != 0);
     std::FILE* f = dos::fopen(name.c_str(), "wb");
-    if (f == nullptr)
-        return -1;
+    if (f == nullptr) return -1;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fclose(f) == 0) && ok;
     return ok ? 0 : -1;

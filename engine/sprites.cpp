@@ -10,19 +10,20 @@ void unlink(std::int16_t* head, std::int16_t* prev, std::int16_t* next, std::int
         next[prev[s]] = next[s];
     else
         head[list] = next[s];
-    if (next[s] >= 0)
-        prev[next[s]] = prev[s];
+    if (next[s] >= 0) prev[next[s]] = prev[s];
 }
 
-void link_head(std::int16_t* head, std::int16_t* prev, std::int16_t* next, std::int16_t list, std::int16_t s) {
+void link_head(std::int16_t* head, std::int16_t* prev, std::int16_t* next, std::int16_t list,
+               std::int16_t s) {
     prev[s] = -1;
     next[s] = head[list];
-    if (head[list] >= 0)
-        prev[head[list]] = s;
+    if (head[list] >= 0) prev[head[list]] = s;
     head[list] = s;
 }
 
-bool in_use(std::int16_t s) { return s >= 0 && s < MAXSPRITES && sprite[s].statnum != MAXSTATUS; }
+bool in_use(std::int16_t s) {
+    return s >= 0 && s < MAXSPRITES && sprite[s].statnum != MAXSTATUS;
+}
 
 } // namespace
 
@@ -41,8 +42,7 @@ void initspritelists() {
 
 std::int16_t insertsprite(std::int16_t sectnum, std::int16_t statnum) {
     std::int16_t s = headspritestat[MAXSTATUS];
-    if (s < 0 || sectnum < 0 || sectnum >= MAXSECTORS || statnum < 0 || statnum >= MAXSTATUS)
-        return -1;
+    if (s < 0 || sectnum < 0 || sectnum >= MAXSECTORS || statnum < 0 || statnum >= MAXSTATUS) return -1;
     unlink(headspritestat, prevspritestat, nextspritestat, MAXSTATUS, s);
     link_head(headspritestat, prevspritestat, nextspritestat, statnum, s);
     link_head(headspritesect, prevspritesect, nextspritesect, sectnum, s);
@@ -52,8 +52,7 @@ std::int16_t insertsprite(std::int16_t sectnum, std::int16_t statnum) {
 }
 
 int deletesprite(std::int16_t s) {
-    if (!in_use(s))
-        return -1;
+    if (!in_use(s)) return -1;
     unlink(headspritesect, prevspritesect, nextspritesect, sprite[s].sectnum, s);
     unlink(headspritestat, prevspritestat, nextspritestat, sprite[s].statnum, s);
     link_head(headspritestat, prevspritestat, nextspritestat, MAXSTATUS, s);
@@ -64,10 +63,8 @@ int deletesprite(std::int16_t s) {
 }
 
 int changespritesect(std::int16_t s, std::int16_t newsectnum) {
-    if (!in_use(s) || newsectnum < 0 || newsectnum >= MAXSECTORS)
-        return -1;
-    if (sprite[s].sectnum == newsectnum)
-        return 0;
+    if (!in_use(s) || newsectnum < 0 || newsectnum >= MAXSECTORS) return -1;
+    if (sprite[s].sectnum == newsectnum) return 0;
     unlink(headspritesect, prevspritesect, nextspritesect, sprite[s].sectnum, s);
     link_head(headspritesect, prevspritesect, nextspritesect, newsectnum, s);
     sprite[s].sectnum = newsectnum;
@@ -75,10 +72,8 @@ int changespritesect(std::int16_t s, std::int16_t newsectnum) {
 }
 
 int changespritestat(std::int16_t s, std::int16_t newstatnum) {
-    if (!in_use(s) || newstatnum < 0 || newstatnum >= MAXSTATUS)
-        return -1;
-    if (sprite[s].statnum == newstatnum)
-        return 0;
+    if (!in_use(s) || newstatnum < 0 || newstatnum >= MAXSTATUS) return -1;
+    if (sprite[s].statnum == newstatnum) return 0;
     unlink(headspritestat, prevspritestat, nextspritestat, sprite[s].statnum, s);
     link_head(headspritestat, prevspritestat, nextspritestat, newstatnum, s);
     sprite[s].statnum = newstatnum;

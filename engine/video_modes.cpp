@@ -36,8 +36,7 @@ struct DosBlock {
         selector = r.dx();
     }
     ~DosBlock() {
-        if (!ok)
-            return;
+        if (!ok) return;
         dos::Registers r;
         r.eax = 0x0101;
         r.edx = selector;
@@ -49,11 +48,9 @@ struct DosBlock {
 };
 
 void add_mode(std::uint16_t number, std::int32_t w, std::int32_t h) {
-    if (w <= 0 || h <= 0 || w > MAXXDIM || h > MAXYDIM || validmodecnt >= 256)
-        return;
+    if (w <= 0 || h <= 0 || w > MAXXDIM || h > MAXYDIM || validmodecnt >= 256) return;
     for (std::int32_t i = 0; i < validmodecnt; ++i)
-        if (validmodexdim[i] == w && validmodeydim[i] == h)
-            return;
+        if (validmodexdim[i] == w && validmodeydim[i] == h) return;
     validmodexdim[validmodecnt] = w;
     validmodeydim[validmodecnt] = h;
     validmodenumber[validmodecnt] = number;
@@ -67,12 +64,12 @@ void list_from_bios(DosBlock& block) {
     r.eax = 0x4F00;
     r.es = block.segment;
     dos::int386(0x10, r);
-    if (r.ax() != pc::vbe_ok)
-        return;
+    if (r.ax() != pc::vbe_ok) return;
     // The mode list is a far pointer; copy it before the block is reused for the mode details.
     std::uint32_t list = pc::real_to_linear(get16(info + 0x10), get16(info + 0x0E));
     std::vector<std::uint16_t> numbers;
-    for (std::uint8_t* p = pc::machine().memory().at(list, 2); p != nullptr && get16(p) != 0xFFFF && numbers.size() < 256;
+    for (std::uint8_t* p = pc::machine().memory().at(list, 2);
+         p != nullptr && get16(p) != 0xFFFF && numbers.size() < 256;
          p = pc::machine().memory().at(list += 2, 2))
         numbers.push_back(get16(p));
     for (std::uint16_t number : numbers) {
@@ -83,15 +80,15 @@ void list_from_bios(DosBlock& block) {
         dos::int386(0x10, m);
         const std::uint8_t* mi = block.bytes();
         bool usable = m.ax() == pc::vbe_ok && (get16(mi) & 0x81) == 0x81 && mi[0x19] == 8 && mi[0x1B] == 4;
-        if (usable)
-            add_mode(number, get16(mi + 0x12), get16(mi + 0x14));
+        if (usable) add_mode(number, get16(mi + 0x12), get16(mi + 0x14));
     }
 }
 
 void sort_modes() {
     std::array<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::uint16_t>, 256> modes;
     for (std::int32_t i = 0; i < validmodecnt; ++i)
-        modes[i] = {validmodexdim[i] * validmodeydim[i], validmodexdim[i], validmodeydim[i], validmodenumber[i]};
+        modes[i] = {validmodexdim[i] * validmodeydim[i], validmodexdim[i], validmodeydim[i],
+                    validmodenumber[i]};
     std::sort(modes.begin(), modes.begin() + validmodecnt);
     for (std::int32_t i = 0; i < validmodecnt; ++i)
         std::tie(std::ignore, validmodexdim[i], validmodeydim[i], validmodenumber[i]) = modes[i];
@@ -115,19 +112,15 @@ void getvalidvesamodes() {
 int setgamemode(std::uint8_t davidoption, std::int32_t daxdim, std::int32_t daydim) {
     dos::Registers r;
     if (davidoption == 1) {
-        if (!modes_listed)
-            getvalidvesamodes();
+        if (!modes_listed) getvalidvesamodes();
         std::int32_t found = -1;
         for (std::int32_t i = 0; i < validmodecnt && found < 0; ++i)
-            if (validmodexdim[i] == daxdim && validmodeydim[i] == daydim)
-                found = i;
-        if (found < 0)
-            return -1;
+            if (validmodexdim[i] == daxdim && validmodeydim[i] == daydim) found = i;
+        if (found < 0) return -1;
         r.eax = 0x4F02;
         r.ebx = 0x4000u | validmodenumber[found];
         dos::int386(0x10, r);
-        if (r.ax() != pc::vbe_ok)
-            return -1;
+        if (r.ax() != pc::vbe_ok) return -1;
     } else {
         r.eax = 0x0013;
         dos::int386(0x10, r);

@@ -12,11 +12,9 @@ std::array<std::unique_ptr<engine::VoxelModel>, MAXVOXELS> models;
 }
 
 int qloadkvx(std::int32_t voxindex, const char* filename) {
-    if (voxindex < 0 || voxindex >= MAXVOXELS)
-        return -1;
+    if (voxindex < 0 || voxindex >= MAXVOXELS) return -1;
     std::vector<std::uint8_t> bytes;
-    if (!engine::read_whole_file(filename, bytes))
-        return -1;
+    if (!engine::read_whole_file(filename, bytes)) return -1;
     engine::ByteReader r(bytes);
     auto m = std::make_unique<engine::VoxelModel>();
     bool ok = r.magic("QXVOX001");

@@ -16,23 +16,23 @@ void engine::nearest_on_wall(int w, std::int32_t x, std::int32_t y, std::int32_t
     } else if (t >= len2) {
         *nx = b.x, *ny = b.y;
     } else {
-        *nx = static_cast<std::int32_t>(a.x + static_cast<std::int64_t>(static_cast<__int128>(dx) * t / len2));
-        *ny = static_cast<std::int32_t>(a.y + static_cast<std::int64_t>(static_cast<__int128>(dy) * t / len2));
+        *nx =
+            static_cast<std::int32_t>(a.x + static_cast<std::int64_t>(static_cast<__int128>(dx) * t / len2));
+        *ny =
+            static_cast<std::int32_t>(a.y + static_cast<std::int64_t>(static_cast<__int128>(dy) * t / len2));
     }
 }
 
 bool engine::wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t y, std::int32_t z,
                          std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
     const walltype& wl = wall[w];
-    if (wl.nextsector < 0 || (wl.cstat & cliptype & 0xFFFF) != 0)
-        return true;
+    if (wl.nextsector < 0 || (wl.cstat & cliptype & 0xFFFF) != 0) return true;
     std::int16_t n = wl.nextsector;
     std::int32_t cz, fz, ncz, nfz;
     getzsofslope(sect, x, y, &cz, &fz);
     getzsofslope(n, x, y, &ncz, &nfz);
     // A step up that reaches above the feet, or a lintel that reaches below the head.
-    if (nfz < fz && nfz < z + flordist)
-        return true;
+    if (nfz < fz && nfz < z + flordist) return true;
     if (ncz > cz && ncz > z - ceildist && !((sector[n].ceilingstat & 1) && (sector[sect].ceilingstat & 1)))
         return true;
     return false;
@@ -40,8 +40,7 @@ bool engine::wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t 
 
 int pushmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int32_t walldist,
              std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
-    if (*sectnum < 0 || *sectnum >= numsectors)
-        return -1;
+    if (*sectnum < 0 || *sectnum >= numsectors) return -1;
     int pushes_left = 32;
     for (bool pushed = true; pushed;) {
         pushed = false;
@@ -51,23 +50,22 @@ int pushmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
             for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
                 const walltype& a = wall[w];
                 const walltype& b = wall[a.point2];
-                if (clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 1)
-                    continue;
+                if (clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 1) continue;
                 if (!engine::wall_blocks(sectors.list[k], w, *x, *y, *z, ceildist, flordist, cliptype)) {
                     sectors.add(a.nextsector);
                     continue;
                 }
                 // Step off the wall along its inner normal until the box no longer meets it.
                 int ang = getangle(b.x - a.x, b.y - a.y);
-                std::int32_t dx = sintable[(ang + 1024) & 2047] >> 11, dy = sintable[(ang + 512) & 2047] >> 11;
-                for (int i = 0; i < 16 && clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 0; ++i)
+                std::int32_t dx = sintable[(ang + 1024) & 2047] >> 11,
+                             dy = sintable[(ang + 512) & 2047] >> 11;
+                for (int i = 0; i < 16 && clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 0;
+                     ++i)
                     *x += dx, *y += dy;
                 pushed = true;
-                if (--pushes_left <= 0)
-                    return -1;
+                if (--pushes_left <= 0) return -1;
                 updatesector(*x, *y, sectnum);
-                if (*sectnum < 0)
-                    return -1;
+                if (*sectnum < 0) return -1;
             }
         }
     }
@@ -82,36 +80,29 @@ void sprite_limits(std::int16_t sect, std::int32_t x, std::int32_t y, std::int32
                    std::int32_t* florhit) {
     for (std::int16_t i = headspritesect[sect]; i >= 0; i = nextspritesect[i]) {
         const spritetype& s = sprite[i];
-        if ((s.cstat & spritemask) == 0)
-            continue;
+        if ((s.cstat & spritemask) == 0) continue;
         std::int32_t top, bottom;
         if ((s.cstat & 0x30) == 0x20) {
-            if ((s.cstat & 0x40) && (z > s.z) != ((s.cstat & 8) == 0))
-                continue;
+            if ((s.cstat & 0x40) && (z > s.z) != ((s.cstat & 8) == 0)) continue;
             std::int32_t rx[4], ry[4];
             engine::floor_sprite_corners(s, rx, ry);
             bool near = engine::inside_corners(x, y, rx, ry);
             for (int c = 0; c < 4 && !near; ++c)
                 near = clipinsideboxline(x, y, rx[c], ry[c], rx[(c + 1) & 3], ry[(c + 1) & 3], walldist) != 0;
-            if (!near)
-                continue;
+            if (!near) continue;
             top = bottom = s.z;
         } else if ((s.cstat & 0x30) == 0x10) {
             std::int32_t x1, y1, x2, y2;
             engine::wall_sprite_ends(s, &x1, &y1, &x2, &y2);
-            if (clipinsideboxline(x, y, x1, y1, x2, y2, walldist + 1) == 0)
-                continue;
+            if (clipinsideboxline(x, y, x1, y1, x2, y2, walldist + 1) == 0) continue;
             bottom = engine::sprite_bottom(s), top = bottom - engine::sprite_height(s);
         } else {
             std::int32_t r = s.clipdist * 4 + walldist;
-            if (klabs(s.x - x) > r || klabs(s.y - y) > r)
-                continue;
+            if (klabs(s.x - x) > r || klabs(s.y - y) > r) continue;
             bottom = engine::sprite_bottom(s), top = bottom - engine::sprite_height(s);
         }
-        if (z > bottom && bottom > *ceilz)
-            *ceilz = bottom, *ceilhit = 0xC000 + i;
-        if (z < top && top < *florz)
-            *florz = top, *florhit = 0xC000 + i;
+        if (z > bottom && bottom > *ceilz) *ceilz = bottom, *ceilhit = 0xC000 + i;
+        if (z < top && top < *florz) *florz = top, *florhit = 0xC000 + i;
     }
 }
 
@@ -142,10 +133,8 @@ void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sect
             std::int32_t nx, ny, cz, fz;
             engine::nearest_on_wall(w, x, y, &nx, &ny);
             getzsofslope(n, nx, ny, &cz, &fz);
-            if (cz > *ceilz)
-                *ceilz = cz, *ceilhit = 0x4000 + n;
-            if (fz < *florz)
-                *florz = fz, *florhit = 0x4000 + n;
+            if (cz > *ceilz) *ceilz = cz, *ceilhit = 0x4000 + n;
+            if (fz < *florz) *florz = fz, *florhit = 0x4000 + n;
             sectors.add(n);
         }
     }

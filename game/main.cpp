@@ -2,4 +2,6 @@
 #include "game/frame/game.h"
 #include "platform/dos/program.h"
 
-int main(int argc, char** argv) { return dos::run_main(argc, argv, GameMain); }
+int main(int argc, char** argv) {
+    return dos::run_main(argc, argv, GameMain);
+}

@@ -29,7 +29,8 @@ std::int32_t FXDevice, MusicDevice, FXVolume, MusicVolume, NumVoices, NumChannel
 std::int32_t MidiPort, ReverseStereo;
 BLASTER_CONFIG BlasterConfig;
 
-std::int32_t ControllerType = 1, JoystickPort, MouseSensitivity, EnableRudder, MouseAiming, MouseAimingFlipped;
+std::int32_t ControllerType = 1, JoystickPort, MouseSensitivity, EnableRudder, MouseAiming,
+             MouseAimingFlipped;
 char ExternalControlFilename[64] = "EXTERNAL.EXE";
 char MouseButtons[3][MAXFUNCTIONLENGTH];
 char MouseButtonsClicked[3][MAXFUNCTIONLENGTH];
@@ -77,7 +78,9 @@ void CopyString(char* dest, std::size_t size, const char* src) {
     std::snprintf(dest, size, "%s", src);
 }
 
-template <std::size_t N> void CopyString(char (&dest)[N], const char* src) { CopyString(dest, N, src); }
+template <std::size_t N> void CopyString(char (&dest)[N], const char* src) {
+    CopyString(dest, N, src);
+}
 
 // How a setting is written; every form reads back through SCRIPT_GetNumber or SCRIPT_GetString.
 enum class Form { Decimal, Hex, DecimalOrDefault, HexOrDefault, String };
@@ -90,9 +93,13 @@ struct Setting {
     std::size_t size;
 };
 
-Setting Number(std::string key, std::int32_t& value, Form form = Form::Decimal) { return {std::move(key), form, &value, nullptr, 0}; }
+Setting Number(std::string key, std::int32_t& value, Form form = Form::Decimal) {
+    return {std::move(key), form, &value, nullptr, 0};
+}
 
-template <std::size_t N> Setting Text(std::string key, char (&buffer)[N]) { return {std::move(key), Form::String, nullptr, buffer, N}; }
+template <std::size_t N> Setting Text(std::string key, char (&buffer)[N]) {
+    return {std::move(key), Form::String, nullptr, buffer, N};
+}
 
 std::string Numbered(const char* format, int n) {
     char key[64];
@@ -101,7 +108,8 @@ std::string Numbered(const char* format, int n) {
 }
 
 std::vector<Setting> ScreenSettings() {
-    return {Number("ScreenMode", ScreenMode), Number("ScreenWidth", ScreenWidth), Number("ScreenHeight", ScreenHeight)};
+    return {Number("ScreenMode", ScreenMode), Number("ScreenWidth", ScreenWidth),
+            Number("ScreenHeight", ScreenHeight)};
 }
 
 std::vector<Setting> SoundSettings() {
@@ -194,11 +202,9 @@ std::vector<Setting> NetworkSettings() {
 
 // Files that never named the machines of a network game stay as they were.
 bool NetworkSettingsUsed() {
-    if (NetworkPlayer != 1)
-        return true;
+    if (NetworkPlayer != 1) return true;
     for (const char* address : NetworkAddresses)
-        if (*address)
-            return true;
+        if (*address) return true;
     return false;
 }
 
@@ -221,8 +227,7 @@ void PutText(std::int32_t script, const char* section, const char* key, const ch
     char value[MAXSCRIPTSTRING + 1];
     CopyString(value, text);
     for (char* c = value; *c; ++c)
-        if (*c == '"')
-            *c = '\'';
+        if (*c == '"') *c = '\'';
     SCRIPT_PutString(script, section, key, value);
 }
 
@@ -250,26 +255,25 @@ void PutEOLs(std::int32_t script, const char* section, int count) {
         SCRIPT_PutEOL(script, section);
 }
 
-void PutLegends(std::int32_t script, const char* section, const char* const formats[], const int values[], int count) {
+void PutLegends(std::int32_t script, const char* section, const char* const formats[], const int values[],
+                int count) {
     for (int i = 0; i < count; ++i)
         SCRIPT_PutMultiComment(script, section, formats[i], values[i]);
 }
 
 void WriteSetupSection(std::int32_t script, bool fresh) {
-    if (fresh)
-        SCRIPT_PutComment(script, "Setup", "Setup File for Kestrion");
+    if (fresh) SCRIPT_PutComment(script, "Setup", "Setup File for Kestrion");
     SCRIPT_PutString(script, "Setup", "SetupVersion", SetupVersion);
-    if (fresh)
-        PutEOLs(script, "Setup", 2);
+    if (fresh) PutEOLs(script, "Setup", 2);
 }
 
 void WriteScreenSection(std::int32_t script, bool fresh) {
     const char* section = "Screen Setup";
     if (fresh) {
-        static constexpr const char* legends[] = {" - Chained - %d",          " - Vesa 2.0 - %d",
-                                                  " - Screen Buffered - %d",  " - Tseng optimized - %d",
-                                                  " - Paradise optimized - %d", " - S3 optimized - %d",
-                                                  " - RedBlue Stereo - %d",   " - Crystal Eyes - %d"};
+        static constexpr const char* legends[] = {
+            " - Chained - %d",         " - Vesa 2.0 - %d",           " - Screen Buffered - %d",
+            " - Tseng optimized - %d", " - Paradise optimized - %d", " - S3 optimized - %d",
+            " - RedBlue Stereo - %d",  " - Crystal Eyes - %d"};
         static constexpr int values[] = {0, 1, 2, 3, 4, 5, 7, 6};
         PutEOLs(script, section, 2);
         SCRIPT_PutComment(script, section, "ScreenMode");
@@ -281,32 +285,28 @@ void WriteScreenSection(std::int32_t script, bool fresh) {
         PutEOLs(script, section, 2);
     }
     WriteSettings(script, section, ScreenSettings());
-    if (fresh)
-        PutEOLs(script, section, 2);
+    if (fresh) PutEOLs(script, section, 2);
 }
 
 void WriteSoundSection(std::int32_t script, bool fresh) {
-    if (fresh)
-        PutEOLs(script, "Sound Setup", 2);
+    if (fresh) PutEOLs(script, "Sound Setup", 2);
     WriteSettings(script, "Sound Setup", SoundSettings());
-    if (fresh)
-        PutEOLs(script, "Sound Setup", 2);
+    if (fresh) PutEOLs(script, "Sound Setup", 2);
 }
 
 void WriteKeySection(std::int32_t script, bool fresh) {
-    if (fresh)
-        PutEOLs(script, "KeyDefinitions", 2);
+    if (fresh) PutEOLs(script, "KeyDefinitions", 2);
     WriteKeyDefinitions(script);
-    if (fresh)
-        PutEOLs(script, "KeyDefinitions", 2);
+    if (fresh) PutEOLs(script, "KeyDefinitions", 2);
 }
 
 void WriteControlSection(std::int32_t script, bool fresh) {
     const char* section = "Controls";
     if (fresh) {
         static constexpr const char* legends[] = {
-            " - Keyboard                  - %d", " - Keyboard and Mouse        - %d", " - Keyboard and Joystick     - %d",
-            " - Keyboard and Gamepad      - %d", " - Keyboard and External     - %d", " - Keyboard and FlightStick  - %d",
+            " - Keyboard                  - %d", " - Keyboard and Mouse        - %d",
+            " - Keyboard and Joystick     - %d", " - Keyboard and Gamepad      - %d",
+            " - Keyboard and External     - %d", " - Keyboard and FlightStick  - %d",
             " - Keyboard and ThrustMaster - %d"};
         static constexpr int values[] = {0, 1, 2, 4, 3, 5, 6};
         PutEOLs(script, section, 2);
@@ -317,16 +317,13 @@ void WriteControlSection(std::int32_t script, bool fresh) {
         PutEOLs(script, section, 2);
     }
     WriteSettings(script, section, ControlSettings());
-    if (fresh)
-        PutEOLs(script, section, 2);
+    if (fresh) PutEOLs(script, section, 2);
 }
 
 void WriteCommSection(std::int32_t script, bool fresh) {
-    if (fresh)
-        PutEOLs(script, "Comm Setup", 2);
+    if (fresh) PutEOLs(script, "Comm Setup", 2);
     WriteSettings(script, "Comm Setup", CommSettings());
-    if (NetworkSettingsUsed())
-        WriteSettings(script, "Comm Setup", NetworkSettings());
+    if (NetworkSettingsUsed()) WriteSettings(script, "Comm Setup", NetworkSettings());
 }
 
 // The copy of an older file goes beside it, named with the extension ".OLD".
@@ -349,8 +346,7 @@ std::int32_t ParseBlasterValue(const char* p, int base) {
     std::uint32_t value = 0;
     for (; std::isxdigit(static_cast<unsigned char>(*p)); ++p) {
         int digit = std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : std::toupper(*p) - 'A' + 10;
-        if (digit >= base)
-            break;
+        if (digit >= base) break;
         value = value * base + digit;
     }
     return static_cast<std::int32_t>(value);
@@ -361,25 +357,38 @@ std::int32_t ParseBlasterValue(const char* p, int base) {
 void GetBlasterString() {
     BlasterConfig = {0x220, 1, 5, 1, 5, 0x330, 0x620};
     const char* blaster = dos::getenv("BLASTER");
-    if (!blaster)
-        return;
+    if (!blaster) return;
     for (const char* p = blaster; *p;) {
         if (*p == ' ') {
             ++p;
             continue;
         }
         char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
-        if (!std::isxdigit(static_cast<unsigned char>(*p)))
-            return;
+        if (!std::isxdigit(static_cast<unsigned char>(*p))) return;
         switch (letter) {
-        case 'A': BlasterConfig.Address = ParseBlasterValue(p, 16); break;
-        case 'I': BlasterConfig.Interrupt = ParseBlasterValue(p, 10); break;
-        case 'D': BlasterConfig.Dma8 = ParseBlasterValue(p, 10); break;
-        case 'H': BlasterConfig.Dma16 = ParseBlasterValue(p, 10); break;
-        case 'T': BlasterConfig.Type = ParseBlasterValue(p, 10); break;
-        case 'P': BlasterConfig.Midi = ParseBlasterValue(p, 16); break;
-        case 'E': BlasterConfig.Emu = ParseBlasterValue(p, 16); break;
-        default: break;
+        case 'A':
+            BlasterConfig.Address = ParseBlasterValue(p, 16);
+            break;
+        case 'I':
+            BlasterConfig.Interrupt = ParseBlasterValue(p, 10);
+            break;
+        case 'D':
+            BlasterConfig.Dma8 = ParseBlasterValue(p, 10);
+            break;
+        case 'H':
+            BlasterConfig.Dma16 = ParseBlasterValue(p, 10);
+            break;
+        case 'T':
+            BlasterConfig.Type = ParseBlasterValue(p, 10);
+            break;
+        case 'P':
+            BlasterConfig.Midi = ParseBlasterValue(p, 16);
+            break;
+        case 'E':
+            BlasterConfig.Emu = ParseBlasterValue(p, 16);
+            break;
+        default:
+            break;
         }
         while (std::isxdigit(static_cast<unsigned char>(*p)))
             ++p;
@@ -446,8 +455,7 @@ void ReadSetup() {
     ReadSettings(script, "Controls", ControlSettings());
     InitializeKeyDefinitions(script);
     InitializeSoundAndMusic();
-    if (newversion)
-        ConvertOldSetup(script);
+    if (newversion) ConvertOldSetup(script);
     SCRIPT_Free(script);
 }
 
@@ -484,7 +492,8 @@ void PutNetworkPlayers(std::int32_t script, const char* section, std::int32_t co
     }
     SCRIPT_PutNumber(script, section, "NETPLAYER", player, false, false);
     for (std::size_t n = 0; n < addresses.size(); ++n)
-        PutText(script, section, Numbered("NETADDRESS#%d", static_cast<int>(n + 1)).c_str(), addresses[n].c_str());
+        PutText(script, section, Numbered("NETADDRESS#%d", static_cast<int>(n + 1)).c_str(),
+                addresses[n].c_str());
 }
 
 } // namespace
@@ -494,7 +503,8 @@ void WriteTalbroFile(std::int32_t commtype) {
     std::int32_t script = SCRIPT_Init("TALBRO.DAT");
     SCRIPT_PutComment(script, section, "TALBRO data file");
     SCRIPT_PutEOL(script, section);
-    SCRIPT_PutComment(script, section, "This data file defines the configurable options of TALBRO.  Presumably,");
+    SCRIPT_PutComment(script, section,
+                      "This data file defines the configurable options of TALBRO.  Presumably,");
     SCRIPT_PutComment(script, section, "the user never sees this file, but rather it is setup by another");
     SCRIPT_PutComment(script, section, "program which launches TALBRO.");
     PutEOLs(script, section, 2);
@@ -511,7 +521,8 @@ void WriteTalbroFile(std::int32_t commtype) {
     SCRIPT_PutComment(script, section, " - 0x60..0x69 specify one");
     SCRIPT_PutEOL(script, section);
     SCRIPT_PutComment(script, section, " CONNECTTYPE");
-    static constexpr const char* connecttypes[] = {" - DIALMODE - %d", " - ANSWERMODE - %d", " - ALREADYCONNECTED - %d"};
+    static constexpr const char* connecttypes[] = {" - DIALMODE - %d", " - ANSWERMODE - %d",
+                                                   " - ALREADYCONNECTED - %d"};
     static constexpr int connectvalues[] = {0, 1, 2};
     PutLegends(script, section, connecttypes, connectvalues, 3);
     SCRIPT_PutEOL(script, section);
@@ -523,7 +534,8 @@ void WriteTalbroFile(std::int32_t commtype) {
         SCRIPT_PutNumber(script, section, "NUMPLAYERS", NumberPlayers, false, false);
     SCRIPT_PutNumber(script, section, "PAUSE", 0, false, false);
     SCRIPT_PutNumber(script, section, "VECTOR", 0, false, true);
-    SCRIPT_PutNumber(script, section, "SOCKETNUMBER", SocketNumber == -1 ? DefaultSocketNumber : SocketNumber, false, false);
+    SCRIPT_PutNumber(script, section, "SOCKETNUMBER", SocketNumber == -1 ? DefaultSocketNumber : SocketNumber,
+                     false, false);
     PutText(script, section, "INITSTRING", InitString);
     PutText(script, section, "HANGUPSTRING", HangupString);
     char phone[sizeof(DialoutString) + sizeof(PhoneNumber)];
@@ -537,8 +549,7 @@ void WriteTalbroFile(std::int32_t commtype) {
     SCRIPT_PutNumber(script, section, "UARTADDRESS", UartAddress, true, UartAddress == -1);
     SCRIPT_PutNumber(script, section, "PORTSPEED", PortSpeed, false, false);
     SCRIPT_PutNumber(script, section, "SHOWSTATS", 0, false, false);
-    if (commtype >= 1 && commtype <= 3)
-        PutNetworkPlayers(script, section, commtype);
+    if (commtype >= 1 && commtype <= 3) PutNetworkPlayers(script, section, commtype);
     SCRIPT_Save(script, "TALBRO.DAT");
     SCRIPT_Free(script);
 }
@@ -547,14 +558,55 @@ void WriteTalbroFile(std::int32_t commtype) {
 
 KEYDEF keydefs = {"", "", "", &keydefs, &keydefs};
 
-const char* const gamefunctions[NUMGAMEFUNCTIONS] = {
-    "Move_Forward", "Move_Backward", "Turn_Left", "Turn_Right", "Strafe", "Fire", "Open", "Run", "AutoRun", "Jump",
-    "Crouch", "Look_Up", "Look_Down", "Strafe_Left", "Strafe_Right", "Aim_Up", "Aim_Down", "Weapon_1", "Weapon_2",
-    "Weapon_3", "Weapon_4", "Weapon_5", "Weapon_6", "Weapon_7", "Weapon_8", "Weapon_9", "Weapon_10", "Inventory",
-    "Inventory_Left", "Inventory_Right", "Med_Kit", "Smoke_Bomb", "Night_Vision", "Gas_Bomb", "Flash_Bomb",
-    "Caltrops", "TurnAround", "SendMessage", "Map", "Shrink_Screen", "Enlarge_Screen", "Center_View",
-    "Holster_Weapon", "Map_Follow_Mode", "See_Co_Op_View", "Mouse_Aiming", "Toggle_Crosshair", "Next_Weapon",
-    "Previous_Weapon"};
+const char* const gamefunctions[NUMGAMEFUNCTIONS] = {"Move_Forward",
+                                                     "Move_Backward",
+                                                     "Turn_Left",
+                                                     "Turn_Right",
+                                                     "Strafe",
+                                                     "Fire",
+                                                     "Open",
+                                                     "Run",
+                                                     "AutoRun",
+                                                     "Jump",
+                                                     "Crouch",
+                                                     "Look_Up",
+                                                     "Look_Down",
+                                                     "Strafe_Left",
+                                                     "Strafe_Right",
+                                                     "Aim_Up",
+                                                     "Aim_Down",
+                                                     "Weapon_1",
+                                                     "Weapon_2",
+                                                     "Weapon_3",
+                                                     "Weapon_4",
+                                                     "Weapon_5",
+                                                     "Weapon_6",
+                                                     "Weapon_7",
+                                                     "Weapon_8",
+                                                     "Weapon_9",
+                                                     "Weapon_10",
+                                                     "Inventory",
+                                                     "Inventory_Left",
+                                                     "Inventory_Right",
+                                                     "Med_Kit",
+                                                     "Smoke_Bomb",
+                                                     "Night_Vision",
+                                                     "Gas_Bomb",
+                                                     "Flash_Bomb",
+                                                     "Caltrops",
+                                                     "TurnAround",
+                                                     "SendMessage",
+                                                     "Map",
+                                                     "Shrink_Screen",
+                                                     "Enlarge_Screen",
+                                                     "Center_View",
+                                                     "Holster_Weapon",
+                                                     "Map_Follow_Mode",
+                                                     "See_Co_Op_View",
+                                                     "Mouse_Aiming",
+                                                     "Toggle_Crosshair",
+                                                     "Next_Weapon",
+                                                     "Previous_Weapon"};
 
 const char* const analogaxes[3] = {"analog_turning", "analog_strafing", "analog_moving"};
 
@@ -566,45 +618,80 @@ struct KeyDefault {
     const char* key2;
 };
 
-constexpr KeyDefault keydefaults[NUMGAMEFUNCTIONS] = {
-    {"Move_Forward", "Up", "Kpad8"},    {"Move_Backward", "Down", "Kpad2"},  {"Turn_Left", "Left", "Kpad4"},
-    {"Turn_Right", "Right", "KPad6"},   {"Strafe", "LAlt", "RAlt"},          {"Fire", "LCtrl", "RCtrl"},
-    {"Open", "Space", ""},              {"Run", "LShift", "RShift"},         {"AutoRun", "CapLck", ""},
-    {"Jump", "A", "/"},                 {"Crouch", "Z", ""},                 {"Look_Up", "PgUp", "Kpad9"},
-    {"Look_Down", "PgDn", "Kpad3"},     {"Strafe_Left", ",", ""},            {"Strafe_Right", ".", ""},
-    {"Aim_Up", "Home", "KPad7"},        {"Aim_Down", "End", "Kpad1"},        {"Weapon_1", "1", ""},
-    {"Weapon_2", "2", ""},              {"Weapon_3", "3", ""},               {"Weapon_4", "4", ""},
-    {"Weapon_5", "5", ""},              {"Weapon_6", "6", ""},               {"Weapon_7", "7", ""},
-    {"Weapon_8", "8", ""},              {"Weapon_9", "9", ""},               {"Weapon_10", "0", ""},
-    {"Inventory", "Enter", "KpdEnt"},   {"Inventory_Left", "[", ""},         {"Inventory_Right", "]", ""},
-    {"Med_Kit", "M", ""},               {"Smoke_Bomb", "S", ""},             {"Night_Vision", "N", ""},
-    {"Gas_Bomb", "G", ""},              {"Flash_Bomb", "F", ""},             {"Caltrops", "C", ""},
-    {"TurnAround", "BakSpc", ""},       {"SendMessage", "T", ""},            {"Map", "Tab", ""},
-    {"Shrink_Screen", "-", "Kpad-"},    {"Enlarge_Screen", "=", "Kpad+"},    {"Center_View", "KPad5", ""},
-    {"Holster_Weapon", "ScrLck", ""},   {"Map_Follow_Mode", "F", ""},        {"See_Co_Op_View", "K", ""},
-    {"Mouse_Aiming", "U", ""},          {"Toggle_Crosshair", "I", ""},       {"Next_Weapon", "'", ""},
-    {"Previous_Weapon", ";", ""}};
+constexpr KeyDefault keydefaults[NUMGAMEFUNCTIONS] = {{"Move_Forward", "Up", "Kpad8"},
+                                                      {"Move_Backward", "Down", "Kpad2"},
+                                                      {"Turn_Left", "Left", "Kpad4"},
+                                                      {"Turn_Right", "Right", "KPad6"},
+                                                      {"Strafe", "LAlt", "RAlt"},
+                                                      {"Fire", "LCtrl", "RCtrl"},
+                                                      {"Open", "Space", ""},
+                                                      {"Run", "LShift", "RShift"},
+                                                      {"AutoRun", "CapLck", ""},
+                                                      {"Jump", "A", "/"},
+                                                      {"Crouch", "Z", ""},
+                                                      {"Look_Up", "PgUp", "Kpad9"},
+                                                      {"Look_Down", "PgDn", "Kpad3"},
+                                                      {"Strafe_Left", ",", ""},
+                                                      {"Strafe_Right", ".", ""},
+                                                      {"Aim_Up", "Home", "KPad7"},
+                                                      {"Aim_Down", "End", "Kpad1"},
+                                                      {"Weapon_1", "1", ""},
+                                                      {"Weapon_2", "2", ""},
+                                                      {"Weapon_3", "3", ""},
+                                                      {"Weapon_4", "4", ""},
+                                                      {"Weapon_5", "5", ""},
+                                                      {"Weapon_6", "6", ""},
+                                                      {"Weapon_7", "7", ""},
+                                                      {"Weapon_8", "8", ""},
+                                                      {"Weapon_9", "9", ""},
+                                                      {"Weapon_10", "0", ""},
+                                                      {"Inventory", "Enter", "KpdEnt"},
+                                                      {"Inventory_Left", "[", ""},
+                                                      {"Inventory_Right", "]", ""},
+                                                      {"Med_Kit", "M", ""},
+                                                      {"Smoke_Bomb", "S", ""},
+                                                      {"Night_Vision", "N", ""},
+                                                      {"Gas_Bomb", "G", ""},
+                                                      {"Flash_Bomb", "F", ""},
+                                                      {"Caltrops", "C", ""},
+                                                      {"TurnAround", "BakSpc", ""},
+                                                      {"SendMessage", "T", ""},
+                                                      {"Map", "Tab", ""},
+                                                      {"Shrink_Screen", "-", "Kpad-"},
+                                                      {"Enlarge_Screen", "=", "Kpad+"},
+                                                      {"Center_View", "KPad5", ""},
+                                                      {"Holster_Weapon", "ScrLck", ""},
+                                                      {"Map_Follow_Mode", "F", ""},
+                                                      {"See_Co_Op_View", "K", ""},
+                                                      {"Mouse_Aiming", "U", ""},
+                                                      {"Toggle_Crosshair", "I", ""},
+                                                      {"Next_Weapon", "'", ""},
+                                                      {"Previous_Weapon", ";", ""}};
 
 constexpr const char* mousedefaults[3] = {"Fire", "Strafe", "Move_Forward"};
 constexpr const char* mouseclickeddefaults[3] = {"", "Open", ""};
-constexpr const char* joystickdefaults[8] = {"Fire", "Strafe", "Run", "Open", "Aim_Down", "Look_Right", "Aim_Up", "Look_Left"};
+constexpr const char* joystickdefaults[8] = {"Fire",     "Strafe",     "Run",    "Open",
+                                             "Aim_Down", "Look_Right", "Aim_Up", "Look_Left"};
 constexpr const char* joystickclickeddefaults[8] = {"", "Inventory", "Jump", "Crouch", "", "", "", ""};
 constexpr const char* mouseanalogdefaults[2] = {"analog_turning", "analog_moving"};
 constexpr const char* mousedigitaldefaults[4] = {"", "", "", ""};
 constexpr const char* joystickanalogdefaults[4] = {"analog_turning", "analog_moving", "analog_strafing", ""};
 constexpr const char* joystickdigitaldefaults[8] = {"", "", "", "", "", "", "Run", ""};
-constexpr const char* gamepaddigitaldefaults[4] = {"Turn_Left", "Turn_Right", "Move_Forward", "Move_Backward"};
+constexpr const char* gamepaddigitaldefaults[4] = {"Turn_Left", "Turn_Right", "Move_Forward",
+                                                   "Move_Backward"};
 
 KEYDEF* FindKeyFunction(const char* function) {
     for (KEYDEF* node = keydefs.next; node != &keydefs; node = node->next)
-        if (strcasecmp(node->function.c_str(), function) == 0)
-            return node;
+        if (strcasecmp(node->function.c_str(), function) == 0) return node;
     return nullptr;
 }
 
-std::string& KeyColumn(KEYDEF* node, std::int32_t column) { return column == 0 ? node->key1 : node->key2; }
+std::string& KeyColumn(KEYDEF* node, std::int32_t column) {
+    return column == 0 ? node->key1 : node->key2;
+}
 
-template <std::size_t N> void CopyTable(char (&slots)[N][MAXFUNCTIONLENGTH], const char* const (&defaults)[N]) {
+template <std::size_t N>
+void CopyTable(char (&slots)[N][MAXFUNCTIONLENGTH], const char* const (&defaults)[N]) {
     for (std::size_t i = 0; i < N; ++i)
         CopyString(slots[i], defaults[i]);
 }
@@ -612,21 +699,18 @@ template <std::size_t N> void CopyTable(char (&slots)[N][MAXFUNCTIONLENGTH], con
 } // namespace
 
 void AddKeyFunction(const char* function) {
-    if (FindKeyFunction(function))
-        return;
+    if (FindKeyFunction(function)) return;
     KEYDEF* node = new KEYDEF{function, "", "", &keydefs, keydefs.prev};
     keydefs.prev->next = node;
     keydefs.prev = node;
 }
 
 void AddKeyDef(const char* function, const char* key, std::int32_t column) {
-    if (KEYDEF* node = FindKeyFunction(function))
-        KeyColumn(node, column) = key;
+    if (KEYDEF* node = FindKeyFunction(function)) KeyColumn(node, column) = key;
 }
 
 void ClearKeyDef(const char* function, std::int32_t column) {
-    if (KEYDEF* node = FindKeyFunction(function))
-        KeyColumn(node, column).clear();
+    if (KEYDEF* node = FindKeyFunction(function)) KeyColumn(node, column).clear();
 }
 
 void ClearKeyDefionitions() {
@@ -672,10 +756,8 @@ void WriteKeyDefinitions(std::int32_t scripthandle) {
 
 KEYDEF* IsKeyUsed(KEYDEF* node, const char* key, std::int32_t column) {
     for (KEYDEF* other = keydefs.next; other != &keydefs; other = other->next) {
-        if (!(other == node && column == 0) && strcasecmp(other->key1.c_str(), key) == 0)
-            return other;
-        if (!(other == node && column == 1) && strcasecmp(other->key2.c_str(), key) == 0)
-            return other;
+        if (!(other == node && column == 0) && strcasecmp(other->key1.c_str(), key) == 0) return other;
+        if (!(other == node && column == 1) && strcasecmp(other->key2.c_str(), key) == 0) return other;
     }
     return nullptr;
 }
@@ -730,12 +812,11 @@ std::vector<std::string> SetupFiles() {
     std::string pattern = std::string("*") + (dot ? dot : "");
     std::vector<std::string> names;
     for (const dos::FindEntry& found : dos::find_files(pattern.c_str()))
-        if (!found.directory && found.name.size() < MAXSETUPFILENAME)
-            names.push_back(found.name);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
-    if (names.size() > MAXSETUPFILES)
-        names.resize(MAXSETUPFILES);
+        if (!found.directory && found.name.size() < MAXSETUPFILENAME) names.push_back(found.name);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
+    if (names.size() > MAXSETUPFILES) names.resize(MAXSETUPFILES);
     return names;
 }
 
@@ -768,8 +849,7 @@ std::int32_t ChooseSetupFile(std::int32_t count) {
             shown += ChooserRate;
             ConsolePrintf("%ld seconds left. \r", seconds--);
         }
-        if (!KB_KeyWaiting())
-            continue;
+        if (!KB_KeyWaiting()) continue;
         char ch = KB_Getch();
         if (ch == 0)
             KB_Getch();
@@ -795,8 +875,7 @@ void GetSetupFilename() {
     } else if (names.size() > 1) {
         ListSetupFiles(names);
         std::int32_t choice = ChooseSetupFile(static_cast<std::int32_t>(names.size()));
-        if (choice >= 0)
-            CopyString(setupfilename, sizeof(setupfilename), names[choice].c_str());
+        if (choice >= 0) CopyString(setupfilename, sizeof(setupfilename), names[choice].c_str());
     } else if (names.size() == 1) {
         CopyString(setupfilename, sizeof(setupfilename), names[0].c_str());
     }

@@ -24,7 +24,8 @@ extern std::int32_t FXDevice, MusicDevice, FXVolume, MusicVolume, NumVoices, Num
 extern std::int32_t MidiPort, ReverseStereo;
 extern BLASTER_CONFIG BlasterConfig;
 
-extern std::int32_t ControllerType, JoystickPort, MouseSensitivity, EnableRudder, MouseAiming, MouseAimingFlipped;
+extern std::int32_t ControllerType, JoystickPort, MouseSensitivity, EnableRudder, MouseAiming,
+    MouseAimingFlipped;
 extern char ExternalControlFilename[64];
 extern char MouseButtons[3][MAXFUNCTIONLENGTH];
 extern char MouseButtonsClicked[3][MAXFUNCTIONLENGTH];
@@ -38,7 +39,8 @@ extern char JoystickDigitalAxes[8][MAXFUNCTIONLENGTH];
 extern std::int32_t JoystickAnalogScales[4];
 extern char GamePadDigitalAxes[4][MAXFUNCTIONLENGTH];
 
-extern std::int32_t ComPort, IrqNumber, UartAddress, PortSpeed, ToneDial, SocketNumber, NumberPlayers, ConnectType;
+extern std::int32_t ComPort, IrqNumber, UartAddress, PortSpeed, ToneDial, SocketNumber, NumberPlayers,
+    ConnectType;
 extern char ModemName[50], InitString[50], HangupString[50], DialoutString[50];
 extern char PlayerName[11];
 extern char RTSName[15];

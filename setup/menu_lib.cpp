@@ -21,18 +21,27 @@ constexpr std::int32_t HelpBackground = TEXT_GREY;
 constexpr std::int32_t MinimumErrorWidth = 24;
 constexpr std::int32_t NamedValues = 20;
 
-std::int32_t Length(const char* text) { return text ? static_cast<std::int32_t>(std::strlen(text)) : 0; }
+std::int32_t Length(const char* text) {
+    return text ? static_cast<std::int32_t>(std::strlen(text)) : 0;
+}
 
-bool Selectable(const ENTRY& e) { return e.state == entry_selectable; }
+bool Selectable(const ENTRY& e) {
+    return e.state == entry_selectable;
+}
 
 // The colours of the topmost window's depth parity.
-const std::int32_t* SetWindowTextColors() { return WindowColor[std::max(NumOpenWindows - 1, 0) & 1]; }
+const std::int32_t* SetWindowTextColors() {
+    return WindowColor[std::max(NumOpenWindows - 1, 0) & 1];
+}
 
 std::int32_t StateColor(const std::int32_t* colors, const ENTRY& e) {
     switch (e.state) {
-    case entry_selectable: return colors[color_active];
-    case entry_greyed: return colors[color_inactive];
-    default: return colors[color_display];
+    case entry_selectable:
+        return colors[color_active];
+    case entry_greyed:
+        return colors[color_inactive];
+    default:
+        return colors[color_display];
     }
 }
 
@@ -46,34 +55,30 @@ std::int32_t WidestName(NAMEROUTINE name) {
 // The first selectable entry at or after `from` (or at or before it, going back), or -1.
 std::int32_t FindSelectable(const SECTION* s, std::int32_t from, std::int32_t step) {
     for (std::int32_t i = from; i >= 0 && i < s->numentries; i += step)
-        if (Selectable(s->entries[i]))
-            return i;
+        if (Selectable(s->entries[i])) return i;
     return -1;
 }
 
-bool HasSelectable(const SECTION* s) { return FindSelectable(s, 0, 1) >= 0; }
+bool HasSelectable(const SECTION* s) {
+    return FindSelectable(s, 0, 1) >= 0;
+}
 
 void ResolveCursor(MENU* menu) {
     if (menu->cursection == -1) {
         for (std::int16_t i = 0; i < menu->numsections && menu->cursection == -1; ++i)
-            if (HasSelectable(menu->sections[i]))
-                menu->cursection = i;
-        if (menu->cursection == -1)
-            Error("Could not find an active section");
+            if (HasSelectable(menu->sections[i])) menu->cursection = i;
+        if (menu->cursection == -1) Error("Could not find an active section");
     }
     SECTION* s = menu->sections[menu->cursection];
-    if (s->curentry != -1)
-        return;
+    if (s->curentry != -1) return;
     for (std::int16_t i = 0; i < s->numentries && s->curentry == -1; ++i) {
         const ENTRY& e = s->entries[i];
         bool choice = e.type == entry_radio || e.type == entry_select;
         if (Selectable(e) && choice && e.data.variable && *e.data.variable == e.args[0].number)
             s->curentry = i;
     }
-    if (s->curentry == -1)
-        s->curentry = static_cast<std::int16_t>(FindSelectable(s, 0, 1));
-    if (s->curentry == -1)
-        Error("Could not find an active entry");
+    if (s->curentry == -1) s->curentry = static_cast<std::int16_t>(FindSelectable(s, 0, 1));
+    if (s->curentry == -1) Error("Could not find an active entry");
 }
 
 // The text drawn after the label of the types that show a value.
@@ -87,10 +92,13 @@ void ValueText(const ENTRY& e, char* out, std::size_t size) {
             std::snprintf(out, size, e.args[0].number == 1 ? " [ 0x%x ]" : " [ %d ]", v);
         return;
     }
-    case entry_showstring: std::snprintf(out, size, " ( %s )", e.data.string ? e.data.string : ""); return;
+    case entry_showstring:
+        std::snprintf(out, size, " ( %s )", e.data.string ? e.data.string : "");
+        return;
     case entry_combo: {
         const SECTION* s = e.data.section;
-        const char* label = s && s->curentry >= 0 && s->curentry < s->numentries ? s->entries[s->curentry].text : "";
+        const char* label =
+            s && s->curentry >= 0 && s->curentry < s->numentries ? s->entries[s->curentry].text : "";
         std::snprintf(out, size, " ( %s )", label ? label : "");
         return;
     }
@@ -98,8 +106,12 @@ void ValueText(const ENTRY& e, char* out, std::size_t size) {
         std::snprintf(out, size, " ( %s )", e.data.name(e.args[0].variable ? *e.args[0].variable : -1));
         return;
     case entry_gamefunction:
-    case entry_picklist: std::snprintf(out, size, " ( %s )", e.data.string ? e.data.string : ""); return;
-    default: *out = '\0'; return;
+    case entry_picklist:
+        std::snprintf(out, size, " ( %s )", e.data.string ? e.data.string : "");
+        return;
+    default:
+        *out = '\0';
+        return;
     }
 }
 
@@ -111,8 +123,10 @@ bool ShowsValue(const ENTRY& e) {
     case entry_namenumber:
     case entry_namedvalue:
     case entry_gamefunction:
-    case entry_picklist: return true;
-    default: return false;
+    case entry_picklist:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -127,8 +141,8 @@ void DrawField(std::int32_t window, std::int32_t col, std::int32_t row, std::int
         DrawWindowCharacter(window, col + i, row, 176, current ? TEXT_GREY : TEXT_DARKGREY, bg);
 }
 
-void DrawNameAndNumber(std::int32_t window, const ENTRY& e, std::int32_t col, std::int32_t row, std::int32_t color,
-                       std::int32_t bg, bool current) {
+void DrawNameAndNumber(std::int32_t window, const ENTRY& e, std::int32_t col, std::int32_t row,
+                       std::int32_t color, std::int32_t bg, bool current) {
     DrawField(window, col, row, e.data.number - 1, bg, current);
     std::int32_t numbercol = col + e.data.number + 2;
     DrawField(window, numbercol, row, e.args[1].number - 1, bg, current);
@@ -142,16 +156,24 @@ void DrawMarker(std::int32_t window, const ENTRY& e, std::int32_t col, std::int3
     DrawWindowString(window, col, row, on ? "(\a)" : "( )", color, bg);
 }
 
-constexpr std::int32_t Extended(std::uint8_t scancode) { return key_Extended | scancode; }
+constexpr std::int32_t Extended(std::uint8_t scancode) {
+    return key_Extended | scancode;
+}
 
 void RunMenuKey(MENU* menu, std::int32_t key, bool* done, std::int32_t* result) {
     switch (key) {
     case Extended(sc_UpArrowE):
-    case Extended(sc_UpArrow): PreviousEntry(menu); return;
+    case Extended(sc_UpArrow):
+        PreviousEntry(menu);
+        return;
     case Extended(sc_DownArrowE):
-    case Extended(sc_DownArrow): NextEntry(menu); return;
+    case Extended(sc_DownArrow):
+        NextEntry(menu);
+        return;
     case Extended(sc_DeleteE):
-    case Extended(sc_kpad_Period): DeleteEntry(menu); return;
+    case Extended(sc_kpad_Period):
+        DeleteEntry(menu);
+        return;
     case key_Return:
     case key_Space:
     case Extended(sc_kpad_Enter):
@@ -166,8 +188,11 @@ void RunMenuKey(MENU* menu, std::int32_t key, bool* done, std::int32_t* result) 
         *result = 1;
         return;
     case 'E':
-    case 'e': EditEntry(menu); return;
-    default: return;
+    case 'e':
+        EditEntry(menu);
+        return;
+    default:
+        return;
     }
 }
 
@@ -188,21 +213,34 @@ void GetEntryDimensions(ENTRY* entry, std::int32_t* width, std::int32_t* lines) 
     *lines = 1;
     switch (entry->type) {
     case entry_toggle:
-    case entry_radio: *width = label + 4; return;
-    case entry_showvalue: *width = label + 12; return;
-    case entry_showstring: *width = label + entry->args[0].number + 5; return;
+    case entry_radio:
+        *width = label + 4;
+        return;
+    case entry_showvalue:
+        *width = label + 12;
+        return;
+    case entry_showstring:
+        *width = label + entry->args[0].number + 5;
+        return;
     case entry_combo: {
         std::int32_t sectionwidth = 0, sectionlines = 0;
-        if (entry->data.section)
-            GetSectionDimensions(entry->data.section, &sectionwidth, &sectionlines);
+        if (entry->data.section) GetSectionDimensions(entry->data.section, &sectionwidth, &sectionlines);
         *width = label + sectionwidth;
         return;
     }
-    case entry_namenumber: *width = entry->data.number + entry->args[1].number + 1; return;
-    case entry_namedvalue: *width = label + WidestName(entry->data.name) + 5; return;
+    case entry_namenumber:
+        *width = entry->data.number + entry->args[1].number + 1;
+        return;
+    case entry_namedvalue:
+        *width = label + WidestName(entry->data.name) + 5;
+        return;
     case entry_gamefunction:
-    case entry_picklist: *width = label + 36; return;
-    default: *width = label; return;
+    case entry_picklist:
+        *width = label + 36;
+        return;
+    default:
+        *width = label;
+        return;
     }
 }
 
@@ -262,8 +300,7 @@ void DrawMenuEntry(MENU* menu, SECTION*, ENTRY* entry, std::int32_t col, std::in
         labelcol = col + 4;
     }
     DrawLabel(window, labelcol, row, entry->text, color, bg, current);
-    if (current)
-        DrawHelpString(entry->help);
+    if (current) DrawHelpString(entry->help);
 }
 
 void DrawMenu(MENU* menu) {
@@ -290,7 +327,8 @@ void DrawMenu(MENU* menu) {
     }
     if (menu->footer) {
         DrawWindowDivider(window, row);
-        DrawWindowCenteredString(window, row + 1, menu->footer, colors[color_foreground], colors[color_background]);
+        DrawWindowCenteredString(window, row + 1, menu->footer, colors[color_foreground],
+                                 colors[color_background]);
     }
 }
 
@@ -298,7 +336,8 @@ void DisplayMenu(MENU* menu) {
     std::int32_t width, height;
     GetMenuDimensions(menu, &width, &height);
     const std::int32_t* colors = WindowColor[NumOpenWindows & 1];
-    menu->window = static_cast<std::int16_t>(OpenCenteredWindow(width, height, colors[color_foreground], colors[color_background]));
+    menu->window = static_cast<std::int16_t>(
+        OpenCenteredWindow(width, height, colors[color_foreground], colors[color_background]));
     DrawMenu(menu);
 }
 
@@ -325,8 +364,7 @@ void NextEntry(MENU* menu) {
         menu->cursection = sec;
         s = menu->sections[sec];
         next = FindSelectable(s, 0, 1);
-        if (next < 0)
-            Error("Could not find active entry in current section from first\n");
+        if (next < 0) Error("Could not find active entry in current section from first\n");
     }
     s->curentry = static_cast<std::int16_t>(next);
     DrawMenu(menu);
@@ -343,8 +381,7 @@ void PreviousEntry(MENU* menu) {
         menu->cursection = sec;
         s = menu->sections[sec];
         previous = FindSelectable(s, s->numentries - 1, -1);
-        if (previous < 0)
-            Error("Could not find active entry in current section from last\n");
+        if (previous < 0) Error("Could not find active entry in current section from last\n");
     }
     s->curentry = static_cast<std::int16_t>(previous);
     DrawMenu(menu);
@@ -355,46 +392,53 @@ void ChooseEntry(MENU* menu) {
     ENTRY* e = &s->entries[s->curentry];
     switch (e->type) {
     case entry_submenu:
-        if (e->data.menu)
-            HandleMenu(e->data.menu);
+        if (e->data.menu) HandleMenu(e->data.menu);
         break;
     case entry_routine:
-        if (e->data.routine)
-            e->data.routine(e->args[0].number);
+        if (e->data.routine) e->data.routine(e->args[0].number);
         break;
     case entry_toggle:
-        if (e->data.variable)
-            *e->data.variable ^= 1;
+        if (e->data.variable) *e->data.variable ^= 1;
         break;
     case entry_editstring:
     case entry_showstring:
-        if (e->data.string)
-            MenuInputString(e->data.string, e->text, 1, e->args[0].number);
+        if (e->data.string) MenuInputString(e->data.string, e->text, 1, e->args[0].number);
         break;
     case entry_radio:
     case entry_select:
-        if (e->data.variable)
-            *e->data.variable = e->args[0].number;
+        if (e->data.variable) *e->data.variable = e->args[0].number;
         break;
     case entry_value:
-        if (!e->data.variable)
-            break;
+        if (!e->data.variable) break;
         if (e->args[0].number == 2)
-            MenuInputSlider(e->data.variable, e->text, e->args[1].number, e->args[2].number, e->args[4].number,
-                            e->args[3].number);
+            MenuInputSlider(e->data.variable, e->text, e->args[1].number, e->args[2].number,
+                            e->args[4].number, e->args[3].number);
         else
-            MenuInputValue(e->data.variable, e->text, 1, e->args[0].number == 1, e->args[1].number, e->args[2].number);
+            MenuInputValue(e->data.variable, e->text, 1, e->args[0].number == 1, e->args[1].number,
+                           e->args[2].number);
         break;
     case entry_namenumber:
         // The destination holds a number as long as the entry's own.
-        std::snprintf(e->args[4].string, static_cast<std::size_t>(e->args[1].number), "%s", e->args[0].string);
+        std::snprintf(e->args[4].string, static_cast<std::size_t>(e->args[1].number), "%s",
+                      e->args[0].string);
         break;
-    case entry_fromfile: DoFromFile(e); break;
-    case entry_gamefunction: DoFromFunctions(e); break;
-    case entry_wildcard: DoChooseFile(e); break;
-    case entry_picklist: DoFromPickList(e); break;
-    case entry_runprogram: LaunchProgram(e->data.text, nullptr, 0, 1); break;
-    default: break;
+    case entry_fromfile:
+        DoFromFile(e);
+        break;
+    case entry_gamefunction:
+        DoFromFunctions(e);
+        break;
+    case entry_wildcard:
+        DoChooseFile(e);
+        break;
+    case entry_picklist:
+        DoFromPickList(e);
+        break;
+    case entry_runprogram:
+        LaunchProgram(e->data.text, nullptr, 0, 1);
+        break;
+    default:
+        break;
     }
     DrawMenu(menu);
 }
@@ -411,8 +455,7 @@ void DeleteEntry(MENU* menu) {
 void EditEntry(MENU* menu) {
     SECTION* s = menu->sections[menu->cursection];
     ENTRY* e = &s->entries[s->curentry];
-    if (e->type != entry_namenumber)
-        return;
+    if (e->type != entry_namenumber) return;
     // A name and number entry's text is the name buffer it edits.
     char* name = const_cast<char*>(e->text);
     if (!name || MenuInputString(name, e->args[2].text, 1, e->data.number))
@@ -420,13 +463,14 @@ void EditEntry(MENU* menu) {
     DrawMenu(menu);
 }
 
-void DrawBorder(std::int32_t row) { DrawBlankLine(0, row, maxtextwidth - 1, HelpForeground, HelpBackground); }
+void DrawBorder(std::int32_t row) {
+    DrawBlankLine(0, row, maxtextwidth - 1, HelpForeground, HelpBackground);
+}
 
 void DrawHelpString(const char* text) {
     std::int32_t row = maxtextheight - 1;
     DrawBorder(row);
-    if (text)
-        DrawString((maxtextwidth - Length(text)) / 2, row, text, HelpForeground, HelpBackground);
+    if (text) DrawString((maxtextwidth - Length(text)) / 2, row, text, HelpForeground, HelpBackground);
 }
 
 void ErrorWindow(const char* message) {

@@ -104,7 +104,8 @@ extern const std::int32_t WindowColor[2][5];
 std::int32_t HandleMenu(MENU* menu);
 void DisplayMenu(MENU* menu);
 void DrawMenu(MENU* menu);
-void DrawMenuEntry(MENU* menu, SECTION* section, ENTRY* entry, std::int32_t col, std::int32_t row, bool current);
+void DrawMenuEntry(MENU* menu, SECTION* section, ENTRY* entry, std::int32_t col, std::int32_t row,
+                   bool current);
 
 void ChooseEntry(MENU* menu);
 void DeleteEntry(MENU* menu);

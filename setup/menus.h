@@ -10,11 +10,11 @@ extern std::int32_t SaveSetup; // the quit dialog's answer: -1 none, 1 save, 0 d
 
 extern MENU MainMenu, QuitMenu, SoundSetupMenu, SoundFXMenu, MusicMenu, BlasterSetupMenu, BlasterAddressMenu,
     BlasterTypeMenu, BlasterInterruptMenu, Blaster8DmaMenu, Blaster16DmaMenu, NumVoicesMenu, NumBitsMenu,
-    NumChannelsMenu, MixRateMenu, BlasterEmuAddressMenu, MidiPortMenu, RTSMenu, DisplaySetupMenu, VesaSetupMenu,
-    ControlMenu, ControllerChoiceMenu, SetupMouseMenu, SetupJoystickMenu, SetupHatButtonsMenu, SetupGamePadMenu,
-    SetupGamePadButtonsMenu, SetupExternalMenu, AdvancedControlMenu, AdvancedMouseMenu, AdvancedJoystickMenu,
-    AdvancedRudderMenu, NetworkGameMenu, NetworkSetupMenu, MacrosSetupMenu, ModemGameMenu, PortSetupMenu,
-    ChangePortSpeedMenu, ModemSetupMenu, PhoneNumberMenu, SerialGameMenu;
+    NumChannelsMenu, MixRateMenu, BlasterEmuAddressMenu, MidiPortMenu, RTSMenu, DisplaySetupMenu,
+    VesaSetupMenu, ControlMenu, ControllerChoiceMenu, SetupMouseMenu, SetupJoystickMenu, SetupHatButtonsMenu,
+    SetupGamePadMenu, SetupGamePadButtonsMenu, SetupExternalMenu, AdvancedControlMenu, AdvancedMouseMenu,
+    AdvancedJoystickMenu, AdvancedRudderMenu, NetworkGameMenu, NetworkSetupMenu, MacrosSetupMenu,
+    ModemGameMenu, PortSetupMenu, ChangePortSpeedMenu, ModemSetupMenu, PhoneNumberMenu, SerialGameMenu;
 
 void DoPortSpeedSetup(std::int32_t speed);
 void DoScreenBufferModeSetup(std::int32_t unused);

@@ -29,9 +29,13 @@ constexpr std::int32_t SliderCells = 30;
 constexpr std::int32_t SliderWidth = 42;
 constexpr std::int32_t PickRows = 16;
 
-constexpr std::int32_t Extended(std::uint8_t scancode) { return key_Extended | scancode; }
+constexpr std::int32_t Extended(std::uint8_t scancode) {
+    return key_Extended | scancode;
+}
 
-std::int32_t Length(const char* text) { return static_cast<std::int32_t>(std::strlen(text)); }
+std::int32_t Length(const char* text) {
+    return static_cast<std::int32_t>(std::strlen(text));
+}
 
 struct Editor {
     char text[MAXINPUTSTRING + 1];
@@ -59,7 +63,8 @@ void DrawEditField(std::int32_t window, const Editor& e) {
 std::int32_t EditKey(Editor& e, std::int32_t key, bool abortable) {
     if (key >= 32 && key <= 126) {
         if (e.length < e.size - 1) {
-            std::memmove(e.text + e.cursor + 1, e.text + e.cursor, static_cast<std::size_t>(e.length - e.cursor + 1));
+            std::memmove(e.text + e.cursor + 1, e.text + e.cursor,
+                         static_cast<std::size_t>(e.length - e.cursor + 1));
             e.text[e.cursor++] = static_cast<char>(key);
             ++e.length;
         }
@@ -68,7 +73,8 @@ std::int32_t EditKey(Editor& e, std::int32_t key, bool abortable) {
     switch (key) {
     case key_Backspace:
         if (e.cursor > 0) {
-            std::memmove(e.text + e.cursor - 1, e.text + e.cursor, static_cast<std::size_t>(e.length - e.cursor + 1));
+            std::memmove(e.text + e.cursor - 1, e.text + e.cursor,
+                         static_cast<std::size_t>(e.length - e.cursor + 1));
             --e.cursor;
             --e.length;
         }
@@ -76,29 +82,35 @@ std::int32_t EditKey(Editor& e, std::int32_t key, bool abortable) {
     case Extended(sc_DeleteE):
     case Extended(sc_kpad_Period):
         if (e.cursor < e.length) {
-            std::memmove(e.text + e.cursor, e.text + e.cursor + 1, static_cast<std::size_t>(e.length - e.cursor));
+            std::memmove(e.text + e.cursor, e.text + e.cursor + 1,
+                         static_cast<std::size_t>(e.length - e.cursor));
             --e.length;
         }
         return -1;
     case Extended(sc_HomeE):
-    case Extended(sc_Home): e.cursor = 0; return -1;
+    case Extended(sc_Home):
+        e.cursor = 0;
+        return -1;
     case Extended(sc_EndE):
-    case Extended(sc_End): e.cursor = e.length; return -1;
+    case Extended(sc_End):
+        e.cursor = e.length;
+        return -1;
     case Extended(sc_LeftArrowE):
     case Extended(sc_LeftArrow):
-        if (e.cursor > 0)
-            --e.cursor;
+        if (e.cursor > 0) --e.cursor;
         return -1;
     case Extended(sc_RightArrowE):
     case Extended(sc_RightArrow):
-        if (e.cursor < e.length && e.cursor < e.size - 1)
-            ++e.cursor;
+        if (e.cursor < e.length && e.cursor < e.size - 1) ++e.cursor;
         return -1;
     case key_Return:
     case key_Tab:
-    case Extended(sc_kpad_Enter): return 1;
-    case key_Escape: return abortable ? 0 : -1;
-    default: return -1;
+    case Extended(sc_kpad_Enter):
+        return 1;
+    case key_Escape:
+        return abortable ? 0 : -1;
+    default:
+        return -1;
     }
 }
 
@@ -116,8 +128,7 @@ std::int32_t DigitsIn(std::int32_t value, std::int32_t base) {
 bool ParseValue(const char* text, bool hexadecimal, std::int32_t* value) {
     char* end = nullptr;
     long long v = std::strtoll(text, &end, hexadecimal ? 16 : 10);
-    if (end == text || *end || v < INT32_MIN || v > INT32_MAX)
-        return false;
+    if (end == text || *end || v < INT32_MIN || v > INT32_MAX) return false;
     *value = static_cast<std::int32_t>(v);
     return true;
 }
@@ -126,7 +137,8 @@ void DrawSliderRow(std::int32_t window, std::int32_t value, std::int32_t min, st
                    std::int32_t base) {
     std::int32_t col = (WindowWidth(window) - SliderWidth) / 2;
     std::int64_t range = std::int64_t{max} - min;
-    std::int32_t position = range > 0 ? static_cast<std::int32_t>((std::int64_t{value} - min) * SliderCells / range) : 0;
+    std::int32_t position =
+        range > 0 ? static_cast<std::int32_t>((std::int64_t{value} - min) * SliderCells / range) : 0;
     DrawSlider(window, col, 2, std::min(position, SliderCells - 1), SliderCells, 0);
     char number[32], shown[32];
     if (scaled)
@@ -134,13 +146,13 @@ void DrawSliderRow(std::int32_t window, std::int32_t value, std::int32_t min, st
     else
         std::snprintf(number, sizeof(number), "(%d)", value);
     std::snprintf(shown, sizeof(shown), "%-10s", number);
-    DrawWindowString(window, col + 33, 2, shown, WindowForegroundColor(window), WindowBackgroundColor(window));
+    DrawWindowString(window, col + 33, 2, shown, WindowForegroundColor(window),
+                     WindowBackgroundColor(window));
 }
 
 // Copies a record's field into a destination of `size` bytes.
 void CopyField(char* dest, std::int32_t size, const std::string& field) {
-    if (dest && size > 0)
-        std::snprintf(dest, static_cast<std::size_t>(size), "%s", field.c_str());
+    if (dest && size > 0) std::snprintf(dest, static_cast<std::size_t>(size), "%s", field.c_str());
 }
 
 std::int32_t PickerHeight(std::int32_t count) {
@@ -155,8 +167,7 @@ void DrawFromFile(std::int32_t window, const FILEENTRY* list, std::int32_t count
     for (std::int32_t row = 2; row <= height - 2; ++row)
         ClearWindowLine(window, row);
     std::int32_t first = std::max(current - PickRows / 2, 0);
-    if (first + PickRows - 1 > count - 1)
-        first = std::max(count - PickRows, 0);
+    if (first + PickRows - 1 > count - 1) first = std::max(count - PickRows, 0);
     std::int32_t last = std::min(first + PickRows - 1, count - 1);
     char text[128];
     for (std::int32_t i = first; i <= last; ++i) {
@@ -174,30 +185,39 @@ std::int32_t FindLetter(const FILEENTRY* list, std::int32_t count, std::int32_t 
         return std::tolower(static_cast<unsigned char>(list[i].field[0][0])) == letter;
     };
     for (std::int32_t i = starts(current) ? current + 1 : 0; i < count; ++i)
-        if (starts(i))
-            return i;
+        if (starts(i)) return i;
     return current;
 }
 
 // One key of the picker: the new current record, or -1 to end (chosen tells how).
-std::int32_t PickKey(std::int32_t key, std::int32_t current, std::int32_t count, const FILEENTRY* list, bool* done,
-                     bool* chosen) {
+std::int32_t PickKey(std::int32_t key, std::int32_t current, std::int32_t count, const FILEENTRY* list,
+                     bool* done, bool* chosen) {
     switch (key) {
     case Extended(sc_UpArrowE):
-    case Extended(sc_UpArrow): return std::max(current - 1, 0);
+    case Extended(sc_UpArrow):
+        return std::max(current - 1, 0);
     case Extended(sc_DownArrowE):
-    case Extended(sc_DownArrow): return std::min(current + 1, count - 1);
+    case Extended(sc_DownArrow):
+        return std::min(current + 1, count - 1);
     case Extended(sc_PgUpE):
-    case Extended(sc_PgUp): return current > PickRows ? current - PickRows : 0;
+    case Extended(sc_PgUp):
+        return current > PickRows ? current - PickRows : 0;
     case Extended(sc_PgDnE):
-    case Extended(sc_PgDn): return current < count - 17 ? current + PickRows : count - 1;
+    case Extended(sc_PgDn):
+        return current < count - 17 ? current + PickRows : count - 1;
     case Extended(sc_HomeE):
-    case Extended(sc_Home): return 0;
+    case Extended(sc_Home):
+        return 0;
     case Extended(sc_EndE):
-    case Extended(sc_End): return count - 1;
+    case Extended(sc_End):
+        return count - 1;
     case key_Return:
-    case Extended(sc_kpad_Enter): *done = *chosen = true; return current;
-    case key_Escape: *done = true; return current;
+    case Extended(sc_kpad_Enter):
+        *done = *chosen = true;
+        return current;
+    case key_Escape:
+        *done = true;
+        return current;
     default:
         if (key < 128 && std::isalpha(key))
             return FindLetter(list, count, current, static_cast<char>(std::tolower(key)));
@@ -252,8 +272,7 @@ std::int32_t InputString(char* buffer, const char* title, std::int32_t abortable
         DrawEditField(window, e);
         result = EditKey(e, GetMenuKey(), abortable != 0);
     }
-    if (result == 1)
-        std::memcpy(buffer, e.text, static_cast<std::size_t>(e.length) + 1);
+    if (result == 1) std::memcpy(buffer, e.text, static_cast<std::size_t>(e.length) + 1);
     CloseWindow(window);
     FlushMenuKeys();
     KB_TurnKeypadOff();
@@ -268,17 +287,17 @@ std::int32_t MenuInputString(char* buffer, const char* title, std::int32_t abort
 std::int32_t MenuInputValue(std::int32_t* variable, const char* label, std::int32_t abortable,
                             std::int32_t hexadecimal, std::int32_t min, std::int32_t max) {
     char title[160], help[80];
-    std::snprintf(title, sizeof(title), "Enter a value to %s in %s.", label, hexadecimal ? "hexadecimal" : "decimal");
-    std::snprintf(help, sizeof(help), hexadecimal ? "Enter a value between %x and %x" : "Enter a value between %d and %d",
-                  min, max);
+    std::snprintf(title, sizeof(title), "Enter a value to %s in %s.", label,
+                  hexadecimal ? "hexadecimal" : "decimal");
+    std::snprintf(help, sizeof(help),
+                  hexadecimal ? "Enter a value between %x and %x" : "Enter a value between %d and %d", min,
+                  max);
     std::int32_t size = DigitsIn(max, hexadecimal ? 16 : 10) + 1;
     char text[MAXINPUTSTRING + 1] = "";
-    if (*variable != -1)
-        std::snprintf(text, sizeof(text), hexadecimal ? "%x" : "%d", *variable);
+    if (*variable != -1) std::snprintf(text, sizeof(text), hexadecimal ? "%x" : "%d", *variable);
     for (;;) {
         DrawHelpString(help);
-        if (!InputString(text, title, abortable, size))
-            return 0;
+        if (!InputString(text, title, abortable, size)) return 0;
         if (!*text) {
             *variable = -1;
             return 1;
@@ -301,38 +320,56 @@ void MenuInputSlider(std::int32_t* variable, const char* title, std::int32_t min
     DrawWindowDivider(window, 1);
     DrawWindowDivider(window, 3);
     DrawWindowCenteredString(window, 4, SliderFooter, DialogForeground, DialogBackground);
-    std::int32_t step = std::max(scaled ? base / 10 : static_cast<std::int32_t>((std::int64_t{max} - min) / 30), 1);
+    std::int32_t step =
+        std::max(scaled ? base / 10 : static_cast<std::int32_t>((std::int64_t{max} - min) / 30), 1);
     std::int32_t old = *variable;
     std::int32_t value = std::clamp(*variable, min, max);
     for (bool done = false; !done;) {
         DrawSliderRow(window, value, min, max, scaled != 0, base);
         switch (GetMenuKey()) {
         case Extended(sc_HomeE):
-        case Extended(sc_Home): value = min; break;
+        case Extended(sc_Home):
+            value = min;
+            break;
         case Extended(sc_EndE):
-        case Extended(sc_End): value = max; break;
+        case Extended(sc_End):
+            value = max;
+            break;
         case Extended(sc_LeftArrowE):
-        case Extended(sc_LeftArrow): value = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{value} - step, min)); break;
+        case Extended(sc_LeftArrow):
+            value = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{value} - step, min));
+            break;
         case Extended(sc_RightArrowE):
-        case Extended(sc_RightArrow): value = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{value} + step, max)); break;
+        case Extended(sc_RightArrow):
+            value = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{value} + step, max));
+            break;
         case key_Return:
-        case Extended(sc_kpad_Enter): *variable = value; done = true; break;
-        case key_Escape: *variable = old; done = true; break;
-        default: break;
+        case Extended(sc_kpad_Enter):
+            *variable = value;
+            done = true;
+            break;
+        case key_Escape:
+            *variable = old;
+            done = true;
+            break;
+        default:
+            break;
         }
     }
     CloseWindow(window);
     FlushMenuKeys();
 }
 
-void DrawSlider(std::int32_t window, std::int32_t col, std::int32_t row, std::int32_t position, std::int32_t length,
-                std::int32_t vertical) {
+void DrawSlider(std::int32_t window, std::int32_t col, std::int32_t row, std::int32_t position,
+                std::int32_t length, std::int32_t vertical) {
     std::int32_t fg = WindowForegroundColor(window);
     std::int32_t dx = vertical ? 0 : 1, dy = vertical ? 1 : 0;
     DrawWindowCharacter(window, col, row, vertical ? 31 : 16, fg, TEXT_BLACK);
     for (std::int32_t i = 0; i < length; ++i)
-        DrawWindowCharacter(window, col + dx * (i + 1), row + dy * (i + 1), i == position ? 219 : 176, fg, TEXT_BLACK);
-    DrawWindowCharacter(window, col + dx * (length + 1), row + dy * (length + 1), vertical ? 30 : 17, fg, TEXT_BLACK);
+        DrawWindowCharacter(window, col + dx * (i + 1), row + dy * (i + 1), i == position ? 219 : 176, fg,
+                            TEXT_BLACK);
+    DrawWindowCharacter(window, col + dx * (length + 1), row + dy * (length + 1), vertical ? 30 : 17, fg,
+                        TEXT_BLACK);
 }
 
 void SortFileEntries(FILEENTRY* list, std::int32_t count) {
@@ -342,13 +379,13 @@ void SortFileEntries(FILEENTRY* list, std::int32_t count) {
 }
 
 void DoFromList(ENTRY* entry, FILEENTRY* list, std::int32_t count) {
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     std::int32_t widest = 0;
     for (std::int32_t i = 0; i < count; ++i)
         widest = std::max(widest, static_cast<std::int32_t>(list[i].field[0].size()));
     // A record too wide for the screen is shown cut, not refused.
-    std::int32_t width = std::min(std::max({widest + 4, Length(PickTitle) - 1, Length(PickFooter) - 1}), maxtextwidth - 3);
+    std::int32_t width =
+        std::min(std::max({widest + 4, Length(PickTitle) - 1, Length(PickFooter) - 1}), maxtextwidth - 3);
     std::int32_t height = PickerHeight(count);
     std::int32_t window = OpenCenteredWindow(width, height, DialogForeground, DialogBackground);
     DrawWindowCenteredString(window, 0, PickTitle, DialogForeground, DialogBackground);
@@ -404,14 +441,17 @@ void DoFromFile(ENTRY* entry) {
     SafeFree(buffer);
 }
 
-void DoFromFunctions(ENTRY* entry) { PickFromNames(entry, gamefunctions, NUMGAMEFUNCTIONS); }
+void DoFromFunctions(ENTRY* entry) {
+    PickFromNames(entry, gamefunctions, NUMGAMEFUNCTIONS);
+}
 
-void DoFromPickList(ENTRY* entry) { PickFromNames(entry, entry->args[0].names, entry->args[1].number); }
+void DoFromPickList(ENTRY* entry) {
+    PickFromNames(entry, entry->args[0].names, entry->args[1].number);
+}
 
 void DoChooseFile(ENTRY* entry) {
     std::string pattern = entry->args[0].text;
-    if (pattern.empty() || pattern.back() != '\\')
-        pattern += '\\';
+    if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
     pattern += entry->args[1].text;
     std::vector<FILEENTRY> list;
     for (const dos::FindEntry& found : dos::find_files(pattern.c_str()))

@@ -16,8 +16,8 @@ std::int32_t MenuInputValue(std::int32_t* variable, const char* label, std::int3
                             std::int32_t hexadecimal, std::int32_t min, std::int32_t max);
 void MenuInputSlider(std::int32_t* variable, const char* title, std::int32_t min, std::int32_t max,
                      std::int32_t scaled, std::int32_t base);
-void DrawSlider(std::int32_t window, std::int32_t col, std::int32_t row, std::int32_t position, std::int32_t length,
-                std::int32_t vertical);
+void DrawSlider(std::int32_t window, std::int32_t col, std::int32_t row, std::int32_t position,
+                std::int32_t length, std::int32_t vertical);
 
 // One record of a picker's list: one to three fields.
 struct FILEENTRY {

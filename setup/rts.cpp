@@ -21,7 +21,8 @@ int rtshandle = -1;
 char RTS_Error[160] = "";
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+    return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                     (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 std::int32_t Refuse(const char* format, const char* name) {
@@ -38,12 +39,10 @@ std::int32_t ReadDirectory(const char* filename, long length) {
     std::uint8_t header[HeaderSize];
     if (length < HeaderSize || !ReadAt(rtshandle, 0, header, HeaderSize))
         return Refuse("RTS file %s is too short\n", filename);
-    if (std::memcmp(header, "IWAD", 4) != 0)
-        return Refuse("RTS file %s doesn't have IWAD id\n", filename);
+    if (std::memcmp(header, "IWAD", 4) != 0) return Refuse("RTS file %s doesn't have IWAD id\n", filename);
     std::int64_t count = ReadInt32(header + 4);
     std::int64_t offset = ReadInt32(header + 8);
-    if (count <= 0)
-        return Refuse("RTS_Init: no files found in %s", filename);
+    if (count <= 0) return Refuse("RTS_Init: no files found in %s", filename);
     if (offset < 0 || offset + count * DirectoryRecordSize > length)
         return Refuse("RTS file %s has a damaged directory\n", filename);
     std::vector<std::uint8_t> directory(static_cast<std::size_t>(count) * DirectoryRecordSize);
@@ -84,15 +83,15 @@ std::int32_t RTS_Init(const char* filename) {
 void RTS_Shutdown() {
     lumpinfo.clear();
     lumpcache.clear();
-    if (rtshandle != -1)
-        dos::close(rtshandle);
+    if (rtshandle != -1) dos::close(rtshandle);
     rtshandle = -1;
     numlumps = 0;
 }
 
 std::int32_t RTS_ReadLump(std::int32_t lump, void* dest) {
     if (lump >= numlumps || lump < 0) {
-        std::snprintf(RTS_Error, sizeof(RTS_Error), lump < 0 ? "RTS_ReadLump: %i < 0" : "RTS_ReadLump: %i >= numlumps",
+        std::snprintf(RTS_Error, sizeof(RTS_Error),
+                      lump < 0 ? "RTS_ReadLump: %i < 0" : "RTS_ReadLump: %i >= numlumps",
                       static_cast<int>(lump));
         return -1;
     }
@@ -105,7 +104,8 @@ std::int32_t RTS_ReadLump(std::int32_t lump, void* dest) {
 std::int32_t RTS_SoundLength(std::int32_t sound) {
     std::int32_t lump = sound + 1;
     if (lump >= numlumps || lump < 1) {
-        std::snprintf(RTS_Error, sizeof(RTS_Error), "RTS_SoundLength: %i >= numlumps", static_cast<int>(lump));
+        std::snprintf(RTS_Error, sizeof(RTS_Error), "RTS_SoundLength: %i >= numlumps",
+                      static_cast<int>(lump));
         return -1;
     }
     return lumpinfo[lump].size;
@@ -114,7 +114,8 @@ std::int32_t RTS_SoundLength(std::int32_t sound) {
 const std::uint8_t* RTS_GetSound(std::int32_t sound) {
     std::int32_t lump = sound + 1;
     if (lump >= numlumps || lump < 0) {
-        std::snprintf(RTS_Error, sizeof(RTS_Error), lump < 0 ? "RTS_GetSound: %i < 0\n" : "RTS_GetSound: %i >= numlumps",
+        std::snprintf(RTS_Error, sizeof(RTS_Error),
+                      lump < 0 ? "RTS_GetSound: %i < 0\n" : "RTS_GetSound: %i >= numlumps",
                       static_cast<int>(lump));
         return nullptr;
     }
@@ -125,11 +126,12 @@ const std::uint8_t* RTS_GetSound(std::int32_t sound) {
             return nullptr;
         }
         std::vector<std::uint8_t> data(static_cast<std::size_t>(lumpinfo[lump].size));
-        if (RTS_ReadLump(lump, data.data()) != 0)
-            return nullptr;
+        if (RTS_ReadLump(lump, data.data()) != 0) return nullptr;
         cached = std::move(data);
     }
     return cached.data();
 }
 
-const char* RTS_ErrorString() { return RTS_Error; }
+const char* RTS_ErrorString() {
+    return RTS_Error;
+}

@@ -42,8 +42,7 @@ std::vector<const char*> LaunchWords(const char* program, const char* const* arg
         words.push_back("-SETUPFILE");
         words.push_back(setupfilename);
     }
-    if (words.size() > MAXLAUNCHWORDS)
-        words.resize(MAXLAUNCHWORDS);
+    if (words.size() > MAXLAUNCHWORDS) words.resize(MAXLAUNCHWORDS);
     return words;
 }
 
@@ -60,9 +59,9 @@ void WriteLaunchFile(const std::vector<const char*>& words) {
 bool SetupCard(std::int32_t device, FX_CARD_INFO* info) {
     int status;
     if (device == SoundBlaster || device == Awe32) {
-        if (HandleMenu(&BlasterSetupMenu) == 1)
-            return false;
-        status = FX_SetupSoundBlaster(BlasterConfig, &info->MaxVoices, &info->MaxSampleBits, &info->MaxChannels);
+        if (HandleMenu(&BlasterSetupMenu) == 1) return false;
+        status =
+            FX_SetupSoundBlaster(BlasterConfig, &info->MaxVoices, &info->MaxSampleBits, &info->MaxChannels);
     } else {
         status = FX_SetupCard(device, info);
     }
@@ -88,8 +87,7 @@ void PutCursorOnDevice(MENU* menu, std::int32_t device) {
 // console input of its own, so the handler is put in for that key only.
 void WaitForConsoleKey() {
     KB_Startup();
-    if (KB_Getch() == 0)
-        KB_Getch();
+    if (KB_Getch() == 0) KB_Getch();
     KB_Shutdown();
 }
 
@@ -97,12 +95,10 @@ void WaitForConsoleKey() {
 // 0, or the error that kept it from running.
 int RunChild(const char* program) {
     std::optional<std::string> path = dos::host_path(program);
-    if (!path)
-        return ENOENT;
+    if (!path) return ENOENT;
     char* argv[] = {path->data(), nullptr};
     pid_t child;
-    if (int error = ::posix_spawn(&child, path->c_str(), nullptr, nullptr, argv, environ))
-        return error;
+    if (int error = ::posix_spawn(&child, path->c_str(), nullptr, nullptr, argv, environ)) return error;
     int status;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -134,22 +130,20 @@ bool StartSoundFX() {
         FX_SetupSoundBlaster(BlasterConfig, &voices, &bits, &channels);
     }
     std::int32_t w = MessageWindow("Initializing Sound FX");
-    bool started = FX_Init(FXDevice, NumVoices, NumChannels, NumBits, static_cast<unsigned>(MixRate)) == FX_Ok;
-    if (started && ReverseStereo == 1)
-        FX_SetReverseStereo(!FX_GetReverseStereo());
+    bool started =
+        FX_Init(FXDevice, NumVoices, NumChannels, NumBits, static_cast<unsigned>(MixRate)) == FX_Ok;
+    if (started && ReverseStereo == 1) FX_SetReverseStereo(!FX_GetReverseStereo());
     CloseWindow(w);
     return started;
 }
 
 void StopSoundFX() {
-    if (FX_Shutdown() != FX_Ok)
-        ErrorWindow(FX_ErrorString(FX_Error));
+    if (FX_Shutdown() != FX_Ok) ErrorWindow(FX_ErrorString(FX_Error));
 }
 
 // True when a key is waiting; the key is taken.
 bool TakeKey() {
-    if (!KB_KeyWaiting())
-        return false;
+    if (!KB_KeyWaiting()) return false;
     GetMenuKey();
     return true;
 }
@@ -180,8 +174,7 @@ bool PlayTestPass(const TestPass& pass) {
 // does not have is refused in the error box and the test goes on.
 void PlayRTSSound(std::int32_t sound) {
     const std::uint8_t* data = RTS_GetSound(sound);
-    if (!data)
-        return ErrorWindow(RTS_ErrorString());
+    if (!data) return ErrorWindow(RTS_ErrorString());
     auto length = static_cast<std::uint32_t>(RTS_SoundLength(sound));
     if (data[0] == 'C')
         FX_PlayVOC(data, length, 0, 255, 255, 255, 255, 0);
@@ -192,8 +185,7 @@ void PlayRTSSound(std::int32_t sound) {
 // The remote-ridicule file's path: the search path, a backslash unless it ends with one, the name.
 std::string RTSFilePath(const char* name) {
     std::string path = RTSPath;
-    if (path.empty() || path.back() != '\\')
-        path += '\\';
+    if (path.empty() || path.back() != '\\') path += '\\';
     return path + name;
 }
 
@@ -215,8 +207,7 @@ std::int32_t Title() {
     printfcentered("Kestrion 3D - Alpha v.9\n");
     FrameToCursor(top, 2);
     ConsolePrint("\n");
-    if (!help)
-        return 1;
+    if (!help) return 1;
     GetCursor(&col, &top);
     ConsolePrint("\n");
     ConsolePrint("   Command Line Paramaters\n");
@@ -238,8 +229,7 @@ void DoMainMenu() {
         HandleMenu(&MainMenu);
         HandleMenu(&QuitMenu);
     }
-    if (SaveSetup == 1)
-        WriteSetup(0);
+    if (SaveSetup == 1) WriteSetup(0);
     FreeKeyDefList();
 }
 
@@ -271,8 +261,7 @@ void DrawBackground() {
 }
 
 void LaunchProgram(const char* program, const char* const* args, std::int32_t numargs, std::int32_t spawn) {
-    if (spawn)
-        return SpawnProgram(program);
+    if (spawn) return SpawnProgram(program);
     std::vector<const char*> words = LaunchWords(program, args, numargs);
     ShutDown();
     WriteLaunchFile(words);
@@ -306,32 +295,24 @@ void InitializeSoundAndMusic() {
 void SetupSound(std::int32_t device) {
     FXDevice = device;
     FX_CARD_INFO info{};
-    if (device == SOUND_NONE || !SetupCard(device, &info))
-        return;
-    if (HandleMenu(&NumVoicesMenu) == 1)
-        return;
-    if (info.MaxSampleBits == 16 && HandleMenu(&NumBitsMenu) == 1)
-        return;
-    if (info.MaxChannels == 2 && HandleMenu(&NumChannelsMenu) == 1)
-        return;
+    if (device == SOUND_NONE || !SetupCard(device, &info)) return;
+    if (HandleMenu(&NumVoicesMenu) == 1) return;
+    if (info.MaxSampleBits == 16 && HandleMenu(&NumBitsMenu) == 1) return;
+    if (info.MaxChannels == 2 && HandleMenu(&NumChannelsMenu) == 1) return;
     HandleMenu(&MixRateMenu);
 }
 
 void SetupMusic(std::int32_t device) {
     MusicDevice = device;
-    if (device == SOUND_NONE)
-        return;
-    if (device == Awe32 && HandleMenu(&BlasterEmuAddressMenu) == 1)
-        return;
+    if (device == SOUND_NONE) return;
+    if (device == Awe32 && HandleMenu(&BlasterEmuAddressMenu) == 1) return;
     if (device == GenMidi || device == SoundCanvas || device == Awe32 || device == WaveBlaster)
         HandleMenu(&MidiPortMenu);
 }
 
 void TestSound(std::int32_t) {
-    if (FXDevice == SOUND_NONE)
-        return;
-    if (!StartSoundFX())
-        return ErrorWindow(FX_ErrorString(FX_Error));
+    if (FXDevice == SOUND_NONE) return;
+    if (!StartSoundFX()) return ErrorWindow(FX_ErrorString(FX_Error));
     FX_SetVolume(FXVolume);
     std::size_t passes = NumChannels > 1 ? std::size(TestPasses) : 1;
     for (std::size_t i = 0; i < passes && !PlayTestPass(TestPasses[i]); ++i) {
@@ -340,14 +321,12 @@ void TestSound(std::int32_t) {
 }
 
 void TestMusic(std::int32_t) {
-    if (MusicDevice == SOUND_NONE)
-        return;
+    if (MusicDevice == SOUND_NONE) return;
     BlasterConfig.Midi = MidiPort;
     std::int32_t w = MessageWindow("Initializing Music");
     int status = MUSIC_Init(MusicDevice, MidiPort);
     CloseWindow(w);
-    if (status != MUSIC_Ok)
-        return ErrorWindow(MUSIC_ErrorString(MUSIC_ErrorCode));
+    if (status != MUSIC_Ok) return ErrorWindow(MUSIC_ErrorString(MUSIC_ErrorCode));
     MUSIC_SetVolume(MusicVolume);
     if (MUSIC_PlaySong(theme, 0, themelength) == MUSIC_Ok) {
         char message[80];
@@ -359,22 +338,20 @@ void TestMusic(std::int32_t) {
         CloseWindow(w);
         MUSIC_StopSong();
     }
-    if (MUSIC_Shutdown() != MUSIC_Ok)
-        ErrorWindow(MUSIC_ErrorString(MUSIC_ErrorCode));
+    if (MUSIC_Shutdown() != MUSIC_Ok) ErrorWindow(MUSIC_ErrorString(MUSIC_ErrorCode));
 }
 
 void TestRTS(const char* name) {
-    if (FXDevice == SOUND_NONE)
-        return;
-    if (!StartSoundFX())
-        return ErrorWindow(FX_ErrorString(FX_Error));
+    if (FXDevice == SOUND_NONE) return;
+    if (!StartSoundFX()) return ErrorWindow(FX_ErrorString(FX_Error));
     if (RTS_Init(RTSFilePath(name).c_str()) != 0) {
         ErrorWindow(RTS_ErrorString());
         return StopSoundFX();
     }
     FX_SetVolume(FXVolume);
     char message[96];
-    std::snprintf(message, sizeof(message), "       RTS Test Mode\n       Using %s\nPress Escape to end testing", name);
+    std::snprintf(message, sizeof(message),
+                  "       RTS Test Mode\n       Using %s\nPress Escape to end testing", name);
     std::int32_t w = MessageWindow(message);
     for (std::int32_t key; (key = GetMenuKey()) != key_Escape;)
         if (key >= (key_Extended | sc_F1) && key < (key_Extended | sc_F1) + 10)

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-
 // The program's entry: the title, the main loop, the goodbye line; 0 after a normal end.
 int SetupMain(int argc, char** argv);
 // 1 to go on, 0 after the command line help was shown.

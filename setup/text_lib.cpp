@@ -24,16 +24,22 @@ std::vector<std::uint8_t> dosbackground;
 std::int32_t dosx = 0;
 std::int32_t dosy = 0;
 
-std::uint8_t Attribute(std::int32_t fg, std::int32_t bg) { return static_cast<std::uint8_t>(((bg & 15) << 4) | (fg & 15)); }
+std::uint8_t Attribute(std::int32_t fg, std::int32_t bg) {
+    return static_cast<std::uint8_t>(((bg & 15) << 4) | (fg & 15));
+}
 
-std::int32_t ClampColumn(std::int32_t col) { return std::clamp(col, 0, std::max(maxtextwidth - 1, 0)); }
-std::int32_t ClampRow(std::int32_t row) { return std::clamp(row, 0, std::max(maxtextheight - 1, 0)); }
+std::int32_t ClampColumn(std::int32_t col) {
+    return std::clamp(col, 0, std::max(maxtextwidth - 1, 0));
+}
+std::int32_t ClampRow(std::int32_t row) {
+    return std::clamp(row, 0, std::max(maxtextheight - 1, 0));
+}
 
 // The cell's two bytes, or nullptr when the geometry puts it outside memory.
 std::uint8_t* Cell(std::int32_t col, std::int32_t row) {
-    if (maxtextwidth <= 0 || maxtextheight <= 0)
-        return nullptr;
-    std::int32_t offset = static_cast<std::size_t>(row) < textylookup.size() ? textylookup[row] : row * maxtextwidth * 2;
+    if (maxtextwidth <= 0 || maxtextheight <= 0) return nullptr;
+    std::int32_t offset =
+        static_cast<std::size_t>(row) < textylookup.size() ? textylookup[row] : row * maxtextwidth * 2;
     return pc::machine().memory().at(TextScreen + offset + col * 2, 2);
 }
 
@@ -60,8 +66,7 @@ void SetCursorPosition(std::int32_t col, std::int32_t row) {
 
 void StartTextMode() {
     ReadGeometry();
-    if (TextModeStarted)
-        return;
+    if (TextModeStarted) return;
     TextModeStarted = 1;
     textylookup.resize(maxtextheight);
     for (std::int32_t row = 0; row < maxtextheight; ++row)
@@ -77,8 +82,7 @@ void StartTextMode() {
 }
 
 void ShutdownTextMode() {
-    if (!TextModeStarted)
-        return;
+    if (!TextModeStarted) return;
     TextModeStarted = 0;
     VideoCall(0x0100, 0, 0x0708, 0);
     RestoreTextBackground(0, 0, maxtextwidth, maxtextheight, dosbackground.data());
@@ -103,7 +107,8 @@ void DrawCharacter(std::int32_t col, std::int32_t row, std::uint8_t ch, std::int
     }
 }
 
-std::int32_t DrawString(std::int32_t col, std::int32_t row, const char* string, std::int32_t fg, std::int32_t bg) {
+std::int32_t DrawString(std::int32_t col, std::int32_t row, const char* string, std::int32_t fg,
+                        std::int32_t bg) {
     col = ClampColumn(col);
     row = ClampRow(row);
     std::int32_t written = 0;
@@ -112,7 +117,8 @@ std::int32_t DrawString(std::int32_t col, std::int32_t row, const char* string, 
     return written;
 }
 
-void DrawBlankLine(std::int32_t col, std::int32_t row, std::int32_t length, std::int32_t fg, std::int32_t bg) {
+void DrawBlankLine(std::int32_t col, std::int32_t row, std::int32_t length, std::int32_t fg,
+                   std::int32_t bg) {
     TextBox(col, row, col + length, row, ' ', fg, bg);
 }
 
@@ -134,8 +140,7 @@ void AttributeBox(std::int32_t col1, std::int32_t row1, std::int32_t col2, std::
                   std::int32_t bg) {
     for (std::int32_t row = ClampRow(row1); row <= ClampRow(row2); ++row)
         for (std::int32_t col = ClampColumn(col1); col <= ClampColumn(col2); ++col)
-            if (std::uint8_t* cell = Cell(col, row))
-                cell[1] = Attribute(fg, bg);
+            if (std::uint8_t* cell = Cell(col, row)) cell[1] = Attribute(fg, bg);
 }
 
 void TextFrame(std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int32_t row2, std::int32_t kind,
@@ -143,9 +148,9 @@ void TextFrame(std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int
     struct FrameChars {
         std::uint8_t topleft, topright, bottomleft, bottomright, horizontal, vertical;
     };
-    static constexpr FrameChars kinds[] = {{0, 0, 0, 0, 0, 0}, {218, 191, 192, 217, 196, 179}, {201, 187, 200, 188, 205, 186}};
-    if (kind < 0 || kind > 2)
-        return;
+    static constexpr FrameChars kinds[] = {
+        {0, 0, 0, 0, 0, 0}, {218, 191, 192, 217, 196, 179}, {201, 187, 200, 188, 205, 186}};
+    if (kind < 0 || kind > 2) return;
     const FrameChars& f = kinds[kind];
     for (std::int32_t col = col1 + 1; col < col2; ++col) {
         DrawCharacter(col, row1, f.horizontal, fg, bg);
@@ -155,8 +160,7 @@ void TextFrame(std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int
         DrawCharacter(col1, row, f.vertical, fg, bg);
         DrawCharacter(col2, row, f.vertical, fg, bg);
     }
-    if (kind == 0)
-        return;
+    if (kind == 0) return;
     DrawCharacter(col1, row1, f.topleft, fg, bg);
     DrawCharacter(col2, row1, f.topright, fg, bg);
     DrawCharacter(col1, row2, f.bottomleft, fg, bg);
@@ -169,8 +173,7 @@ void SaveTextBackground(std::int32_t col, std::int32_t row, std::int32_t width, 
         for (std::int32_t x = 0; x < width; ++x) {
             std::uint8_t* to = buffer + (static_cast<std::size_t>(y) * width + x) * 2;
             bool inside = col + x >= 0 && col + x < maxtextwidth && row + y >= 0 && row + y < maxtextheight;
-            if (std::uint8_t* cell = inside ? Cell(col + x, row + y) : nullptr)
-                std::memcpy(to, cell, 2);
+            if (std::uint8_t* cell = inside ? Cell(col + x, row + y) : nullptr) std::memcpy(to, cell, 2);
         }
 }
 
@@ -180,8 +183,7 @@ void RestoreTextBackground(std::int32_t col, std::int32_t row, std::int32_t widt
         for (std::int32_t x = 0; x < width; ++x) {
             const std::uint8_t* from = buffer + (static_cast<std::size_t>(y) * width + x) * 2;
             bool inside = col + x >= 0 && col + x < maxtextwidth && row + y >= 0 && row + y < maxtextheight;
-            if (std::uint8_t* cell = inside ? Cell(col + x, row + y) : nullptr)
-                std::memcpy(cell, from, 2);
+            if (std::uint8_t* cell = inside ? Cell(col + x, row + y) : nullptr) std::memcpy(cell, from, 2);
         }
 }
 
@@ -217,7 +219,8 @@ void printfcentered(const char* format, ...) {
     va_start(argptr, format);
     std::vsnprintf(line, sizeof(line), format, argptr);
     va_end(argptr);
-    std::int32_t indent = std::max<std::int32_t>((maxtextwidth - static_cast<std::int32_t>(std::strlen(line))) / 2, 0);
+    std::int32_t indent =
+        std::max<std::int32_t>((maxtextwidth - static_cast<std::int32_t>(std::strlen(line))) / 2, 0);
     ConsolePrintf("%*s%s", static_cast<int>(indent), "", line);
 }
 
@@ -232,15 +235,13 @@ std::int32_t NextStringInBlock(const char* text, std::int32_t* length) {
 void BlockSize(const char* block, std::int32_t* widest, std::int32_t* lines) {
     *widest = 0;
     *lines = 0;
-    if (!block)
-        return;
+    if (!block) return;
     for (;;) {
         std::int32_t length;
         std::int32_t more = NextStringInBlock(block, &length);
         *widest = std::max(*widest, length);
         ++*lines;
-        if (!more)
-            return;
+        if (!more) return;
         block += length + 1;
     }
 }

@@ -9,15 +9,25 @@ extern std::int32_t maxtextheight;
 extern std::int32_t TextModeStarted;
 
 // Colours of the 16-colour text palette the screens use by number.
-enum { TEXT_BLACK = 0, TEXT_BLUE = 1, TEXT_RED = 4, TEXT_GREY = 7, TEXT_DARKGREY = 8, TEXT_GREEN = 10,
-       TEXT_CYAN = 11, TEXT_YELLOW = 14, TEXT_WHITE = 15 };
+enum {
+    TEXT_BLACK = 0,
+    TEXT_BLUE = 1,
+    TEXT_RED = 4,
+    TEXT_GREY = 7,
+    TEXT_DARKGREY = 8,
+    TEXT_GREEN = 10,
+    TEXT_CYAN = 11,
+    TEXT_YELLOW = 14,
+    TEXT_WHITE = 15
+};
 
 void StartTextMode();
 void ShutdownTextMode();
 void GetCursor(std::int32_t* col, std::int32_t* row);
 
 void DrawCharacter(std::int32_t col, std::int32_t row, std::uint8_t ch, std::int32_t fg, std::int32_t bg);
-std::int32_t DrawString(std::int32_t col, std::int32_t row, const char* string, std::int32_t fg, std::int32_t bg);
+std::int32_t DrawString(std::int32_t col, std::int32_t row, const char* string, std::int32_t fg,
+                        std::int32_t bg);
 void DrawBlankLine(std::int32_t col, std::int32_t row, std::int32_t length, std::int32_t fg, std::int32_t bg);
 void GetCharacter(std::int32_t col, std::int32_t row, std::uint8_t* ch, std::int32_t* fg, std::int32_t* bg);
 

@@ -23,21 +23,23 @@ struct Voice {
 };
 
 constexpr Note Lead[] = {
-    {64, Quarter}, {67, Eighth}, {69, Eighth}, {71, Quarter}, {69, Quarter},
-    {67, Eighth},  {64, Eighth}, {62, Quarter}, {64, Quarter * 2},
-    {0, Eighth},   {71, Eighth}, {74, Quarter}, {72, Eighth}, {71, Eighth}, {69, Quarter},
-    {67, Quarter}, {69, Eighth}, {71, Eighth}, {64, Quarter * 2},
+    {64, Quarter}, {67, Eighth},  {69, Eighth},  {71, Quarter},     {69, Quarter},
+    {67, Eighth},  {64, Eighth},  {62, Quarter}, {64, Quarter * 2}, {0, Eighth},
+    {71, Eighth},  {74, Quarter}, {72, Eighth},  {71, Eighth},      {69, Quarter},
+    {67, Quarter}, {69, Eighth},  {71, Eighth},  {64, Quarter * 2},
 };
 constexpr Note Bass[] = {
-    {40, Eighth}, {40, Eighth}, {52, Eighth}, {40, Eighth}, {43, Eighth}, {43, Eighth}, {55, Eighth}, {43, Eighth},
-    {45, Eighth}, {45, Eighth}, {57, Eighth}, {45, Eighth}, {47, Eighth}, {47, Eighth}, {59, Eighth}, {47, Eighth},
-    {40, Eighth}, {40, Eighth}, {52, Eighth}, {40, Eighth}, {43, Eighth}, {43, Eighth}, {55, Eighth}, {43, Eighth},
+    {40, Eighth}, {40, Eighth}, {52, Eighth}, {40, Eighth}, {43, Eighth},      {43, Eighth},
+    {55, Eighth}, {43, Eighth}, {45, Eighth}, {45, Eighth}, {57, Eighth},      {45, Eighth},
+    {47, Eighth}, {47, Eighth}, {59, Eighth}, {47, Eighth}, {40, Eighth},      {40, Eighth},
+    {52, Eighth}, {40, Eighth}, {43, Eighth}, {43, Eighth}, {55, Eighth},      {43, Eighth},
     {45, Eighth}, {47, Eighth}, {45, Eighth}, {43, Eighth}, {40, Quarter * 2},
 };
 constexpr Note Drums[] = {
-    {36, Eighth}, {42, Eighth}, {38, Eighth}, {42, Eighth}, {36, Eighth}, {36, Eighth}, {38, Eighth}, {42, Eighth},
-    {36, Eighth}, {42, Eighth}, {38, Eighth}, {42, Eighth}, {36, Eighth}, {36, Eighth}, {38, Eighth}, {38, Eighth},
-    {36, Eighth}, {42, Eighth}, {38, Eighth}, {42, Eighth}, {36, Eighth}, {36, Eighth}, {38, Eighth}, {42, Eighth},
+    {36, Eighth}, {42, Eighth}, {38, Eighth}, {42, Eighth}, {36, Eighth},      {36, Eighth},
+    {38, Eighth}, {42, Eighth}, {36, Eighth}, {42, Eighth}, {38, Eighth},      {42, Eighth},
+    {36, Eighth}, {36, Eighth}, {38, Eighth}, {38, Eighth}, {36, Eighth},      {42, Eighth},
+    {38, Eighth}, {42, Eighth}, {36, Eighth}, {36, Eighth}, {38, Eighth},      {42, Eighth},
     {36, Eighth}, {42, Eighth}, {38, Eighth}, {38, Eighth}, {49, Quarter * 2},
 };
 
@@ -53,8 +55,7 @@ template <std::size_t N> struct Image {
     std::size_t size = 0;
 
     constexpr void put(std::uint32_t b) {
-        if (size < N)
-            bytes[size] = static_cast<std::uint8_t>(b);
+        if (size < N) bytes[size] = static_cast<std::uint8_t>(b);
         ++size;
     }
     constexpr void put32(std::uint32_t v) {
@@ -67,8 +68,7 @@ template <std::size_t N> struct Image {
             groups = groups << 8 | 0x80 | (v & 0x7F);
         for (;; groups >>= 8) {
             put(groups & 0xFF);
-            if (!(groups & 0x80))
-                break;
+            if (!(groups & 0x80)) break;
         }
     }
     constexpr void end_of_track() {

@@ -12,7 +12,9 @@ struct TIMER {
 TIMER Timer[MAXTIMERS];
 bool TimeStarted = false;
 
-void CountTimer(TS_TASK* task) { ++*static_cast<pc::Polled<std::int32_t>*>(task->data); }
+void CountTimer(TS_TASK* task) {
+    ++*static_cast<pc::Polled<std::int32_t>*>(task->data);
+}
 
 } // namespace
 
@@ -23,8 +25,7 @@ std::int32_t TIME_AddTimer(std::int32_t rate, pc::Polled<std::int32_t>* counter)
         TimeStarted = true;
     }
     for (std::int32_t slot = 0; slot < MAXTIMERS; ++slot) {
-        if (Timer[slot].active)
-            continue;
+        if (Timer[slot].active) continue;
         Timer[slot].active = 1;
         Timer[slot].task = TS_ScheduleTask(CountTimer, rate, 1, counter);
         TS_Dispatch();
@@ -34,12 +35,10 @@ std::int32_t TIME_AddTimer(std::int32_t rate, pc::Polled<std::int32_t>* counter)
 }
 
 void TIME_RemoveTimer(std::int32_t slot) {
-    if (slot < 0 || slot >= MAXTIMERS || !Timer[slot].active)
-        return;
+    if (slot < 0 || slot >= MAXTIMERS || !Timer[slot].active) return;
     TS_Terminate(Timer[slot].task);
     Timer[slot] = {nullptr, 0};
     for (const TIMER& t : Timer)
-        if (t.active)
-            return;
+        if (t.active) return;
     TS_Shutdown();
 }

@@ -5,15 +5,13 @@
 
 int USRHOOKS_GetMem(void** ptr, std::uint32_t size) {
     void* memory = std::malloc(size ? size : 1);
-    if (!memory)
-        return -1;
+    if (!memory) return -1;
     *ptr = memory;
     return 0;
 }
 
 int USRHOOKS_FreeMem(void* ptr) {
-    if (!ptr)
-        return -1;
+    if (!ptr) return -1;
     std::free(ptr);
     return 0;
 }

@@ -18,28 +18,24 @@ constexpr std::size_t MaxBlockLine = 80;
 
 void CheckWindowBounds(std::int32_t handle) {
     const WINDOW& w = Windows[handle];
-    if (w.x < 0)
-        Error("Window %ld X value min is out of range = %ld\n", long(handle), long(w.x));
+    if (w.x < 0) Error("Window %ld X value min is out of range = %ld\n", long(handle), long(w.x));
     if (w.x + w.width + 2 >= maxtextwidth)
         Error("Window %ld X value max is out of range = %ld\n", long(handle), long(w.x + w.width + 2));
-    if (w.y < 0)
-        Error("Window %ld Y value min is out of range = %ld\n", long(handle), long(w.y));
+    if (w.y < 0) Error("Window %ld Y value min is out of range = %ld\n", long(handle), long(w.y));
     if (w.y + w.height + 2 >= maxtextheight)
         Error("Window %ld Y value max is out of range = %ld\n", long(handle), long(w.y + w.height + 2));
 }
 
 std::int32_t FreeSlot() {
     for (std::int32_t i = 0; i < MAXWINDOWS; ++i)
-        if (!Windows[i].active)
-            return i;
+        if (!Windows[i].active) return i;
     Error("Too many open windows, cannot allocate new window");
 }
 
 } // namespace
 
 void StartWindows() {
-    if (MenusStarted)
-        return;
+    if (MenusStarted) return;
     MenusStarted = 1;
     for (WINDOW& w : Windows) {
         w.active = 0;
@@ -49,8 +45,7 @@ void StartWindows() {
 }
 
 void ShutdownWindows() {
-    if (!MenusStarted)
-        return;
+    if (!MenusStarted) return;
     MenusStarted = 0;
     for (WINDOW& w : Windows) {
         w.active = 0;
@@ -60,14 +55,12 @@ void ShutdownWindows() {
 }
 
 void CheckWindowHandle(std::int32_t handle) {
-    if (handle < 0 || handle >= MAXWINDOWS)
-        Error("Illegal Window handle = %ld\n", long(handle));
-    if (!Windows[handle].active)
-        Error("Window is not active Window handle = %ld\n", long(handle));
+    if (handle < 0 || handle >= MAXWINDOWS) Error("Illegal Window handle = %ld\n", long(handle));
+    if (!Windows[handle].active) Error("Window is not active Window handle = %ld\n", long(handle));
 }
 
-std::int32_t OpenWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t fg,
-                        std::int32_t bg) {
+std::int32_t OpenWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                        std::int32_t fg, std::int32_t bg) {
     std::int32_t handle = FreeSlot();
     WINDOW& w = Windows[handle];
     w.active = 1;
@@ -78,10 +71,8 @@ std::int32_t OpenWindow(std::int32_t x, std::int32_t y, std::int32_t width, std:
     w.fg = static_cast<std::int16_t>(fg);
     w.bg = static_cast<std::int16_t>(bg);
     ++NumOpenWindows;
-    if (width > MaxWindowWidth)
-        Error("Menu too wide width = %ld\n", long(width));
-    if (height > MaxWindowHeight)
-        Error("Menu too tall height = %ld\n", long(height));
+    if (width > MaxWindowWidth) Error("Menu too wide width = %ld\n", long(width));
+    if (height > MaxWindowHeight) Error("Menu too tall height = %ld\n", long(height));
     CheckWindowBounds(handle);
 
     w.savedwidth = static_cast<std::int16_t>(std::min(width + 5, maxtextwidth - x));
@@ -96,7 +87,8 @@ std::int32_t OpenWindow(std::int32_t x, std::int32_t y, std::int32_t width, std:
 }
 
 std::int32_t OpenCenteredWindow(std::int32_t width, std::int32_t height, std::int32_t fg, std::int32_t bg) {
-    return OpenWindow((maxtextwidth - width - 2) / 2, (maxtextheight - height - 2) / 2, width, height, fg, bg);
+    return OpenWindow((maxtextwidth - width - 2) / 2, (maxtextheight - height - 2) / 2, width, height, fg,
+                      bg);
 }
 
 void CloseWindow(std::int32_t handle) {
@@ -108,7 +100,9 @@ void CloseWindow(std::int32_t handle) {
     --NumOpenWindows;
 }
 
-std::int32_t WindowsOpen() { return NumOpenWindows; }
+std::int32_t WindowsOpen() {
+    return NumOpenWindows;
+}
 
 std::int32_t WindowForegroundColor(std::int32_t handle) {
     CheckWindowHandle(handle);
@@ -130,21 +124,20 @@ std::int32_t WindowHeight(std::int32_t handle) {
     return Windows[handle].height;
 }
 
-void DrawWindowString(std::int32_t handle, std::int32_t col, std::int32_t row, const char* string, std::int32_t fg,
-                      std::int32_t bg) {
+void DrawWindowString(std::int32_t handle, std::int32_t col, std::int32_t row, const char* string,
+                      std::int32_t fg, std::int32_t bg) {
     CheckWindowHandle(handle);
-    if (string)
-        DrawString(Windows[handle].x + 1 + col, Windows[handle].y + 1 + row, string, fg, bg);
+    if (string) DrawString(Windows[handle].x + 1 + col, Windows[handle].y + 1 + row, string, fg, bg);
 }
 
-void DrawWindowCharacter(std::int32_t handle, std::int32_t col, std::int32_t row, std::uint8_t ch, std::int32_t fg,
-                         std::int32_t bg) {
+void DrawWindowCharacter(std::int32_t handle, std::int32_t col, std::int32_t row, std::uint8_t ch,
+                         std::int32_t fg, std::int32_t bg) {
     CheckWindowHandle(handle);
     DrawCharacter(Windows[handle].x + 1 + col, Windows[handle].y + 1 + row, ch, fg, bg);
 }
 
-void GetWindowCharacter(std::int32_t handle, std::int32_t col, std::int32_t row, std::uint8_t* ch, std::int32_t* fg,
-                        std::int32_t* bg) {
+void GetWindowCharacter(std::int32_t handle, std::int32_t col, std::int32_t row, std::uint8_t* ch,
+                        std::int32_t* fg, std::int32_t* bg) {
     CheckWindowHandle(handle);
     GetCharacter(Windows[handle].x + 1 + col, Windows[handle].y + 1 + row, ch, fg, bg);
 }
@@ -156,8 +149,7 @@ std::int32_t DrawWindowBlock(std::int32_t handle, std::int32_t col, std::int32_t
     for (const char* line = block; line;) {
         std::int32_t length;
         std::int32_t more = NextStringInBlock(line, &length);
-        if (static_cast<std::size_t>(length) > MaxBlockLine)
-            Error("String in block too long\n");
+        if (static_cast<std::size_t>(length) > MaxBlockLine) Error("String in block too long\n");
         char text[MaxBlockLine + 1];
         std::memcpy(text, line, length);
         text[length] = '\0';
@@ -171,8 +163,7 @@ std::int32_t DrawWindowBlock(std::int32_t handle, std::int32_t col, std::int32_t
 void DrawWindowCenteredString(std::int32_t handle, std::int32_t row, const char* string, std::int32_t fg,
                               std::int32_t bg) {
     CheckWindowHandle(handle);
-    if (!string)
-        return;
+    if (!string) return;
     std::int32_t length = static_cast<std::int32_t>(std::strlen(string));
     DrawWindowString(handle, (Windows[handle].width - length + 1) / 2, row, string, fg, bg);
 }
@@ -188,8 +179,7 @@ void DrawWindowCenteredBlock(std::int32_t handle, std::int32_t row, const char* 
 void DrawWindowDivider(std::int32_t handle, std::int32_t row) {
     CheckWindowHandle(handle);
     const WINDOW& w = Windows[handle];
-    if (row > w.height)
-        Error("Attempt to draw divider outside of window\n");
+    if (row > w.height) Error("Attempt to draw divider outside of window\n");
     std::int32_t screenrow = w.y + row + 1;
     for (std::int32_t col = w.x + 1; col <= w.x + w.width + 1; ++col)
         DrawCharacter(col, screenrow, 196, w.fg, w.bg);

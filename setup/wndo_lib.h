@@ -24,8 +24,8 @@ void StartWindows();
 void ShutdownWindows();
 void CheckWindowHandle(std::int32_t handle);
 
-std::int32_t OpenWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t fg,
-                        std::int32_t bg);
+std::int32_t OpenWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                        std::int32_t fg, std::int32_t bg);
 std::int32_t OpenCenteredWindow(std::int32_t width, std::int32_t height, std::int32_t fg, std::int32_t bg);
 void CloseWindow(std::int32_t handle);
 std::int32_t WindowsOpen();
@@ -36,12 +36,12 @@ std::int32_t WindowWidth(std::int32_t handle);
 std::int32_t WindowHeight(std::int32_t handle);
 
 // Interior coordinates: (col, row) is screen cell (x+1+col, y+1+row).
-void DrawWindowString(std::int32_t handle, std::int32_t col, std::int32_t row, const char* string, std::int32_t fg,
-                      std::int32_t bg);
-void DrawWindowCharacter(std::int32_t handle, std::int32_t col, std::int32_t row, std::uint8_t ch, std::int32_t fg,
-                         std::int32_t bg);
-void GetWindowCharacter(std::int32_t handle, std::int32_t col, std::int32_t row, std::uint8_t* ch, std::int32_t* fg,
-                        std::int32_t* bg);
+void DrawWindowString(std::int32_t handle, std::int32_t col, std::int32_t row, const char* string,
+                      std::int32_t fg, std::int32_t bg);
+void DrawWindowCharacter(std::int32_t handle, std::int32_t col, std::int32_t row, std::uint8_t ch,
+                         std::int32_t fg, std::int32_t bg);
+void GetWindowCharacter(std::int32_t handle, std::int32_t col, std::int32_t row, std::uint8_t* ch,
+                        std::int32_t* fg, std::int32_t* bg);
 std::int32_t DrawWindowBlock(std::int32_t handle, std::int32_t col, std::int32_t row, const char* block,
                              std::int32_t fg, std::int32_t bg);
 void DrawWindowCenteredString(std::int32_t handle, std::int32_t row, const char* string, std::int32_t fg,

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ clang pkg-config libsdl2-dev libpng-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux
+          libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format
           libadplug-dev libfluidsynth-dev timgm6mb-soundfont)
 
 missing=()

@@ -13,13 +13,13 @@ namespace {
 bool list(std::FILE* f) {
     char magic[8];
     std::uint8_t b[4];
-    if (std::fread(magic, 1, 8, f) != 8 || std::fread(b, 1, 4, f) != 4)
-        return false;
+    if (std::fread(magic, 1, 8, f) != 8 || std::fread(b, 1, 4, f) != 4) return false;
     std::uint32_t count = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
     for (std::uint32_t i = 0; i < count; ++i) {
         int len = std::fgetc(f);
         char name[256];
-        if (len < 0 || std::fread(name, 1, static_cast<std::size_t>(len), f) != static_cast<std::size_t>(len) ||
+        if (len < 0 ||
+            std::fread(name, 1, static_cast<std::size_t>(len), f) != static_cast<std::size_t>(len) ||
             std::fread(b, 1, 4, f) != 4)
             return false;
         std::uint32_t size = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
     }
     std::FILE* f = std::fopen(argv[1], "rb");
     bool ok = f && list(f);
-    if (f)
-        std::fclose(f);
+    if (f) std::fclose(f);
     uninitgroupfile();
     return ok ? 0 : 1;
 }

@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(argv[1]);
         sample::SampleData data = sample::make_sample_data();
-        if (argc == 3 && !sample::write_fuzz_seeds(data, argv[2]))
-            return 1;
+        if (argc == 3 && !sample::write_fuzz_seeds(data, argv[2])) return 1;
         return sample::write_sample_data(data, argv[1]) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_data: %s\n", e.what());

@@ -14,15 +14,15 @@ void dump() {
                     s, sec.wallptr, sec.wallnum, sec.floorz, sec.floorpicnum, sec.floorstat, sec.floorheinum,
                     sec.ceilingz, sec.ceilingpicnum, sec.ceilingstat, sec.lotag, sec.hitag, sec.extra);
         for (int w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w)
-            std::printf("  wall %d (%d, %d) point2 %d next %d/%d pic %d over %d cstat %d lotag %d hitag %d\n", w,
-                        wall[w].x, wall[w].y, wall[w].point2, wall[w].nextsector, wall[w].nextwall, wall[w].picnum,
-                        wall[w].overpicnum, wall[w].cstat, wall[w].lotag, wall[w].hitag);
+            std::printf("  wall %d (%d, %d) point2 %d next %d/%d pic %d over %d cstat %d lotag %d hitag %d\n",
+                        w, wall[w].x, wall[w].y, wall[w].point2, wall[w].nextsector, wall[w].nextwall,
+                        wall[w].picnum, wall[w].overpicnum, wall[w].cstat, wall[w].lotag, wall[w].hitag);
     }
     for (int i = 0; i < MAXSPRITES; ++i)
         if (sprite[i].statnum < MAXSTATUS)
-            std::printf("sprite %d (%d, %d, %d) sector %d pic %d cstat %d ang %d lotag %d hitag %d\n", i, sprite[i].x,
-                        sprite[i].y, sprite[i].z, sprite[i].sectnum, sprite[i].picnum, sprite[i].cstat, sprite[i].ang,
-                        sprite[i].lotag, sprite[i].hitag);
+            std::printf("sprite %d (%d, %d, %d) sector %d pic %d cstat %d ang %d lotag %d hitag %d\n", i,
+                        sprite[i].x, sprite[i].y, sprite[i].z, sprite[i].sectnum, sprite[i].picnum,
+                        sprite[i].cstat, sprite[i].ang, sprite[i].lotag, sprite[i].hitag);
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 int main(int argc, char** argv) {
     _argc = argc;
     _argv = argv;
-    if (argc != 2)
-        Error("usage: write_config <game folder>");
+    if (argc != 2) Error("usage: write_config <game folder>");
     std::filesystem::current_path(argv[1]);
     ReadSetup(); // no file yet: the setup program's defaults
     FXDevice = MusicDevice = SoundBlaster;

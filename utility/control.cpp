@@ -54,7 +54,9 @@ constexpr int id = 0, vector = 2, axes = 4, buttonstate = 28, buttonmap = 32, an
               digitalmap = 104;
 } // namespace ext
 
-std::int32_t ExtWord(int offset) { return CONTROL_External[offset] | (CONTROL_External[offset + 1] << 8); }
+std::int32_t ExtWord(int offset) {
+    return CONTROL_External[offset] | (CONTROL_External[offset + 1] << 8);
+}
 
 std::int32_t ExtLong(int offset) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ExtWord(offset)) |
@@ -63,19 +65,27 @@ std::int32_t ExtLong(int offset) {
 
 void ExtSetLong(int offset, std::int32_t value) {
     for (int i = 0; i < 4; ++i)
-        CONTROL_External[offset + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+        CONTROL_External[offset + i] =
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
 }
 
 // The field of the caller's record that an analog function feeds, or none.
 std::int32_t* AnalogField(CONTROL_AXES* info, std::uint8_t analog) {
     switch (analog) {
-    case analog_turning: return &info->turning;
-    case analog_strafing: return &info->strafing;
-    case analog_lookingupanddown: return &info->lookingupanddown;
-    case analog_elevation: return &info->elevation;
-    case analog_rolling: return &info->rolling;
-    case analog_moving: return &info->moving;
-    default: return nullptr;
+    case analog_turning:
+        return &info->turning;
+    case analog_strafing:
+        return &info->strafing;
+    case analog_lookingupanddown:
+        return &info->lookingupanddown;
+    case analog_elevation:
+        return &info->elevation;
+    case analog_rolling:
+        return &info->rolling;
+    case analog_moving:
+        return &info->moving;
+    default:
+        return nullptr;
     }
 }
 
@@ -86,14 +96,14 @@ void CheckAxis(std::int32_t axis, const char* routine) {
 
 std::int32_t FilterOne(std::int32_t value, std::int32_t min, std::int32_t deadlow, std::int32_t deadhigh,
                        std::int32_t max, std::int32_t scalelow, std::int32_t scalehigh) {
-    if (value < deadlow)
-        return ((value < min ? min : value) - deadlow) * scalelow;
-    if (value > deadhigh)
-        return ((value > max ? max : value) - deadhigh) * scalehigh;
+    if (value < deadlow) return ((value < min ? min : value) - deadlow) * scalelow;
+    if (value > deadhigh) return ((value > max ? max : value) - deadhigh) * scalehigh;
     return 0;
 }
 
-std::int32_t ScaleFor(std::int32_t span) { return 2560 / (span == 0 ? 1 : span); }
+std::int32_t ScaleFor(std::int32_t span) {
+    return 2560 / (span == 0 ? 1 : span);
+}
 
 void KeyboardMode(const char* notfound) {
     std::printf("%s", notfound);
@@ -102,11 +112,14 @@ void KeyboardMode(const char* notfound) {
 
 } // namespace
 
-std::int32_t CONTROL_GetTime() { return CONTROL_TimeCounter += 5; }
+std::int32_t CONTROL_GetTime() {
+    return CONTROL_TimeCounter += 5;
+}
 
 void CONTROL_CheckRange(std::int32_t which) {
     if (which < 0 || which >= MAXGAMEBUTTONS)
-        Error("CONTROL_CheckRange : Index %d out of valid range for %d control flags.", which, MAXGAMEBUTTONS);
+        Error("CONTROL_CheckRange : Index %d out of valid range for %d control flags.", which,
+              MAXGAMEBUTTONS);
 }
 
 void CONTROL_SetFlag(std::int32_t which, bool active) {
@@ -126,8 +139,7 @@ void CONTROL_SetFlag(std::int32_t which, bool active) {
 
 bool CONTROL_KeyboardFunctionPressed(std::int32_t whichfunction) {
     CONTROL_CheckRange(whichfunction);
-    if (!CONTROL_Flags[whichfunction].used)
-        return false;
+    if (!CONTROL_Flags[whichfunction].used) return false;
     const ControlKeyMap& keys = CONTROL_KeyMapping[whichfunction];
     return (keys.key1 != KEYUNDEFINED && KB_KeyDown[keys.key1 & 0x7f].peek()) ||
            (keys.key2 != KEYUNDEFINED && KB_KeyDown[keys.key2 & 0x7f].peek());
@@ -135,13 +147,10 @@ bool CONTROL_KeyboardFunctionPressed(std::int32_t whichfunction) {
 
 void CONTROL_ClearKeyboardFunction(std::int32_t whichfunction) {
     CONTROL_CheckRange(whichfunction);
-    if (!CONTROL_Flags[whichfunction].used)
-        return;
+    if (!CONTROL_Flags[whichfunction].used) return;
     const ControlKeyMap& keys = CONTROL_KeyMapping[whichfunction];
-    if (keys.key1 != KEYUNDEFINED)
-        KB_KeyDown[keys.key1 & 0x7f] = 0;
-    if (keys.key2 != KEYUNDEFINED)
-        KB_KeyDown[keys.key2 & 0x7f] = 0;
+    if (keys.key1 != KEYUNDEFINED) KB_KeyDown[keys.key1 & 0x7f] = 0;
+    if (keys.key2 != KEYUNDEFINED) KB_KeyDown[keys.key2 & 0x7f] = 0;
 }
 
 void CONTROL_DefineFlag(std::int32_t which, std::uint8_t toggle) {
@@ -167,7 +176,8 @@ void CONTROL_MapKey(std::int32_t which, std::uint8_t key1, std::uint8_t key2) {
 void CONTROL_MapButton(std::int32_t whichfunction, std::int32_t whichbutton, bool doubleclicked) {
     CONTROL_CheckRange(whichfunction);
     if (whichbutton < 0 || whichbutton >= CONTROL_NumButtons)
-        Error("CONTROL_MapButton : button %d out of valid range for %d buttons.", whichbutton, CONTROL_NumButtons);
+        Error("CONTROL_MapButton : button %d out of valid range for %d buttons.", whichbutton,
+              CONTROL_NumButtons);
     ControlButtonMap& map = CONTROL_DeviceButtonMapping[whichbutton];
     (doubleclicked ? map.doubleclicked : map.singleclicked) = static_cast<std::uint8_t>(whichfunction);
 }
@@ -175,8 +185,8 @@ void CONTROL_MapButton(std::int32_t whichfunction, std::int32_t whichbutton, boo
 void CONTROL_MapAnalogAxis(std::int32_t whichaxis, std::int32_t whichanalog) {
     CheckAxis(whichaxis, "CONTROL_MapAnalogAxis");
     if (whichanalog < 0 || whichanalog >= MAXANALOG)
-        Error("CONTROL_MapAnalogAxis : analog function %d out of valid range for %d analog functions.", whichanalog,
-              MAXANALOG);
+        Error("CONTROL_MapAnalogAxis : analog function %d out of valid range for %d analog functions.",
+              whichanalog, MAXANALOG);
     CONTROL_AxesMap[whichaxis].analog = static_cast<std::uint8_t>(whichanalog);
 }
 
@@ -204,9 +214,15 @@ void CONTROL_ClearAssignments() {
         scale = 65536;
 }
 
-void CONTROL_SetMouseSensitivity(std::int32_t newsensitivity) { CONTROL_MouseSensitivity = newsensitivity + 4096; }
-std::int32_t CONTROL_GetMouseSensitivity() { return CONTROL_MouseSensitivity - 4096; }
-void CONTROL_SetJoystickHatBias(std::int32_t newbias) { CONTROL_JoyHatBias = newbias; }
+void CONTROL_SetMouseSensitivity(std::int32_t newsensitivity) {
+    CONTROL_MouseSensitivity = newsensitivity + 4096;
+}
+std::int32_t CONTROL_GetMouseSensitivity() {
+    return CONTROL_MouseSensitivity - 4096;
+}
+void CONTROL_SetJoystickHatBias(std::int32_t newbias) {
+    CONTROL_JoyHatBias = newbias;
+}
 
 void CONTROL_GetMouseDelta() {
     std::int32_t x, y;
@@ -222,7 +238,9 @@ void CONTROL_GetMouseDelta() {
     CONTROL_Axes[1].analog = y * 96;
 }
 
-std::int32_t CONTROL_GetMouseButtons() { return MOUSE_GetButtons(); }
+std::int32_t CONTROL_GetMouseButtons() {
+    return MOUSE_GetButtons();
+}
 
 bool CONTROL_StartMouse() {
     CONTROL_NumButtons = MAXMOUSEBUTTONS;
@@ -238,10 +256,8 @@ void CONTROL_GetJoyAbs(std::int32_t joy) {
         return;
     }
     Joy_mask = 0x03;
-    if (CONTROL_RudderEnabled)
-        Joy_mask |= 0x04;
-    if (CONTROL_ThrottleEnabled || CONTROL_HatEnabled)
-        Joy_mask |= 0x08;
+    if (CONTROL_RudderEnabled) Joy_mask |= 0x04;
+    if (CONTROL_ThrottleEnabled || CONTROL_HatEnabled) Joy_mask |= 0x08;
     JoyStick_Vals();
     CONTROL_JoyXAxis = Joy_x1;
     CONTROL_JoyYAxis = Joy_y1;
@@ -272,17 +288,21 @@ std::int32_t CONTROL_JoyButtons(std::int32_t joy) {
     std::int32_t buttons = joy == 1 ? (bits >> 6) & 0x03 : (bits >> 4) & 0x0F;
     if (CONTROL_FlightStickMode) {
         switch (buttons) {
-        case 3: return 0x80;
-        case 7: return 0x40;
-        case 11: return 0x20;
-        case 15: return 0x10;
-        default: return buttons;
+        case 3:
+            return 0x80;
+        case 7:
+            return 0x40;
+        case 11:
+            return 0x20;
+        case 15:
+            return 0x10;
+        default:
+            return buttons;
         }
     }
     if (CONTROL_HatEnabled) {
         std::int32_t h = (CONTROL_JoyYAxis2 + CONTROL_JoyHatBias) / 100;
-        if (h >= 0 && h <= 3)
-            buttons |= 0x10 << h;
+        if (h >= 0 && h <= 3) buttons |= 0x10 << h;
     }
     return buttons;
 }
@@ -295,8 +315,8 @@ void CONTROL_SetJoyScale(std::int32_t joy) {
     d.scalehighy = ScaleFor(d.maxy - d.deadhighy);
 }
 
-void CONTROL_SetupJoy(std::int32_t joy, std::int32_t minx, std::int32_t maxx, std::int32_t miny, std::int32_t maxy,
-                      std::int32_t centerx, std::int32_t centery) {
+void CONTROL_SetupJoy(std::int32_t joy, std::int32_t minx, std::int32_t maxx, std::int32_t miny,
+                      std::int32_t maxy, std::int32_t centerx, std::int32_t centery) {
     JoystickDef& d = JoyDefs[joy & 1];
     d.minx = minx;
     d.maxx = maxx;
@@ -304,10 +324,8 @@ void CONTROL_SetupJoy(std::int32_t joy, std::int32_t minx, std::int32_t maxx, st
     d.maxy = maxy;
     std::int32_t dx = (maxx - minx) / 12;
     std::int32_t dy = (maxy - miny) / 12;
-    if (dx < 1)
-        dx = 1;
-    if (dy < 1)
-        dy = 1;
+    if (dx < 1) dx = 1;
+    if (dy < 1) dy = 1;
     d.deadlowx = centerx - dx;
     d.deadhighx = centerx + dx;
     d.deadlowy = centery - dy;
@@ -318,8 +336,7 @@ void CONTROL_SetupJoy(std::int32_t joy, std::int32_t minx, std::int32_t maxx, st
 bool CONTROL_StartJoy(std::int32_t joy) {
     CONTROL_GetJoyAbs(joy);
     std::int32_t x = CONTROL_JoyXAxis, y = CONTROL_JoyYAxis;
-    if (x == 0 || y == 0 || x > 4990 || y > 4990)
-        return false;
+    if (x == 0 || y == 0 || x > 4990 || y > 4990) return false;
     CONTROL_SetupJoy(joy, 0, 2 * x, 0, 2 * y, x, y);
     CONTROL_NumButtons = MAXJOYBUTTONS;
     return true;
@@ -329,8 +346,7 @@ bool CONTROL_StartJoy(std::int32_t joy) {
 // the platform registered a driver's record of that size at that address, never as a pointer of
 // this process.
 void CONTROL_ExternalStartup() {
-    if (CONTROL_ExternalEnabled)
-        return;
+    if (CONTROL_ExternalEnabled) return;
     std::int32_t parm = CheckParm("control");
     if (!parm || parm + 1 >= _argc) {
         std::printf("CONTROL_Startup: %s parameter is not present on the command line\n", "control");
@@ -344,7 +360,8 @@ void CONTROL_ExternalStartup() {
         record = dos::linear(static_cast<std::uint32_t>(address), EXTERNALCONTROLSIZE);
     std::int32_t id = record ? (record[ext::id] | (record[ext::id + 1] << 8)) : 0;
     if (id != EXTERNALCONTROLID) {
-        std::printf("CONTROL_Startup: External API is incompatible with this version. id=%ld\n", static_cast<long>(id));
+        std::printf("CONTROL_Startup: External API is incompatible with this version. id=%ld\n",
+                    static_cast<long>(id));
         return;
     }
     CONTROL_External = record;
@@ -358,27 +375,23 @@ void CONTROL_ExternalSetup() {
     for (std::int32_t b = 0; b < MAXEXTERNALBUTTONS; ++b) {
         std::uint8_t single = CONTROL_External[ext::buttonmap + 2 * b];
         std::uint8_t doubled = CONTROL_External[ext::buttonmap + 2 * b + 1];
-        if (single != BUTTONUNDEFINED)
-            CONTROL_MapButton(single, b, false);
-        if (doubled != BUTTONUNDEFINED)
-            CONTROL_MapButton(doubled, b, true);
+        if (single != BUTTONUNDEFINED) CONTROL_MapButton(single, b, false);
+        if (doubled != BUTTONUNDEFINED) CONTROL_MapButton(doubled, b, true);
     }
     for (std::int32_t a = 0; a < CONTROL_NumAxes; ++a) {
         std::uint8_t analog = CONTROL_External[ext::analogmap + a];
         std::uint8_t negative = CONTROL_External[ext::digitalmap + 2 * a];
         std::uint8_t positive = CONTROL_External[ext::digitalmap + 2 * a + 1];
-        if (analog != AXISUNDEFINED)
-            CONTROL_MapAnalogAxis(a, analog);
-        if (negative != AXISUNDEFINED)
-            CONTROL_MapDigitalAxis(a, negative, axis_up);
-        if (positive != AXISUNDEFINED)
-            CONTROL_MapDigitalAxis(a, positive, axis_right);
+        if (analog != AXISUNDEFINED) CONTROL_MapAnalogAxis(a, analog);
+        if (negative != AXISUNDEFINED) CONTROL_MapDigitalAxis(a, negative, axis_up);
+        if (positive != AXISUNDEFINED) CONTROL_MapDigitalAxis(a, positive, axis_right);
     }
 }
 
 void CONTROL_FillExternalInfo(const CONTROL_AXES* info) {
     for (std::int32_t a = 0; a < MAXAXES; ++a)
-        if (const std::int32_t* field = AnalogField(const_cast<CONTROL_AXES*>(info), CONTROL_AxesMap[a].analog))
+        if (const std::int32_t* field =
+                AnalogField(const_cast<CONTROL_AXES*>(info), CONTROL_AxesMap[a].analog))
             ExtSetLong(ext::axes + 4 * a, *field);
 }
 
@@ -394,12 +407,9 @@ void CONTROL_PollExternalControl() {
 void CONTROL_GetDeviceButtons() {
     std::int32_t t = GetTime();
     std::int32_t buttons = 0;
-    if (CONTROL_MouseEnabled)
-        buttons = CONTROL_GetMouseButtons();
-    if (CONTROL_JoystickEnabled)
-        buttons = CONTROL_JoyButtons(CONTROL_JoystickPort);
-    if (CONTROL_ExternalEnabled)
-        buttons = ExtLong(ext::buttonstate);
+    if (CONTROL_MouseEnabled) buttons = CONTROL_GetMouseButtons();
+    if (CONTROL_JoystickEnabled) buttons = CONTROL_JoyButtons(CONTROL_JoystickPort);
+    if (CONTROL_ExternalEnabled) buttons = ExtLong(ext::buttonstate);
     for (std::int32_t b = 0; b < CONTROL_NumButtons; ++b) {
         bool down = (static_cast<std::uint32_t>(buttons) >> b) & 1;
         CONTROL_DeviceButtonState[b] = down;
@@ -415,11 +425,9 @@ void CONTROL_GetDeviceButtons() {
                 CONTROL_ButtonClickedCount[b] = 2;
             }
         } else if (down) {
-            if (CONTROL_ButtonClickedCount[b] == 2)
-                CONTROL_ButtonClickedState[b] = 1;
+            if (CONTROL_ButtonClickedCount[b] == 2) CONTROL_ButtonClickedState[b] = 1;
         } else {
-            if (CONTROL_ButtonClickedCount[b] == 2)
-                CONTROL_ButtonClickedCount[b] = 0;
+            if (CONTROL_ButtonClickedCount[b] == 2) CONTROL_ButtonClickedCount[b] = 0;
             CONTROL_ButtonClicked[b] = 0;
         }
     }
@@ -437,8 +445,11 @@ void CONTROL_DigitizeAxis(std::int32_t axis) {
 }
 
 void CONTROL_ScaleAxis(std::int32_t axis) {
-    std::int64_t scaled = (static_cast<std::int64_t>(CONTROL_Axes[axis].analog) * CONTROL_AxesScale[axis]) >> 16;
-    CONTROL_Axes[axis].analog = static_cast<std::int32_t>(scaled < -32767 ? -32767 : scaled > 32767 ? 32767 : scaled);
+    std::int64_t scaled =
+        (static_cast<std::int64_t>(CONTROL_Axes[axis].analog) * CONTROL_AxesScale[axis]) >> 16;
+    CONTROL_Axes[axis].analog = static_cast<std::int32_t>(scaled < -32767  ? -32767
+                                                          : scaled > 32767 ? 32767
+                                                                           : scaled);
 }
 
 void CONTROL_ApplyAxis(std::int32_t axis, CONTROL_AXES* info) {
@@ -449,8 +460,7 @@ void CONTROL_ApplyAxis(std::int32_t axis, CONTROL_AXES* info) {
 void CONTROL_PollDevices(CONTROL_AXES* info) {
     std::memcpy(CONTROL_LastAxes, CONTROL_Axes, sizeof CONTROL_Axes);
     std::memset(CONTROL_Axes, 0, sizeof CONTROL_Axes);
-    if (CONTROL_ExternalEnabled)
-        CONTROL_FillExternalInfo(info);
+    if (CONTROL_ExternalEnabled) CONTROL_FillExternalInfo(info);
     *info = CONTROL_AXES{};
     if (CONTROL_MouseEnabled) {
         CONTROL_GetMouseDelta();
@@ -475,8 +485,7 @@ void CONTROL_AxisFunctionState(std::int32_t* p1) {
         std::uint8_t function = CONTROL_Axes[axis].digital == 1    ? CONTROL_AxesMap[axis].digital1
                                 : CONTROL_Axes[axis].digital == -1 ? CONTROL_AxesMap[axis].digital2
                                                                    : AXISUNDEFINED;
-        if (function < MAXGAMEBUTTONS)
-            p1[function] = 1;
+        if (function < MAXGAMEBUTTONS) p1[function] = 1;
     }
 }
 
@@ -484,10 +493,8 @@ void CONTROL_ButtonFunctionState(std::int32_t* p1) {
     for (std::int32_t b = 0; b < CONTROL_NumButtons; ++b) {
         std::uint8_t doubled = CONTROL_DeviceButtonMapping[b].doubleclicked;
         std::uint8_t single = CONTROL_DeviceButtonMapping[b].singleclicked;
-        if (doubled < MAXGAMEBUTTONS)
-            p1[doubled] |= CONTROL_ButtonClickedState[b];
-        if (single < MAXGAMEBUTTONS)
-            p1[single] |= CONTROL_DeviceButtonState[b];
+        if (doubled < MAXGAMEBUTTONS) p1[doubled] |= CONTROL_ButtonClickedState[b];
+        if (single < MAXGAMEBUTTONS) p1[single] |= CONTROL_DeviceButtonState[b];
     }
 }
 
@@ -504,8 +511,7 @@ void CONTROL_GetInput(CONTROL_AXES* info) {
         CONTROL_SetFlag(i, CONTROL_KeyboardFunctionPressed(i) || inputs[i]);
         ControlFlags& flag = CONTROL_Flags[i];
         if (flag.cleared) {
-            if (!flag.active)
-                flag.cleared = 0;
+            if (!flag.active) flag.cleared = 0;
         } else if (flag.active) {
             (i < 32 ? CONTROL_ButtonState1 : CONTROL_ButtonState2) |= 1u << (i & 31);
         }
@@ -520,14 +526,19 @@ void CONTROL_ClearButton(std::int32_t whichbutton) {
 
 namespace {
 
-std::int32_t UserInputDelay() { return ticrate * 200 / 1000; }
+std::int32_t UserInputDelay() {
+    return ticrate * 200 / 1000;
+}
 
-bool KeyDown(std::uint8_t code) { return KB_KeyDown[code].peek(); }
+bool KeyDown(std::uint8_t code) {
+    return KB_KeyDown[code].peek();
+}
 
 // The two keys that give each menu direction: the arrow and its keypad twin.
-constexpr std::uint8_t DirectionKeys[4][2] = {
-    {sc_UpArrowE, sc_UpArrow}, {sc_RightArrowE, sc_RightArrow}, {sc_DownArrowE, sc_DownArrow},
-    {sc_LeftArrowE, sc_LeftArrow}};
+constexpr std::uint8_t DirectionKeys[4][2] = {{sc_UpArrowE, sc_UpArrow},
+                                              {sc_RightArrowE, sc_RightArrow},
+                                              {sc_DownArrowE, sc_DownArrow},
+                                              {sc_LeftArrowE, sc_LeftArrow}};
 
 } // namespace
 
@@ -537,8 +548,7 @@ void CONTROL_GetUserInput(CONTROL_MENUINPUT* info) {
     std::int32_t now = GetTime();
     std::int32_t delay = UserInputDelay();
     info->dir = dir_None;
-    if (now + delay < CONTROL_UserInputDelay)
-        CONTROL_UserInputDelay = -1; // the clock went back
+    if (now + delay < CONTROL_UserInputDelay) CONTROL_UserInputDelay = -1; // the clock went back
     if (now >= CONTROL_UserInputDelay) {
         if (CONTROL_Axes[1].digital == -1)
             info->dir = dir_North;
@@ -558,14 +568,11 @@ void CONTROL_GetUserInput(CONTROL_MENUINPUT* info) {
             break;
         }
     }
-    if (KeyDown(sc_Space) || KeyDown(sc_Return) || KeyDown(sc_kpad_Enter))
-        info->button0 = 1;
-    if (KeyDown(sc_Escape))
-        info->button1 = 1;
+    if (KeyDown(sc_Space) || KeyDown(sc_Return) || KeyDown(sc_kpad_Enter)) info->button0 = 1;
+    if (KeyDown(sc_Escape)) info->button1 = 1;
     std::int32_t* buttons[2] = {&info->button0, &info->button1};
     for (int b = 0; b < 2; ++b) {
-        if (!CONTROL_UserInputCleared[b])
-            continue;
+        if (!CONTROL_UserInputCleared[b]) continue;
         if (*buttons[b])
             *buttons[b] = 0;
         else
@@ -579,10 +586,8 @@ void CONTROL_ClearUserInput(CONTROL_MENUINPUT* info) {
         for (std::uint8_t key : DirectionKeys[info->dir / 2])
             KB_KeyDown[key] = 0;
     }
-    if (info->button0)
-        CONTROL_UserInputCleared[0] = 1;
-    if (info->button1)
-        CONTROL_UserInputCleared[1] = 1;
+    if (info->button0) CONTROL_UserInputCleared[0] = 1;
+    if (info->button1) CONTROL_UserInputCleared[1] = 1;
 }
 
 void CONTROL_WaitRelease() {
@@ -598,8 +603,7 @@ void CONTROL_Ack() {
     bool held0 = info.button0, held1 = info.button1;
     for (;;) {
         CONTROL_GetUserInput(&info);
-        if ((info.button0 && !held0) || (info.button1 && !held1))
-            return;
+        if ((info.button0 && !held0) || (info.button1 && !held1)) return;
         held0 = held0 && info.button0;
         held1 = held1 && info.button1;
     }
@@ -609,8 +613,7 @@ namespace {
 
 // One calibration step: the prompt, a press of select or cancel, the stick read then.
 void CalibrationStep(void (*prompt)()) {
-    if (prompt)
-        prompt();
+    if (prompt) prompt();
     CONTROL_MENUINPUT info{};
     do
         CONTROL_GetUserInput(&info);
@@ -659,9 +662,9 @@ void CONTROL_CenterJoystick(void (*CenterCenter)(), void (*UpperLeft)(), void (*
 namespace {
 
 void StartJoystickType(std::int32_t which) {
-    static const char* const found[] = {"CONTROL_Startup: Joystick Present\n", "CONTROL_Startup: GamePad Present\n",
-                                        "CONTROL_Startup: FlightStick Present\n",
-                                        "CONTROL_Startup: ThrustMaster Present\n"};
+    static const char* const found[] = {
+        "CONTROL_Startup: Joystick Present\n", "CONTROL_Startup: GamePad Present\n",
+        "CONTROL_Startup: FlightStick Present\n", "CONTROL_Startup: ThrustMaster Present\n"};
     static const char* const missing[] = {
         "CONTROL_Startup: Joystick not Found!\n", "CONTROL_Startup: GamePad not Found!\n",
         "CONTROL_Startup: FlighStick not Found!\n", "CONTROL_Startup: ThrustMaster not Found!\n"};
@@ -673,26 +676,23 @@ void StartJoystickType(std::int32_t which) {
     std::printf("%s", found[kind]);
     CONTROL_JoystickEnabled = 1;
     CONTROL_NumAxes = which == controltype_keyboardandgamepad ? 2 : 4;
-    if (which == controltype_keyboardandflightstick)
-        CONTROL_FlightStickMode = CONTROL_ThrottleEnabled = 1;
-    if (which == controltype_keyboardandthrustmaster)
-        CONTROL_HatEnabled = 1;
+    if (which == controltype_keyboardandflightstick) CONTROL_FlightStickMode = CONTROL_ThrottleEnabled = 1;
+    if (which == controltype_keyboardandthrustmaster) CONTROL_HatEnabled = 1;
 }
 
 } // namespace
 
 void CONTROL_Startup(std::int32_t which, std::int32_t (*TimeFunction)(), std::int32_t ticspersecond) {
-    if (CONTROL_Started)
-        return;
+    if (CONTROL_Started) return;
     GetTime = TimeFunction ? TimeFunction : CONTROL_GetTime;
     ticrate = ticspersecond;
     CONTROL_DoubleClickSpeed = ticspersecond * 57 / 100;
-    if (CONTROL_DoubleClickSpeed <= 0)
-        CONTROL_DoubleClickSpeed = 1;
+    if (CONTROL_DoubleClickSpeed <= 0) CONTROL_DoubleClickSpeed = 1;
     CONTROL_FlightStickMode = CONTROL_HatEnabled = CONTROL_ThrottleEnabled = 0;
     CONTROL_NumAxes = 0;
     CONTROL_MouseEnabled = 0;
-    if (CONTROL_JoystickPort != 0 && which >= controltype_keyboardandgamepad && which <= controltype_keyboardandthrustmaster)
+    if (CONTROL_JoystickPort != 0 && which >= controltype_keyboardandgamepad &&
+        which <= controltype_keyboardandthrustmaster)
         which = controltype_keyboardandjoystick; // the second port serves only a plain joystick
     switch (which) {
     case controltype_keyboard:
@@ -725,14 +725,12 @@ void CONTROL_Startup(std::int32_t which, std::int32_t (*TimeFunction)(), std::in
     CONTROL_ButtonHeldState1 = CONTROL_ButtonHeldState2 = 0;
     CONTROL_UserInputCleared[0] = CONTROL_UserInputCleared[1] = 0;
     CONTROL_ClearFlags();
-    if (CONTROL_ExternalEnabled)
-        CONTROL_ExternalSetup();
+    if (CONTROL_ExternalEnabled) CONTROL_ExternalSetup();
     CONTROL_Started = 1;
 }
 
 void CONTROL_Shutdown() {
-    if (!CONTROL_Started)
-        return;
+    if (!CONTROL_Started) return;
     MOUSE_Shutdown();
     CONTROL_Started = 0;
 }
@@ -746,15 +744,16 @@ void CONTROL_PrintKeyMap() {
 void CONTROL_PrintControlFlag(std::int32_t which) {
     CONTROL_CheckRange(which);
     const ControlFlags& f = CONTROL_Flags[which];
-    std::printf("function %2ld active=%ld used=%ld toggle=%ld buttonheld=%ld cleared=%ld\n", static_cast<long>(which),
-                static_cast<long>(f.active), static_cast<long>(f.used), static_cast<long>(f.toggle),
-                static_cast<long>(f.buttonheld), static_cast<long>(f.cleared));
+    std::printf("function %2ld active=%ld used=%ld toggle=%ld buttonheld=%ld cleared=%ld\n",
+                static_cast<long>(which), static_cast<long>(f.active), static_cast<long>(f.used),
+                static_cast<long>(f.toggle), static_cast<long>(f.buttonheld), static_cast<long>(f.cleared));
 }
 
 void CONTROL_PrintAxes() {
     std::printf("numaxes=%ld\n", static_cast<long>(CONTROL_NumAxes));
     for (std::int32_t i = 0; i < MAXAXES; ++i)
         std::printf("axis=%ld analog=%ld digital1=%ld digital2=%ld\n", static_cast<long>(i),
-                    static_cast<long>(CONTROL_AxesMap[i].analog), static_cast<long>(CONTROL_AxesMap[i].digital1),
+                    static_cast<long>(CONTROL_AxesMap[i].analog),
+                    static_cast<long>(CONTROL_AxesMap[i].digital1),
                     static_cast<long>(CONTROL_AxesMap[i].digital2));
 }

@@ -93,7 +93,8 @@ struct JoystickDef {
 
 extern std::uint32_t CONTROL_ButtonState1, CONTROL_ButtonState2;
 extern std::uint32_t CONTROL_ButtonHeldState1, CONTROL_ButtonHeldState2;
-extern std::int32_t CONTROL_MouseEnabled, CONTROL_JoystickEnabled, CONTROL_ExternalEnabled, CONTROL_RudderEnabled;
+extern std::int32_t CONTROL_MouseEnabled, CONTROL_JoystickEnabled, CONTROL_ExternalEnabled,
+    CONTROL_RudderEnabled;
 extern std::int32_t CONTROL_JoystickPort, CONTROL_MousePresent;
 extern ControlFlags CONTROL_Flags[MAXGAMEBUTTONS];
 extern ControlKeyMap CONTROL_KeyMapping[MAXGAMEBUTTONS];
@@ -135,8 +136,8 @@ void CONTROL_GetJoyDelta(std::int32_t joy, std::int32_t* dx, std::int32_t* dy, s
                          std::int32_t* throttle);
 std::int32_t CONTROL_JoyButtons(std::int32_t joy);
 void CONTROL_SetJoyScale(std::int32_t joy);
-void CONTROL_SetupJoy(std::int32_t joy, std::int32_t minx, std::int32_t maxx, std::int32_t miny, std::int32_t maxy,
-                      std::int32_t centerx, std::int32_t centery);
+void CONTROL_SetupJoy(std::int32_t joy, std::int32_t minx, std::int32_t maxx, std::int32_t miny,
+                      std::int32_t maxy, std::int32_t centerx, std::int32_t centery);
 bool CONTROL_StartJoy(std::int32_t joy);
 void CONTROL_ExternalStartup();
 void CONTROL_ExternalSetup();

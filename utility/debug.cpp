@@ -30,42 +30,38 @@ DBG_OutputFunctions* CurrentOut() {
 void FormatAndPrint(const char* overflow, const char* format, va_list args) {
     char string[DEBUGSTRINGLENGTH];
     int length = std::vsnprintf(string, sizeof string, format, args);
-    if (length < 0 || (length >= DEBUGSTRINGLENGTH - 1 && (length >= DEBUGSTRINGLENGTH || string[length - 1] != '\n')))
+    if (length < 0 ||
+        (length >= DEBUGSTRINGLENGTH - 1 && (length >= DEBUGSTRINGLENGTH || string[length - 1] != '\n')))
         Error(overflow, string);
     if (length == 0 || string[length - 1] != '\n') {
         string[length] = '\n';
         string[length + 1] = '\0';
     }
     DBG_OutputFunctions* out = CurrentOut();
-    if (out && out->print)
-        out->print(string);
+    if (out && out->print) out->print(string);
 }
 
 } // namespace
 
 void DBG_StartDebugOutput() {
     DBG_OutputFunctions* out = CurrentOut();
-    if (out && out->start)
-        out->start();
+    if (out && out->start) out->start();
 }
 
 void DBG_CloseDebugOutput() {
     DBG_OutputFunctions* out = CurrentOut();
-    if (out && out->stop)
-        out->stop();
+    if (out && out->stop) out->stop();
 }
 
 void DBG_Startup(std::int32_t, std::int32_t, std::int32_t mode) {
-    if (DBG_Started)
-        DBG_CloseDebugOutput();
+    if (DBG_Started) DBG_CloseDebugOutput();
     DBG_Started = 1;
     DBG_DisableAllDebugLevels();
     DBG_SetDebugOutputMode(mode);
 }
 
 void DBG_Shutdown() {
-    if (!DBG_Started)
-        return;
+    if (!DBG_Started) return;
     DBG_Started = 0;
     DBG_CloseDebugOutput();
 }
@@ -76,30 +72,35 @@ void DBG_SetDebugOutputMode(std::int32_t mode) {
     DBG_StartDebugOutput();
 }
 
-std::int32_t DBG_GetDebugOutputMode() { return DBG_OutMode; }
+std::int32_t DBG_GetDebugOutputMode() {
+    return DBG_OutMode;
+}
 
-void DBG_RegisterOutputFunction(std::int32_t mode, void (*start)(), void (*print)(const char*), void (*stop)()) {
-    if (mode >= 0 && mode < MAXDEBUGMODES)
-        DBG_Out[mode] = {start, print, stop};
+void DBG_RegisterOutputFunction(std::int32_t mode, void (*start)(), void (*print)(const char*),
+                                void (*stop)()) {
+    if (mode >= 0 && mode < MAXDEBUGMODES) DBG_Out[mode] = {start, print, stop};
 }
 
 void DBG_EnableDebugLevel(std::int32_t level) {
-    if (level >= 0 && level < MAXDEBUGLEVELS)
-        DBG_DebugMask[level] = 1;
+    if (level >= 0 && level < MAXDEBUGLEVELS) DBG_DebugMask[level] = 1;
 }
 
 void DBG_DisableDebugLevel(std::int32_t level) {
-    if (level >= 0 && level < MAXDEBUGLEVELS)
-        DBG_DebugMask[level] = 0;
+    if (level >= 0 && level < MAXDEBUGLEVELS) DBG_DebugMask[level] = 0;
 }
 
-void DBG_DisableAllDebugLevels() { std::memset(DBG_DebugMask, 0, sizeof DBG_DebugMask); }
-void DBG_EnableGeneralDebug() { DBG_GeneralDebug = 1; }
-void DBG_DisableGeneralDebug() { DBG_GeneralDebug = 0; }
+void DBG_DisableAllDebugLevels() {
+    std::memset(DBG_DebugMask, 0, sizeof DBG_DebugMask);
+}
+void DBG_EnableGeneralDebug() {
+    DBG_GeneralDebug = 1;
+}
+void DBG_DisableGeneralDebug() {
+    DBG_GeneralDebug = 0;
+}
 
 void DBG_DebugString(std::int32_t level, const char* format, ...) {
-    if (level < 0 || level >= MAXDEBUGLEVELS || !DBG_DebugMask[level])
-        return;
+    if (level < 0 || level >= MAXDEBUGLEVELS || !DBG_DebugMask[level]) return;
     va_list args;
     va_start(args, format);
     FormatAndPrint("Debug: debug string length exceeded %s\n", format, args);
@@ -107,31 +108,29 @@ void DBG_DebugString(std::int32_t level, const char* format, ...) {
 }
 
 void DBG_DbgString(const char* format, ...) {
-    if (!DBG_GeneralDebug)
-        return;
+    if (!DBG_GeneralDebug) return;
     va_list args;
     va_start(args, format);
     FormatAndPrint("Debug: dbg string length exceeded %s\n", format, args);
     va_end(args);
 }
 
-void DBG_ScreenPrint(const char* string) { std::fputs(string, stdout); }
+void DBG_ScreenPrint(const char* string) {
+    std::fputs(string, stdout);
+}
 
 void DBG_FileStartup() {
-    if (DBG_FileOutputStarted)
-        return;
+    if (DBG_FileOutputStarted) return;
     DBG_FileOutputHandle = SafeOpenWrite("debug.txt", filetype_text);
     DBG_FileOutputStarted = 1;
 }
 
 void DBG_FilePrint(const char* string) {
-    if (DBG_FileOutputStarted)
-        SafeWriteString(DBG_FileOutputHandle, string);
+    if (DBG_FileOutputStarted) SafeWriteString(DBG_FileOutputHandle, string);
 }
 
 void DBG_FileShutdown() {
-    if (!DBG_FileOutputStarted)
-        return;
+    if (!DBG_FileOutputStarted) return;
     SafeClose(DBG_FileOutputHandle);
     DBG_FileOutputStarted = 0;
 }

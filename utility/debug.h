@@ -27,7 +27,8 @@ void DBG_Startup(std::int32_t unused1, std::int32_t unused2, std::int32_t mode);
 void DBG_Shutdown();
 void DBG_SetDebugOutputMode(std::int32_t mode);
 std::int32_t DBG_GetDebugOutputMode();
-void DBG_RegisterOutputFunction(std::int32_t mode, void (*start)(), void (*print)(const char*), void (*stop)());
+void DBG_RegisterOutputFunction(std::int32_t mode, void (*start)(), void (*print)(const char*),
+                                void (*stop)());
 void DBG_StartDebugOutput();
 void DBG_CloseDebugOutput();
 void DBG_EnableDebugLevel(std::int32_t level);

@@ -33,13 +33,11 @@ void ForgetName(std::int32_t handle) {
 }
 
 void SetTextMode(std::int32_t handle, bool text) {
-    if (handle >= 0 && handle < MAXTEXTHANDLES)
-        TextHandle[handle] = text;
+    if (handle >= 0 && handle < MAXTEXTHANDLES) TextHandle[handle] = text;
 }
 
 std::int32_t OpenTyped(const char* filename, std::int32_t filetype, int flags, const char* illegal) {
-    if (filetype != filetype_binary && filetype != filetype_text)
-        Error("%s", illegal);
+    if (filetype != filetype_binary && filetype != filetype_text) Error("%s", illegal);
     std::int32_t handle = SafeOpen(filename, flags | (filetype == filetype_text ? O_TEXT : O_BINARY), 0666);
     SetTextMode(handle, filetype == filetype_text);
     return handle;
@@ -50,8 +48,7 @@ long WriteTextPiece(std::int32_t handle, const char* piece, std::int32_t count) 
     static char expanded[2 * MAXPIECE];
     std::int32_t n = 0;
     for (std::int32_t i = 0; i < count; ++i) {
-        if (piece[i] == '\n')
-            expanded[n++] = '\r';
+        if (piece[i] == '\n') expanded[n++] = '\r';
         expanded[n++] = piece[i];
     }
     return dos::write(handle, expanded, n) == n ? count : -1;
@@ -61,8 +58,7 @@ long WriteTextPiece(std::int32_t handle, const char* piece, std::int32_t count) 
 
 std::int32_t SafeOpen(const char* filename, std::int32_t mode, std::int32_t sharemode) {
     int handle = (mode & O_CREAT) ? dos::open(filename, mode, sharemode) : dos::open(filename, mode);
-    if (handle == -1)
-        Error("Error opening %s: %s\n", filename, std::strerror(errno));
+    if (handle == -1) Error("Error opening %s: %s\n", filename, std::strerror(errno));
     if (handle < MAXFILENAMES) {
         ForgetName(handle);
         std::size_t length = std::strlen(filename) + 1;
@@ -77,17 +73,18 @@ std::int32_t SafeOpenRead(const char* filename, std::int32_t filetype) {
 }
 
 std::int32_t SafeOpenWrite(const char* filename, std::int32_t filetype) {
-    return OpenTyped(filename, filetype, O_RDWR | O_CREAT | O_TRUNC, "SafeOpenWrite: Illegal filetype specified");
+    return OpenTyped(filename, filetype, O_RDWR | O_CREAT | O_TRUNC,
+                     "SafeOpenWrite: Illegal filetype specified");
 }
 
 std::int32_t SafeOpenAppend(const char* filename, std::int32_t filetype) {
-    return OpenTyped(filename, filetype, O_RDWR | O_CREAT | O_APPEND, "SafeOpenAppend: Illegal filetype specified");
+    return OpenTyped(filename, filetype, O_RDWR | O_CREAT | O_APPEND,
+                     "SafeOpenAppend: Illegal filetype specified");
 }
 
 void SafeClose(std::int32_t handle) {
     if (dos::close(handle) != 0) {
-        if (handle >= 0 && handle < MAXFILENAMES)
-            Error("Unable to close file %s\n", RememberedName(handle));
+        if (handle >= 0 && handle < MAXFILENAMES) Error("Unable to close file %s\n", RememberedName(handle));
         Error("Unable to close file\n");
     }
     ForgetName(handle);
@@ -100,8 +97,8 @@ void SafeRead(std::int32_t handle, void* buffer, std::int32_t count) {
         std::int32_t piece = std::min(count, MAXPIECE);
         errno = 0;
         if (dos::read(handle, at, static_cast<unsigned long>(piece)) != piece)
-            Error("File read failure %s reading %ld bytes from file %s", std::strerror(errno), static_cast<long>(count),
-                  RememberedName(handle));
+            Error("File read failure %s reading %ld bytes from file %s", std::strerror(errno),
+                  static_cast<long>(count), RememberedName(handle));
         at += piece;
         count -= piece;
     }
@@ -113,10 +110,11 @@ void SafeWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
     while (count > 0) {
         std::int32_t piece = std::min(count, MAXPIECE);
         errno = 0;
-        long written = text ? WriteTextPiece(handle, at, piece) : dos::write(handle, at, static_cast<unsigned long>(piece));
+        long written = text ? WriteTextPiece(handle, at, piece)
+                            : dos::write(handle, at, static_cast<unsigned long>(piece));
         if (written != piece)
-            Error("File write failure %s writing %ld bytes to file %s", std::strerror(errno), static_cast<long>(count),
-                  RememberedName(handle));
+            Error("File write failure %s writing %ld bytes to file %s", std::strerror(errno),
+                  static_cast<long>(count), RememberedName(handle));
         at += piece;
         count -= piece;
     }
@@ -126,13 +124,21 @@ void SafeWriteString(std::int32_t handle, const char* buffer) {
     SafeWrite(handle, buffer, static_cast<std::int32_t>(std::strlen(buffer)));
 }
 
-bool SafeFileExists(const char* filename) { return dos::exists(filename); }
+bool SafeFileExists(const char* filename) {
+    return dos::exists(filename);
+}
 
-std::int32_t SafeFileLength(std::int32_t handle) { return static_cast<std::int32_t>(dos::filelength(handle)); }
+std::int32_t SafeFileLength(std::int32_t handle) {
+    return static_cast<std::int32_t>(dos::filelength(handle));
+}
 
-std::int32_t SafeTell(std::int32_t handle) { return static_cast<std::int32_t>(dos::tell(handle)); }
+std::int32_t SafeTell(std::int32_t handle) {
+    return static_cast<std::int32_t>(dos::tell(handle));
+}
 
-void SafeSeek(std::int32_t handle, std::int32_t offset) { dos::lseek(handle, offset, SEEK_SET); }
+void SafeSeek(std::int32_t handle, std::int32_t offset) {
+    dos::lseek(handle, offset, SEEK_SET);
+}
 
 std::int32_t LoadFile(const char* filename, void** bufferptr) {
     std::int32_t handle = SafeOpenRead(filename, filetype_binary);
@@ -169,8 +175,7 @@ void GetPathFromEnvironment(char* fullname, const char* envname, const char* fil
     if (path) {
         AppendPath(fullname, path);
         std::size_t length = std::strlen(fullname);
-        if (length == 0 || fullname[length - 1] != '\\')
-            AppendPath(fullname, "\\");
+        if (length == 0 || fullname[length - 1] != '\\') AppendPath(fullname, "\\");
     }
     AppendPath(fullname, filename);
 }
@@ -182,14 +187,12 @@ void DefaultExtension(char* path, const char* extension) {
         return;
     }
     for (const char* src = path + length - 1; *src != '\\' && src != path; --src)
-        if (*src == '.')
-            return;
+        if (*src == '.') return;
     AppendPath(path, extension);
 }
 
 void DefaultPath(char* path, const char* basepath) {
-    if (path[0] == '\\')
-        return;
+    if (path[0] == '\\') return;
     char temp[MAXPATH];
     std::strncpy(temp, path, MAXPATH - 1);
     temp[MAXPATH - 1] = '\0';
@@ -204,31 +207,27 @@ void ExtractFileBase(const char* path, char* dest) {
     while (src != path && src[-1] != '\\')
         --src;
     for (int length = 0; *src && *src != '.'; ++src) {
-        if (++length == 9)
-            Error("Filename base of %s > 8 chars", path);
+        if (++length == 9) Error("Filename base of %s > 8 chars", path);
         *dest++ = static_cast<char>(std::tolower(static_cast<unsigned char>(*src)));
     }
 }
 
 bool GetExtension(const char* filename, char* extension) {
     const char* dot = std::strrchr(filename, '.');
-    if (!dot || dot == filename)
-        return false;
+    if (!dot || dot == filename) return false;
     std::strncpy(extension, dot + 1, MAXPATH - 1);
     extension[MAXPATH - 1] = '\0';
     return true;
 }
 
 void SetExtension(char* filename, const char* extension) {
-    if (char* dot = std::strrchr(filename, '.'))
-        *dot = '\0';
+    if (char* dot = std::strrchr(filename, '.')) *dot = '\0';
     AppendPath(filename, extension);
 }
 
 const char* GetPath(const char* path, char* dir) {
     constexpr int MAXDIRNAME = 8;
-    if (*path == '\\')
-        ++path;
+    if (*path == '\\') ++path;
     int count = 0;
     while (*path && *path != '\\') {
         if (count == MAXDIRNAME)

@@ -12,8 +12,7 @@ void JoyStick_Vals() {
     outp(0x201, 0);
     for (int pass = 0; pass < MAXJOYCOUNT; ++pass) {
         int bits = inp(0x201) & Joy_mask & 0x0F;
-        if (!bits)
-            break;
+        if (!bits) break;
         for (int axis = 0; axis < 4; ++axis)
             counts[axis] += (bits >> axis) & 1;
     }

@@ -4,7 +4,9 @@
 
 namespace {
 
-std::int32_t Abs32(std::int32_t v) { return v < 0 ? -v : v; } // wraps for INT32_MIN, as the original does
+std::int32_t Abs32(std::int32_t v) {
+    return v < 0 ? -v : v;
+} // wraps for INT32_MIN, as the original does
 
 // Bit-pair square root steps: refines root and remainder from `bit` downward.
 void SqrtSteps(std::uint64_t& root, std::uint64_t& rem, std::uint64_t bit) {
@@ -27,12 +29,9 @@ std::uint32_t Square16(std::int32_t v) {
 std::int32_t FindDistance2D(std::int32_t x, std::int32_t y) {
     x = Abs32(x);
     y = Abs32(y);
-    if (!y)
-        return x;
-    if (!x)
-        return y;
-    if (y > x)
-        std::swap(x, y);
+    if (!y) return x;
+    if (!x) return y;
+    if (y > x) std::swap(x, y);
     std::int32_t t = y + (y >> 1);
     return x - (x >> 5) - (x >> 7) + (t >> 2) + (t >> 6);
 }
@@ -41,10 +40,8 @@ std::int32_t FindDistance3D(std::int32_t x, std::int32_t y, std::int32_t z) {
     x = Abs32(x);
     y = Abs32(y);
     z = Abs32(z);
-    if (x < y)
-        std::swap(x, y);
-    if (x < z)
-        std::swap(x, z);
+    if (x < y) std::swap(x, y);
+    if (x < z) std::swap(x, z);
     std::int32_t t = y + z;
     return x - (x >> 4) + (t >> 2) + (t >> 3);
 }
@@ -60,8 +57,7 @@ std::int32_t FindDistance3D_HP(std::int32_t x, std::int32_t y, std::int32_t z) {
 }
 
 std::int32_t ArcTangentAppx(std::int32_t dx, std::int32_t dy) {
-    if (!dx && !dy)
-        return 0;
+    if (!dx && !dy) return 0;
     std::int64_t ax = dx < 0 ? -static_cast<std::int64_t>(dx) : dx;
     std::int64_t ay = dy < 0 ? -static_cast<std::int64_t>(dy) : dy;
     bool xmajor = ax >= ay;

@@ -15,8 +15,12 @@ ScriptFile* scriptfiles[MAXSCRIPTFILES];
 
 namespace {
 
-bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
-bool IsControl(char c) { return static_cast<unsigned char>(c) < ' '; }
+bool IsBlank(char c) {
+    return c != '\0' && static_cast<unsigned char>(c) <= ' ';
+}
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < ' ';
+}
 
 char* CopyText(const char* text, std::size_t length) {
     char* copy = static_cast<char*>(SafeMalloc(static_cast<std::int32_t>(length + 1)));
@@ -35,13 +39,18 @@ std::size_t LengthUntil(const char* text, bool (*stop)(char), std::size_t limit)
 // What a written line may hold so that the reader takes it back unchanged: a section name stops at
 // its "]" or a line break, an entry name at a blank or "=", a value or comment at a control
 // character; a value starts after blanks; and the whole line stays within MAXSCRIPTLINE.
-bool EndsSectionName(char c) { return c == ']' || c == '\n'; }
-bool EndsEntryName(char c) { return static_cast<unsigned char>(c) <= ' ' || c == '='; }
-bool EndsValue(char c) { return IsControl(c); }
+bool EndsSectionName(char c) {
+    return c == ']' || c == '\n';
+}
+bool EndsEntryName(char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == '=';
+}
+bool EndsValue(char c) {
+    return IsControl(c);
+}
 
 ScriptFile* ValidScript(std::int32_t scripthandle, const char* message) {
-    if (!SCRIPT_HandleValid(scripthandle))
-        Error("%s", message);
+    if (!SCRIPT_HandleValid(scripthandle)) Error("%s", message);
     return scriptfiles[scripthandle];
 }
 
@@ -146,8 +155,7 @@ void DecodeLine(ScriptFile* sf, char* text) {
     if (text[0] == '[')
         DecodeSectionLine(sf, text);
     else if (text[0] == ';') {
-        if (sf->currentsection)
-            AddComment(sf->currentsection, text + 1);
+        if (sf->currentsection) AddComment(sf->currentsection, text + 1);
     } else
         DecodeEntryLine(sf, text);
 }
@@ -163,8 +171,7 @@ const char* FindValue(std::int32_t scripthandle, const char* sectionname, const 
 // or none when it does not close within MAXSCRIPTSTRING characters.
 const char* CopyQuoted(const char* open, char* dest) {
     const char* close = std::strchr(open + 1, '"');
-    if (!close || close - (open + 1) > MAXSCRIPTSTRING)
-        return nullptr;
+    if (!close || close - (open + 1) > MAXSCRIPTSTRING) return nullptr;
     std::size_t n = static_cast<std::size_t>(close - (open + 1));
     std::memcpy(dest, open + 1, n);
     dest[n] = '\0';
@@ -228,8 +235,7 @@ void SCRIPT_Free(std::int32_t scripthandle) {
         ScriptLine* line = sf->lines->next;
         line->prev->next = line->next;
         line->next->prev = line->prev;
-        if (line->type == linetype_comment)
-            SafeFree(line->data);
+        if (line->type == linetype_comment) SafeFree(line->data);
         SafeFree(line);
     }
     SafeFree(sf->lines);
@@ -251,8 +257,7 @@ std::int32_t SCRIPT_Parse(const char* data, std::int32_t length, const char* nam
 }
 
 std::int32_t SCRIPT_Load(const char* filename) {
-    if (!SafeFileExists(filename))
-        return SCRIPT_Init(filename);
+    if (!SafeFileExists(filename)) return SCRIPT_Init(filename);
     void* image;
     std::int32_t length = LoadFile(filename, &image);
     std::int32_t scripthandle = SCRIPT_Parse(static_cast<const char*>(image), length, filename);
@@ -286,15 +291,13 @@ void SCRIPT_AddSection(std::int32_t scripthandle, const char* sectionname) {
 ScriptSection* SCRIPT_SectionExists(std::int32_t scripthandle, const char* sectionname) {
     ScriptFile* sf = ValidScript(scripthandle, "SCRIPT_SectionExists not a valid scripthandle\n");
     for (ScriptSection* s = sf->sections->next; s != sf->sections; s = s->next)
-        if (strcasecmp(s->name, sectionname) == 0)
-            return s;
+        if (strcasecmp(s->name, sectionname) == 0) return s;
     return nullptr;
 }
 
 ScriptEntry* SCRIPT_EntryExists(ScriptSection* section, const char* entryname) {
     for (ScriptEntry* e = section->entries->next; e != section->entries; e = e->next)
-        if (strcasecmp(e->name, entryname) == 0)
-            return e;
+        if (strcasecmp(e->name, entryname) == 0) return e;
     return nullptr;
 }
 
@@ -333,21 +336,24 @@ const char* SCRIPT_Entry(std::int32_t scripthandle, const char* sectionname, std
     ScriptSection* section = SCRIPT_SectionExists(scripthandle, sectionname);
     std::int32_t count = SCRIPT_NumberEntries(scripthandle, sectionname);
     if (which < 0 || which >= count)
-        Error("There are only %ld entries in section %s, entry %ld could not be found\n", static_cast<long>(count),
-              sectionname, static_cast<long>(which));
+        Error("There are only %ld entries in section %s, entry %ld could not be found\n",
+              static_cast<long>(count), sectionname, static_cast<long>(which));
     ScriptEntry* e = section->entries->next;
     while (which--)
         e = e->next;
     return e->name;
 }
 
-void SCRIPT_AddEntry(std::int32_t scripthandle, const char* sectionname, const char* entryname, const char* value) {
+void SCRIPT_AddEntry(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                     const char* value) {
     ScriptFile* sf = ValidScript(scripthandle, "SCRIPT_AddEntry not a valid scripthandle\n");
     ScriptSection* section = SCRIPT_SectionExists(scripthandle, sectionname);
     PutEntry(section ? section : UseSection(sf, sectionname), entryname, value);
 }
 
-void SCRIPT_AddLine(ScriptLine* lines, std::int32_t type, void* data) { InsertLineAfter(lines->prev, NewLine(type, data)); }
+void SCRIPT_AddLine(ScriptLine* lines, std::int32_t type, void* data) {
+    InsertLineAfter(lines->prev, NewLine(type, data));
+}
 
 const char* SCRIPT_GetRaw(std::int32_t scripthandle, const char* sectionname, const char* entryname) {
     ValidScript(scripthandle, "SCRIPT_GetRaw not a valid scripthandle\n");
@@ -357,25 +363,19 @@ const char* SCRIPT_GetRaw(std::int32_t scripthandle, const char* sectionname, co
 void SCRIPT_GetString(std::int32_t scripthandle, const char* sectionname, const char* entryname, char* dest) {
     ValidScript(scripthandle, "SCRIPT_GetString not a valid scripthandle\n");
     const char* value = FindValue(scripthandle, sectionname, entryname);
-    if (!value)
-        return;
-    if (value[0] != '"')
-        Error("SCRIPT_GetString: no %c found\n", '"');
-    if (!CopyQuoted(value, dest))
-        Error("SCRIPT_GetString: no %c found at end of string %s", '"', value + 1);
+    if (!value) return;
+    if (value[0] != '"') Error("SCRIPT_GetString: no %c found\n", '"');
+    if (!CopyQuoted(value, dest)) Error("SCRIPT_GetString: no %c found at end of string %s", '"', value + 1);
 }
 
-void SCRIPT_GetDoubleString(std::int32_t scripthandle, const char* sectionname, const char* entryname, char* dest1,
-                            char* dest2) {
+void SCRIPT_GetDoubleString(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                            char* dest1, char* dest2) {
     ValidScript(scripthandle, "SCRIPT_GetDoubleString not a valid scripthandle\n");
     const char* value = FindValue(scripthandle, sectionname, entryname);
-    if (!value)
-        return;
-    if (value[0] != '"')
-        Error("SCRIPT_GetDoubleString: no %c found\n", '"');
+    if (!value) return;
+    if (value[0] != '"') Error("SCRIPT_GetDoubleString: no %c found\n", '"');
     const char* close = CopyQuoted(value, dest1);
-    if (!close)
-        Error("SCRIPT_GetDoubleString: no %c found at end of string %s", '"', value + 1);
+    if (!close) Error("SCRIPT_GetDoubleString: no %c found at end of string %s", '"', value + 1);
     const char* open = std::strchr(close + 1, '"');
     if (!open || open - (value + 1) > MAXSCRIPTSTRING)
         Error("SCRIPT_GetDoubleString: no %c found at start of string2 %s", '"', dest1);
@@ -387,10 +387,8 @@ bool SCRIPT_GetNumber(std::int32_t scripthandle, const char* sectionname, const 
                       std::int32_t* number) {
     ValidScript(scripthandle, "SCRIPT_GetNumber not a valid scripthandle\n");
     const char* value = FindValue(scripthandle, sectionname, entryname);
-    if (!value)
-        return false;
-    if (value[0] == '~')
-        return true;
+    if (!value) return false;
+    if (value[0] == '~') return true;
     if (value[0] == '0' && value[1] == 'x')
         *number = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtoul(value + 2, nullptr, 16)));
     else
@@ -405,14 +403,15 @@ void SCRIPT_GetBoolean(std::int32_t scripthandle, const char* sectionname, const
         *boole = std::strtol(value, nullptr, 10) != 0;
 }
 
-void SCRIPT_GetDouble(std::int32_t scripthandle, const char* sectionname, const char* entryname, double* number) {
+void SCRIPT_GetDouble(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                      double* number) {
     ValidScript(scripthandle, "SCRIPT_GetDouble not a valid scripthandle\n");
     const char* value = FindValue(scripthandle, sectionname, entryname);
-    if (value && value[0] != '~')
-        std::sscanf(value, "%lf", number);
+    if (value && value[0] != '~') std::sscanf(value, "%lf", number);
 }
 
-void SCRIPT_PutString(std::int32_t scripthandle, const char* sectionname, const char* entryname, const char* string) {
+void SCRIPT_PutString(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                      const char* string) {
     char raw[MAXSCRIPTSTRING + 1];
     std::snprintf(raw, sizeof raw, "\"%.77s\"", string);
     SCRIPT_AddEntry(scripthandle, sectionname, entryname, raw);
@@ -427,24 +426,26 @@ void SCRIPT_PutDoubleString(std::int32_t scripthandle, const char* sectionname, 
     SCRIPT_AddEntry(scripthandle, sectionname, entryname, raw);
 }
 
-void SCRIPT_PutNumber(std::int32_t scripthandle, const char* sectionname, const char* entryname, std::int32_t number,
-                      bool hexadecimal, bool defaultvalue) {
+void SCRIPT_PutNumber(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                      std::int32_t number, bool hexadecimal, bool defaultvalue) {
     char raw[MAXSCRIPTSTRING + 1];
     if (defaultvalue)
         std::snprintf(raw, sizeof raw, "~");
     else if (hexadecimal)
-        std::snprintf(raw, sizeof raw, "0x%lx", static_cast<unsigned long>(static_cast<std::uint32_t>(number)));
+        std::snprintf(raw, sizeof raw, "0x%lx",
+                      static_cast<unsigned long>(static_cast<std::uint32_t>(number)));
     else
         std::snprintf(raw, sizeof raw, "%ld", static_cast<long>(number));
     SCRIPT_AddEntry(scripthandle, sectionname, entryname, raw);
 }
 
-void SCRIPT_PutBoolean(std::int32_t scripthandle, const char* sectionname, const char* entryname, std::int32_t boole) {
+void SCRIPT_PutBoolean(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                       std::int32_t boole) {
     SCRIPT_AddEntry(scripthandle, sectionname, entryname, boole ? "1" : "0");
 }
 
-void SCRIPT_PutDouble(std::int32_t scripthandle, const char* sectionname, const char* entryname, double number,
-                      bool defaultvalue) {
+void SCRIPT_PutDouble(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                      double number, bool defaultvalue) {
     char raw[MAXSCRIPTLINE];
     if (defaultvalue)
         std::snprintf(raw, sizeof raw, "~");
@@ -459,7 +460,9 @@ void SCRIPT_PutComment(std::int32_t scripthandle, const char* sectionname, const
     AddComment(section ? section : UseSection(sf, sectionname), comment);
 }
 
-void SCRIPT_PutEOL(std::int32_t scripthandle, const char* sectionname) { SCRIPT_PutComment(scripthandle, sectionname, " "); }
+void SCRIPT_PutEOL(std::int32_t scripthandle, const char* sectionname) {
+    SCRIPT_PutComment(scripthandle, sectionname, " ");
+}
 
 void SCRIPT_PutMultiComment(std::int32_t scripthandle, const char* sectionname, const char* comment, ...) {
     char text[200];

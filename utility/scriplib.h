@@ -6,8 +6,8 @@
 
 constexpr int MAXSCRIPTFILES = 20;
 constexpr int MAXSCRIPTFILENAME = 128;
-constexpr int MAXSCRIPTSTRING = 80;      // characters between the quotes of a string value
-constexpr int MAXSCRIPTLINE = 125;       // characters of a written line before its CR LF
+constexpr int MAXSCRIPTSTRING = 80; // characters between the quotes of a string value
+constexpr int MAXSCRIPTLINE = 125;  // characters of a written line before its CR LF
 constexpr int SCRIPTSAVEBUFFER = 160;
 
 enum { linetype_comment, linetype_section, linetype_entry };
@@ -62,7 +62,8 @@ std::int32_t SCRIPT_NumberSections(std::int32_t scripthandle);
 const char* SCRIPT_Section(std::int32_t scripthandle, std::int32_t which);
 std::int32_t SCRIPT_NumberEntries(std::int32_t scripthandle, const char* sectionname);
 const char* SCRIPT_Entry(std::int32_t scripthandle, const char* sectionname, std::int32_t which);
-void SCRIPT_AddEntry(std::int32_t scripthandle, const char* sectionname, const char* entryname, const char* value);
+void SCRIPT_AddEntry(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                     const char* value);
 inline void SCRIPT_PutRaw(std::int32_t scripthandle, const char* sectionname, const char* entryname,
                           const char* raw) {
     SCRIPT_AddEntry(scripthandle, sectionname, entryname, raw);
@@ -71,22 +72,25 @@ void SCRIPT_AddLine(ScriptLine* lines, std::int32_t type, void* data);
 
 const char* SCRIPT_GetRaw(std::int32_t scripthandle, const char* sectionname, const char* entryname);
 void SCRIPT_GetString(std::int32_t scripthandle, const char* sectionname, const char* entryname, char* dest);
-void SCRIPT_GetDoubleString(std::int32_t scripthandle, const char* sectionname, const char* entryname, char* dest1,
-                            char* dest2);
+void SCRIPT_GetDoubleString(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                            char* dest1, char* dest2);
 bool SCRIPT_GetNumber(std::int32_t scripthandle, const char* sectionname, const char* entryname,
                       std::int32_t* number);
 void SCRIPT_GetBoolean(std::int32_t scripthandle, const char* sectionname, const char* entryname,
                        std::int32_t* boole);
-void SCRIPT_GetDouble(std::int32_t scripthandle, const char* sectionname, const char* entryname, double* number);
+void SCRIPT_GetDouble(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                      double* number);
 
-void SCRIPT_PutString(std::int32_t scripthandle, const char* sectionname, const char* entryname, const char* string);
+void SCRIPT_PutString(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                      const char* string);
 void SCRIPT_PutDoubleString(std::int32_t scripthandle, const char* sectionname, const char* entryname,
                             const char* string1, const char* string2);
-void SCRIPT_PutNumber(std::int32_t scripthandle, const char* sectionname, const char* entryname, std::int32_t number,
-                      bool hexadecimal, bool defaultvalue);
-void SCRIPT_PutBoolean(std::int32_t scripthandle, const char* sectionname, const char* entryname, std::int32_t boole);
-void SCRIPT_PutDouble(std::int32_t scripthandle, const char* sectionname, const char* entryname, double number,
-                      bool defaultvalue);
+void SCRIPT_PutNumber(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                      std::int32_t number, bool hexadecimal, bool defaultvalue);
+void SCRIPT_PutBoolean(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                       std::int32_t boole);
+void SCRIPT_PutDouble(std::int32_t scripthandle, const char* sectionname, const char* entryname,
+                      double number, bool defaultvalue);
 void SCRIPT_PutComment(std::int32_t scripthandle, const char* sectionname, const char* comment);
 void SCRIPT_PutEOL(std::int32_t scripthandle, const char* sectionname);
 void SCRIPT_PutMultiComment(std::int32_t scripthandle, const char* sectionname, const char* comment, ...);

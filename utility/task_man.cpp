@@ -16,12 +16,13 @@ TS_TASK* TaskList = &HeadTask;
 pc::InterruptHandler OldInt8;
 
 // A rate below 1 is taken as 1, so the conversion never divides by it.
-std::int32_t RateToDivisor(std::int32_t rate) { return TS_TIMERRATE / (rate < 1 ? 1 : rate); }
+std::int32_t RateToDivisor(std::int32_t rate) {
+    return TS_TIMERRATE / (rate < 1 ? 1 : rate);
+}
 
 void TS_SetClockSpeed(std::int32_t speed) {
     bool flags = pc::save_and_disable_interrupts();
-    if (speed <= 0 || speed >= TS_SLOWESTRATE)
-        speed = TS_SLOWESTRATE;
+    if (speed <= 0 || speed >= TS_SLOWESTRATE) speed = TS_SLOWESTRATE;
     TaskServiceRate = speed;
     outp(0x43, 0x36);
     outp(0x40, speed & 0xFF);
@@ -33,10 +34,8 @@ void TS_SetTimerToMaxTaskRate() {
     bool flags = pc::save_and_disable_interrupts();
     std::int32_t fastest = TS_SLOWESTRATE;
     for (TS_TASK* t = TaskList->next; t != TaskList; t = t->next)
-        if (t->rate < fastest)
-            fastest = t->rate;
-    if (fastest != TaskServiceRate)
-        TS_SetClockSpeed(fastest);
+        if (t->rate < fastest) fastest = t->rate;
+    if (fastest != TaskServiceRate) TS_SetClockSpeed(fastest);
     pc::restore_interrupts(flags);
 }
 
@@ -96,15 +95,13 @@ void TS_Install() {
 
 std::int32_t TS_SetTimer(std::int32_t rate) {
     std::int32_t divisor = RateToDivisor(rate);
-    if (divisor < TaskServiceRate)
-        TS_SetClockSpeed(divisor);
+    if (divisor < TaskServiceRate) TS_SetClockSpeed(divisor);
     return divisor;
 }
 
 TS_TASK* TS_ScheduleTask(void (*function)(TS_TASK*), std::int32_t rate, std::int32_t priority, void* data) {
     auto* task = static_cast<TS_TASK*>(SafeMalloc(sizeof(TS_TASK)));
-    if (!TS_Installed)
-        TS_Install();
+    if (!TS_Installed) TS_Install();
     task->data = data;
     task->service = function;
     task->rate = TS_SetTimer(rate);
@@ -116,8 +113,7 @@ TS_TASK* TS_ScheduleTask(void (*function)(TS_TASK*), std::int32_t rate, std::int
 }
 
 void TS_Dispatch() {
-    if (!TS_Installed)
-        return;
+    if (!TS_Installed) return;
     bool flags = pc::save_and_disable_interrupts();
     for (TS_TASK* t = TaskList->next; t != TaskList; t = t->next)
         t->active = 1;
@@ -132,8 +128,7 @@ void TS_SetTaskRate(TS_TASK* task, std::int32_t rate) {
 }
 
 std::int32_t TS_Terminate(TS_TASK* task) {
-    if (!TS_Installed)
-        return -2;
+    if (!TS_Installed) return -2;
     bool flags = pc::save_and_disable_interrupts();
     for (TS_TASK* t = TaskList->next; t != TaskList; t = t->next) {
         if (t == task) {
@@ -151,14 +146,12 @@ std::int32_t TS_Terminate(TS_TASK* task) {
 }
 
 std::int32_t TS_Startup() {
-    if (!TS_Installed)
-        TS_Install();
+    if (!TS_Installed) TS_Install();
     return 0;
 }
 
 void TS_Shutdown() {
-    if (!TS_Installed)
-        return;
+    if (!TS_Installed) return;
     TS_FreeTaskList();
     TS_SetClockSpeed(0);
     dos::set_vector(8, OldInt8);

@@ -11,12 +11,15 @@ char token[MAXTOKEN];
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-bool IsComment(char c) { return c == ';' || c == '#'; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+bool IsComment(char c) {
+    return c == ';' || c == '#';
+}
 
 TokenFile* ValidToken(std::int32_t tokenhandle, const char* message) {
-    if (tokenhandle < 0 || tokenhandle >= MAXTOKENFILES || !tokenfiles[tokenhandle])
-        Error("%s", message);
+    if (tokenhandle < 0 || tokenhandle >= MAXTOKENFILES || !tokenfiles[tokenhandle]) Error("%s", message);
     return tokenfiles[tokenhandle];
 }
 
@@ -26,7 +29,9 @@ char* EndOfLine(char* at, const char* end) {
     return at;
 }
 
-void TooLarge(const TokenFile* tf) { Error("Token too large on line %i\nin file %s\n", tf->line, tf->filename); }
+void TooLarge(const TokenFile* tf) {
+    Error("Token too large on line %i\nin file %s\n", tf->line, tf->filename);
+}
 
 } // namespace
 
@@ -37,8 +42,7 @@ bool SkipToEOL(char** position, const char* end) {
 
 void TOKEN_CheckOverflow(std::int32_t tokenhandle) {
     TokenFile* tf = ValidToken(tokenhandle, "TOKEN_CheckOverflow: not a valid tokenhandle\n");
-    if (tf->cursor >= tf->end)
-        Error("End of token file reached prematurely reading %s\n", tf->filename);
+    if (tf->cursor >= tf->end) Error("End of token file reached prematurely reading %s\n", tf->filename);
 }
 
 void TOKEN_SkipWhiteSpace(std::int32_t tokenhandle, bool crossline) {
@@ -46,8 +50,7 @@ void TOKEN_SkipWhiteSpace(std::int32_t tokenhandle, bool crossline) {
     TOKEN_CheckOverflow(tokenhandle);
     while (IsBlank(*tf->cursor)) {
         if (*tf->cursor++ == '\n') {
-            if (!crossline)
-                Error("Line %i is incomplete\nin file %s\n", tf->line, tf->filename);
+            if (!crossline) Error("Line %i is incomplete\nin file %s\n", tf->line, tf->filename);
             ++tf->line;
         }
         TOKEN_CheckOverflow(tokenhandle);
@@ -58,8 +61,7 @@ void TOKEN_SkipNonToken(std::int32_t tokenhandle, bool crossline) {
     TokenFile* tf = ValidToken(tokenhandle, "TOKEN_SkipNonToken: not a valid tokenhandle\n");
     for (;;) {
         TOKEN_SkipWhiteSpace(tokenhandle, crossline);
-        if (!IsComment(*tf->cursor))
-            return;
+        if (!IsComment(*tf->cursor)) return;
         tf->cursor = EndOfLine(tf->cursor, tf->end);
     }
 }
@@ -78,11 +80,9 @@ std::int32_t TOKEN_New() {
 std::int32_t TOKEN_Parse(const char* data, std::int32_t length, const char* name) {
     std::int32_t handle = TOKEN_New();
     TokenFile* tf = tokenfiles[handle];
-    if (length < 0)
-        length = 0;
+    if (length < 0) length = 0;
     tf->buffer = static_cast<char*>(SafeMalloc(length));
-    if (length)
-        std::memcpy(tf->buffer, data, static_cast<std::size_t>(length));
+    if (length) std::memcpy(tf->buffer, data, static_cast<std::size_t>(length));
     tf->end = tf->buffer + length;
     std::strncpy(tf->filename, name, MAXTOKENFILENAME - 1);
     tf->filename[MAXTOKENFILENAME - 1] = '\0';
@@ -99,8 +99,7 @@ std::int32_t TOKEN_Load(const char* filename) {
 }
 
 void TOKEN_Free(std::int32_t tokenhandle) {
-    if (tokenhandle < 0 || tokenhandle >= MAXTOKENFILES || !tokenfiles[tokenhandle])
-        return;
+    if (tokenhandle < 0 || tokenhandle >= MAXTOKENFILES || !tokenfiles[tokenhandle]) return;
     SafeFree(tokenfiles[tokenhandle]->buffer);
     SafeFree(tokenfiles[tokenhandle]);
     tokenfiles[tokenhandle] = nullptr;
@@ -120,15 +119,12 @@ std::int32_t TOKEN_GetLineNumber(std::int32_t tokenhandle) {
 bool TOKEN_TokenAvailable(std::int32_t tokenhandle, bool crossline) {
     TokenFile* tf = ValidToken(tokenhandle, "TOKEN_TokenAvailable: not a valid tokenhandle\n");
     for (char* at = tf->cursor;;) {
-        if (at >= tf->end)
-            return false;
+        if (at >= tf->end) return false;
         if (IsBlank(*at)) {
-            if (*at == '\n' && !crossline)
-                return false;
+            if (*at == '\n' && !crossline) return false;
             ++at;
         } else if (IsComment(*at)) {
-            if (SkipToEOL(&at, tf->end))
-                return false;
+            if (SkipToEOL(&at, tf->end)) return false;
         } else {
             return true;
         }
@@ -138,10 +134,8 @@ bool TOKEN_TokenAvailable(std::int32_t tokenhandle, bool crossline) {
 bool TOKEN_CommentAvailable(std::int32_t tokenhandle, bool crossline) {
     TokenFile* tf = ValidToken(tokenhandle, "TOKEN_CommentAvailable: not a valid tokenhandle\n");
     for (char* at = tf->cursor; at < tf->end; ++at) {
-        if (!IsBlank(*at))
-            return true;
-        if (*at == '\n' && !crossline)
-            return false;
+        if (!IsBlank(*at)) return true;
+        if (*at == '\n' && !crossline) return false;
     }
     return false;
 }
@@ -155,8 +149,7 @@ void TOKEN_Get(std::int32_t tokenhandle, bool crossline) {
     TOKEN_SkipNonToken(tokenhandle, crossline);
     int n = 0;
     while (tf->cursor < tf->end && !IsBlank(*tf->cursor) && !IsComment(*tf->cursor)) {
-        if (n == MAXTOKEN - 1)
-            TooLarge(tf);
+        if (n == MAXTOKEN - 1) TooLarge(tf);
         token[n++] = *tf->cursor++;
     }
     token[n] = '\0';
@@ -170,8 +163,7 @@ void TOKEN_GetLine(std::int32_t tokenhandle, bool crossline) {
     }
     TOKEN_SkipNonToken(tokenhandle, crossline);
     char* stop = EndOfLine(tf->cursor, tf->end);
-    if (stop - tf->cursor >= MAXTOKEN - 1)
-        TooLarge(tf);
+    if (stop - tf->cursor >= MAXTOKEN - 1) TooLarge(tf);
     std::size_t n = static_cast<std::size_t>(stop - tf->cursor);
     std::memcpy(token, tf->cursor, n);
     token[n] = '\0';
@@ -182,23 +174,19 @@ void TOKEN_GetRaw(std::int32_t tokenhandle) {
     TokenFile* tf = ValidToken(tokenhandle, "TOKEN_GetRaw: not a valid tokenhandle\n");
     TOKEN_SkipWhiteSpace(tokenhandle, true);
     char* stop = EndOfLine(tf->cursor, tf->end);
-    if (stop - tf->cursor >= MAXTOKEN - 1)
-        TooLarge(tf);
-    if (stop < tf->end)
-        ++stop; // the line feed goes with the line
+    if (stop - tf->cursor >= MAXTOKEN - 1) TooLarge(tf);
+    if (stop < tf->end) ++stop; // the line feed goes with the line
     std::memset(token, 0, sizeof token);
     std::memcpy(token, tf->cursor, static_cast<std::size_t>(stop - tf->cursor));
     tf->cursor = stop;
-    if (stop[-1] == '\n')
-        ++tf->line;
+    if (stop[-1] == '\n') ++tf->line;
 }
 
 bool TOKEN_GetSpecific(std::int32_t tokenhandle, const char* string) {
     ValidToken(tokenhandle, "TOKEN_GetSpecific: not a valid tokenhandle\n");
     while (TOKEN_TokenAvailable(tokenhandle, true)) {
         TOKEN_Get(tokenhandle, true);
-        if (std::strcmp(token, string) == 0)
-            return true;
+        if (std::strcmp(token, string) == 0) return true;
     }
     return false;
 }
@@ -215,7 +203,9 @@ void TOKEN_GetDouble(std::int32_t tokenhandle, double* number, bool crossline) {
     *number = std::strtod(token, nullptr);
 }
 
-void TOKEN_UnGet(std::int32_t tokenhandle) { ValidToken(tokenhandle, "TOKEN_UnGet: not a valid tokenhandle\n")->unget = 1; }
+void TOKEN_UnGet(std::int32_t tokenhandle) {
+    ValidToken(tokenhandle, "TOKEN_UnGet: not a valid tokenhandle\n")->unget = 1;
+}
 
 std::int32_t TOKEN_LinesInFile(std::int32_t tokenhandle) {
     TokenFile* tf = ValidToken(tokenhandle, "TOKEN_LinesInFile: not a valid tokenhandle\n");

@@ -16,7 +16,9 @@ namespace {
 void (*ShutDown)() = nullptr;
 } // namespace
 
-void RegisterShutdownFunction(void (*shutdown)()) { ShutDown = shutdown; }
+void RegisterShutdownFunction(void (*shutdown)()) {
+    ShutDown = shutdown;
+}
 
 #if defined(QX_SETUP_BUILD)
 namespace {
@@ -47,28 +49,32 @@ void Error(const char* error, ...) {
 void* SafeMalloc(std::int32_t size) {
     void* ptr = size >= 0 ? std::malloc(static_cast<std::size_t>(size) + (size == 0)) : nullptr;
     if (!ptr)
-        Error("SafeMalloc failure for %lu bytes", static_cast<unsigned long>(static_cast<std::uint32_t>(size)));
+        Error("SafeMalloc failure for %lu bytes",
+              static_cast<unsigned long>(static_cast<std::uint32_t>(size)));
     return ptr;
 }
 
 void SafeRealloc(void** ptr, std::int32_t newsize) {
-    void* grown = newsize >= 0 ? std::realloc(*ptr, static_cast<std::size_t>(newsize) + (newsize == 0)) : nullptr;
-    if (!grown)
-        Error("SafeRealloc failure for %ld bytes", static_cast<long>(newsize));
+    void* grown =
+        newsize >= 0 ? std::realloc(*ptr, static_cast<std::size_t>(newsize) + (newsize == 0)) : nullptr;
+    if (!grown) Error("SafeRealloc failure for %ld bytes", static_cast<long>(newsize));
     *ptr = grown;
 }
 
 void SafeFree(void* ptr) {
-    if (!ptr)
-        Error("SafeFree : Tried to free a freed pointer\n");
+    if (!ptr) Error("SafeFree : Tried to free a freed pointer\n");
     std::free(ptr);
 }
 
-std::int32_t SafeMallocSize(void* ptr) { return static_cast<std::int32_t>(malloc_usable_size(ptr)); }
+std::int32_t SafeMallocSize(void* ptr) {
+    return static_cast<std::int32_t>(malloc_usable_size(ptr));
+}
 
 namespace {
 
-bool IsParmSeparator(char c) { return c == '\\' || c == '-' || c == '/'; }
+bool IsParmSeparator(char c) {
+    return c == '\\' || c == '-' || c == '/';
+}
 
 // The first word of an argument: leading separators skipped, cut at the next one.
 bool ParmMatches(const char* arg, const char* check) {
@@ -84,8 +90,7 @@ bool ParmMatches(const char* arg, const char* check) {
 
 std::int32_t CheckParm(const char* check) {
     for (std::uint8_t i = 1; i < _argc && _argv && i != 0; ++i)
-        if (_argv[i] && ParmMatches(_argv[i], check))
-            return i;
+        if (_argv[i] && ParmMatches(_argv[i], check)) return i;
     return 0;
 }
 
@@ -107,10 +112,8 @@ std::int32_t ParseHex(const char* hex) {
 }
 
 std::int32_t ParseNum(const char* str) {
-    if (str[0] == '$')
-        return ParseHex(str + 1);
-    if (str[0] == '0' && str[1] == 'x')
-        return ParseHex(str + 2);
+    if (str[0] == '$') return ParseHex(str + 1);
+    if (str[0] == '0' && str[1] == 'x') return ParseHex(str + 2);
     return static_cast<std::int32_t>(std::strtol(str, nullptr, 10));
 }
 
@@ -119,14 +122,18 @@ std::int16_t MotoShort(std::int16_t l) {
     return static_cast<std::int16_t>((u >> 8) | (u << 8));
 }
 
-std::int16_t IntelShort(std::int16_t l) { return l; }
+std::int16_t IntelShort(std::int16_t l) {
+    return l;
+}
 
 std::int32_t MotoLong(std::int32_t l) {
     auto u = static_cast<std::uint32_t>(l);
     return static_cast<std::int32_t>((u >> 24) | ((u >> 8) & 0xFF00u) | ((u << 8) & 0xFF0000u) | (u << 24));
 }
 
-std::int32_t IntelLong(std::int32_t l) { return l; }
+std::int32_t IntelLong(std::int32_t l) {
+    return l;
+}
 
 namespace {
 
@@ -137,15 +144,15 @@ std::int32_t (*HeapCompare)(char*, char*);
 void (*HeapSwitch)(char*, char*);
 
 // Elements are numbered from 1.
-char* HeapElement(std::int32_t i) { return HeapBase + static_cast<std::ptrdiff_t>(i - 1) * HeapWidth; }
+char* HeapElement(std::int32_t i) {
+    return HeapBase + static_cast<std::ptrdiff_t>(i - 1) * HeapWidth;
+}
 
 void HeapSiftDown(std::int32_t i, std::int32_t count) {
     while (2 * i <= count) {
         std::int32_t child = 2 * i;
-        if (child + 1 <= count && HeapCompare(HeapElement(child + 1), HeapElement(child)) > 0)
-            ++child;
-        if (HeapCompare(HeapElement(child), HeapElement(i)) <= 0)
-            return;
+        if (child + 1 <= count && HeapCompare(HeapElement(child + 1), HeapElement(child)) > 0) ++child;
+        if (HeapCompare(HeapElement(child), HeapElement(i)) <= 0) return;
         HeapSwitch(HeapElement(i), HeapElement(child));
         i = child;
     }

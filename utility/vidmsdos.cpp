@@ -17,14 +17,14 @@ constexpr std::uint8_t PauseScanCode[6] = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
 
 // Key codes for the bytes after an E0 prefix; 0 gives no key.
 constexpr std::uint8_t ExtendedScanCodes[128] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // 0x00
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 104, 102, 0, 0,      // 0x10
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // 0x20
-    0, 0, 0, 0, 0, 103, 0, 105, 101, 0, 0, 0, 0, 0, 0, 0,    // 0x30
-    0, 0, 0, 0, 0, 0, 0, 97, 90, 99, 0, 107, 0, 108, 0, 98,  // 0x40
-    106, 100, 94, 95, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // 0x50
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // 0x60
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // 0x70
+    0,   0,   0,  0,  0, 0,   0, 0,   0,   0,  0, 0,   0,   0,   0, 0,  // 0x00
+    0,   0,   0,  0,  0, 0,   0, 0,   0,   0,  0, 0,   104, 102, 0, 0,  // 0x10
+    0,   0,   0,  0,  0, 0,   0, 0,   0,   0,  0, 0,   0,   0,   0, 0,  // 0x20
+    0,   0,   0,  0,  0, 103, 0, 105, 101, 0,  0, 0,   0,   0,   0, 0,  // 0x30
+    0,   0,   0,  0,  0, 0,   0, 97,  90,  99, 0, 107, 0,   108, 0, 98, // 0x40
+    106, 100, 94, 95, 0, 0,   0, 0,   0,   0,  0, 0,   0,   0,   0, 0,  // 0x50
+    0,   0,   0,  0,  0, 0,   0, 0,   0,   0,  0, 0,   0,   0,   0, 0,  // 0x60
+    0,   0,   0,  0,  0, 0,   0, 0,   0,   0,  0, 0,   0,   0,   0, 0,  // 0x70
 };
 
 pc::InterruptHandler oldkeyboardisr;
@@ -40,23 +40,19 @@ void AcknowledgeKeyboard() {
 // Folds one byte into a key event; the bytes of a Pause sequence and E0 prefixes give none.
 void HandleScanByte(std::uint8_t byte) {
     if (byte == PauseScanCode[PauseCount]) {
-        if (++PauseCount < 6)
-            return;
+        if (++PauseCount < 6) return;
         byte = sc_Pause;
     }
     PauseCount = 0;
-    if (KB_KeyDown[sc_Pause].peek())
-        KB_KeyDown[sc_Pause] = 0; // Pause is a pulse, down until the next byte
+    if (KB_KeyDown[sc_Pause].peek()) KB_KeyDown[sc_Pause] = 0; // Pause is a pulse, down until the next byte
     if (byte == 0xE0) {
         ExtendedKeyFlag = 1;
         return;
     }
     bool released = byte & 0x80;
     std::uint8_t code = byte & 0x7F;
-    if (ExtendedKeyFlag)
-        code = (code == sc_LeftShift || code == sc_RightShift) ? 0 : ExtendedScanCodes[code];
-    if (byte != 0 && code != 0)
-        KB_KeyEvent(code, !released);
+    if (ExtendedKeyFlag) code = (code == sc_LeftShift || code == sc_RightShift) ? 0 : ExtendedScanCodes[code];
+    if (byte != 0 && code != 0) KB_KeyEvent(code, !released);
     ExtendedKeyFlag = 0;
 }
 
@@ -77,8 +73,7 @@ void KEYBOARD_Isr() {
 }
 
 void KEYBOARD_Startup() {
-    if (KEYBOARD_Started)
-        return;
+    if (KEYBOARD_Started) return;
     KEYBOARD_Started = 1;
     PauseCount = 0;
     ExtendedKeyFlag = 0;
@@ -87,8 +82,7 @@ void KEYBOARD_Startup() {
 }
 
 void KEYBOARD_Shutdown() {
-    if (!KEYBOARD_Started)
-        return;
+    if (!KEYBOARD_Started) return;
     KEYBOARD_Started = 0;
     dos::set_vector(9, oldkeyboardisr);
     PauseCount = 0;
@@ -115,4 +109,6 @@ void MOUSE_GetDelta(std::int32_t* x, std::int32_t* y) {
     *y = static_cast<std::int16_t>(regs.dx());
 }
 
-std::int32_t MOUSE_GetButtons() { return MouseCall(0x0003).bx(); }
+std::int32_t MOUSE_GetButtons() {
+    return MouseCall(0x0003).bx();
+}

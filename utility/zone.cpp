@@ -20,8 +20,12 @@ constexpr std::uintptr_t USER_OWNERMIN = 0x100;
 memblock_t* BlockOf(void* ptr) {
     return reinterpret_cast<memblock_t*>(static_cast<std::uint8_t*>(ptr) - ZONEBLOCKHEADER);
 }
-void* DataOf(memblock_t* block) { return reinterpret_cast<std::uint8_t*>(block) + ZONEBLOCKHEADER; }
-std::uint8_t* EndOf(memblock_t* block) { return reinterpret_cast<std::uint8_t*>(block) + block->size; }
+void* DataOf(memblock_t* block) {
+    return reinterpret_cast<std::uint8_t*>(block) + ZONEBLOCKHEADER;
+}
+std::uint8_t* EndOf(memblock_t* block) {
+    return reinterpret_cast<std::uint8_t*>(block) + block->size;
+}
 
 memblock_t* NewSentinel() {
     auto* s = static_cast<memblock_t*>(SafeMalloc(sizeof(memblock_t)));
@@ -44,14 +48,12 @@ void LinkBefore(memblock_t* block, memblock_t* before) {
 // The zone a handed-out pointer belongs to, or fatal with the caller's message.
 memzone_t* ActiveZoneOf(void* ptr, const char* message) {
     std::int16_t zonenum = BlockOf(ptr)->zone;
-    if (zonenum < 0 || zonenum >= MAXMEMORYZONES || !MemoryZone[zonenum])
-        Error(message, zonenum);
+    if (zonenum < 0 || zonenum >= MAXMEMORYZONES || !MemoryZone[zonenum]) Error(message, zonenum);
     return MemoryZone[zonenum];
 }
 
 memzone_t* ActiveZone(std::int32_t zonenum, const char* message) {
-    if (zonenum < 0 || zonenum >= MAXMEMORYZONES || !MemoryZone[zonenum])
-        Error(message, zonenum);
+    if (zonenum < 0 || zonenum >= MAXMEMORYZONES || !MemoryZone[zonenum]) Error(message, zonenum);
     return MemoryZone[zonenum];
 }
 
@@ -79,10 +81,8 @@ memblock_t* Z_AddFreeBlock(memzone_t* zone, memblock_t* block) {
 }
 
 memblock_t* Z_FreeBlock(memzone_t* zone, memblock_t* block) {
-    if (block->user == USER_NONE)
-        Error("Z_FreeBlock: freed a freed pointer");
-    if (block->user > USER_OWNERMIN)
-        *reinterpret_cast<void**>(block->user) = nullptr;
+    if (block->user == USER_NONE) Error("Z_FreeBlock: freed a freed pointer");
+    if (block->user > USER_OWNERMIN) *reinterpret_cast<void**>(block->user) = nullptr;
     block->user = USER_NONE;
     Unlink(block);
     return Z_AddFreeBlock(zone, block);
@@ -90,21 +90,18 @@ memblock_t* Z_FreeBlock(memzone_t* zone, memblock_t* block) {
 
 memblock_t* Z_FindBlockInFreeList(memzone_t* zone, std::int32_t size) {
     for (memblock_t* b = zone->freelist->next; b != zone->freelist; b = b->next)
-        if (b->size >= size)
-            return b;
+        if (b->size >= size) return b;
     return nullptr;
 }
 
 memblock_t* Z_FindFreeBlock(memzone_t* zone, std::int32_t size) {
-    if (memblock_t* found = Z_FindBlockInFreeList(zone, size))
-        return found;
+    if (memblock_t* found = Z_FindBlockInFreeList(zone, size)) return found;
     memblock_t* used = zone->usedlist;
     for (memblock_t* b = used->next; b != used;) {
         memblock_t* next = b->next;
         if (b->tag >= PU_PURGELEVEL) {
             memblock_t* merged = Z_FreeBlock(zone, b);
-            if (merged->size >= size)
-                return merged;
+            if (merged->size >= size) return merged;
         }
         b = next;
     }
@@ -113,20 +110,17 @@ memblock_t* Z_FindFreeBlock(memzone_t* zone, std::int32_t size) {
 
 std::int32_t Z_GetFreeZone() {
     for (std::int32_t i = 0; i < MAXMEMORYZONES; ++i)
-        if (!MemoryZone[i])
-            return i;
+        if (!MemoryZone[i]) return i;
     Error("Z_GetFreeZone: No inactive zones available.");
 }
 
 memzone_t* Z_GetZonePtr(std::int32_t zonenum) {
-    if (zonenum < 0 || zonenum >= MAXMEMORYZONES)
-        Error("Z_GetZonePtr: zonenum out of range.");
+    if (zonenum < 0 || zonenum >= MAXMEMORYZONES) Error("Z_GetZonePtr: zonenum out of range.");
     return MemoryZone[zonenum];
 }
 
 void Z_SetZonePtr(std::int32_t zonenum, memzone_t* zone) {
-    if (zonenum < 0 || zonenum >= MAXMEMORYZONES)
-        Error("Z_SetZonePtr: zonenum out of range.");
+    if (zonenum < 0 || zonenum >= MAXMEMORYZONES) Error("Z_SetZonePtr: zonenum out of range.");
     MemoryZone[zonenum] = zone;
 }
 
@@ -134,7 +128,8 @@ void Z_ClearZone(std::int32_t zonenum, memzone_t* zone) {
     zone->usedlist = NewSentinel();
     zone->freelist = NewSentinel();
     auto* block = reinterpret_cast<memblock_t*>(reinterpret_cast<std::uint8_t*>(zone) + ZONEHEADER);
-    *block = memblock_t{0, static_cast<std::int16_t>(zonenum), 0, zone->size - ZONEHEADER, USER_NONE, nullptr, nullptr};
+    *block = memblock_t{
+        0, static_cast<std::int16_t>(zonenum), 0, zone->size - ZONEHEADER, USER_NONE, nullptr, nullptr};
     LinkBefore(block, zone->freelist);
 }
 
@@ -143,7 +138,8 @@ memzone_t* Z_AllocateZone(std::int32_t zonenum, std::int32_t size) {
         size = 2 * ZONEHEADER + ZONEBLOCKHEADER; // room for the one free block the zone starts with
     auto* zone = static_cast<memzone_t*>(std::malloc(static_cast<std::size_t>(size) + ZONEHEADER));
     if (!zone)
-        Error("Z_AllocateZone: Couldn't malloc %i bytes avail=%ld\n", size + ZONEHEADER, static_cast<long>(Z_AvailHeap()));
+        Error("Z_AllocateZone: Couldn't malloc %i bytes avail=%ld\n", size + ZONEHEADER,
+              static_cast<long>(Z_AvailHeap()));
     zone->size = size;
     Z_ClearZone(zonenum, zone);
     return zone;
@@ -167,8 +163,7 @@ void Z_PurgeZone(std::int32_t zonenum) {
     memzone_t* zone = ActiveZone(zonenum, "Z_PurgeZone: Tried to purge an inactive Zone %d.");
     while (zone->usedlist->next != zone->usedlist) {
         memblock_t* block = zone->usedlist->next;
-        if (block->user == USER_NONE)
-            Error("Z_PurgeZone: found a free block in the usedlist\n");
+        if (block->user == USER_NONE) Error("Z_PurgeZone: found a free block in the usedlist\n");
         Z_FreeBlock(zone, block);
     }
 }
@@ -193,10 +188,8 @@ void* Z_Malloc(std::int32_t size, std::int32_t tag, std::int32_t zonenum, void**
         Error("Z_Malloc: failed on allocation of %i bytes", size);
     size = (size + ZONEBLOCKHEADER + 7) & ~7;
     memblock_t* block = Z_FindFreeBlock(zone, size);
-    if (!block)
-        Error("Z_Malloc: failed on allocation of %i bytes", size);
-    if (!user && tag >= PU_PURGELEVEL)
-        Error("Z_Malloc: an owner is required for purgable blocks");
+    if (!block) Error("Z_Malloc: failed on allocation of %i bytes", size);
+    if (!user && tag >= PU_PURGELEVEL) Error("Z_Malloc: an owner is required for purgable blocks");
     std::int32_t extra = block->size - size;
     if (extra > MINFRAGMENT) {
         auto* rest = reinterpret_cast<memblock_t*>(reinterpret_cast<std::uint8_t*>(block) + size);
@@ -224,15 +217,12 @@ void Z_Free(void* ptr) {
 }
 
 void Z_FreeTags(std::int32_t zonenum, std::int32_t lowtag, std::int32_t hightag) {
-    if (zonenum < 0 || zonenum >= MAXMEMORYZONES || !MemoryZone[zonenum])
-        return;
+    if (zonenum < 0 || zonenum >= MAXMEMORYZONES || !MemoryZone[zonenum]) return;
     memzone_t* zone = MemoryZone[zonenum];
     for (memblock_t* b = zone->usedlist->next; b != zone->usedlist;) {
         memblock_t* next = b->next;
-        if (b->user == USER_NONE)
-            Error("Z_FreeTag: found a free block in the used list\n");
-        if (b->tag >= lowtag && b->tag <= hightag)
-            Z_FreeBlock(zone, b);
+        if (b->user == USER_NONE) Error("Z_FreeTag: found a free block in the used list\n");
+        if (b->tag >= lowtag && b->tag <= hightag) Z_FreeBlock(zone, b);
         b = next;
     }
 }
@@ -260,8 +250,7 @@ void Z_Realloc(void** ptr, std::int32_t newsize) {
     Z_Free(oldptr);
     memblock_t* block = BlockOf(fresh);
     block->tag = tag;
-    if (user > USER_OWNERMIN)
-        block->user = user;
+    if (user > USER_OWNERMIN) block->user = user;
     *ptr = fresh;
 }
 
@@ -287,12 +276,13 @@ std::int32_t Z_ZoneMaxFree(std::int32_t zonenum) {
     memzone_t* zone = ActiveZone(zonenum, "Z_ZoneMaxFree: Zone %d not active.");
     std::int32_t largest = 0;
     for (memblock_t* b = zone->freelist->next; b != zone->freelist; b = b->next)
-        if (b->size > largest)
-            largest = b->size;
+        if (b->size > largest) largest = b->size;
     return largest;
 }
 
-std::int32_t Z_ZoneSize(std::int32_t zonenum) { return ActiveZone(zonenum, "Z_ZoneSize: Zone %d not active.")->size; }
+std::int32_t Z_ZoneSize(std::int32_t zonenum) {
+    return ActiveZone(zonenum, "Z_ZoneSize: Zone %d not active.")->size;
+}
 
 void Z_DumpHeap(std::int32_t lowtag, std::int32_t hightag) {
     for (std::int32_t i = 0; i < MAXMEMORYZONES; ++i) {
@@ -311,8 +301,7 @@ void Z_DumpHeap(std::int32_t lowtag, std::int32_t hightag) {
                               reinterpret_cast<void*>(b->user), b->tag);
                 total += b->size;
             }
-            if (b->next->prev != b)
-                DBG_DbgString("ERROR: next block doesn't have proper back link\n");
+            if (b->next->prev != b) DBG_DbgString("ERROR: next block doesn't have proper back link\n");
             if (b->user == USER_NONE && b->next->user == USER_NONE)
                 DBG_DbgString("ERROR: two consecutive free blocks\n");
         }
@@ -322,11 +311,9 @@ void Z_DumpHeap(std::int32_t lowtag, std::int32_t hightag) {
 
 void Z_CheckHeap() {
     for (memzone_t* zone : MemoryZone) {
-        if (!zone)
-            continue;
+        if (!zone) continue;
         for (memblock_t* b = zone->usedlist->next; b != zone->usedlist; b = b->next) {
-            if (b->next->prev != b)
-                Error("Z_CheckHeap: next block doesn't have proper back link\n");
+            if (b->next->prev != b) Error("Z_CheckHeap: next block doesn't have proper back link\n");
             if (b->user == USER_NONE && b->next->user == USER_NONE)
                 Error("Z_CheckHeap: two consecutive free blocks\n");
             if (b->tag > 0 && b->user != USER_NONE && b->id != ZONEID)
@@ -341,6 +328,7 @@ std::int32_t Z_AvailHeap() {
     std::memset(MemInfo, 0, sizeof MemInfo);
     regs.edi = dos::data_address(MemInfo, sizeof MemInfo);
     dos::int386(0x31, regs);
-    std::uint32_t largest = MemInfo[0] | (MemInfo[1] << 8) | (MemInfo[2] << 16) | (static_cast<std::uint32_t>(MemInfo[3]) << 24);
+    std::uint32_t largest =
+        MemInfo[0] | (MemInfo[1] << 8) | (MemInfo[2] << 16) | (static_cast<std::uint32_t>(MemInfo[3]) << 24);
     return static_cast<std::int32_t>(largest & 0x7FFFFFFF);
 }

@@ -12,7 +12,7 @@ struct memblock_t {
     std::uint32_t id;
     std::int16_t zone;
     std::int16_t tag;
-    std::int32_t size; // header included
+    std::int32_t size;   // header included
     std::uintptr_t user; // owner's pointer variable; 2 in use without owner; 0 free
     memblock_t* next;
     memblock_t* prev;

@@ -4,8 +4,8 @@
 #include "game/frame/game.h"
 #include "game/world/rooms.h"
 
-std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum, std::int32_t x,
-                         std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel) {
+std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum,
+                         std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel) {
     if (sectnum < 0 || sectnum >= MAXSECTORS)
         _Assert("sectnum >= 0 && sectnum < MAXSECTORS", __FILE__, __LINE__);
     std::int16_t SpriteNum = COVERinsertsprite(sectnum, stat);

@@ -7,8 +7,8 @@
 
 // The state groups of one kind; an empty slot means the kind cannot do that.
 struct ACTOR_ACTION_SET {
-    STATE_GROUP *Stand{}, *Run{}, *Jump{}, *Fall{}, *Crawl{}, *Swim{}, *Fly{}, *Rise{}, *Sit{}, *Look{}, *Climb{},
-        *Pain{}, *Death1{}, *Death2{}, *Dead{}, *DeathJump{}, *DeathFall{};
+    STATE_GROUP *Stand{}, *Run{}, *Jump{}, *Fall{}, *Crawl{}, *Swim{}, *Fly{}, *Rise{}, *Sit{}, *Look{},
+        *Climb{}, *Pain{}, *Death1{}, *Death2{}, *Dead{}, *DeathJump{}, *DeathFall{};
     STATE_GROUP* CloseAttack[2]{};
     std::int16_t CloseAttackPercent[2]{};
     STATE_GROUP* Attack[6]{};
@@ -18,9 +18,9 @@ struct ACTOR_ACTION_SET {
 };
 
 // STAT_LIST numbers the player code uses.
-constexpr std::int16_t STAT_DEFAULT = 0, STAT_PLAYER0 = 21, STAT_PLAYER_UNDER0 = 29,
-                       STAT_REMOTE_CONTROL = 58, STAT_START_DM = 600, STAT_START_COOP = 610;
+constexpr std::int16_t STAT_DEFAULT = 0, STAT_PLAYER0 = 21, STAT_PLAYER_UNDER0 = 29, STAT_REMOTE_CONTROL = 58,
+                       STAT_START_DM = 600, STAT_START_COOP = 610;
 
 // A new sprite with a fresh game record; a sector out of range is a fatal assertion.
-std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum, std::int32_t x,
-                         std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel);
+std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum,
+                         std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel);

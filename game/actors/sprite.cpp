@@ -27,37 +27,38 @@ struct MoverList {
     std::int16_t stat;
     void (*wake)(std::int16_t SpriteNum);
 };
-constexpr MoverList mover_lists[] = {
-    {STAT_VATOR, SetVatorActive}, {STAT_SPIKE, SetSpikeActive}, {STAT_ROTATOR, SetRotatorActive},
-    {STAT_SLIDOR, SetSlidorActive}};
+constexpr MoverList mover_lists[] = {{STAT_VATOR, SetVatorActive},
+                                     {STAT_SPIKE, SetSpikeActive},
+                                     {STAT_ROTATOR, SetRotatorActive},
+                                     {STAT_SLIDOR, SetSlidorActive}};
 
 void MoverControl() {
     for (const MoverList& m : mover_lists)
         for (std::int16_t i = headspritestat[m.stat], next; i >= 0; i = next) {
             next = nextspritestat[i];
             USER* u = User[i];
-            if (!u)
-                continue;
+            if (!u) continue;
             if (u->Tics) {
                 u->Tics -= 3;
-                if (u->Tics > 0)
-                    continue;
+                if (u->Tics > 0) continue;
                 m.wake(i);
             }
-            if ((u->Flags & UF_ACTIVE) && u->ActorActionFunc)
-                u->ActorActionFunc(i);
+            if ((u->Flags & UF_ACTIVE) && u->ActorActionFunc) u->ActorActionFunc(i);
         }
 }
 
 } // namespace
 
-void SpriteControl() { MoverControl(); }
+void SpriteControl() {
+    MoverControl();
+}
 
-void change_sprite_stat(std::int16_t SpriteNum, std::int16_t stat) { changespritestat(SpriteNum, stat); }
+void change_sprite_stat(std::int16_t SpriteNum, std::int16_t stat) {
+    changespritestat(SpriteNum, stat);
+}
 
 void KillSprite(std::int16_t SpriteNum) {
-    if (SpriteNum < 0 || SpriteNum >= MAXSPRITES)
-        return;
+    if (SpriteNum < 0 || SpriteNum >= MAXSPRITES) return;
     if (USER* u = User[SpriteNum]) {
         std::free(u->wall_shade);
         AnimDelete(&u->sz);
@@ -88,14 +89,11 @@ void getzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t
     *ceilhit = *florhit = HIT_SECTOR + sectnum;
     for (std::int16_t i = headspritesect[sectnum]; i >= 0; i = nextspritesect[i]) {
         const spritetype& s = sprite[i];
-        if ((s.cstat & 0x31) != 0x21)
-            continue;
-        if ((s.cstat & 0x40) && (z > s.z) != ((s.cstat & 0x8) == 0))
-            continue;
+        if ((s.cstat & 0x31) != 0x21) continue;
+        if ((s.cstat & 0x40) && (z > s.z) != ((s.cstat & 0x8) == 0)) continue;
         std::int32_t rx[4], ry[4];
         engine::floor_sprite_corners(s, rx, ry);
-        if (!engine::inside_corners(x, y, rx, ry))
-            continue;
+        if (!engine::inside_corners(x, y, rx, ry)) continue;
         if (z < s.z && s.z < *florz) {
             *florz = s.z;
             *florhit = HIT_SPRITE + i;
@@ -117,8 +115,8 @@ bool DeathmatchOnlyOutsideDeathmatch(const spritetype& sp) {
 std::int16_t WallInFront(spritetype* sp, std::int16_t* hitsect) {
     std::int16_t hw, hs;
     std::int32_t hx, hy, hz;
-    FAFhitscan(sp->x, sp->y, sp->z - 2048, sp->sectnum, sintable[(sp->ang + 512) & 2047], sintable[sp->ang & 2047],
-               0, hitsect, &hw, &hs, &hx, &hy, &hz, CLIPMASK_MISSILE);
+    FAFhitscan(sp->x, sp->y, sp->z - 2048, sp->sectnum, sintable[(sp->ang + 512) & 2047],
+               sintable[sp->ang & 2047], 0, hitsect, &hw, &hs, &hx, &hy, &hz, CLIPMASK_MISSILE);
     return *hitsect < 0 ? -1 : hw;
 }
 
@@ -132,8 +130,7 @@ void SetSectorWallCstat(std::int16_t sectnum, std::int16_t bits) {
     const sectortype& sec = sector[sectnum];
     for (int w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w) {
         wall[w].cstat |= bits;
-        if (wall[w].nextwall >= 0)
-            wall[wall[w].nextwall].cstat |= bits;
+        if (wall[w].nextwall >= 0) wall[wall[w].nextwall].cstat |= bits;
     }
 }
 
@@ -151,12 +148,10 @@ void SetupVator(std::int16_t SpriteNum) {
     sectortype& sec = sector[sp->sectnum];
     USER* u = SpawnUser(SpriteNum, 0, nullptr);
     SetupMoverRecord(SpriteNum, u);
-    if (sec.extra & SECTFX_VATOR)
-        GetSectUser(sp->sectnum)->flags |= 0x80;
+    if (sec.extra & SECTFX_VATOR) GetSectUser(sp->sectnum)->flags |= 0x80;
     sec.extra |= SECTFX_VATOR | 0x40;
     SetSectorWallBits(sp->sectnum, WALLFX_DONT_STICK, true, true);
-    if (sec.lotag == 0 && sec.hitag == 0)
-        sec.lotag = 206;
+    if (sec.lotag == 0 && sec.hitag == 0) sec.lotag = 206;
     u->vel_tgt = u->jump_speed = sp->ang;
     u->vel_rate = sp->xvel;
     u->ActorActionFunc = sp->clipdist >= 2 ? DoVatorAuto : DoVator;
@@ -221,8 +216,7 @@ void SetupRotatorOrSlidor(std::int16_t SpriteNum, bool rotator) {
     u->Flags &= ~UF_ACTIVE;
     u->ActorActionFunc = rotator ? DoRotator : DoSlidor;
     change_sprite_stat(SpriteNum, rotator ? STAT_ROTATOR : STAT_SLIDOR);
-    if (!rotator && (sp->extra & 0x400))
-        DoSlidorInstantClose(SpriteNum);
+    if (!rotator && (sp->extra & 0x400)) DoSlidorInstantClose(SpriteNum);
 }
 
 // The base shades of the light's sector walls (and their other sides with 0x400).
@@ -230,8 +224,7 @@ void SetupLight(std::int16_t SpriteNum, bool diffuse) {
     spritetype* sp = &sprite[SpriteNum];
     const sectortype& sec = sector[sp->sectnum];
     sp->z = 0;
-    if (!diffuse && (sp->zvel >> 8) == 0)
-        sp->zvel = static_cast<std::int16_t>((sp->zvel & 0xFF) | 0x100);
+    if (!diffuse && (sp->zvel >> 8) == 0) sp->zvel = static_cast<std::int16_t>((sp->zvel & 0xFF) | 0x100);
     sp->xoffset = sec.floorshade;
     sp->yoffset = sec.ceilingshade;
     USER* u = SpawnUser(SpriteNum, ST1, nullptr);
@@ -240,12 +233,10 @@ void SetupLight(std::int16_t SpriteNum, bool diffuse) {
     int n = 0;
     for (int w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w) {
         u->wall_shade[n++] = wall[w].shade;
-        if (other_sides && wall[w].nextwall >= 0)
-            u->wall_shade[n++] = wall[wall[w].nextwall].shade;
+        if (other_sides && wall[w].nextwall >= 0) u->wall_shade[n++] = wall[wall[w].nextwall].shade;
     }
     u->wall_shade_size = n;
-    if (!diffuse)
-        u->spal = sp->pal;
+    if (!diffuse) u->spal = sp->pal;
     changespritestat(SpriteNum, diffuse ? STAT_LIGHTING_DIFFUSE : STAT_LIGHTING);
 }
 
@@ -257,8 +248,7 @@ void SetupWarp(std::int16_t SpriteNum, std::int16_t stat) {
     if (sp->hitag == WARP_TELEPORTER && (sp->owner & 0xFF) != 1) {
         const sectortype& sec = sector[sp->sectnum];
         for (int w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w)
-            if (wall[w].nextwall >= 0)
-                wall[w].cstat |= CSTAT_WALL_WARP_HITSCAN;
+            if (wall[w].nextwall >= 0) wall[w].cstat |= CSTAT_WALL_WARP_HITSCAN;
     }
 }
 
@@ -267,8 +257,8 @@ void SetupViewThru(std::int16_t SpriteNum) {
     for (std::int16_t i = headspritestat[STAT_FAF]; i >= 0; i = nextspritestat[i])
         if (sprite[i].hitag == sp.hitag && sprite[i].lotag == sp.lotag) {
             TerminateGame();
-            std::printf("Two VIEW_THRU_ tags with same match found on level\n1: x %d, y %d \n2: x %d, y %d", sp.x,
-                        sp.y, sprite[i].x, sprite[i].y);
+            std::printf("Two VIEW_THRU_ tags with same match found on level\n1: x %d, y %d \n2: x %d, y %d",
+                        sp.x, sp.y, sprite[i].x, sprite[i].y);
             qxexit(0);
         }
     change_sprite_stat(SpriteNum, STAT_FAF);
@@ -301,8 +291,7 @@ void SetupSectorBitMarker(std::int16_t SpriteNum) {
     case 9: {
         SECT_USER* su = GetSectUser(sp->sectnum);
         su->number = sp->lotag;
-        if (sp->hitag == 9 && sp->clipdist == 1)
-            su->flags2 |= 1;
+        if (sp->hitag == 9 && sp->clipdist == 1) su->flags2 |= 1;
         change_sprite_stat(SpriteNum, static_cast<std::int16_t>(49 + sp->hitag - 7));
         break;
     }
@@ -316,12 +305,12 @@ struct MarkerList {
     std::int16_t hitag, stat;
 };
 constexpr MarkerList marker_lists[] = {
-    {16, 500}, {31, 500}, {39, 500}, {45, 500}, {49, 500}, {50, 500}, {51, 500}, {52, 500}, {53, 500},
-    {55, 500}, {64, 500}, {65, 500}, {68, 500}, {70, 500}, {73, 500}, {74, 500}, {75, 500}, {76, 500},
-    {77, 500}, {79, 500}, {80, 500}, {81, 500}, {100, 500}, {101, 500}, {102, 500}, {147, 500}, {59, 76},
-    {94, 70}, {99, 74}, {103, 78}, {104, 79}, {110, 60}, {111, 60}, {112, 60}, {113, 60}, {114, 60},
-    {115, 60}, {130, 85}, {131, 86}, {132, 45}, {140, 58}, {141, 81}, {144, 72}, {146, 94}, {150, 66},
-    {87, 63}, {88, 64},
+    {16, 500},  {31, 500},  {39, 500}, {45, 500}, {49, 500}, {50, 500}, {51, 500},  {52, 500},
+    {53, 500},  {55, 500},  {64, 500}, {65, 500}, {68, 500}, {70, 500}, {73, 500},  {74, 500},
+    {75, 500},  {76, 500},  {77, 500}, {79, 500}, {80, 500}, {81, 500}, {100, 500}, {101, 500},
+    {102, 500}, {147, 500}, {59, 76},  {94, 70},  {99, 74},  {103, 78}, {104, 79},  {110, 60},
+    {111, 60},  {112, 60},  {113, 60}, {114, 60}, {115, 60}, {130, 85}, {131, 86},  {132, 45},
+    {140, 58},  {141, 81},  {144, 72}, {146, 94}, {150, 66}, {87, 63},  {88, 64},
 };
 
 bool SetupListMarker(std::int16_t SpriteNum) {
@@ -332,8 +321,7 @@ bool SetupListMarker(std::int16_t SpriteNum) {
                 sp->cstat |= 0x8000;
                 sector[sp->sectnum].extra |= SECTFX_WARP_SECTOR;
             }
-            if (m.hitag == 140)
-                sector[sp->sectnum].extra |= 0x4000;
+            if (m.hitag == 140) sector[sp->sectnum].extra |= 0x4000;
             change_sprite_stat(SpriteNum, m.stat);
             return true;
         }
@@ -345,13 +333,27 @@ bool SetupSectUserMarker(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     SECT_USER* su;
     switch (sp->hitag) {
-    case 28: su = GetSectUser(sp->sectnum), su->number = sp->lotag; break;
-    case 29: su = GetSectUser(sp->sectnum), su->stag = 29, su->number = sp->lotag; break;
-    case 32: GetSectUser(sp->sectnum)->flags |= 0x01; break;
-    case 33: su = GetSectUser(sp->sectnum), su->flags |= 0x02, su->number = sp->lotag; break;
-    case 34: GetSectUser(sp->sectnum)->flags |= 0x04; break;
-    case 37: su = GetSectUser(sp->sectnum), su->stag = 37, su->tag_value = sp->lotag; break;
-    case 47: GetSectUser(sp->sectnum)->flags |= 0x08; break;
+    case 28:
+        su = GetSectUser(sp->sectnum), su->number = sp->lotag;
+        break;
+    case 29:
+        su = GetSectUser(sp->sectnum), su->stag = 29, su->number = sp->lotag;
+        break;
+    case 32:
+        GetSectUser(sp->sectnum)->flags |= 0x01;
+        break;
+    case 33:
+        su = GetSectUser(sp->sectnum), su->flags |= 0x02, su->number = sp->lotag;
+        break;
+    case 34:
+        GetSectUser(sp->sectnum)->flags |= 0x04;
+        break;
+    case 37:
+        su = GetSectUser(sp->sectnum), su->stag = 37, su->tag_value = sp->lotag;
+        break;
+    case 47:
+        GetSectUser(sp->sectnum)->flags |= 0x08;
+        break;
     case 71:
     case 72:
         GetSectUser(sp->sectnum)->flags |= sp->hitag == 71 ? 0x10 : 0x20;
@@ -360,11 +362,13 @@ bool SetupSectUserMarker(std::int16_t SpriteNum) {
     case 82:
         su = GetSectUser(sp->sectnum);
         su->damage = sp->lotag;
-        if (sp->extra & 0x40)
-            su->flags |= 0x40;
+        if (sp->extra & 0x40) su->flags |= 0x40;
         break;
-    case 135: su = GetSectUser(sp->sectnum), su->flags2 |= 0x02, su->speed = sp->lotag; break;
-    default: return false;
+    case 135:
+        su = GetSectUser(sp->sectnum), su->flags2 |= 0x02, su->speed = sp->lotag;
+        break;
+    default:
+        return false;
     }
     KillSprite(SpriteNum);
     return true;
@@ -403,45 +407,72 @@ void SetupStackedWater(spritetype* sp) {
 
 void SetupKindMarker(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
-    if (SetupListMarker(SpriteNum) || SetupSectUserMarker(SpriteNum))
-        return;
+    if (SetupListMarker(SpriteNum) || SetupSectUserMarker(SpriteNum)) return;
     switch (sp->hitag) {
-    case 19: case 21: case 23: SetupPanning(SpriteNum); break;
-    case 38: SetSectorWallCstat(sp->sectnum, 0x4000); KillSprite(SpriteNum); break;
-    case 43: case 44: case 63:
+    case 19:
+    case 21:
+    case 23:
+        SetupPanning(SpriteNum);
+        break;
+    case 38:
+        SetSectorWallCstat(sp->sectnum, 0x4000);
+        KillSprite(SpriteNum);
+        break;
+    case 43:
+    case 44:
+    case 63:
         SpawnUser(SpriteNum, 0, nullptr);
         sp->owner = -1;
         change_sprite_stat(SpriteNum, 57);
         break;
     case 46:
         pskybits = sp->lotag;
-        if (sp->ang > 2048)
-            parallaxyscale = sp->ang;
+        if (sp->ang > 2048) parallaxyscale = sp->ang;
         KillSprite(SpriteNum);
         break;
-    case 58: SetSectorWallBits(sp->sectnum, WALLFX_DONT_STICK, false, true); change_sprite_stat(SpriteNum, 77); break;
-    case 66: sp->zvel = sp->yvel = 100; change_sprite_stat(SpriteNum, 59); break;
+    case 58:
+        SetSectorWallBits(sp->sectnum, WALLFX_DONT_STICK, false, true);
+        change_sprite_stat(SpriteNum, 77);
+        break;
+    case 66:
+        sp->zvel = sp->yvel = 100;
+        change_sprite_stat(SpriteNum, 59);
+        break;
     case 69:
-        if (!User[SpriteNum])
-            SpawnUser(SpriteNum, ST1, nullptr);
+        if (!User[SpriteNum]) SpawnUser(SpriteNum, ST1, nullptr);
         sp->xrepeat = sp->yrepeat = 0;
         change_sprite_stat(SpriteNum, 67);
         break;
-    case WARP_TELEPORTER: case WARP_CEILING_PLANE: case WARP_FLOOR_PLANE: SetupWarp(SpriteNum, STAT_WARP); break;
+    case WARP_TELEPORTER:
+    case WARP_CEILING_PLANE:
+    case WARP_FLOOR_PLANE:
+        SetupWarp(SpriteNum, STAT_WARP);
+        break;
     case 90:
         sector[sp->sectnum].extra |= SECTFX_Z_ADJUST;
         PlaxCeilGlobZadjust = sp->lotag;
         PlaxFloorGlobZadjust = sp->clipdist;
         KillSprite(SpriteNum);
         break;
-    case 92: SetupVator(SpriteNum); break;
-    case SECT_CEILING_Z_ADJUST: case SECT_FLOOR_Z_ADJUST:
+    case 92:
+        SetupVator(SpriteNum);
+        break;
+    case SECT_CEILING_Z_ADJUST:
+    case SECT_FLOOR_Z_ADJUST:
         sector[sp->sectnum].extra |= SECTFX_Z_ADJUST;
         change_sprite_stat(SpriteNum, STAT_ST1);
         break;
-    case 106: SetupSpike(SpriteNum); break;
-    case 108: case 109: SetupLight(SpriteNum, sp->hitag == 109); break;
-    case 120: case 121: SetupViewThru(SpriteNum); break;
+    case 106:
+        SetupSpike(SpriteNum);
+        break;
+    case 108:
+    case 109:
+        SetupLight(SpriteNum, sp->hitag == 109);
+        break;
+    case 120:
+    case 121:
+        SetupViewThru(SpriteNum);
+        break;
     case 133:
         SetOffsetWord(sp, static_cast<std::uint16_t>(sp->yvel * 1200));
         change_sprite_stat(SpriteNum, STAT_QUAKE_SPOT);
@@ -450,13 +481,18 @@ void SetupKindMarker(std::int16_t SpriteNum) {
         SetOffsetWord(sp, static_cast<std::uint16_t>(sp->ang));
         change_sprite_stat(SpriteNum, STAT_SOUND_SPOT);
         break;
-    case 136: SetupStackedWater(sp); change_sprite_stat(SpriteNum, 52); break;
-    case 143: case 145: SetupRotatorOrSlidor(SpriteNum, sp->hitag == 143); break;
+    case 136:
+        SetupStackedWater(sp);
+        change_sprite_stat(SpriteNum, 52);
+        break;
+    case 143:
+    case 145:
+        SetupRotatorOrSlidor(SpriteNum, sp->hitag == 143);
+        break;
     case 148: {
         std::int16_t hitsect;
         std::int16_t w = WallInFront(sp, &hitsect);
-        if (w >= 0)
-            wall[w].extra |= WALLFX_DONT_STICK;
+        if (w >= 0) wall[w].extra |= WALLFX_DONT_STICK;
         KillSprite(SpriteNum);
         break;
     }
@@ -466,14 +502,14 @@ void SetupKindMarker(std::int16_t SpriteNum) {
         else
             change_sprite_stat(SpriteNum, 80);
         break;
-    default: break; // read by other set-ups, or the actors' own kinds
+    default:
+        break; // read by other set-ups, or the actors' own kinds
     }
 }
 
 void SetupST1(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
-    if (sp->clipdist == 32)
-        sp->clipdist = 0;
+    if (sp->clipdist == 32) sp->clipdist = 0;
     sp->cstat = static_cast<std::int16_t>((sp->cstat & ~0x8101) | 0x8000);
     if ((sp->hitag >= 500 && sp->hitag <= 599) || sp->hitag == 27)
         change_sprite_stat(SpriteNum, STAT_ST1);
@@ -490,10 +526,8 @@ void SetupCrack(std::int16_t SpriteNum) {
         return;
     }
     sp->cstat = static_cast<std::int16_t>((sp->cstat & ~0x101) | 0x4100 | (sp->picnum == 80 ? 0 : 0x8000));
-    if (sp->zvel & 1)
-        sp->cstat |= static_cast<std::int16_t>(0x8000);
-    if (sp->zvel & 2)
-        sp->cstat &= ~static_cast<std::int16_t>(0x8000);
+    if (sp->zvel & 1) sp->cstat |= static_cast<std::int16_t>(0x8000);
+    if (sp->zvel & 2) sp->cstat &= ~static_cast<std::int16_t>(0x8000);
     change_sprite_stat(SpriteNum, 46);
 }
 
@@ -502,13 +536,10 @@ void SetupMapSprite(std::int16_t SpriteNum) {
     if (sp->sectnum >= 0 && sp->sectnum < numsectors) {
         std::int32_t cz, fz;
         getzsofslope(sp->sectnum, sp->x, sp->y, &cz, &fz);
-        if (sp->z > (cz + fz) / 2)
-            sp->cstat |= 0x2000;
+        if (sp->z > (cz + fz) / 2) sp->cstat |= 0x2000;
     }
-    if ((sp->cstat & 0x30) == 0x30)
-        sp->cstat &= ~0x30;
-    if (sp->cstat & 1)
-        sp->cstat |= 0x100;
+    if ((sp->cstat & 0x30) == 0x30) sp->cstat &= ~0x30;
+    if (sp->cstat & 1) sp->cstat |= 0x100;
     if ((sp->extra & 0x40) && sp->picnum != ST1) {
         sp->extra &= 0x11ef;
         if (sp->hitag == 132) {

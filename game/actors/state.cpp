@@ -4,14 +4,12 @@
 #include "engine/build.h"
 
 void PicAnimOff(std::int16_t picnum) {
-    if (picnum >= 0 && picnum < MAXTILES)
-        picanm[picnum] &= ~0xC0;
+    if (picnum >= 0 && picnum < MAXTILES) picanm[picnum] &= ~0xC0;
 }
 
 void ChangeState(std::int16_t SpriteNum, STATE* state) {
     USER* u = User[SpriteNum];
-    if (!u || !state)
-        return;
+    if (!u || !state) return;
     u->Tics = 0;
     u->State = u->StateStart = state;
     PicAnimOff(state->Pic);
@@ -19,8 +17,7 @@ void ChangeState(std::int16_t SpriteNum, STATE* state) {
 
 void NewStateGroup(std::int16_t SpriteNum, STATE_GROUP* group) {
     USER* u = User[SpriteNum];
-    if (!group || !u || !u->State || u->State->Pic < 0 || u->State->Pic > MAXTILES)
-        return;
+    if (!group || !u || !u->State || u->State->Pic < 0 || u->State->Pic > MAXTILES) return;
     u->Rot = group;
     u->Tics = 0;
     u->State = u->StateStart = group->Rotation[0];
@@ -33,13 +30,10 @@ namespace {
 bool RunQuickCalls(std::int16_t SpriteNum) {
     while (User[SpriteNum]->State->Tics & SF_QUICK_CALL) {
         STATE* s = User[SpriteNum]->State;
-        if (s->Animator)
-            s->Animator(SpriteNum);
+        if (s->Animator) s->Animator(SpriteNum);
         USER* u = User[SpriteNum];
-        if (!u)
-            return false;
-        if (!(u->State->Tics & SF_QUICK_CALL))
-            break;
+        if (!u) return false;
+        if (!(u->State->Tics & SF_QUICK_CALL)) break;
         u->State = u->State->NextState;
     }
     return true;
@@ -49,11 +43,9 @@ bool RunQuickCalls(std::int16_t SpriteNum) {
 
 void StateControl(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
-    if (!u)
-        return;
+    if (!u) return;
     if (!u->State) {
-        if (u->ActorActionFunc)
-            u->ActorActionFunc(SpriteNum);
+        if (u->ActorActionFunc) u->ActorActionFunc(SpriteNum);
         return;
     }
     spritetype* sp = &sprite[SpriteNum];
@@ -61,18 +53,14 @@ void StateControl(std::int16_t SpriteNum) {
     while ((u->State->Tics & SF_TICS_MASK) <= u->Tics) {
         u->Tics -= static_cast<std::int16_t>(u->State->Tics & SF_TICS_MASK);
         u->State = u->State->NextState;
-        if (!RunQuickCalls(SpriteNum))
-            return;
-        if (u->State->Pic == 0)
-            NewStateGroup(SpriteNum, u->State->NextGroup);
+        if (!RunQuickCalls(SpriteNum)) return;
+        if (u->State->Pic == 0) NewStateGroup(SpriteNum, u->State->NextGroup);
     }
     if (u->State->Tics & SF_PIC_REDIRECT) {
-        if (u->WallP)
-            u->WallP->picnum = u->State->Pic;
+        if (u->WallP) u->WallP->picnum = u->State->Pic;
     } else if (u->RotNum > 1 && u->Rot)
         sp->picnum = u->Rot->Rotation[0]->Pic;
     else
         sp->picnum = u->State->Pic;
-    if (u->State->Animator)
-        u->State->Animator(SpriteNum);
+    if (u->State->Animator) u->State->Animator(SpriteNum);
 }

@@ -11,11 +11,11 @@
 struct STATE_GROUP;
 
 struct STATE {
-    std::int16_t Pic;        // 0: jump to NextGroup
-    std::int32_t Tics;       // low 16 bits clock units, high bits STATE_FLAG
-    ANIMATOR Animator;       // null: none
+    std::int16_t Pic;  // 0: jump to NextGroup
+    std::int32_t Tics; // low 16 bits clock units, high bits STATE_FLAG
+    ANIMATOR Animator; // null: none
     STATE* NextState;
-    STATE_GROUP* NextGroup;  // the group a jump state (Pic 0) starts
+    STATE_GROUP* NextGroup; // the group a jump state (Pic 0) starts
 };
 
 // STATE_FLAG bits of a state's Tics.
@@ -40,15 +40,14 @@ struct STATE_FRAME {
 constexpr std::int16_t NEXT_GROUP = -1;
 
 // The expanded states of a group: rotation r's frame f is s[r][f].
-template <std::size_t R, std::size_t F> struct STATE_TABLE {
-    STATE s[R][F];
-};
+template <std::size_t R, std::size_t F> struct STATE_TABLE { STATE s[R][F]; };
 
 // Expands a group written once into its rotations; `self` is the table being defined, so the next
 // links point into it. `jump` is the group a NEXT_GROUP frame starts.
 template <std::size_t R, std::size_t F>
-constexpr STATE_TABLE<R, F> ExpandStates(const std::array<std::int16_t, R>& start, const std::array<STATE_FRAME, F>& frames,
-                                         STATE (*self)[F], STATE_GROUP* jump = nullptr) {
+constexpr STATE_TABLE<R, F> ExpandStates(const std::array<std::int16_t, R>& start,
+                                         const std::array<STATE_FRAME, F>& frames, STATE (*self)[F],
+                                         STATE_GROUP* jump = nullptr) {
     STATE_TABLE<R, F> t{};
     for (std::size_t r = 0; r < R; ++r)
         for (std::size_t f = 0; f < F; ++f) {
@@ -70,7 +69,8 @@ template <std::size_t R, std::size_t F> constexpr STATE_GROUP GroupOf(STATE_TABL
 }
 
 // Rotation start pictures spaced `step` apart from `first`.
-template <std::size_t R> constexpr std::array<std::int16_t, R> RotationStarts(std::int16_t first, std::int16_t step) {
+template <std::size_t R>
+constexpr std::array<std::int16_t, R> RotationStarts(std::int16_t first, std::int16_t step) {
     std::array<std::int16_t, R> a{};
     for (std::size_t r = 0; r < R; ++r)
         a[r] = static_cast<std::int16_t>(first + step * static_cast<std::int16_t>(r));

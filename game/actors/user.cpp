@@ -7,10 +7,8 @@ USER* User[MAXSPRITES];
 SECT_USER* SectUser[MAXSECTORS];
 
 SECT_USER* GetSectUser(std::int16_t sectnum) {
-    if (sectnum < 0 || sectnum >= MAXSECTORS)
-        return nullptr;
-    if (!SectUser[sectnum])
-        SectUser[sectnum] = static_cast<SECT_USER*>(CallocMem(sizeof(SECT_USER), 1));
+    if (sectnum < 0 || sectnum >= MAXSECTORS) return nullptr;
+    if (!SectUser[sectnum]) SectUser[sectnum] = static_cast<SECT_USER*>(CallocMem(sizeof(SECT_USER), 1));
     return SectUser[sectnum];
 }
 
@@ -23,8 +21,7 @@ void SectUserTerminate() {
 
 USER* SpawnUser(std::int16_t SpriteNum, std::int16_t id, STATE* state) {
     auto* u = static_cast<USER*>(CallocMem(sizeof(USER), 1));
-    if (!u)
-        _Assert("u != NULL", __FILE__, __LINE__);
+    if (!u) _Assert("u != NULL", __FILE__, __LINE__);
     User[SpriteNum] = u;
     spritetype* sp = &sprite[SpriteNum];
     u->State = u->StateStart = state;

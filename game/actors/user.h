@@ -57,7 +57,7 @@ struct USER {
     std::int16_t blur_dist; // spacing of motion-blur copies
     std::int16_t blur_num;  // motion-blur copies drawn behind the sprite
     std::int16_t WaitTics;
-    spritetype* tgt_sp; // the target an actor goes for
+    spritetype* tgt_sp;      // the target an actor goes for
     std::int16_t LastDamage; // a spawn spot: 1 when it goes after one throw
     std::int16_t DamageTics; // a player body: clock units to the next sector damage
     std::int32_t xchange, ychange;

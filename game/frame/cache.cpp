@@ -34,11 +34,12 @@ void CacheSounds(SoundList list) {
     }
 }
 
-const SoundList Player_SCTable = {
-    1, -12, 14, 16, 18, 20, 22, -28, 30, -35, 40, 145, 291, 445, 362, 269, 158, 476, 47, 359, 48, 50, 196, 52, -58,
-    73, 74, 410, 484, 442, 417, 418, 238, -244, 181, -184, 187, 216, 272, -275, 486, 276, -279, 477, 280, -284, 288,
-    -290, 450, 295, 312, 324, 325, 209, 395, 396, 411, 175, 435, 436, 311, 221, 220, 227, 246, -264, 266, 267, 438,
-    -441, 326, 330, -348, 376, -387, 370, 443};
+const SoundList Player_SCTable = {1,    -12, 14,  16,   18,   20,  22,   -28,  30,   -35,  40,  145, 291,
+                                  445,  362, 269, 158,  476,  47,  359,  48,   50,   196,  52,  -58, 73,
+                                  74,   410, 484, 442,  417,  418, 238,  -244, 181,  -184, 187, 216, 272,
+                                  -275, 486, 276, -279, 477,  280, -284, 288,  -290, 450,  295, 312, 324,
+                                  325,  209, 395, 396,  411,  175, 435,  436,  311,  221,  220, 227, 246,
+                                  -264, 266, 267, 438,  -441, 326, 330,  -348, 376,  -387, 370, 443};
 const SoundList Coolie_SCTable = {75, -79};
 const SoundList Ghost_SCTable = {80, -87, 213};
 const SoundList Ninja_SCTable = {88, -94, 412, 319, 430};
@@ -65,7 +66,8 @@ struct ActorCache {
 };
 
 const ActorCache ActorCacheTable[] = {
-    {{623, 4768, 4792, 4816, 4840}, {&Pachinko_SCTable},
+    {{623, 4768, 4792, 4816, 4840},
+     {&Pachinko_SCTable},
      {{618, 623}, {4768, 4790}, {4792, 4814}, {4816, 4838}, {4840, 4863}}},
     {{800}, {&Hornet_SCTable}, {{800, 811}}},
     {{817}, {}, {{817, 819}}},
@@ -92,22 +94,21 @@ const ActorCache ActorCacheTable[] = {
 };
 
 const PicRange FixedPictures[] = {
-    {2000, 2227}, {4090, 4093}, {3072, 3225}, {1024, 1175}, {2380, 2409}, {3600, 3645}, {2434, 2435}, {204, 208},
-    {4608, 4701}, {1150, 1568}, {1685, 1690}, {900, 944},   {1670, 1681}, {1710, 1715}, {2410, 2425}, {389, 389},
-    {2500, 2503}, {3840, 3911}, {3924, 3947}, {1397, 1398}, {561, 584},   {551, 552},   {1846, 1847}, {1850, 1859},
-    {1748, 1753}, {2930, 3023}, {3038, 3042}, {3240, 3277}, {3280, 3300}, {1718, 1721}, {3948, 3968}, {2490, 2492},
-    {4070, 4077}, {4050, 4051}, {3760, 3771}, {3780, 3795}, {2531, 2533}, {2440, 2467}, {537, 548},   {521, 528},
-    {512, 515},   {396, 399},   {443, 446},   {716, 720},   {772, 776}};
+    {2000, 2227}, {4090, 4093}, {3072, 3225}, {1024, 1175}, {2380, 2409}, {3600, 3645}, {2434, 2435},
+    {204, 208},   {4608, 4701}, {1150, 1568}, {1685, 1690}, {900, 944},   {1670, 1681}, {1710, 1715},
+    {2410, 2425}, {389, 389},   {2500, 2503}, {3840, 3911}, {3924, 3947}, {1397, 1398}, {561, 584},
+    {551, 552},   {1846, 1847}, {1850, 1859}, {1748, 1753}, {2930, 3023}, {3038, 3042}, {3240, 3277},
+    {3280, 3300}, {1718, 1721}, {3948, 3968}, {2490, 2492}, {4070, 4077}, {4050, 4051}, {3760, 3771},
+    {3780, 3795}, {2531, 2533}, {2440, 2467}, {537, 548},   {521, 528},   {512, 515},   {396, 399},
+    {443, 446},   {716, 720},   {772, 776}};
 
 void SetPic(std::int32_t pic) {
-    if (pic >= 0 && pic < MAXTILES)
-        gotpic[pic >> 3] |= 1 << (pic & 7);
+    if (pic >= 0 && pic < MAXTILES) gotpic[pic >> 3] |= 1 << (pic & 7);
 }
 
 // A picture with its animation frames.
 void SetPicAnimated(std::int32_t pic) {
-    if (pic < 0 || pic >= MAXTILES)
-        return;
+    if (pic < 0 || pic >= MAXTILES) return;
     SetPic(pic);
     if (picanm[pic] & 0xC0)
         for (std::int32_t frame = 1; frame <= (picanm[pic] & 0x3F); frame++)
@@ -131,11 +132,12 @@ void CacheActorKind(std::int16_t kind) {
 }
 
 // The ambient table's sound numbers come with the positional sound layer.
-std::int16_t AmbientSound(std::int16_t row) { return row >= 0 && row < MAXAMBIENT ? 0 : -1; }
+std::int16_t AmbientSound(std::int16_t row) {
+    return row >= 0 && row < MAXAMBIENT ? 0 : -1;
+}
 
 void CacheSoundNumber(std::int32_t num) {
-    if (num >= 1 && num <= 625)
-        CacheSound(num, 0);
+    if (num >= 1 && num <= 625) CacheSound(num, 0);
 }
 
 } // namespace
@@ -157,8 +159,12 @@ void PreCacheSoundList(const std::int16_t* table, std::int32_t num) {
     }
 }
 
-void PreCacheGhost() { CacheActorKind(1441); }
-void PreCachePachinko() { CacheActorKind(623); }
+void PreCacheGhost() {
+    CacheActorKind(1441);
+}
+void PreCachePachinko() {
+    CacheActorKind(623);
+}
 
 void precache() {
     std::memset(gotpic, 0, sizeof gotpic);
@@ -168,17 +174,14 @@ void precache() {
     }
     for (int i = 0; i < numwalls; i++) {
         SetPicAnimated(wall[i].picnum);
-        if (wall[i].overpicnum > 0 && wall[i].overpicnum < MAXTILES)
-            SetPicAnimated(wall[i].overpicnum);
+        if (wall[i].overpicnum > 0 && wall[i].overpicnum < MAXTILES) SetPicAnimated(wall[i].overpicnum);
     }
     for (int i = 0; i < MAXSPRITES; i++)
-        if (sprite[i].statnum < MAXSTATUS)
-            SetPic(sprite[i].picnum);
+        if (sprite[i].statnum < MAXSTATUS) SetPic(sprite[i].picnum);
 }
 
 void SetupPreCache() {
-    if (!PreCaching)
-        return;
+    if (!PreCaching) return;
     precache();
     CacheSounds(Player_SCTable);
     for (const PicRange& range : FixedPictures)
@@ -187,8 +190,7 @@ void SetupPreCache() {
 
 void PreCacheAmbient() {
     for (std::int16_t i = headspritestat[68]; i >= 0; i = nextspritestat[i])
-        if (std::int16_t num = AmbientSound(sprite[i].lotag); num > 0)
-            CacheSound(num, 0);
+        if (std::int16_t num = AmbientSound(sprite[i].lotag); num > 0) CacheSound(num, 0);
 }
 
 void PreCacheSoundSpot() {
@@ -204,8 +206,7 @@ void PreCacheSoundSpot() {
 
 void PreCacheActor() {
     for (int i = 0; i < MAXSPRITES; i++) {
-        if (sprite[i].statnum >= MAXSTATUS)
-            continue;
+        if (sprite[i].statnum >= MAXSTATUS) continue;
         CacheActorKind(User[i] ? User[i]->ID : sprite[i].picnum);
     }
 }
@@ -222,8 +223,7 @@ void DoTheCache() {
     PreCacheOverride();
     int loaded = 0;
     for (int pic = 0; pic < MAXTILES; pic++) {
-        if (!(gotpic[pic >> 3] & (1 << (pic & 7))) || waloff[pic])
-            continue;
+        if (!(gotpic[pic >> 3] & (1 << (pic & 7))) || waloff[pic]) continue;
         loadtile(static_cast<std::int16_t>(pic));
         if (++loaded % 8 == 0) {
             AnimateCacheCursor();

@@ -17,13 +17,55 @@
 #include <strings.h>
 
 const char* const gamefunctions[NUMGAMEFUNCTIONS] = {
-    "Move_Forward", "Move_Backward", "Turn_Left", "Turn_Right", "Strafe", "Fire", "Open", "Run", "AutoRun",
-    "Jump", "Crouch", "Look_Up", "Look_Down", "Strafe_Left", "Strafe_Right", "Aim_Up", "Aim_Down", "Weapon_1",
-    "Weapon_2", "Weapon_3", "Weapon_4", "Weapon_5", "Weapon_6", "Weapon_7", "Weapon_8", "Weapon_9", "Weapon_10",
-    "Inventory", "Inventory_Left", "Inventory_Right", "Med_Kit", "Smoke_Bomb", "Night_Vision", "Gas_Bomb",
-    "Flash_Bomb", "Caltrops", "TurnAround", "SendMessage", "Map", "Shrink_Screen", "Enlarge_Screen",
-    "Center_View", "Holster_Weapon", "Map_Follow_Mode", "See_Co_Op_View", "Mouse_Aiming", "Toggle_Crosshair",
-    "Next_Weapon", "Previous_Weapon",
+    "Move_Forward",
+    "Move_Backward",
+    "Turn_Left",
+    "Turn_Right",
+    "Strafe",
+    "Fire",
+    "Open",
+    "Run",
+    "AutoRun",
+    "Jump",
+    "Crouch",
+    "Look_Up",
+    "Look_Down",
+    "Strafe_Left",
+    "Strafe_Right",
+    "Aim_Up",
+    "Aim_Down",
+    "Weapon_1",
+    "Weapon_2",
+    "Weapon_3",
+    "Weapon_4",
+    "Weapon_5",
+    "Weapon_6",
+    "Weapon_7",
+    "Weapon_8",
+    "Weapon_9",
+    "Weapon_10",
+    "Inventory",
+    "Inventory_Left",
+    "Inventory_Right",
+    "Med_Kit",
+    "Smoke_Bomb",
+    "Night_Vision",
+    "Gas_Bomb",
+    "Flash_Bomb",
+    "Caltrops",
+    "TurnAround",
+    "SendMessage",
+    "Map",
+    "Shrink_Screen",
+    "Enlarge_Screen",
+    "Center_View",
+    "Holster_Weapon",
+    "Map_Follow_Mode",
+    "See_Co_Op_View",
+    "Mouse_Aiming",
+    "Toggle_Crosshair",
+    "Next_Weapon",
+    "Previous_Weapon",
 };
 
 char setupfilename[64] = SETUPFILENAME;
@@ -39,8 +81,7 @@ std::int32_t CommPort, NumberPlayers, PortSpeed, IrqNumber, UartAddress;
 
 std::int32_t CONFIG_FunctionNameToNum(const char* func) {
     for (int i = 0; i < NUMGAMEFUNCTIONS; i++)
-        if (strcasecmp(func, gamefunctions[i]) == 0)
-            return i;
+        if (strcasecmp(func, gamefunctions[i]) == 0) return i;
     return -1;
 }
 
@@ -57,8 +98,7 @@ std::int32_t CONFIG_AnalogNameToNum(const char* func) {
                  {"analog_lookingupanddown", analog_lookingupanddown},
                  {"analog_moving", analog_moving}};
     for (const auto& n : names)
-        if (strcasecmp(func, n.name) == 0)
-            return n.number;
+        if (strcasecmp(func, n.name) == 0) return n.number;
     return -1;
 }
 
@@ -67,7 +107,9 @@ namespace {
 constexpr int MAXCFGFILES = 20;
 
 // The run-time clock, 100 units a second.
-std::int32_t RunTimeClock() { return static_cast<std::int32_t>(dos::clock()); }
+std::int32_t RunTimeClock() {
+    return static_cast<std::int32_t>(dos::clock());
+}
 
 void WaitRunTime(std::int32_t units) {
     std::int32_t until = RunTimeClock() + units;
@@ -75,7 +117,9 @@ void WaitRunTime(std::int32_t units) {
     }
 }
 
-void CopyName(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
+void CopyName(char* to, std::size_t size, const char* from) {
+    std::snprintf(to, size, "%s", from);
+}
 
 // The ten-second question between several configuration files.
 void ChooseSetupFile(const char names[][64], int count) {
@@ -99,8 +143,7 @@ void ChooseSetupFile(const char names[][64], int count) {
             std::fflush(stdout);
             next_print = now + 100;
         }
-        if (!KB_KeyWaiting())
-            continue;
+        if (!KB_KeyWaiting()) continue;
         char ch = KB_Getch();
         if (ch >= 'a' && ch < 'a' + count) {
             CopyName(setupfilename, sizeof setupfilename, names[ch - 'a']);
@@ -115,16 +158,14 @@ void ChooseSetupFile(const char names[][64], int count) {
 void CONFIG_GetSetupFilename() {
     if (std::int32_t i = CheckParm("SETUPFILE")) {
         // The name after the word; without one the built-in name stays.
-        if (i + 1 < _argc)
-            CopyName(setupfilename, sizeof setupfilename, _argv[i + 1]);
+        if (i + 1 < _argc) CopyName(setupfilename, sizeof setupfilename, _argv[i + 1]);
         return;
     }
     CopyName(setupfilename, sizeof setupfilename, SETUPFILENAME);
     char names[MAXCFGFILES][64];
     int count = 0;
     for (const dos::FindEntry& entry : dos::find_files("*.CFG")) {
-        if (entry.directory || count == MAXCFGFILES)
-            continue;
+        if (entry.directory || count == MAXCFGFILES) continue;
         CopyName(names[count++], sizeof names[0], entry.name.c_str());
     }
     if (count == 0) {
@@ -146,8 +187,7 @@ void GetNumber(const char* section, const char* key, std::int32_t* value) {
 
 // A string value cut to its field; a missing key leaves the field as it was.
 void GetBoundedString(const char* section, const char* key, char* field, std::size_t size) {
-    if (!SCRIPT_GetRaw(scripthandle, section, key))
-        return;
+    if (!SCRIPT_GetRaw(scripthandle, section, key)) return;
     char value[MAXSCRIPTSTRING + 1] = "";
     SCRIPT_GetString(scripthandle, section, key, value);
     CopyName(field, size, value);
@@ -189,8 +229,7 @@ void ReadCommSetup() {
 // The function named by a key, or -1 for a missing key, an empty name or an unknown one.
 std::int32_t FunctionOfKey(std::int32_t handle, const char* key, bool analog) {
     char name[MAXSCRIPTSTRING + 1] = "";
-    if (SCRIPT_GetRaw(handle, "Controls", key))
-        SCRIPT_GetString(handle, "Controls", key, name);
+    if (SCRIPT_GetRaw(handle, "Controls", key)) SCRIPT_GetString(handle, "Controls", key, name);
     return analog ? CONFIG_AnalogNameToNum(name) : CONFIG_FunctionNameToNum(name);
 }
 
@@ -218,7 +257,8 @@ void MapDigitalAxes(std::int32_t handle, const char* low, const char* high, int 
     }
 }
 
-void MapAnalogAxes(std::int32_t handle, const char* axes, const char* scales, int count, std::int32_t factor) {
+void MapAnalogAxes(std::int32_t handle, const char* axes, const char* scales, int count,
+                   std::int32_t factor) {
     char key[40];
     for (int n = 0; n < count; n++) {
         std::snprintf(key, sizeof key, axes, static_cast<long>(n));
@@ -240,8 +280,7 @@ void CONFIG_ReadKeys(std::int32_t handle) {
     for (std::int32_t i = 0; i < count; i++) {
         const char* entry = SCRIPT_Entry(handle, "KeyDefinitions", i);
         std::int32_t function = CONFIG_FunctionNameToNum(entry);
-        if (function < 0)
-            continue;
+        if (function < 0) continue;
         char key1[MAXSCRIPTSTRING + 1] = "", key2[MAXSCRIPTSTRING + 1] = "";
         SCRIPT_GetDoubleString(handle, "KeyDefinitions", entry, key1, key2);
         std::uint8_t scan1 = key1[0] ? KB_StringToScanCode(key1) : 0;
@@ -288,8 +327,7 @@ void CONFIG_ReadSetup() {
     ReadSoundSetup();
     GetNumber("Controls", "ControllerType", &ControllerType);
     ReadCommSetup();
-    if (PlayerNameArg[0])
-        CopyName(CommPlayerName, sizeof CommPlayerName, PlayerNameArg);
+    if (PlayerNameArg[0]) CopyName(CommPlayerName, sizeof CommPlayerName, PlayerNameArg);
     ReadGameSetup(scripthandle);
     CONTROL_ClearAssignments();
     CONFIG_ReadKeys(scripthandle);
@@ -309,8 +347,7 @@ void CONFIG_ReadSetup() {
 }
 
 void CONFIG_WriteSetup() {
-    if (scripthandle < 0)
-        return;
+    if (scripthandle < 0) return;
     if (ControllerType == controltype_keyboardandmouse)
         SCRIPT_PutNumber(scripthandle, "Controls", "MouseSensitivity", gs.MouseSensitivity, false, false);
     SCRIPT_PutNumber(scripthandle, "Sound Setup", "FXVolume", gs.SoundVolume, false, false);

@@ -86,11 +86,9 @@ struct In {
         for (char& c : to)
             c = static_cast<char>(take(1));
         std::size_t n = strnlen(to, DEMO_NAME_SIZE);
-        if (n == DEMO_NAME_SIZE)
-            return false;
+        if (n == DEMO_NAME_SIZE) return false;
         for (std::size_t k = 0; k < n; k++)
-            if (!std::isprint(static_cast<unsigned char>(to[k])))
-                return false;
+            if (!std::isprint(static_cast<unsigned char>(to[k]))) return false;
         return ok;
     }
 };
@@ -106,7 +104,9 @@ INPUT_PACKET DecodePacket(const std::uint8_t* b) {
     return p;
 }
 
-void FillBuffer() { std::memset(DemoBuffer, 0xFF, sizeof DemoBuffer); }
+void FillBuffer() {
+    std::memset(DemoBuffer, 0xFF, sizeof DemoBuffer);
+}
 
 bool WritePackets(std::FILE* f, int count) {
     Out out;
@@ -123,8 +123,7 @@ void WriteEndRecord(std::FILE* f) {
 // Reads the next block; whatever the file does not hold stays 0xFF, which ends the playback.
 void ReadBlock() {
     FillBuffer();
-    if (DemoFileIn < 0)
-        return;
+    if (DemoFileIn < 0) return;
     std::uint8_t raw[DEMO_BUFFER_MAX * PACKET_SIZE];
     std::int32_t got = kread(DemoFileIn, raw, sizeof raw);
     for (std::int32_t i = 0; i + PACKET_SIZE <= got; i += PACKET_SIZE)
@@ -157,8 +156,7 @@ bool FeedTic() {
         entry = DemoBuffer[play_position];
         pp.InputCount++;
         play_position++;
-        if (entry.bits == END_BITS)
-            return false;
+        if (entry.bits == END_BITS) return false;
         if (play_position >= DEMO_BUFFER_MAX) {
             ReadBlock();
             play_position = 0;
@@ -168,12 +166,10 @@ bool FeedTic() {
 }
 
 void NextViewedPlayer() {
-    if (!BUTTON(gamefunc_See_Co_Op_View))
-        return;
+    if (!BUTTON(gamefunc_See_Co_Op_View)) return;
     CONTROL_ClearButton(gamefunc_See_Co_Op_View);
     screenpeek = connectpoint2[screenpeek];
-    if (screenpeek < 0)
-        screenpeek = connecthead;
+    if (screenpeek < 0) screenpeek = connecthead;
 }
 
 void PlayTics(std::int32_t& tic) {
@@ -187,10 +183,8 @@ void PlayTics(std::int32_t& tic) {
         CONTROL_GetInput(&info);
         domovethings();
         NextViewedPlayer();
-        if (DemoSyncRecord)
-            demosync_record();
-        if (DemoSyncTest)
-            demosync_test(tic);
+        if (DemoSyncRecord) demosync_record();
+        if (DemoSyncTest) demosync_test(tic);
     }
 }
 
@@ -199,24 +193,20 @@ void PlayTics(std::int32_t& tic) {
 const char* DemoSyncFileName() {
     static char name[DEMO_NAME_SIZE + 4];
     std::snprintf(name, sizeof name, "%s", DemoFileName);
-    if (char* dot = std::strchr(name, '.'))
-        *dot = 0;
+    if (char* dot = std::strchr(name, '.')) *dot = 0;
     std::strcat(name, ".dms");
     return name;
 }
 
 void DemoRecordSetup() {
-    if (!DemoRecording)
-        return;
-    if (DemoSyncRecord)
-        DemoSyncFile = dos::fopen(DemoSyncFileName(), "wb");
+    if (!DemoRecording) return;
+    if (DemoSyncRecord) DemoSyncFile = dos::fopen(DemoSyncFileName(), "wb");
     DemoWriteHeader();
     FillBuffer();
 }
 
 void DemoPlaySetup() {
-    if (!DemoPlaying)
-        return;
+    if (!DemoPlaying) return;
     if (DemoSyncRecord)
         DemoSyncFile = dos::fopen(DemoSyncFileName(), "wb");
     else if (DemoSyncTest) {
@@ -240,8 +230,7 @@ void DemoWriteHeader() {
         return;
     }
     DemoFileOut = dos::fopen(DemoFileName, "wb");
-    if (!DemoFileOut)
-        return;
+    if (!DemoFileOut) return;
     recording_opened = true;
     Out out;
     out.name(LevelName);
@@ -262,7 +251,8 @@ void DemoWriteHeader() {
     out.u32(static_cast<std::uint32_t>(gNet.TimeLimit));
     out.u32(static_cast<std::uint32_t>(gNet.TimeLimitClock));
     out.u16(static_cast<std::uint16_t>(gNet.MultiGameType));
-    for (std::uint8_t b : {gNet.TeamPlay, gNet.HurtTeammate, gNet.SpawnMarkers, gNet.AutoAim, gNet.NoRespawn, gNet.NetNuke})
+    for (std::uint8_t b :
+         {gNet.TeamPlay, gNet.HurtTeammate, gNet.SpawnMarkers, gNet.AutoAim, gNet.NoRespawn, gNet.NetNuke})
         out.u8(b);
     out.write(DemoFileOut);
     if (DemoDebugMode) {
@@ -275,13 +265,11 @@ void DemoWriteHeader() {
 bool DemoParseHeader(const std::uint8_t* data, std::size_t size, DEMO_HEADER* header, DEMO_START_POS* starts,
                      std::int16_t* skill, DEMO_NET* net) {
     In in{data, size};
-    if (!in.name(header->map_name) || header->map_name[0] == 0)
-        return false;
+    if (!in.name(header->map_name) || header->map_name[0] == 0) return false;
     header->numplayers = static_cast<std::uint8_t>(in.take(1));
     header->unused = static_cast<std::uint8_t>(in.take(1));
     header->Episode = static_cast<std::uint8_t>(in.take(1));
-    if (!in.name(header->LevelSong))
-        return false;
+    if (!in.name(header->LevelSong)) return false;
     if (header->numplayers < 1 || header->numplayers > MAX_QX_PLAYERS || header->Episode >= MAX_LEVELS - 1)
         return false;
     for (int i = 0; i < header->numplayers; i++) {
@@ -296,17 +284,17 @@ bool DemoParseHeader(const std::uint8_t* data, std::size_t size, DEMO_HEADER* he
     net->TimeLimit = static_cast<std::int32_t>(in.take(4));
     net->TimeLimitClock = static_cast<std::int32_t>(in.take(4));
     net->MultiGameType = static_cast<std::int16_t>(in.take(2));
-    for (std::uint8_t* b : {&net->TeamPlay, &net->HurtTeammate, &net->SpawnMarkers, &net->AutoAim, &net->NoRespawn,
-                            &net->NetNuke})
+    for (std::uint8_t* b : {&net->TeamPlay, &net->HurtTeammate, &net->SpawnMarkers, &net->AutoAim,
+                            &net->NoRespawn, &net->NetNuke})
         *b = static_cast<std::uint8_t>(in.take(1));
     return in.ok;
 }
 
 void DemoReadHeader() {
     DemoFileIn = kopen4load(DemoFileName, 0);
-    if (DemoFileIn < 0)
-        NotADemo();
-    constexpr std::size_t most = DEMO_HEADER_SIZE + MAX_QX_PLAYERS * DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;
+    if (DemoFileIn < 0) NotADemo();
+    constexpr std::size_t most =
+        DEMO_HEADER_SIZE + MAX_QX_PLAYERS * DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;
     std::uint8_t raw[most];
     std::int32_t got = kread(DemoFileIn, raw, DEMO_HEADER_SIZE);
     std::size_t count = got == DEMO_HEADER_SIZE ? raw[16] : 0;
@@ -328,13 +316,12 @@ void DemoReadHeader() {
         numplayers = header.numplayers;
     StartPlayers(starts, header.numplayers);
     Skill = skill;
-    gNet = {net.KillLimit, net.TimeLimit,  net.TimeLimitClock, net.MultiGameType, net.TeamPlay,
-            net.HurtTeammate, net.SpawnMarkers, net.AutoAim,   net.NoRespawn,     net.NetNuke};
+    gNet = {net.KillLimit,    net.TimeLimit,    net.TimeLimitClock, net.MultiGameType, net.TeamPlay,
+            net.HurtTeammate, net.SpawnMarkers, net.AutoAim,        net.NoRespawn,     net.NetNuke};
 }
 
 void DemoWriteBuffer() {
-    if (DemoFileOut)
-        WritePackets(DemoFileOut, DEMO_BUFFER_MAX);
+    if (DemoFileOut) WritePackets(DemoFileOut, DEMO_BUFFER_MAX);
     FillBuffer();
 }
 
@@ -353,8 +340,7 @@ void DemoTerm() {
         if (DemoDebugMode)
             DemoFileOut = dos::fopen(DemoFileName, "ab");
         else if (DemoFileOut) {
-            if (DemoRecCnt < DEMO_BUFFER_MAX)
-                DemoBuffer[DemoRecCnt].bits = END_BITS;
+            if (DemoRecCnt < DEMO_BUFFER_MAX) DemoBuffer[DemoRecCnt].bits = END_BITS;
             DemoWriteBuffer();
         }
         if (DemoFileOut) {
@@ -379,26 +365,22 @@ void DemoPlayBack() {
     InitNetVars();
     InitSyncVars();
     InitTimingVars();
-    if (!DemoInitOnce)
-        play_position = 0;
+    if (!DemoInitOnce) play_position = 0;
     DemoInitOnce = 1;
     std::int32_t tic = 0;
     ready2send = 0;
     DemoDone = 0;
     for (;;) {
         PlayTics(tic);
-        if (pc::machine().quit_requested())
-            QuitFlag = 1;
-        if (DemoDone)
-            break;
+        if (pc::machine().quit_requested()) QuitFlag = 1;
+        if (DemoDone) break;
         if (QuitFlag) {
             DemoMode = 0;
             break;
         }
         if (ExitLevel) {
             ExitLevel = 0;
-            if (DemoMode)
-                DemoPlaying = DemoMode = 0;
+            if (DemoMode) DemoPlaying = DemoMode = 0;
             break;
         }
         drawscreen(&Player[screenpeek]);

@@ -80,8 +80,7 @@ int GameMain(int argc, char** argv) {
     AlphaMessage();
     std::printf("\nType 'QXMD -?' for command line options.\n\n");
     UserMapName[0] = 0;
-    if (argc > 1 && (strcasecmp(argv[1], "help") == 0 || std::strcmp(argv[1], "?") == 0))
-        ShowUsage(argv[0]);
+    if (argc > 1 && (strcasecmp(argv[1], "help") == 0 || std::strcmp(argv[1], "?") == 0)) ShowUsage(argv[0]);
     ParseCommandLine(argc, argv);
     // A heap of exactly the floor passes.
     if (static_cast<std::int64_t>(dos::free_memory()) < MemoryFloor) {

@@ -63,32 +63,30 @@ struct Option {
 };
 
 // The number after the option's first `skip` characters; 0 for none, as the runtime's atoi reads it.
-int NumberAfter(const char* arg, std::size_t skip) { return std::atoi(arg + skip); }
+int NumberAfter(const char* arg, std::size_t skip) {
+    return std::atoi(arg + skip);
+}
 
 // A demo name after the option's letters: ".dmo" added when it has no '.'.
 void SetDemoName(const char* arg, std::size_t skip) {
-    if (std::strlen(arg) <= skip)
-        return;
+    if (std::strlen(arg) <= skip) return;
     const char* name = arg + skip;
     std::snprintf(DemoFileName, sizeof DemoFileName, std::strchr(name, '.') ? "%s" : "%s.dmo", name);
 }
 
 void OptAutoNet(Words& w) {
     AutoNet = 1;
-    if (!w.has_next())
-        return;
-    std::sscanf(w.take_next(), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &Auto[0], &Auto[1], &Auto[2], &Auto[3], &Auto[4],
-                &Auto[5], &Auto[6], &Auto[7], &Auto[8], &Auto[9]);
+    if (!w.has_next()) return;
+    std::sscanf(w.take_next(), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &Auto[0], &Auto[1], &Auto[2], &Auto[3],
+                &Auto[4], &Auto[5], &Auto[6], &Auto[7], &Auto[8], &Auto[9]);
 }
 
 void OptTurnScale(Words& w) {
-    if (w.has_next())
-        std::sscanf(w.take_next(), "%d", &turn_scale);
+    if (w.has_next()) std::sscanf(w.take_next(), "%d", &turn_scale);
 }
 
 void OptMoveScale(Words& w) {
-    if (w.has_next())
-        std::sscanf(w.take_next(), "%d", &move_scale);
+    if (w.has_next()) std::sscanf(w.take_next(), "%d", &move_scale);
 }
 
 void OptExtCompat(Words&) {
@@ -97,22 +95,23 @@ void OptExtCompat(Words&) {
 }
 
 void OptConsumeNext(Words& w) {
-    if (w.has_next())
-        w.take_next();
+    if (w.has_next()) w.take_next();
 }
 
-void OptUsage(Words& w) { ShowUsage(w.argv[0]); }
+void OptUsage(Words& w) {
+    ShowUsage(w.argv[0]);
+}
 
 void OptName(Words& w) {
-    if (w.has_next())
-        std::snprintf(PlayerNameArg, sizeof PlayerNameArg, "%s", w.take_next());
+    if (w.has_next()) std::snprintf(PlayerNameArg, sizeof PlayerNameArg, "%s", w.take_next());
 }
 
-void OptPackets(Words& w) { MovesPerPacket = static_cast<std::int16_t>(w.arg()[2] - '0'); }
+void OptPackets(Words& w) {
+    MovesPerPacket = static_cast<std::int16_t>(w.arg()[2] - '0');
+}
 
 void OptColor(Words& w) {
-    if (!w.has_next())
-        return;
+    if (!w.has_next()) return;
     int color = 0;
     std::sscanf(w.take_next(), "%d", &color);
     AutoColor = static_cast<std::uint8_t>(color);
@@ -120,28 +119,25 @@ void OptColor(Words& w) {
 }
 
 void OptLevel(Words& w) {
-    if (std::strlen(w.arg()) <= 6)
-        return;
+    if (std::strlen(w.arg()) <= 6) return;
     int level = NumberAfter(w.arg(), 6);
     if (level >= 0 && level <= 28)
         std::snprintf(UserMapName, sizeof UserMapName, "%s", LevelInfo[level].LevelName);
 }
 
 void OptSkill(Words& w) {
-    if (std::strlen(w.arg()) > 2)
-        Skill = static_cast<std::int16_t>(NumberAfter(w.arg(), 2) - 1);
-    if (Skill < 0)
-        Skill = 0;
-    if (Skill > 3)
-        Skill = 3;
+    if (std::strlen(w.arg()) > 2) Skill = static_cast<std::int16_t>(NumberAfter(w.arg(), 2) - 1);
+    if (Skill < 0) Skill = 0;
+    if (Skill > 3) Skill = 3;
 }
 
 void OptFakePlayers(Words& w, std::size_t skip, std::int16_t game_type) {
-    if (std::strlen(w.arg()) <= skip)
-        return;
+    if (std::strlen(w.arg()) <= skip) return;
     int count = NumberAfter(w.arg(), skip);
     // A slot count the player table cannot hold is cut to its size.
-    FakeMultiNumPlayers = static_cast<std::uint8_t>(count < 0 ? 0 : count > MAX_QX_PLAYERS ? MAX_QX_PLAYERS : count);
+    FakeMultiNumPlayers = static_cast<std::uint8_t>(count < 0                ? 0
+                                                    : count > MAX_QX_PLAYERS ? MAX_QX_PLAYERS
+                                                                             : count);
     gNet.MultiGameType = game_type;
 }
 
@@ -149,8 +145,7 @@ void DemoRecord(const char* arg, std::size_t skip, std::uint8_t debug) {
     DemoRecCnt = 0;
     DemoRecording = 1;
     DemoPlaying = 0;
-    if (debug)
-        DemoDebugMode = 1;
+    if (debug) DemoDebugMode = 1;
     SetDemoName(arg, skip);
 }
 
@@ -173,8 +168,7 @@ void UpperName(char* name) {
 }
 
 void OptMap(Words& w) {
-    if (!w.has_next())
-        return;
+    if (!w.has_next()) return;
     const char* name = w.take_next();
     int n = std::snprintf(UserMapName, sizeof UserMapName, std::strchr(name, '.') ? "%s" : "%s.map", name);
     // A name the level's map field cannot hold is reported as not found rather than cut to another name.
@@ -233,8 +227,7 @@ const Option OptionChain[] = {
 void LowerArgument(char* arg) {
     for (char* c = arg; *c; c++)
         *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    if (arg[0] == '/')
-        arg[0] = '-';
+    if (arg[0] == '/') arg[0] = '-';
 }
 
 } // namespace

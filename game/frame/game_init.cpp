@@ -77,8 +77,7 @@ void SetTextMode() {
 }
 
 void OpenAddOnGroup() {
-    if (PickMod == 0)
-        return;
+    if (PickMod == 0) return;
     const char* group = PickMod == 1 ? "SALTMRCH.GRP" : "ZK.GRP";
     if (initgroupfile(group) == -1) {
         std::printf("Could not load %s or it is missing\n", group);
@@ -100,13 +99,11 @@ void ClearPlayers() {
 void StartNetwork() {
     if (gTenActivated) {
         gs.MusicOn = 0;
-        if (HasAutoColor)
-            gs.NetColor = AutoColor;
+        if (HasAutoColor) gs.NetColor = AutoColor;
     } else {
         InitNetConnection();
     }
-    if (numplayers > 4 && MovesPerPacket == 1)
-        MovesPerPacket = 2;
+    if (numplayers > 4 && MovesPerPacket == 1) MovesPerPacket = 2;
     if (numplayers > 1) {
         CommPlayers = numplayers;
         CommEnabled = 1;
@@ -116,8 +113,7 @@ void StartNetwork() {
 }
 
 void ApplyAutoNet() {
-    if (!AutoNet)
-        return;
+    if (!AutoNet) return;
     gs.NetGameType = static_cast<std::uint8_t>(Auto[0]);
     gs.NetLevel = static_cast<std::uint8_t>(Auto[1]);
     gs.NetMonsters = static_cast<std::uint8_t>(Auto[2]);
@@ -151,8 +147,7 @@ void StartVideo() {
             clearview(0);
             nextpage();
         }
-        if (pass == 0)
-            SetupAspectRatio();
+        if (pass == 0) SetupAspectRatio();
     }
 }
 
@@ -191,8 +186,7 @@ void qxexit(int code) {
 
 void AnimateCacheCursor() {
     static int k;
-    if (GraphicsMode)
-        return;
+    if (GraphicsMode) return;
     static const char spinner[] = "|/-\\|/-\\";
     char text[40];
     std::snprintf(text, sizeof text, "Loading sound and graphics %c%c%c%c", spinner[k], spinner[k + 1],
@@ -215,8 +209,7 @@ void LoadImages(const char* artfile) {
 }
 
 void Set_GameMode() {
-    if (setgamemode(static_cast<std::uint8_t>(ScreenMode), ScreenWidth, ScreenHeight) >= 0)
-        return;
+    if (setgamemode(static_cast<std::uint8_t>(ScreenMode), ScreenWidth, ScreenHeight) >= 0) return;
     std::printf("\n\n\nVESA mode %ld x %ld not found.\n", static_cast<long>(ScreenWidth),
                 static_cast<long>(ScreenHeight));
     std::printf("Continue anyway in standard 320 x 200? (Y / N) \n");
@@ -225,8 +218,7 @@ void Set_GameMode() {
             setgamemode(2, ScreenWidth, ScreenHeight);
             return;
         }
-        if (KB_KeyDown[49])
-            break;
+        if (KB_KeyDown[49]) break;
     }
     uninitkeys();
     uninitengine();
@@ -291,15 +283,13 @@ void TerminateGame() {
     UnInitSound();
     CDAudio_Stop();
     uninittimer();
-    if (CleanExit)
-        DosScreen();
+    if (CleanExit) DosScreen();
     uninitgroupfile();
 }
 
 void DosScreen() {
     int fin = kopen4load("QXREG.BIN", 0);
-    if (fin == -1)
-        return;
+    if (fin == -1) return;
     std::uint8_t screen[3840] = {};
     kread(fin, screen, sizeof screen);
     kclose(fin);

@@ -32,11 +32,12 @@ namespace {
 constexpr int sc_NumLock = 69, sc_J = 0x24;
 std::int32_t TurnHeldTime;
 
-std::int32_t DivAwayFromZero(std::int32_t v, std::int32_t d) { return v >= 0 ? (v + d - 1) / d : -((-v + d - 1) / d); }
+std::int32_t DivAwayFromZero(std::int32_t v, std::int32_t d) {
+    return v >= 0 ? (v + d - 1) / d : -((-v + d - 1) / d);
+}
 
 void SetBit(INPUT_PACKET* loc, int bit, bool on) {
-    if (on)
-        loc->bits |= 1u << bit;
+    if (on) loc->bits |= 1u << bit;
 }
 
 struct Motion {
@@ -66,8 +67,7 @@ void AnalogMoving(PLAYER& pp, const CONTROL_AXES& info, INPUT_PACKET* loc, Motio
         if (BUTTON(gamefunc_Mouse_Aiming) && !BUTTONHELD(gamefunc_Mouse_Aiming)) {
             pp.Flags ^= PLF_MOUSE_AIM;
             gs.MouseAimingOn ^= 1;
-            if (!(pp.Flags & PLF_MOUSE_AIM))
-                loc->bits |= SK_LOOK_UP;
+            if (!(pp.Flags & PLF_MOUSE_AIM)) loc->bits |= SK_LOOK_UP;
         }
         if (pp.Flags & PLF_MOUSE_AIM)
             m.aim = aim_value();
@@ -79,10 +79,8 @@ void AnalogMoving(PLAYER& pp, const CONTROL_AXES& info, INPUT_PACKET* loc, Motio
 void KeyMotion(bool running, Motion& m) {
     std::int32_t step = running ? 70 : 35, turn = running ? 28 : 18;
     if (BUTTON(gamefunc_Strafe)) {
-        if (BUTTON(gamefunc_Turn_Left))
-            m.svel += step;
-        if (BUTTON(gamefunc_Turn_Right))
-            m.svel -= step;
+        if (BUTTON(gamefunc_Turn_Left)) m.svel += step;
+        if (BUTTON(gamefunc_Turn_Right)) m.svel -= step;
     } else if (BUTTON(gamefunc_Turn_Left) || BUTTON(gamefunc_Turn_Right)) {
         TurnHeldTime += 3;
         std::int32_t rate = TurnHeldTime >= 15 ? turn : 3;
@@ -90,14 +88,10 @@ void KeyMotion(bool running, Motion& m) {
     } else {
         TurnHeldTime = 0;
     }
-    if (BUTTON(gamefunc_Strafe_Left))
-        m.svel += step;
-    if (BUTTON(gamefunc_Strafe_Right))
-        m.svel -= step;
-    if (BUTTON(gamefunc_Move_Forward))
-        m.vel += step;
-    if (BUTTON(gamefunc_Move_Backward))
-        m.vel -= step;
+    if (BUTTON(gamefunc_Strafe_Left)) m.svel += step;
+    if (BUTTON(gamefunc_Strafe_Right)) m.svel -= step;
+    if (BUTTON(gamefunc_Move_Forward)) m.vel += step;
+    if (BUTTON(gamefunc_Move_Backward)) m.vel -= step;
 }
 
 void Rotate(const PLAYER& vp, const Motion& m, INPUT_PACKET* loc) {
@@ -117,24 +111,19 @@ std::int32_t WeaponInHand(const PLAYER& pp) {
 
 std::uint32_t NextWeapon(const PLAYER& pp) {
     std::int32_t c = WeaponInHand(pp);
-    if (c == 0)
-        return 15;
+    if (c == 0) return 15;
     for (std::int32_t n = c == 13 ? 1 : c + 1; n < 10; n++)
-        if ((pp.WpnFlags >> n & 1) && pp.WpnAmmo[n])
-            return static_cast<std::uint32_t>(n + 1);
+        if ((pp.WpnFlags >> n & 1) && pp.WpnAmmo[n]) return static_cast<std::uint32_t>(n + 1);
     return 14;
 }
 
 std::uint32_t PreviousWeapon(const PLAYER& pp) {
     std::int32_t c = WeaponInHand(pp);
-    if (c == 13)
-        return 14;
-    if (c == 1)
-        return 15;
+    if (c == 13) return 14;
+    if (c == 1) return 15;
     std::int32_t n = c - 1;
-    for (int tries = 0; tries < 10; tries++, n = n > 0 ? n - 1 : 9)
-        if (n >= 0 && (pp.WpnFlags >> n & 1) && pp.WpnAmmo[n])
-            return static_cast<std::uint32_t>(n + 1);
+    for (int tries = 0; tries<10; tries++, n = n> 0 ? n - 1 : 9)
+        if (n >= 0 && (pp.WpnFlags >> n & 1) && pp.WpnAmmo[n]) return static_cast<std::uint32_t>(n + 1);
     return 1;
 }
 
@@ -145,10 +134,14 @@ void ActionBits(PLAYER* pp, INPUT_PACKET* loc) {
         KB_KeyDown[sc_Pause] = 0;
     }
     static const std::pair<int, int> direct[] = {
-        {8, gamefunc_Center_View}, {16, gamefunc_Run},     {17, gamefunc_Fire},           {21, gamefunc_Aim_Up},
-        {22, gamefunc_Aim_Down},   {12, gamefunc_Look_Up}, {13, gamefunc_Look_Down},      {29, gamefunc_Inventory},
-        {18, gamefunc_Open},       {19, gamefunc_Jump},    {20, gamefunc_Crouch},         {25, gamefunc_TurnAround},
-        {26, gamefunc_Inventory_Left}, {27, gamefunc_Inventory_Right}, {30, gamefunc_Holster_Weapon}};
+        {8, gamefunc_Center_View},     {16, gamefunc_Run},
+        {17, gamefunc_Fire},           {21, gamefunc_Aim_Up},
+        {22, gamefunc_Aim_Down},       {12, gamefunc_Look_Up},
+        {13, gamefunc_Look_Down},      {29, gamefunc_Inventory},
+        {18, gamefunc_Open},           {19, gamefunc_Jump},
+        {20, gamefunc_Crouch},         {25, gamefunc_TurnAround},
+        {26, gamefunc_Inventory_Left}, {27, gamefunc_Inventory_Right},
+        {30, gamefunc_Holster_Weapon}};
     for (auto [bit, function] : direct)
         SetBit(loc, bit, BUTTON(function));
     for (int w = 0; w < 10; w++)
@@ -164,13 +157,12 @@ void ActionBits(PLAYER* pp, INPUT_PACKET* loc) {
         CONTROL_ClearButton(gamefunc_Previous_Weapon);
         loc->bits |= PreviousWeapon(*pp);
     }
-    static const std::pair<int, std::uint32_t> hot[] = {{gamefunc_Med_Kit, 1},    {gamefunc_Smoke_Bomb, 3},
+    static const std::pair<int, std::uint32_t> hot[] = {{gamefunc_Med_Kit, 1},      {gamefunc_Smoke_Bomb, 3},
                                                         {gamefunc_Night_Vision, 4}, {gamefunc_Gas_Bomb, 5},
-                                                        {gamefunc_Flash_Bomb, 6}, {gamefunc_Caltrops, 7}};
+                                                        {gamefunc_Flash_Bomb, 6},   {gamefunc_Caltrops, 7}};
     std::uint32_t inventory = 0;
     for (auto [function, value] : hot)
-        if (BUTTON(function) && (function != gamefunc_Flash_Bomb || dimensionmode == 3))
-            inventory = value;
+        if (BUTTON(function) && (function != gamefunc_Flash_Bomb || dimensionmode == 3)) inventory = value;
     loc->bits |= inventory << 4;
     SetBit(loc, 14, KB_KeyDown[sc_NumLock] != 0);
     // The fly key under god mode; marked up so one press toggles flying once.
@@ -181,8 +173,7 @@ void ActionBits(PLAYER* pp, INPUT_PACKET* loc) {
     if (gNet.MultiGameType == 3 && BUTTON(gamefunc_See_Co_Op_View)) {
         CONTROL_ClearButton(gamefunc_See_Co_Op_View);
         screenpeek = connectpoint2[screenpeek];
-        if (screenpeek < 0)
-            screenpeek = connecthead;
+        if (screenpeek < 0) screenpeek = connecthead;
     }
     FunctionKeys(pp);
 }
@@ -216,18 +207,15 @@ void getinput(INPUT_PACKET* loc) {
     info.turning = info.turning * turn_scale >> 8;
     loc->bits = MultiPlayQuitFlag ? SK_QUIT : 0;
     PauseKey(pp);
-    if (PauseKeySet)
-        return;
+    if (PauseKeySet) return;
     if (!MenuInputMode && !UsingMenus) {
         GetMessageInput(pp);
         GetConInput(pp);
         GetHelpInput(pp);
     }
     MapKeys(pp);
-    if (ScrollMode2D && !Prediction)
-        MoveScrollMode2D(pp);
-    if (MenuInputMode || UsingMenus || ScrollMode2D || InputMode)
-        return;
+    if (ScrollMode2D && !Prediction) MoveScrollMode2D(pp);
+    if (MenuInputMode || UsingMenus || ScrollMode2D || InputMode) return;
     SetBit(loc, 31, KB_KeyDown[sc_Space] != 0);
     bool running = BUTTON(gamefunc_Run) || (pp->Flags & PLF_RUN_LOCK);
     Motion m;
@@ -236,8 +224,7 @@ void getinput(INPUT_PACKET* loc) {
     else
         m.angvel = DivAwayFromZero(info.turning, 256);
     m.svel -= info.strafing;
-    if (ControllerType != 0)
-        AnalogMoving(*pp, info, loc, m);
+    if (ControllerType != 0) AnalogMoving(*pp, info, loc, m);
     KeyMotion(running, m);
     m.vel = std::clamp(m.vel, -80, 80);
     m.svel = std::clamp(m.svel, -80, 80);

@@ -30,11 +30,21 @@ constexpr char SendPrompt[] = "A - Send to ALL,  T - Send to TEAM";
 char HeldMessage[256];
 std::int32_t RidiculeDelay;
 
-bool Down(int code) { return KB_KeyDown[code] != 0; }
-void Clear(int code) { KB_KeyDown[code] = 0; }
-bool AltDown() { return Down(sc_Alt) || Down(sc_RightAlt); }
-bool ShiftDown() { return Down(sc_LeftShift) || Down(sc_RightShift); }
-bool Dead(const PLAYER* pp) { return pp->Flags & PLF_DEAD; }
+bool Down(int code) {
+    return KB_KeyDown[code] != 0;
+}
+void Clear(int code) {
+    KB_KeyDown[code] = 0;
+}
+bool AltDown() {
+    return Down(sc_Alt) || Down(sc_RightAlt);
+}
+bool ShiftDown() {
+    return Down(sc_LeftShift) || Down(sc_RightShift);
+}
+bool Dead(const PLAYER* pp) {
+    return pp->Flags & PLF_DEAD;
+}
 
 void OpenMenuPage(std::int16_t page) {
     KB_KeyDown[sc_Escape] = 1;
@@ -92,10 +102,8 @@ void SendChatLine(PLAYER* pp, const char* text, bool to_team) {
     std::int16_t me = static_cast<std::int16_t>(pp - Player);
     std::snprintf(line, sizeof line, "%s: %s", Player[me].PlayerName, text);
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
-        if (i == me)
-            continue;
-        if (to_team && Player[i].ColorNum != Player[me].ColorNum)
-            continue;
+        if (i == me) continue;
+        if (to_team && Player[i].ColorNum != Player[me].ColorNum) continue;
         SendMessage(i, line);
     }
     adduserquote(text);
@@ -109,8 +117,7 @@ void PauseKey(PLAYER* pp) {
         if (GamePaused) {
             CenteredTimer(pp, "Game Paused");
             MUSIC_Pause();
-            if (gs.MusicOn)
-                CDAudio_Stop();
+            if (gs.MusicOn) CDAudio_Stop();
         } else {
             MUSIC_Continue();
             pClearTextLine(pp, 100);
@@ -134,10 +141,8 @@ void GetMessageInput(PLAYER* pp) {
         }
         return;
     }
-    if (!MessageInputMode || ConInputMode)
-        return;
-    if (gs.BorderNum > 3)
-        SetRedrawScreen(pp);
+    if (!MessageInputMode || ConInputMode) return;
+    if (gs.BorderNum > 3) SetRedrawScreen(pp);
     int result = MNU_InputSmallString(MessageInputString, 300);
     if (result == -1) {
         CloseLine();
@@ -155,15 +160,13 @@ void GetMessageInput(PLAYER* pp) {
 void GetConInput(PLAYER*) {}
 
 void GetHelpInput(PLAYER* pp) {
-    if (AltDown() || ShiftDown() || (InputMode && !HelpInputMode))
-        return;
+    if (AltDown() || ShiftDown() || (InputMode && !HelpInputMode)) return;
     if (!HelpInputMode) {
         if (Down(sc_F1)) {
             Clear(sc_F1);
             PanelUpdateMode = 0;
             HelpInputMode = InputMode = 1;
-            if (!CommEnabled)
-                GamePaused = 1;
+            if (!CommEnabled) GamePaused = 1;
         }
         return;
     }
@@ -172,8 +175,7 @@ void GetHelpInput(PLAYER* pp) {
         KB_ClearKeysDown();
         PanelUpdateMode = 1;
         HelpInputMode = InputMode = 0;
-        if (!CommEnabled)
-            GamePaused = 0;
+        if (!CommEnabled) GamePaused = 0;
         SetRedrawScreen(pp);
     }
     static const int next[] = {57, 28, 100, 106, 108, 81, 80, 77};
@@ -208,8 +210,7 @@ void AltKeys(int n) {
 }
 
 void ShiftKeys(PLAYER* pp, int n) {
-    if (!n || !CommEnabled)
-        return;
+    if (!n || !CommEnabled) return;
     Clear(sc_F1 + n - 1);
     char line[80];
     std::snprintf(line, sizeof line, "SENT: %s", KeshBangMacro[n - 1]);
@@ -217,8 +218,7 @@ void ShiftKeys(PLAYER* pp, int n) {
     std::int16_t me = static_cast<std::int16_t>(pp - Player);
     std::snprintf(line, sizeof line, "%s: %s", Player[me].PlayerName, KeshBangMacro[n - 1]);
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-        if (i != me)
-            SendMessage(i, line);
+        if (i != me) SendMessage(i, line);
 }
 
 void SinglePlayerKeys(PLAYER* pp) {
@@ -231,10 +231,8 @@ void SinglePlayerKeys(PLAYER* pp) {
     for (const Key& k : keys)
         if (Down(k.code)) {
             Clear(k.code);
-            if (Dead(pp))
-                continue;
-            if (k.quick)
-                QuickSaveMode = 1;
+            if (Dead(pp)) continue;
+            if (k.quick) QuickSaveMode = 1;
             OpenMenuPage(k.page);
         }
     if (Down(67)) {
@@ -258,8 +256,7 @@ void EveryGameKeys(PLAYER* pp) {
     if (Down(65)) {
         Clear(65);
         pp->Flags ^= PLF_VIEW_OUTSIDE;
-        if (pp->Flags & PLF_VIEW_OUTSIDE)
-            pp->chase_frac = 0;
+        if (pp->Flags & PLF_VIEW_OUTSIDE) pp->chase_frac = 0;
     }
     if (Down(66)) {
         Clear(66);
@@ -276,8 +273,7 @@ void EveryGameKeys(PLAYER* pp) {
         char line[32];
         std::snprintf(line, sizeof line, "Brightness level (%d)", gs.Brightness + 1);
         PutStringInfoLine(pp, line);
-        if (pp->FadeAmt <= 0)
-            setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette);
+        if (pp->FadeAmt <= 0) setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette);
     }
 }
 
@@ -287,8 +283,7 @@ void FunctionKeys(PLAYER* pp) {
     RidiculeDelay++;
     int n = 0;
     for (int k = 1; k <= 10; k++)
-        if (Down(sc_F1 + k - 1))
-            n = k;
+        if (Down(sc_F1 + k - 1)) n = k;
     if (AltDown()) {
         AltKeys(n);
         return;
@@ -297,7 +292,6 @@ void FunctionKeys(PLAYER* pp) {
         ShiftKeys(pp, n);
         return;
     }
-    if (numplayers <= 1)
-        SinglePlayerKeys(pp);
+    if (numplayers <= 1) SinglePlayerKeys(pp);
     EveryGameKeys(pp);
 }

@@ -55,8 +55,7 @@ template <std::size_t N> void CopyText(char (&to)[N], const char* from) {
 // Until the menus land, the machine's quit request (the window closed, the input script ended) is
 // the user's quit. In a network game it travels to the other players in the input packets.
 void CheckForQuitRequest() {
-    if (!pc::machine().quit_requested())
-        return;
+    if (!pc::machine().quit_requested()) return;
     if (CommEnabled && InGame && ready2send)
         MultiPlayQuitFlag = 1;
     else
@@ -72,8 +71,7 @@ void NextTitleDemo() {
     static int next;
     CopyText(DemoFileName, DemoName[next]);
     next++;
-    if (next >= MAX_DEMO_NAMES || !DemoName[next][0])
-        next = 0;
+    if (next >= MAX_DEMO_NAMES || !DemoName[next][0]) next = 0;
 }
 
 void ChooseTitleDemoMap() {
@@ -97,12 +95,9 @@ void ChooseMap() {
         ChooseTitleDemoMap();
         return;
     }
-    if (Level < 0)
-        Level = 0;
-    if (Level > 28)
-        Level = 1;
-    if (NewGame)
-        DemoMode = 0;
+    if (Level < 0) Level = 0;
+    if (Level > 28) Level = 1;
+    if (NewGame) DemoMode = 0;
     if (UserMapName[0]) {
         CopyText(LevelName, UserMapName);
         Level = 0;
@@ -143,8 +138,7 @@ void SetupLevelEntries() {
 } // namespace
 
 void GameIntro() {
-    if (UserMapName[0] == 0)
-        MenuLevel();
+    if (UserMapName[0] == 0) MenuLevel();
 }
 
 void FindLevelInfo(const char* mapname, std::int16_t* level) {
@@ -159,8 +153,8 @@ void FindLevelInfo(const char* mapname, std::int16_t* level) {
 void LoadLevel(const char* mapname) {
     char name[32];
     CopyText(name, mapname);
-    if (loadboard(name, &Player[0].posx, &Player[0].posy, &Player[0].posz, &Player[0].pang, &Player[0].cursectnum) ==
-        -1) {
+    if (loadboard(name, &Player[0].posx, &Player[0].posy, &Player[0].posz, &Player[0].pang,
+                  &Player[0].cursectnum) == -1) {
         TerminateGame();
         std::printf("Level Not Found: %s\n", name);
         qxexit(1);
@@ -180,8 +174,7 @@ void LoadDemoRun() {
         char line[64];
         if (std::fgets(line, 6, fin)) {
             std::sscanf(line, "%hd", &DemoTextYstart);
-            if (!std::strchr(line, '\n'))
-                std::fgets(line, sizeof line, fin);
+            if (!std::strchr(line, '\n')) std::fgets(line, sizeof line, fin);
         }
         for (int i = 0; i < 3 && std::fgets(line, 63, fin); i++) {
             line[std::strcspn(line, "\r\n")] = 0;
@@ -215,16 +208,13 @@ void InitNewGame() {
 void InitLevel() {
     Terminate3DSounds();
     InitLevelGlobals();
-    if (!DemoMode)
-        StopSong();
-    if (LoadGameOutsideMoveLoop)
-        return;
+    if (!DemoMode) StopSong();
+    if (LoadGameOutsideMoveLoop) return;
     InitTimingVars();
     TotalKillable = 0;
     ChooseMap();
     PlayingLevel = Level;
-    if (NewGame)
-        InitNewGame();
+    if (NewGame) InitNewGame();
     if (!DemoMode && !DemoInitOnce && DemoPlaying) {
         DemoPlaySetup();
         CopyText(LevelName, DemoLevelName);
@@ -241,8 +231,7 @@ void InitLevel() {
     InitAllPlayers();
     SetupLevelEntries();
     SongLevelNum = Level;
-    if (DemoMode)
-        DisplayDemoText();
+    if (DemoMode) DisplayDemoText();
     NewGame = 0;
 }
 
@@ -256,12 +245,10 @@ void DisplayDemoText() {
 void InitPlayerGameSettings() {}
 
 void InitRunLevel() {
-    if (DemoEdit)
-        return;
+    if (DemoEdit) return;
     if (LoadGameOutsideMoveLoop) {
         LoadGameOutsideMoveLoop = 0;
-        if (gs.Ambient)
-            StartAmbientSound();
+        if (gs.Ambient) StartAmbientSound();
         SetCrosshair();
         PlaySong(LevelSong);
         SetRedrawScreen(&Player[myconnectindex]);
@@ -273,31 +260,27 @@ void InitRunLevel() {
     SendVersion(GameVersion);
     waitforeverybody();
     StopSong();
-    if (strcasecmp(CacheLastLevel, LevelName) != 0)
-        DoTheCache();
+    if (strcasecmp(CacheLastLevel, LevelName) != 0) DoTheCache();
     InitPlayerGameSettings();
     InitNetPlayerOptions();
     InitNetVars();
     InitSyncVars();
     PlaySong(LevelSong);
-    if (!DemoInitOnce)
-        DemoRecordSetup();
+    if (!DemoInitOnce) DemoRecordSetup();
     DemoInitOnce = 1;
     waitforeverybody();
     CheckVersion(GameVersion);
     InitTimingVars();
     SetRedrawScreen(&Player[myconnectindex]);
     FX_SetVolume(gs.SoundVolume);
-    if (gs.Ambient)
-        StartAmbientSound();
+    if (gs.Ambient) StartAmbientSound();
 }
 
 void MoveLoop() {
     getpackets();
     while (PredictionOn && CommEnabled && predictmovefifoplc < Player[myconnectindex].InputCount)
         DoPrediction(ppp);
-    if (!CommEnabled)
-        bufferjitter = 0;
+    if (!CommEnabled) bufferjitter = 0;
     // No tic runs past the one that ended the level: a machine with more packets queued would
     // otherwise simulate (and record) tics the others never do.
     while (!ExitLevel && Player[myconnectindex].InputCount - movefifoplc > bufferjitter) {
@@ -307,8 +290,7 @@ void MoveLoop() {
                 all_present = false;
                 break;
             }
-        if (!all_present)
-            break;
+        if (!all_present) break;
         domovethings();
     }
     CheckForQuitRequest();
@@ -322,8 +304,7 @@ void RunLevel() {
         MoveLoop();
         CDAudio_Update();
         drawscreen(&Player[screenpeek]);
-        if (QuitFlag)
-            break;
+        if (QuitFlag) break;
         if (ExitLevel) {
             ExitLevel = 0;
             break;
@@ -340,8 +321,7 @@ void TerminateLevel() {
     // Health and weapons carry into the next level of the game through the body's record.
     for (std::int16_t p = 0; p < numplayers && p < MAX_QX_PLAYERS; p++)
         for (std::int16_t i = headspritestat[STAT_PLAYER0 + p]; i >= 0; i = nextspritestat[i])
-            if (User[i])
-                puser[p] = *User[i];
+            if (User[i]) puser[p] = *User[i];
     for (int stat = 0; stat < MAXSTATUS; stat++)
         while (headspritestat[stat] >= 0)
             KillSprite(headspritestat[stat]);
@@ -374,8 +354,7 @@ void NewLevel() {
             KB_KeyDown[sc_Escape] = 1;
         }
         DemoPlayBack();
-        if (DemoRecording && DemoEdit)
-            RunLevel();
+        if (DemoRecording && DemoEdit) RunLevel();
     } else {
         InitLevel();
         RunLevel();
@@ -389,8 +368,7 @@ void NewLevel() {
     else
         TerminateLevel();
     InGame = 0;
-    if (FinishAnim == 3 || FinishAnim == 1)
-        MenuLevel();
+    if (FinishAnim == 3 || FinishAnim == 1) MenuLevel();
     FinishAnim = 0;
 }
 
@@ -419,8 +397,7 @@ void MenuLevel() {
         AutoNetStart();
         return;
     }
-    if (gs.PlayCD && gs.MusicOn && !CDAudio_Playing())
-        CDAudio_Play(2, 1);
+    if (gs.PlayCD && gs.MusicOn && !CDAudio_Playing()) CDAudio_Play(2, 1);
     if (!CommEnabled && numplayers <= 1 && !FinishAnim && !NoDemoStartup && DemoName[0][0]) {
         DemoMode = DemoPlaying = 1;
         return;
@@ -439,15 +416,13 @@ void MenuLevel() {
     KB_ClearKeysDown();
     FinishAnim = 0;
     for (;;) {
-        if (ototalclock + 3 <= totalclock)
-            ototalclock += 3;
+        if (ototalclock + 3 <= totalclock) ototalclock += 3;
         CheckForQuitRequest();
         if (ExitLevel) {
             ExitLevel = 0;
             break;
         }
-        if (QuitFlag)
-            break;
+        if (QuitFlag) break;
         DrawMenuLevelScreen();
         nextpage();
     }
@@ -465,7 +440,6 @@ void ResetKeys() {
 
 bool KeyPressed() {
     for (auto& key : KB_KeyDown)
-        if (key)
-            return true;
+        if (key) return true;
     return false;
 }

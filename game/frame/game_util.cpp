@@ -16,15 +16,12 @@ std::int32_t krand() {
 
 // Network games and demos depend on every machine drawing the same numbers in the same order.
 std::int32_t RandomRange(std::int32_t range) {
-    if (range <= 0)
-        return 0;
+    if (range <= 0) return 0;
     std::uint32_t rand_num = static_cast<std::uint32_t>(krand());
-    if (rand_num == 65535)
-        rand_num--;
+    if (rand_num == 65535) rand_num--;
     std::uint32_t value = 1073725440u / static_cast<std::uint32_t>(range); // 65535 * 16384 / range
     std::uint32_t result = (rand_num << 14) / value;
-    if (result >= static_cast<std::uint32_t>(range))
-        result = range - 1;
+    if (result >= static_cast<std::uint32_t>(range)) result = range - 1;
     return static_cast<std::int32_t>(result);
 }
 
@@ -32,7 +29,9 @@ namespace {
 std::uint32_t std_rand_state = 1;
 }
 
-void StdSeed(std::uint32_t seed) { std_rand_state = seed; }
+void StdSeed(std::uint32_t seed) {
+    std_rand_state = seed;
+}
 
 std::int32_t StdRand() {
     std_rand_state = std_rand_state * 1103515245u + 12345u;
@@ -40,22 +39,27 @@ std::int32_t StdRand() {
 }
 
 std::int32_t StdRandomRange(std::int32_t range) {
-    if (range <= 0)
-        return 0;
+    if (range <= 0) return 0;
     std::uint32_t rand_num = static_cast<std::uint32_t>(StdRand());
-    if (rand_num == 32767)
-        rand_num--;
+    if (rand_num == 32767) rand_num--;
     std::uint32_t value = 536854528u / static_cast<std::uint32_t>(range); // 32767 * 16384 / range
     std::uint32_t result = (rand_num << 14) / value;
-    if (result >= static_cast<std::uint32_t>(range))
-        result = range - 1;
+    if (result >= static_cast<std::uint32_t>(range)) result = range - 1;
     return static_cast<std::int32_t>(result);
 }
 
-void* AllocMem(std::size_t size) { return std::malloc(size); }
-void* CallocMem(std::size_t size, std::size_t num) { return std::calloc(size, num); }
-void* ReAllocMem(void* ptr, std::size_t size) { return std::realloc(ptr, size); }
-void FreeMem(void* ptr) { std::free(ptr); }
+void* AllocMem(std::size_t size) {
+    return std::malloc(size);
+}
+void* CallocMem(std::size_t size, std::size_t num) {
+    return std::calloc(size, num);
+}
+void* ReAllocMem(void* ptr, std::size_t size) {
+    return std::realloc(ptr, size);
+}
+void FreeMem(void* ptr) {
+    std::free(ptr);
+}
 
 std::int32_t Distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     std::int32_t dx = klabs(x2 - x1);

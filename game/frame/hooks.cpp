@@ -14,8 +14,7 @@ std::int32_t SoundCallBackLumps;
 void SoundCallBack(std::uint32_t num) {
     auto value = static_cast<std::int32_t>(num);
     if (value >= 0) {
-        if (value < DIGI_MAX)
-            voc[value].lock--;
+        if (value < DIGI_MAX) voc[value].lock--;
     } else if (SoundCallBackLumpLock && -value < SoundCallBackLumps) {
         SoundCallBackLumpLock[-value]--;
     }

@@ -7,8 +7,8 @@
 struct PLAYER;
 
 // Bits of INPUT_BITS the frame itself reads or sets.
-constexpr std::uint32_t SK_AUTO_AIM = 1u << 7, SK_PAUSE = 1u << 9, SK_RUN_LOCK = 1u << 10, SK_LOOK_UP = 1u << 12,
-                        SK_QUIT = 1u << 23;
+constexpr std::uint32_t SK_AUTO_AIM = 1u << 7, SK_PAUSE = 1u << 9, SK_RUN_LOCK = 1u << 10,
+                        SK_LOOK_UP = 1u << 12, SK_QUIT = 1u << 23;
 
 extern std::uint8_t PauseKeySet, InputMode, MessageInputMode, ConInputMode, HelpInputMode, PanelUpdateMode;
 extern std::uint8_t ReloadPrompt;

@@ -2,5 +2,9 @@
 
 #include "utility/keyboard.h"
 
-void initkeys() { KB_Startup(); }
-void uninitkeys() { KB_Shutdown(); }
+void initkeys() {
+    KB_Startup();
+}
+void uninitkeys() {
+    KB_Shutdown();
+}

@@ -33,7 +33,9 @@ const std::int16_t TimeLimitTable[9] = {0, 3, 5, 10, 15, 20, 30, 45, 60};
 
 namespace {
 
-INPUT_PACKET& Entry(PLAYER& pp, std::int32_t n) { return pp.InputRing[n & (MOVEFIFOSIZE - 1)]; }
+INPUT_PACKET& Entry(PLAYER& pp, std::int32_t n) {
+    return pp.InputRing[n & (MOVEFIFOSIZE - 1)];
+}
 
 void Put16(std::uint8_t* out, int& j, std::int16_t v) {
     auto u = static_cast<std::uint16_t>(v);
@@ -45,7 +47,9 @@ std::int16_t Get16(const std::uint8_t* in) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | in[1] << 8));
 }
 
-std::int32_t Clamp8(std::int32_t v) { return std::min(std::max(v, -128), 127); }
+std::int32_t Clamp8(std::int32_t v) {
+    return std::min(std::max(v, -128), 127);
+}
 
 } // namespace
 
@@ -58,15 +62,18 @@ void InitNetConnection() {
     }
 }
 
-void netsendpacket(int player, const std::uint8_t* buf, int len) { sendpacket(player, buf, len); }
+void netsendpacket(int player, const std::uint8_t* buf, int len) {
+    sendpacket(player, buf, len);
+}
 
 void netbroadcastpacket(const std::uint8_t* buf, int len) {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-        if (i != myconnectindex)
-            sendpacket(i, buf, len);
+        if (i != myconnectindex) sendpacket(i, buf, len);
 }
 
-int netgetpacket(std::int16_t* from, std::uint8_t* buf) { return getpacket(from, buf); }
+int netgetpacket(std::int16_t* from, std::uint8_t* buf) {
+    return getpacket(from, buf);
+}
 
 int EncodeBits(const INPUT_PACKET* now, const INPUT_PACKET* before, std::uint8_t* out) {
     int j = 1;
@@ -100,14 +107,13 @@ int EncodeBits(const INPUT_PACKET* now, const INPUT_PACKET* before, std::uint8_t
 
 int DecodeBits(INPUT_PACKET* out, const INPUT_PACKET* before, const std::uint8_t* in, std::size_t available) {
     *out = *before;
-    if (available < 1)
-        return 0;
+    if (available < 1) return 0;
     std::uint8_t flags = in[0];
-    std::size_t need = 1 + ((flags & 1) ? 2 : 0) + ((flags & 2) ? 2 : 0) + ((flags & 4) ? 1 : 0) + ((flags & 8) ? 1 : 0);
+    std::size_t need =
+        1 + ((flags & 1) ? 2 : 0) + ((flags & 2) ? 2 : 0) + ((flags & 4) ? 1 : 0) + ((flags & 8) ? 1 : 0);
     for (int k = 0; k < 4; k++)
         need += (flags >> (4 + k)) & 1;
-    if (need > available)
-        return 0;
+    if (need > available) return 0;
     std::size_t j = 1;
     if (flags & 1) {
         out->vel = Get16(in + j);
@@ -117,10 +123,8 @@ int DecodeBits(INPUT_PACKET* out, const INPUT_PACKET* before, const std::uint8_t
         out->svel = Get16(in + j);
         j += 2;
     }
-    if (flags & 4)
-        out->angvel = static_cast<std::int8_t>(in[j++]);
-    if (flags & 8)
-        out->aimvel = static_cast<std::int8_t>(in[j++]);
+    if (flags & 4) out->angvel = static_cast<std::int8_t>(in[j++]);
+    if (flags & 8) out->aimvel = static_cast<std::int8_t>(in[j++]);
     for (int k = 0; k < 4; k++)
         if (flags & (0x10 << k)) {
             out->bits &= ~(0xFFu << (8 * k));
@@ -140,8 +144,7 @@ void UpdateBufferJitter() {
 
 std::int32_t SlewClock(std::int32_t host_reported_lag) {
     std::int32_t d = host_reported_lag - otherminlag;
-    if (d <= 2 && d >= -2)
-        return 0;
+    if (d <= 2 && d >= -2) return 0;
     if (d > 8 || d < -8)
         d /= 2;
     else
@@ -178,8 +181,7 @@ bool StoreSample(PLAYER& me) {
 
 void FillLocalPlayers() {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
-        if (i == myconnectindex)
-            continue;
+        if (i == myconnectindex) continue;
         // Computer players join with their own issue; until then they stand still.
         Entry(Player[i], Player[i].InputCount) = {};
         Player[i].InputCount++;
@@ -188,8 +190,7 @@ void FillLocalPlayers() {
 
 void MeasureLag(const PLAYER& me) {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
-        if (i == myconnectindex)
-            continue;
+        if (i == myconnectindex) continue;
         std::int32_t lag = (me.InputCount - 1) - Player[i].InputCount;
         Player[i].MinLag = std::min(Player[i].MinLag, lag);
         mymaxlag = std::max(mymaxlag, lag);
@@ -219,25 +220,20 @@ void SendInput(const PLAYER& me) {
 } // namespace
 
 void faketimerhandler() {
-    if (totalclock < ototalclock + 3 || !ready2send)
-        return;
+    if (totalclock < ototalclock + 3 || !ready2send) return;
     ototalclock += 3;
     getpackets();
     PLAYER& me = Player[myconnectindex];
-    if (me.InputCount - movefifoplc >= 100)
-        return;
+    if (me.InputCount - movefifoplc >= 100) return;
     getinput(&loc);
-    if (!StoreSample(me))
-        return;
+    if (!StoreSample(me)) return;
     if (!CommEnabled) {
         FillLocalPlayers();
         return;
     }
     MeasureLag(me);
-    if (!gTenActivated && ((me.InputCount - 1) & 31) == 0)
-        UpdateBufferJitter();
-    if (!NetBroadcastMode)
-        return;
+    if (!gTenActivated && ((me.InputCount - 1) & 31) == 0) UpdateBufferJitter();
+    if (!NetBroadcastMode) return;
     SendInput(me);
 }
 
@@ -297,8 +293,7 @@ void ResumeAction() {
 }
 
 std::int32_t getPlayerFifoEnd(int player) {
-    if (player < 0 || player >= MAX_QX_PLAYERS)
-        return 0;
+    if (player < 0 || player >= MAX_QX_PLAYERS) return 0;
     return Player[player].InputCount;
 }
 
@@ -308,6 +303,5 @@ void showLagMessage() {
 }
 
 void Connect() {
-    if (CommEnabled)
-        screenpeek = myconnectindex;
+    if (CommEnabled) screenpeek = myconnectindex;
 }

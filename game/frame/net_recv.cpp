@@ -23,8 +23,7 @@ namespace {
 
 bool Connected(std::int16_t who) {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-        if (i == who)
-            return true;
+        if (i == who) return true;
     return false;
 }
 
@@ -40,29 +39,24 @@ void CopyName(char (&to)[NET_NAME_SIZE], const std::uint8_t* from, int available
 void SetPlayerColor(std::int16_t who, std::uint8_t color) {
     Player[who].ColorNum = color;
     std::int16_t sp = Player[who].PlayerSprite;
-    if (sp >= 0 && sp < MAXSPRITES)
-        sprite[sp].pal = static_cast<std::uint8_t>(color + 16);
+    if (sp >= 0 && sp < MAXSPRITES) sprite[sp].pal = static_cast<std::uint8_t>(color + 16);
 }
 
 void ReceiveInput(std::int16_t from, const std::uint8_t* buf, int len) {
     PLAYER& pp = Player[from];
     // A peer that runs a whole ring ahead would overwrite packets not yet simulated.
-    if (pp.InputCount - movefifoplc + MovesPerPacket > MOVEFIFOSIZE)
-        return;
+    if (pp.InputCount - movefifoplc + MovesPerPacket > MOVEFIFOSIZE) return;
     int j = 1;
     if (from == connecthead && (pp.InputCount & 31) == 0 && !gTenActivated) {
         for (std::int16_t i = connectpoint2[connecthead]; i >= 0; i = connectpoint2[i], j++) {
-            if (j >= len)
-                return;
-            if (i == myconnectindex)
-                otherminlag = static_cast<std::int8_t>(buf[j]);
+            if (j >= len) return;
+            if (i == myconnectindex) otherminlag = static_cast<std::int8_t>(buf[j]);
         }
     }
     INPUT_PACKET decoded;
     const INPUT_PACKET& before = pp.InputRing[(pp.InputCount - 1) & (MOVEFIFOSIZE - 1)];
     int used = DecodeBits(&decoded, &before, buf + j, static_cast<std::size_t>(len - j));
-    if (used == 0)
-        return;
+    if (used == 0) return;
     j += used;
     for (int k = 0; k < MovesPerPacket; k++)
         pp.InputRing[pp.InputCount++ & (MOVEFIFOSIZE - 1)] = decoded;
@@ -70,12 +64,11 @@ void ReceiveInput(std::int16_t from, const std::uint8_t* buf, int len) {
 }
 
 void ReceiveNewGame(const std::uint8_t* buf, int len) {
-    if (len < static_cast<int>(sizeof(NEW_GAME_PACKET)))
-        return;
-    NEW_GAME_PACKET p{buf[0], buf[1], buf[2], buf[3], buf[4], static_cast<std::int8_t>(buf[5]), buf[6], buf[7],
-                      buf[8], buf[9], buf[10], buf[11], buf[12]};
-    if (p.GameType > 2 || p.TimeLimit >= std::size(TimeLimitTable))
-        return;
+    if (len < static_cast<int>(sizeof(NEW_GAME_PACKET))) return;
+    NEW_GAME_PACKET p{buf[0], buf[1], buf[2], buf[3], buf[4],  static_cast<std::int8_t>(buf[5]),
+                      buf[6], buf[7], buf[8], buf[9], buf[10], buf[11],
+                      buf[12]};
+    if (p.GameType > 2 || p.TimeLimit >= std::size(TimeLimitTable)) return;
     Level = p.Level;
     Skill = p.Skill;
     SetNetRules(p);
@@ -100,8 +93,7 @@ void ReceiveText(const std::uint8_t* buf, int len) {
 
 // Makes a quitting player's body vanish in blood.
 void RemoveBody(std::int16_t sp) {
-    if (sp < 0 || sp >= MAXSPRITES)
-        return;
+    if (sp < 0 || sp >= MAXSPRITES) return;
     sprite[sp].cstat = static_cast<std::int16_t>((sprite[sp].cstat | 0x8000) & ~(0x1 | 0x100 | 0x4000));
     DoBloodSpray(sp, 1, -2);
     DoBloodSpray(sp, 0, -2);
@@ -114,8 +106,7 @@ void RemoveBody(std::int16_t sp) {
 void Unlink(std::int16_t who, std::int16_t previous) {
     if (screenpeek == who) {
         screenpeek = connectpoint2[who];
-        if (screenpeek < 0)
-            screenpeek = connecthead;
+        if (screenpeek < 0) screenpeek = connecthead;
     }
     if (who == connecthead)
         connecthead = connectpoint2[who];
@@ -132,8 +123,7 @@ void QuitMessage(char (&out)[64], std::int16_t who) {
 } // namespace
 
 void HandlePacket(std::int16_t from, const std::uint8_t* buf, int len) {
-    if (len < 1 || from < 0 || from >= MAX_QX_PLAYERS || from == myconnectindex || !Connected(from))
-        return;
+    if (len < 1 || from < 0 || from >= MAX_QX_PLAYERS || from == myconnectindex || !Connected(from)) return;
     switch (buf[0]) {
     case NET_MSG_TEXT:
         ReceiveText(buf, len);
@@ -146,8 +136,7 @@ void HandlePacket(std::int16_t from, const std::uint8_t* buf, int len) {
         ReceiveNewGame(buf, len);
         break;
     case NET_MSG_PLAYER_SETUP:
-        if (len < PLAYER_SETUP_SIZE || buf[2] >= 8)
-            return;
+        if (len < PLAYER_SETUP_SIZE || buf[2] >= 8) return;
         if (buf[1])
             Player[from].Flags |= PLF_RUN_LOCK;
         else
@@ -156,15 +145,13 @@ void HandlePacket(std::int16_t from, const std::uint8_t* buf, int len) {
         CopyName(Player[from].PlayerName, buf + 3, len - 3);
         break;
     case NET_MSG_REMOTE_SOUND:
-        if (len >= 2 && buf[1] >= 1 && buf[1] <= 10)
-            PlaySoundRTS(buf[1]);
+        if (len >= 2 && buf[1] >= 1 && buf[1] <= 10) PlaySoundRTS(buf[1]);
         break;
     case NET_MSG_LEAVE_MENU:
         PlayerQuitMenuLevel = from;
         break;
     case NET_MSG_RENAME:
-        if (len < RENAME_SIZE)
-            return;
+        if (len < RENAME_SIZE) return;
         CopyName(Player[from].PlayerName, buf + 1, len - 1);
         SetRedrawScreen(&Player[myconnectindex]);
         break;
@@ -182,8 +169,7 @@ void HandlePacket(std::int16_t from, const std::uint8_t* buf, int len) {
 }
 
 void getpackets() {
-    if (!CommEnabled)
-        return;
+    if (!CommEnabled) return;
     if (const char* why = getnetfailure(); why && why[0]) {
         TerminateGame();
         std::printf("%s\n", why);
@@ -197,8 +183,7 @@ void getpackets() {
 }
 
 void waitforeverybody() {
-    if (!CommEnabled)
-        return;
+    if (!CommEnabled) return;
     PLAYER& me = Player[myconnectindex];
     std::uint8_t ready[READY_SIZE] = {NET_MSG_READY, static_cast<std::uint8_t>(me.ReadyCount + 1)};
     netbroadcastpacket(ready, READY_SIZE);
@@ -218,15 +203,13 @@ void waitforeverybody() {
         bool all = true;
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
             all = all && Player[i].ReadyCount >= me.ReadyCount;
-        if (all)
-            return;
+        if (all) return;
         pc::poll();
     }
 }
 
 void SendMessage(std::int16_t player, const char* text) {
-    if (!CommEnabled)
-        return;
+    if (!CommEnabled) return;
     std::uint8_t buf[PACKET_BUFFER_SIZE];
     std::size_t n = strnlen(text, PACKET_BUFFER_SIZE - 2);
     buf[0] = NET_MSG_TEXT;
@@ -236,8 +219,7 @@ void SendMessage(std::int16_t player, const char* text) {
 }
 
 void SendMulitNameChange(char* name) {
-    if (!CommEnabled)
-        return;
+    if (!CommEnabled) return;
     for (char* c = name; *c; c++)
         *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     PLAYER& me = Player[myconnectindex];
@@ -250,33 +232,29 @@ void SendMulitNameChange(char* name) {
 }
 
 void SendVersion(std::int32_t version) {
-    if (!CommEnabled)
-        return;
+    if (!CommEnabled) return;
     Player[myconnectindex].NetVersion = version;
     auto v = static_cast<std::uint32_t>(version);
-    std::uint8_t buf[VERSION_SIZE] = {NET_MSG_VERSION, static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                      static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    std::uint8_t buf[VERSION_SIZE] = {NET_MSG_VERSION, static_cast<std::uint8_t>(v),
+                                      static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+                                      static_cast<std::uint8_t>(v >> 24)};
     netbroadcastpacket(buf, VERSION_SIZE);
 }
 
 void CheckVersion(std::int32_t version) {
-    if (!CommEnabled)
-        return;
+    if (!CommEnabled) return;
     static const char text[] = "You cannot play with different versions!";
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
-        if (i == myconnectindex || Player[i].NetVersion == version)
-            continue;
+        if (i == myconnectindex || Player[i].NetVersion == version) continue;
         for (int k = 0; k < 6; k++) {
             adduserquote(text);
-            if (Player[i].NetVersion == 0)
-                SendMessage(i, text);
+            if (Player[i].NetVersion == 0) SendMessage(i, text);
         }
     }
 }
 
 void ErrorCorrectionQuit() {
-    if (CommPlayers <= 1)
-        return;
+    if (CommPlayers <= 1) return;
     for (int k = 0; k < 8; k++) {
         std::int32_t start = totalclock;
         while (totalclock < start + 3)
@@ -289,8 +267,7 @@ void ErrorCorrectionQuit() {
 bool MyCommPlayerQuit() {
     std::int16_t quitter = -1;
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
-        if (!(Player[i].input.bits & (1u << 23)))
-            continue;
+        if (!(Player[i].input.bits & (1u << 23))) continue;
         quitter = i;
         if (i != myconnectindex) {
             char text[64];
@@ -298,13 +275,11 @@ bool MyCommPlayerQuit() {
             adduserquote(text);
         }
     }
-    if (quitter < 0)
-        return false;
+    if (quitter < 0) return false;
     std::int16_t previous = -1;
     for (std::int16_t i = connecthead; i >= 0;) {
         std::int16_t next = connectpoint2[i];
-        if (i == quitter)
-            RemoveBody(Player[i].PlayerSprite);
+        if (i == quitter) RemoveBody(Player[i].PlayerSprite);
         if (!(Player[i].input.bits & (1u << 23))) {
             previous = i;
         } else if (i == myconnectindex) {
@@ -320,14 +295,12 @@ bool MyCommPlayerQuit() {
 }
 
 bool MenuCommPlayerQuit(std::int16_t quitter) {
-    if (quitter < 0 || quitter >= MAX_QX_PLAYERS || !Connected(quitter))
-        return false;
+    if (quitter < 0 || quitter >= MAX_QX_PLAYERS || !Connected(quitter)) return false;
     char text[64];
     QuitMessage(text, quitter);
     std::int16_t previous = -1;
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
-        if (i == quitter)
-            break;
+        if (i == quitter) break;
         previous = i;
         SendMessage(i, text);
     }
@@ -345,21 +318,18 @@ void InitNetPlayerOptions() {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     CopyName(me.PlayerName, reinterpret_cast<const std::uint8_t*>(CommPlayerName), sizeof CommPlayerName);
     SetPlayerColor(myconnectindex, static_cast<std::uint8_t>(gs.NetColor & 7));
-    if (!CommEnabled)
-        return;
+    if (!CommEnabled) return;
     std::uint8_t buf[PLAYER_SETUP_SIZE] = {NET_MSG_PLAYER_SETUP, gs.AutoRun, me.ColorNum};
     std::memcpy(buf + 3, me.PlayerName, NET_NAME_SIZE);
     netbroadcastpacket(buf, PLAYER_SETUP_SIZE);
 }
 
 void PauseGame() {
-    if (PauseKeySet || DemoPlaying || DemoRecording || GamePaused || numplayers >= 2)
-        return;
+    if (PauseKeySet || DemoPlaying || DemoRecording || GamePaused || numplayers >= 2) return;
     GamePaused = 1;
 }
 
 void ResumeGame() {
-    if (PauseKeySet || DemoPlaying || DemoRecording || numplayers >= 2)
-        return;
+    if (PauseKeySet || DemoPlaying || DemoRecording || numplayers >= 2) return;
     GamePaused = 0;
 }

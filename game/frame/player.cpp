@@ -30,8 +30,7 @@ bool Pressed(std::int16_t who, std::uint32_t bit) {
         pp.KeyPressFlags |= bit;
         return false;
     }
-    if (!(pp.KeyPressFlags & bit))
-        return false;
+    if (!(pp.KeyPressFlags & bit)) return false;
     pp.KeyPressFlags &= ~bit;
     return true;
 }
@@ -53,8 +52,7 @@ void RecordDemoTic() {
 }
 
 void CatchUpSampling() {
-    if (ototalclock + 3 <= totalclock)
-        faketimerhandler();
+    if (ototalclock + 3 <= totalclock) faketimerhandler();
 }
 
 void MovePlayer(std::int16_t who) {
@@ -81,25 +79,20 @@ void domovethings() {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
         Player[i].input = Player[i].InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
     movefifoplc++;
-    if (MyCommPlayerQuit())
-        return;
+    if (MyCommPlayerQuit()) return;
     UpdateScrollingMessages();
     getsyncstat();
     MoveThingsCount++;
-    if (DemoRecording)
-        RecordDemoTic();
+    if (DemoRecording) RecordDemoTic();
     totalsynctics += 3;
     updateinterpolations();
     short_updateinterpolations();
     MoveSkipSavePos();
-    if (CommEnabled)
-        PauseMultiPlay();
+    if (CommEnabled) PauseMultiPlay();
     if (!CommEnabled)
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-            if (Pressed(i, SK_AUTO_AIM))
-                Player[i].Flags ^= PLF_AUTO_AIM;
-    if (GamePaused && !ReloadPrompt)
-        return;
+            if (Pressed(i, SK_AUTO_AIM)) Player[i].Flags ^= PLF_AUTO_AIM;
+    if (GamePaused && !ReloadPrompt) return;
     PlayClock += 3;
     DoAnim(3);
     DoSector();
@@ -115,8 +108,7 @@ void domovethings() {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
         MovePlayer(i);
     MultiPlayLimits();
-    if (MoveSkip8 == 0)
-        DoUpdateSounds3D();
+    if (MoveSkip8 == 0) DoUpdateSounds3D();
     CorrectPrediction(movefifoplc - 1);
     if (FinishTimer) {
         FinishTimer -= 3;
@@ -129,35 +121,31 @@ void domovethings() {
 }
 
 void MultiPlayLimits() {
-    if (ExitLevel || gNet.MultiGameType != 1)
-        return;
+    if (ExitLevel || gNet.MultiGameType != 1) return;
     bool done = false;
     if (gNet.KillLimit)
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
             done = done || Player[i].Kills >= gNet.KillLimit;
     if (gNet.TimeLimit) {
         gNet.TimeLimitClock -= 3;
-        if (gNet.TimeLimitClock % 120 <= 3)
-            PlayerUpdateTimeLimit(&Player[screenpeek]);
+        if (gNet.TimeLimitClock % 120 <= 3) PlayerUpdateTimeLimit(&Player[screenpeek]);
         done = done || gNet.TimeLimitClock <= 0;
     }
-    if (!done)
-        return;
+    if (!done) return;
     gNet.TimeLimitClock = gNet.TimeLimit;
-    if (Level <= 22)
-        Level++;
+    if (Level <= 22) Level++;
     ExitLevel = 1;
     FinishedLevel = 1;
 }
 
 void PauseMultiPlay() {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
-        if (!Pressed(i, SK_PAUSE))
-            continue;
+        if (!Pressed(i, SK_PAUSE)) continue;
         GamePaused ^= 1;
         if (GamePaused) {
             for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p])
-                PutStringTimer(&Player[p], static_cast<std::int16_t>((320 - MNU_MeasureString("Game Paused")) / 2), 100,
+                PutStringTimer(&Player[p],
+                               static_cast<std::int16_t>((320 - MNU_MeasureString("Game Paused")) / 2), 100,
                                "Game Paused", 999);
             SavedPredictionOn = PredictionOn;
             PredictionOn = 0;

@@ -20,7 +20,9 @@ PREDICT Predict[PREDICT_SIZE];
 
 namespace {
 
-bool ValidSprite(std::int16_t sp) { return sp >= 0 && sp < MAXSPRITES; }
+bool ValidSprite(std::int16_t sp) {
+    return sp >= 0 && sp < MAXSPRITES;
+}
 
 void RunPredictedMove(PLAYER* pp) {
     Prediction = 1;
@@ -34,12 +36,10 @@ void RunPredictedMove(PLAYER* pp) {
 
 // Predicting restarts from the next packet to simulate (0 at a level's start).
 void InitPrediction(PLAYER* pp) {
-    if (!PredictionOn)
-        return;
+    if (!PredictionOn) return;
     predictmovefifoplc = movefifoplc;
     PredictPlayer = *pp;
-    if (ValidSprite(pp->PlayerSprite) && User[pp->PlayerSprite])
-        PredictUser = *User[pp->PlayerSprite];
+    if (ValidSprite(pp->PlayerSprite) && User[pp->PlayerSprite]) PredictUser = *User[pp->PlayerSprite];
 }
 
 void DoPrediction(PLAYER* pp) {
@@ -74,11 +74,11 @@ void DoPrediction(PLAYER* pp) {
 }
 
 void CorrectPrediction(int actualfifoplc) {
-    if (!PredictionOn || !CommEnabled)
-        return;
+    if (!PredictionOn || !CommEnabled) return;
     const PLAYER& real = Player[myconnectindex];
     const PREDICT& p = Predict[actualfifoplc & (PREDICT_SIZE - 1)];
-    if (p.ang == real.pang && p.x == real.posx && p.y == real.posy && p.z == real.posz && p.horiz == real.horiz)
+    if (p.ang == real.pang && p.x == real.posx && p.y == real.posy && p.z == real.posz &&
+        p.horiz == real.horiz)
         return;
     InitPrediction(&Player[myconnectindex]);
     while (predictmovefifoplc < real.InputCount)

@@ -10,15 +10,15 @@
 #include <random>
 
 GAME_OPTIONS gs = {
-    0, 0, 0,                   // mouse sensitivity, music and sound volumes
-    2, 0, 0,                   // border step, brightness, border tile
-    0, 0, 0,                   // mouse aiming, reserved, invert
-    1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, // bobbing .. ambient
-    0,                         // reverse stereo
-    0, 0, 0, 0, 1, 0, 0, 0, 0, // network page
-    0, "",                     // parental lock, unused password field
-    1,                         // nuke
-    0, 0, 0, 0, 0, 0,
+    0, 0,  0,                         // mouse sensitivity, music and sound volumes
+    2, 0,  0,                         // border step, brightness, border tile
+    0, 0,  0,                         // mouse aiming, reserved, invert
+    1, 0,  1, 0, 1, 1, 1, 1, 1, 1, 1, // bobbing .. ambient
+    0,                                // reverse stereo
+    0, 0,  0, 0, 1, 0, 0, 0, 0,       // network page
+    0, "",                            // parental lock, unused password field
+    1,                                // nuke
+    0, 0,  0, 0, 0, 0,
 };
 
 char KeshBangMacro[MAX_MACROS][64];
@@ -39,17 +39,34 @@ const OptionKey ReadKeys[] = {
     {"Options", "BorderNum", reinterpret_cast<std::uint8_t*>(&gs.BorderNum)},
     {"Options", "Brightness", reinterpret_cast<std::uint8_t*>(&gs.Brightness)},
     {"Options", "BorderTile", reinterpret_cast<std::uint8_t*>(&gs.BorderTile)},
-    {"Options", "Bobbing", &gs.Bobbing}, {"Options", "Tilting", &gs.Tilting}, {"Options", "Shadows", &gs.Shadows},
-    {"Options", "AutoRun", &gs.AutoRun}, {"Options", "Crosshair", &gs.Crosshair}, {"Options", "AutoAim", &gs.AutoAim},
-    {"Options", "Messages", &gs.Messages}, {"Options", "Talking", &gs.Talking}, {"Options", "Ambient", &gs.Ambient},
-    {"Options", "FxOn", &gs.FxOn}, {"Options", "MusicOn", &gs.MusicOn}, {"Controls", "MouseAiming", &gs.MouseAiming},
-    {"Options", "NetGameType", &gs.NetGameType}, {"Options", "NetLevel", &gs.NetLevel},
-    {"Options", "NetMonsters", &gs.NetMonsters}, {"Options", "NetHurtTeammate", &gs.NetHurtTeammate},
-    {"Options", "NetSpawnMarkers", &gs.NetSpawnMarkers}, {"Options", "NetTeamPlay", &gs.NetTeamPlay},
-    {"Options", "NetKillLimit", &gs.NetKillLimit}, {"Options", "NetTimeLimit", &gs.NetTimeLimit},
-    {"Options", "NetColor", &gs.NetColor}, {"Options", "Voxels", &gs.Voxels}, {"Options", "Stats", &gs.Stats},
-    {"Options", "MouseAimingOn", &gs.MouseAimingOn}, {"Options", "MouseInvert", &gs.MouseInvert},
-    {"Options", "Kiwi", &gs.Kiwi}, {"Options", "PlayCD", &gs.PlayCD}, {"Options", "Darts", &gs.Darts},
+    {"Options", "Bobbing", &gs.Bobbing},
+    {"Options", "Tilting", &gs.Tilting},
+    {"Options", "Shadows", &gs.Shadows},
+    {"Options", "AutoRun", &gs.AutoRun},
+    {"Options", "Crosshair", &gs.Crosshair},
+    {"Options", "AutoAim", &gs.AutoAim},
+    {"Options", "Messages", &gs.Messages},
+    {"Options", "Talking", &gs.Talking},
+    {"Options", "Ambient", &gs.Ambient},
+    {"Options", "FxOn", &gs.FxOn},
+    {"Options", "MusicOn", &gs.MusicOn},
+    {"Controls", "MouseAiming", &gs.MouseAiming},
+    {"Options", "NetGameType", &gs.NetGameType},
+    {"Options", "NetLevel", &gs.NetLevel},
+    {"Options", "NetMonsters", &gs.NetMonsters},
+    {"Options", "NetHurtTeammate", &gs.NetHurtTeammate},
+    {"Options", "NetSpawnMarkers", &gs.NetSpawnMarkers},
+    {"Options", "NetTeamPlay", &gs.NetTeamPlay},
+    {"Options", "NetKillLimit", &gs.NetKillLimit},
+    {"Options", "NetTimeLimit", &gs.NetTimeLimit},
+    {"Options", "NetColor", &gs.NetColor},
+    {"Options", "Voxels", &gs.Voxels},
+    {"Options", "Stats", &gs.Stats},
+    {"Options", "MouseAimingOn", &gs.MouseAimingOn},
+    {"Options", "MouseInvert", &gs.MouseInvert},
+    {"Options", "Kiwi", &gs.Kiwi},
+    {"Options", "PlayCD", &gs.PlayCD},
+    {"Options", "Darts", &gs.Darts},
     {"Options", "BossMusic", &gs.BossMusic},
 };
 
@@ -66,8 +83,7 @@ void ReadMacros(std::int32_t handle) {
         char key[20];
         std::snprintf(key, sizeof key, "DuzuvurMacro#%d", n);
         char value[MAXSCRIPTSTRING + 1] = "";
-        if (!SCRIPT_GetRaw(handle, "Comm Setup", key))
-            continue;
+        if (!SCRIPT_GetRaw(handle, "Comm Setup", key)) continue;
         SCRIPT_GetString(handle, "Comm Setup", key, value);
         std::snprintf(KeshBangMacro[n], sizeof KeshBangMacro[n], "%s", value);
     }
@@ -85,8 +101,7 @@ void ReadGameSetup(std::int32_t scripthandle) {
     for (const OptionKey& key : ReadKeys) {
         std::int32_t value = -1;
         SCRIPT_GetNumber(scripthandle, key.section, key.name, &value);
-        if (value != -1)
-            *key.field = static_cast<std::uint8_t>(value);
+        if (value != -1) *key.field = static_cast<std::uint8_t>(value);
     }
 }
 
@@ -97,9 +112,9 @@ void WriteGameSetup(std::int32_t scripthandle) {
     const struct {
         const char* name;
         std::uint8_t value;
-    } first[] = {{"Bobbing", gs.Bobbing},   {"Tilting", gs.Tilting},   {"Shadows", gs.Shadows},
+    } first[] = {{"Bobbing", gs.Bobbing},   {"Tilting", gs.Tilting},     {"Shadows", gs.Shadows},
                  {"AutoRun", gs.AutoRun},   {"Crosshair", gs.Crosshair}, {"AutoAim", gs.AutoAim},
-                 {"Messages", gs.Messages}, {"Talking", gs.Talking},   {"Ambient", gs.Ambient},
+                 {"Messages", gs.Messages}, {"Talking", gs.Talking},     {"Ambient", gs.Ambient},
                  {"FxOn", gs.FxOn}};
     for (const auto& key : first)
         Put(scripthandle, "Options", key.name, key.value);
@@ -107,13 +122,20 @@ void WriteGameSetup(std::int32_t scripthandle) {
     const struct {
         const char* name;
         std::uint8_t value;
-    } second[] = {{"MusicOn", gs.MusicOn},         {"NetGameType", gs.NetGameType},
-                  {"NetLevel", gs.NetLevel},       {"NetMonsters", gs.NetMonsters},
-                  {"NetHurtTeammate", gs.NetHurtTeammate}, {"NetSpawnMarkers", gs.NetSpawnMarkers},
-                  {"NetTeamPlay", gs.NetTeamPlay}, {"NetKillLimit", gs.NetKillLimit},
-                  {"NetTimeLimit", gs.NetTimeLimit}, {"NetColor", gs.NetColor},
-                  {"Voxels", gs.Voxels},           {"MouseAimingOn", gs.MouseAimingOn},
-                  {"MouseInvert", gs.MouseInvert}, {"Stats", gs.Stats}};
+    } second[] = {{"MusicOn", gs.MusicOn},
+                  {"NetGameType", gs.NetGameType},
+                  {"NetLevel", gs.NetLevel},
+                  {"NetMonsters", gs.NetMonsters},
+                  {"NetHurtTeammate", gs.NetHurtTeammate},
+                  {"NetSpawnMarkers", gs.NetSpawnMarkers},
+                  {"NetTeamPlay", gs.NetTeamPlay},
+                  {"NetKillLimit", gs.NetKillLimit},
+                  {"NetTimeLimit", gs.NetTimeLimit},
+                  {"NetColor", gs.NetColor},
+                  {"Voxels", gs.Voxels},
+                  {"MouseAimingOn", gs.MouseAimingOn},
+                  {"MouseInvert", gs.MouseInvert},
+                  {"Stats", gs.Stats}};
     for (const auto& key : second)
         Put(scripthandle, "Options", key.name, key.value);
     SCRIPT_PutString(scripthandle, "Options", "Rooster", ParentalVerifier);
@@ -138,9 +160,10 @@ void ParentalPasswordSet(const char* text) {
 }
 
 bool ParentalPasswordMatches(const char* text) {
-    if (ParentalVerifier[0] == 0)
-        return text[0] == 0;
+    if (ParentalVerifier[0] == 0) return text[0] == 0;
     return PasswordMatchesVerifier(text, ParentalVerifier);
 }
 
-bool ParentalPasswordEmpty() { return ParentalVerifier[0] == 0; }
+bool ParentalPasswordEmpty() {
+    return ParentalVerifier[0] == 0;
+}

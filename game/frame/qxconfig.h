@@ -15,10 +15,11 @@ struct GAME_OPTIONS {
     std::uint8_t MouseAiming;
     std::uint8_t Reserved;
     std::uint8_t MouseInvert;
-    std::uint8_t Bobbing, Tilting, Shadows, AutoRun, Crosshair, AutoAim, Messages, FxOn, MusicOn, Talking, Ambient;
+    std::uint8_t Bobbing, Tilting, Shadows, AutoRun, Crosshair, AutoAim, Messages, FxOn, MusicOn, Talking,
+        Ambient;
     std::uint8_t ReverseStereo;
-    std::uint8_t NetGameType, NetLevel, NetMonsters, NetHurtTeammate, NetSpawnMarkers, NetTeamPlay, NetKillLimit,
-        NetTimeLimit, NetColor;
+    std::uint8_t NetGameType, NetLevel, NetMonsters, NetHurtTeammate, NetSpawnMarkers, NetTeamPlay,
+        NetKillLimit, NetTimeLimit, NetColor;
     std::uint8_t Kiwi;
     // Never holds the password: it stays zero, so saved games carry none. See ParentalPasswordMatches.
     char Rooster[20];

@@ -41,8 +41,7 @@ bool FindSection(std::FILE* fp, const char* section) {
             std::size_t length = std::strcspn(open, "]\r\n");
             CopyUpper(name, sizeof name, open, length);
         }
-        if (std::strcmp(name, wanted) == 0)
-            return true;
+        if (std::strcmp(name, wanted) == 0) return true;
     }
     return false;
 }
@@ -56,18 +55,15 @@ std::int32_t GetOption(std::FILE* fp, const char* key, char* value, std::int32_t
     bool found = false;
     while (std::fgets(line, sizeof line, fp)) {
         line[std::strcspn(line, "\r\n")] = 0;
-        if (line[0] != ';')
-            LineKey(line, name, sizeof name);
-        if (name[0] == '[')
-            break;
+        if (line[0] != ';') LineKey(line, name, sizeof name);
+        if (name[0] == '[') break;
         if (std::strcmp(name, wanted) == 0) {
             found = true;
             break;
         }
     }
     std::fseek(fp, start, SEEK_SET);
-    if (!found || size <= 0)
-        return 0;
+    if (!found || size <= 0) return 0;
     const char* equals = std::strchr(line, '=');
     std::strncpy(value, equals ? equals + 1 : line, static_cast<std::size_t>(size - 1));
     value[size - 1] = 0;

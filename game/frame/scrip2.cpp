@@ -33,11 +33,9 @@ void Error(const char* error, ...) {
 
 bool LoadScriptFile(const char* filename) {
     int fp = kopen4load(filename, 0);
-    if (fp == -1)
-        return false;
+    if (fp == -1) return false;
     std::int32_t size = kfilelength(fp);
-    if (size < 0)
-        size = 0;
+    if (size < 0) size = 0;
     scriptbuffer = static_cast<std::uint8_t*>(AllocMem(static_cast<std::size_t>(size) + 1));
     if (!scriptbuffer) {
         kclose(fp);
@@ -57,10 +55,8 @@ namespace {
 
 // At the end of the data: a broken record without crossline, else the end of the script.
 bool AtEnd(bool crossline) {
-    if (script_p < scriptend_p)
-        return false;
-    if (!crossline)
-        Error("Line %i is incomplete\n", scriptline);
+    if (script_p < scriptend_p) return false;
+    if (!crossline) Error("Line %i is incomplete\n", scriptline);
     endofscript = 1;
     return true;
 }
@@ -68,21 +64,16 @@ bool AtEnd(bool crossline) {
 // Skips blanks and comments; false when the script ended.
 bool SkipSpace(bool crossline) {
     for (;;) {
-        if (AtEnd(crossline))
-            return false;
+        if (AtEnd(crossline)) return false;
         while (*script_p <= 32) {
             if (*script_p++ == '\n') {
-                if (!crossline)
-                    Error("Line %i is incomplete\n", scriptline);
+                if (!crossline) Error("Line %i is incomplete\n", scriptline);
                 scriptline++;
             }
-            if (AtEnd(crossline))
-                return false;
+            if (AtEnd(crossline)) return false;
         }
-        if (*script_p != '#')
-            return true;
-        if (!crossline)
-            Error("Line %i is incomplete\n", scriptline);
+        if (*script_p != '#') return true;
+        if (!crossline) Error("Line %i is incomplete\n", scriptline);
         while (*script_p++ != '\n')
             if (script_p >= scriptend_p) {
                 endofscript = 1;
@@ -99,25 +90,23 @@ void GetToken(bool crossline) {
         tokenready = 0;
         return;
     }
-    if (!SkipSpace(crossline))
-        return;
+    if (!SkipSpace(crossline)) return;
     int length = 0;
-    while (script_p < scriptend_p && *script_p > 32 && *script_p != '#') {
-        if (length < MAXTOKEN - 1)
-            token[length++] = static_cast<char>(*script_p);
+    while (script_p<scriptend_p&& * script_p> 32 && *script_p != '#') {
+        if (length < MAXTOKEN - 1) token[length++] = static_cast<char>(*script_p);
         script_p++;
     }
     token[length] = 0;
 }
 
-void UnGetToken() { tokenready = 1; }
+void UnGetToken() {
+    tokenready = 1;
+}
 
 bool TokenAvailable() {
     for (std::uint8_t* search = script_p; search < scriptend_p; search++) {
-        if (*search == '\n' || *search == '#')
-            return false;
-        if (*search > 32)
-            return true;
+        if (*search == '\n' || *search == '#') return false;
+        if (*search > 32) return true;
     }
     return false;
 }
@@ -131,38 +120,35 @@ void FreeScript() {
     scriptend_p = nullptr;
 }
 
-bool TileInRange(long tile) { return tile >= 0 && tile < MAXTILES; }
+bool TileInRange(long tile) {
+    return tile >= 0 && tile < MAXTILES;
+}
 
 } // namespace
 
 void LoadKVXFromScript(const char* filename) {
     for (VOXEL_ENTRY& entry : aVoxelArray)
         entry = {-1, -1};
-    if (!LoadScriptFile(filename))
-        return;
+    if (!LoadScriptFile(filename)) return;
     while (script_p < scriptend_p) {
         GetToken(true);
-        if (endofscript)
-            break;
+        if (endofscript) break;
         long tile = std::strtol(token, nullptr, 10);
         GetToken(false);
         long slot = std::strtol(token, nullptr, 10);
         GetToken(false);
         // Slots outside the engine's voxel table load nothing.
         bool loaded = slot >= 0 && slot < MAXVOXELS && qloadkvx(static_cast<std::int32_t>(slot), token) == 0;
-        if (loaded && TileInRange(tile))
-            aVoxelArray[tile].Voxel = static_cast<std::int16_t>(slot);
+        if (loaded && TileInRange(tile)) aVoxelArray[tile].Voxel = static_cast<std::int16_t>(slot);
     }
     FreeScript();
 }
 
 void LoadPLockFromScript(const char* filename) {
-    if (!LoadScriptFile(filename))
-        return;
+    if (!LoadScriptFile(filename)) return;
     while (script_p < scriptend_p) {
         GetToken(true);
-        if (endofscript)
-            break;
+        if (endofscript) break;
         long tile = std::strtol(token, nullptr, 10);
         GetToken(false);
         long replacement = std::strtol(token, nullptr, 10);

@@ -17,7 +17,6 @@
 
 #define QX_SEAM __attribute__((weak))
 
-
 QX_SEAM void updateinterpolations() {}
 QX_SEAM void short_updateinterpolations() {}
 QX_SEAM void DoAnim(std::int32_t) {}
@@ -30,7 +29,9 @@ QX_SEAM void JS_ProcessEchoSpot() {}
 // Until sector objects, quakes, actor spawning and the weapons' effects land, the broadcast and the
 // movers find none of them.
 QX_SEAM void DoQuakeMatch(std::int16_t) {}
-QX_SEAM bool DoSectorObjectKillMatch(std::int16_t) { return false; }
+QX_SEAM bool DoSectorObjectKillMatch(std::int16_t) {
+    return false;
+}
 QX_SEAM void DoSectorObjectSetScale(std::int16_t) {}
 QX_SEAM void DoSOevent(std::int16_t, std::int16_t) {}
 QX_SEAM void TurnSectorObject(std::int16_t, std::int16_t) {}
@@ -38,16 +39,26 @@ QX_SEAM void SOBJ_AlignFloorToPoint(std::int16_t, std::int32_t, std::int32_t, st
 QX_SEAM void SOBJ_AlignCeilingToPoint(std::int16_t, std::int32_t, std::int32_t, std::int32_t) {}
 QX_SEAM void SOwallmove(std::int16_t, std::int16_t, std::int16_t, std::int32_t*, std::int32_t*) {}
 QX_SEAM void AttachSpriteToSectorObject(std::int16_t, std::int16_t) {}
-QX_SEAM bool ActorSpawn(spritetype*) { return false; }
+QX_SEAM bool ActorSpawn(spritetype*) {
+    return false;
+}
 QX_SEAM void SpawnItemsMatch(std::int16_t) {}
-QX_SEAM int DoGrating(std::int16_t) { return 0; }
+QX_SEAM int DoGrating(std::int16_t) {
+    return 0;
+}
 QX_SEAM void UnlockKeyLock(std::int16_t, std::int16_t) {}
-QX_SEAM std::int16_t SpawnSectorExp(std::int16_t) { return -1; }
-QX_SEAM int SpawnShrap(std::int16_t, std::int16_t) { return 0; }
+QX_SEAM std::int16_t SpawnSectorExp(std::int16_t) {
+    return -1;
+}
+QX_SEAM int SpawnShrap(std::int16_t, std::int16_t) {
+    return 0;
+}
 QX_SEAM void InitFireballTrap(std::int16_t) {}
 QX_SEAM void InitBoltTrap(std::int16_t) {}
 QX_SEAM void InitSpearTrap(std::int16_t) {}
-QX_SEAM int MissileHitMatch(std::int16_t, std::int16_t, std::int16_t) { return 0; }
+QX_SEAM int MissileHitMatch(std::int16_t, std::int16_t, std::int16_t) {
+    return 0;
+}
 QX_SEAM void SpriteQueueDelete(std::int16_t) {}
 QX_SEAM void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
 QX_SEAM void UpdateSinglePlayKills(std::int16_t) {}
@@ -66,14 +77,16 @@ QX_SEAM void PlayerUpdateKills(PLAYER* pp, std::int16_t value) {
 }
 
 QX_SEAM std::int32_t zoom = 768;
-QX_SEAM void DrawOverlapRoom(std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::int32_t, std::int16_t) {}
+QX_SEAM void DrawOverlapRoom(std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::int32_t,
+                             std::int16_t) {}
 QX_SEAM void JS_DrawMirrors(PLAYER*, std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::int32_t) {}
 QX_SEAM void QuakeViewChange(const PLAYER*, std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*) {}
 QX_SEAM void VisViewChange(const PLAYER*, std::int32_t*) {}
 QX_SEAM void JAnalyzeSprites(spritetype*) {}
-QX_SEAM void BackView(std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*, std::int32_t) {}
-QX_SEAM void CameraView(const PLAYER*, std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*,
-                        std::int32_t*) {}
+QX_SEAM void BackView(std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*,
+                      std::int32_t) {}
+QX_SEAM void CameraView(const PLAYER*, std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*,
+                        std::int16_t*, std::int32_t*) {}
 QX_SEAM void drawoverheadmap(std::int32_t, std::int32_t, std::int32_t, std::int16_t) {}
 QX_SEAM void PrintLocationInfo(PLAYER*) {}
 QX_SEAM void PrintSpriteInfo(PLAYER*) {}
@@ -88,11 +101,9 @@ QX_SEAM void MNU_DrawMenu() {}
 QX_SEAM void SecretInfo(PLAYER*) {}
 // Until the view keys land, only the screen-size keys of the 3D view.
 QX_SEAM void DrawCheckKeys(PLAYER* pp) {
-    if (dimensionmode != 3 || InputMode || PauseKeySet)
-        return;
+    if (dimensionmode != 3 || InputMode || PauseKeySet) return;
     for (int f : {gamefunc_Shrink_Screen, gamefunc_Enlarge_Screen}) {
-        if (!BUTTON(f))
-            continue;
+        if (!BUTTON(f)) continue;
         CONTROL_ClearButton(f);
         SetBorder(pp, gs.BorderNum + (f == gamefunc_Shrink_Screen ? 1 : -1));
         SetRedrawScreen(pp);
@@ -121,16 +132,12 @@ QX_SEAM int MNU_InputSmallString(char* buffer, int) {
     while (KB_KeyWaiting()) {
         char ch = KB_Getch();
         if (ch == 0) {
-            if (!KB_KeyWaiting())
-                break;
-            if (KB_Getch() == keypad_enter)
-                return 0;
+            if (!KB_KeyWaiting()) break;
+            if (KB_Getch() == keypad_enter) return 0;
             continue;
         }
-        if (ch == 27)
-            return -1;
-        if (ch == '\r' || ch == '\n')
-            return 0;
+        if (ch == 27) return -1;
+        if (ch == '\r' || ch == '\n') return 0;
         if (ch == 8 && n > 0)
             buffer[--n] = 0;
         else if (ch >= 32 && n < 255) {

@@ -44,7 +44,8 @@ void DoSOevent(std::int16_t match, std::int16_t state);
 void TurnSectorObject(std::int16_t sop_num, std::int16_t amount);
 void SOBJ_AlignFloorToPoint(std::int16_t sop_num, std::int32_t x, std::int32_t y, std::int32_t z);
 void SOBJ_AlignCeilingToPoint(std::int16_t sop_num, std::int32_t x, std::int32_t y, std::int32_t z);
-void SOwallmove(std::int16_t wallnum, std::int16_t marker, std::int16_t dist, std::int32_t* dx, std::int32_t* dy);
+void SOwallmove(std::int16_t wallnum, std::int16_t marker, std::int16_t dist, std::int32_t* dx,
+                std::int32_t* dy);
 void AttachSpriteToSectorObject(std::int16_t sectnum, std::int16_t SpriteNum);
 bool ActorSpawn(spritetype* sp);
 void SpawnItemsMatch(std::int16_t match);

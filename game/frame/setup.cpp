@@ -12,13 +12,25 @@ std::int32_t timert;
 }
 
 // The control layer's time: it counts its own calls.
-std::int32_t GetTime() { return timert++; }
+std::int32_t GetTime() {
+    return timert++;
+}
 
-void CenterCenter() { std::printf("\nCenter the joystick and press a button\n"); }
-void UpperLeft() { std::printf("Move joystick to upper-left corner and press a button\n"); }
-void LowerRight() { std::printf("Move joystick to lower-right corner and press a button\n"); }
-void CenterThrottle() { std::printf("Center the throttle control and press a button\n"); }
-void CenterRudder() { std::printf("Center the rudder control and press a button\n"); }
+void CenterCenter() {
+    std::printf("\nCenter the joystick and press a button\n");
+}
+void UpperLeft() {
+    std::printf("Move joystick to upper-left corner and press a button\n");
+}
+void LowerRight() {
+    std::printf("Move joystick to lower-right corner and press a button\n");
+}
+void CenterThrottle() {
+    std::printf("Center the throttle control and press a button\n");
+}
+void CenterRudder() {
+    std::printf("Center the rudder control and press a button\n");
+}
 
 void SetupGameButtons() {
     for (int i = 0; i < NUMGAMEFUNCTIONS; i++)

@@ -22,15 +22,18 @@ std::int32_t sync_first_movecount;
 std::int32_t syncvaltail, syncvaltottail;
 std::uint8_t SyncRing[MAX_QX_PLAYERS][SYNCFIFOSIZE][SYNC_ENTRY_SIZE];
 
-const SYNC_FUNC SyncFunc[SYNC_TEST_MAX + 1] = {RandomSync, PlayerSync,       PlayerSync2,      SOSync,    EnemySync,
-                                               MissileSync, ShrapSync,       MiscSync,         MissileSkip4Sync, nullptr};
-const char* const SyncNames[SYNC_TEST_MAX] = {"RandomSync", "PlayerSync", "PlayerSync2", "SOSync",          "EnemySync",
-                                              "MissileSync", "ShrapSync", "MiscSync",    "MissileSkip4Sync"};
+const SYNC_FUNC SyncFunc[SYNC_TEST_MAX + 1] = {RandomSync,       PlayerSync,  PlayerSync2, SOSync,
+                                               EnemySync,        MissileSync, ShrapSync,   MiscSync,
+                                               MissileSkip4Sync, nullptr};
+const char* const SyncNames[SYNC_TEST_MAX] = {"RandomSync", "PlayerSync", "PlayerSync2",
+                                              "SOSync",     "EnemySync",  "MissileSync",
+                                              "ShrapSync",  "MiscSync",   "MissileSkip4Sync"};
 
 namespace {
 
 // The status lists the sprite checksums walk.
-constexpr std::int16_t STAT_MISC = 1, STAT_ENEMY = 2, STAT_MISSILE = 4, STAT_SKIP2 = 5, STAT_MISSILE_SKIP4 = 7;
+constexpr std::int16_t STAT_MISC = 1, STAT_ENEMY = 2, STAT_MISSILE = 4, STAT_SKIP2 = 5,
+                       STAT_MISSILE_SKIP4 = 7;
 
 // Accumulates the low byte of each value into a CRC-16 with the engine's table.
 struct Crc {
@@ -54,8 +57,7 @@ std::uint16_t StatSync(std::int16_t stat) {
 
 bool Connected(int who) {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-        if (i == who)
-            return true;
+        if (i == who) return true;
     return false;
 }
 
@@ -75,26 +77,25 @@ void RecordFirstDifference() {
 void CompareEntries() {
     for (;;) {
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-            if (Player[i].SyncCount == syncvaltottail)
-                return;
+            if (Player[i].SyncCount == syncvaltottail) return;
         const std::uint8_t* head = SyncRing[connecthead][syncvaltottail & (SYNCFIFOSIZE - 1)];
         for (std::int16_t i = connectpoint2[connecthead]; i >= 0; i = connectpoint2[i]) {
             const std::uint8_t* other = SyncRing[i][syncvaltottail & (SYNCFIFOSIZE - 1)];
             for (int b = 0; b < NumSyncBytes; b++)
-                if (other[b] != head[b])
-                    syncstat[b] = 1;
+                if (other[b] != head[b]) syncstat[b] = 1;
         }
-        if (!sync_found)
-            RecordFirstDifference();
+        if (!sync_found) RecordFirstDifference();
         syncvaltottail++;
     }
 }
 
-void DrawText(std::int32_t x, std::int32_t y, const char* text) { printext256(x, y, 1, 31, text, 0); }
+void DrawText(std::int32_t x, std::int32_t y, const char* text) {
+    printext256(x, y, 1, 31, text, 0);
+}
 
 void DrawCentred(std::int32_t y, const char* text) {
-    MNU_DrawString(static_cast<std::int16_t>((320 - MNU_MeasureString(text)) / 2), static_cast<std::int16_t>(y), text,
-                   0, 19);
+    MNU_DrawString(static_cast<std::int16_t>((320 - MNU_MeasureString(text)) / 2),
+                   static_cast<std::int16_t>(y), text, 0, 19);
 }
 
 [[noreturn]] void DemoOutOfSync(int byte, int tic) {
@@ -136,20 +137,31 @@ std::uint16_t PlayerSync2() {
         const PLAYER& pp = Player[i];
         c.add(pp.horiz);
         std::int16_t sp = pp.PlayerSprite;
-        if (sp >= 0 && sp < MAXSPRITES && User[sp])
-            c.add(User[sp]->Health);
+        if (sp >= 0 && sp < MAXSPRITES && User[sp]) c.add(User[sp]->Health);
     }
     return c.crc;
 }
 
 // Sector objects join the check when their records land; until then there is nothing to reduce.
-std::uint16_t SOSync() { return static_cast<std::uint8_t>(Crc{}.crc); }
+std::uint16_t SOSync() {
+    return static_cast<std::uint8_t>(Crc{}.crc);
+}
 
-std::uint16_t EnemySync() { return StatSync(STAT_ENEMY); }
-std::uint16_t MissileSync() { return StatSync(STAT_MISSILE); }
-std::uint16_t ShrapSync() { return StatSync(STAT_SKIP2); }
-std::uint16_t MiscSync() { return StatSync(STAT_MISC); }
-std::uint16_t MissileSkip4Sync() { return StatSync(STAT_MISSILE_SKIP4); }
+std::uint16_t EnemySync() {
+    return StatSync(STAT_ENEMY);
+}
+std::uint16_t MissileSync() {
+    return StatSync(STAT_MISSILE);
+}
+std::uint16_t ShrapSync() {
+    return StatSync(STAT_SKIP2);
+}
+std::uint16_t MiscSync() {
+    return StatSync(STAT_MISC);
+}
+std::uint16_t MissileSkip4Sync() {
+    return StatSync(STAT_MISSILE_SKIP4);
+}
 
 void InitSyncVars() {
     syncvaltail = syncvaltottail = 0;
@@ -160,8 +172,7 @@ void InitSyncVars() {
 }
 
 void getsyncstat() {
-    if (!CommEnabled || numplayers < 2)
-        return;
+    if (!CommEnabled || numplayers < 2) return;
     PLAYER& me = Player[myconnectindex];
     std::uint8_t* entry = SyncRing[myconnectindex][me.SyncCount & (SYNCFIFOSIZE - 1)];
     for (int b = 0; SyncFunc[b]; b++)
@@ -179,8 +190,7 @@ void AddSyncInfoToPacket(int* j) {
 }
 
 void GetSyncInfoFromPacket(const std::uint8_t* packet, int length, int* j, int from) {
-    if (!ready2send || !Connected(from))
-        return;
+    if (!ready2send || !Connected(from)) return;
     // Only whole entries are taken; a peer's trailing fragment is dropped.
     while (*j + NumSyncBytes <= length) {
         PLAYER& pn = Player[from];
@@ -193,8 +203,7 @@ void GetSyncInfoFromPacket(const std::uint8_t* packet, int length, int* j, int f
 }
 
 void SyncStatMessage() {
-    if (!CommEnabled || !SyncPrintMode || numplayers <= 1)
-        return;
+    if (!CommEnabled || !SyncPrintMode || numplayers <= 1) return;
     char text[80];
     for (int b = 0; b < NumSyncBytes; b++)
         if (syncstat[b] && NumSyncBytes > 1) {
@@ -202,8 +211,7 @@ void SyncStatMessage() {
             DrawText(68, 68 + 8 * b, text);
         }
     for (int b = 0; b < NumSyncBytes; b++) {
-        if (!sync_first[b][0])
-            continue;
+        if (!sync_first[b][0]) continue;
         if (NumSyncBytes > 1) {
             std::snprintf(text, sizeof text, "FIRST %.59s", sync_first[b]);
             DrawText(50, 0, text);
@@ -217,19 +225,16 @@ void SyncStatMessage() {
 }
 
 void demosync_record() {
-    if (!DemoSyncFile)
-        return;
+    if (!DemoSyncFile) return;
     for (int b = 0; SyncFunc[b]; b++)
         std::fputc(static_cast<std::uint8_t>(SyncFunc[b]()), DemoSyncFile);
 }
 
 // A side file that ends before the playback does is a difference as well.
 void demosync_test(int tic) {
-    if (!DemoSyncFile)
-        return;
+    if (!DemoSyncFile) return;
     for (int b = 0; SyncFunc[b]; b++) {
         int recorded = std::fgetc(DemoSyncFile);
-        if (recorded != static_cast<std::uint8_t>(SyncFunc[b]()))
-            DemoOutOfSync(b, tic);
+        if (recorded != static_cast<std::uint8_t>(SyncFunc[b]())) DemoOutOfSync(b, tic);
     }
 }

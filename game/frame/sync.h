@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr int SYNC_TEST_MAX = 9;   // checksum functions
+constexpr int SYNC_TEST_MAX = 9;    // checksum functions
 constexpr int SYNC_ENTRY_SIZE = 16; // bytes of one ring entry
 constexpr int SYNCFIFOSIZE = 1024;
 constexpr int SYNC_FIRST_SIZE = 60;

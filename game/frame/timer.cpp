@@ -8,7 +8,9 @@ namespace {
 TS_TASK* GameClockTask;
 }
 
-void TimerFunc(TS_TASK*) { totalclock++; }
+void TimerFunc(TS_TASK*) {
+    totalclock++;
+}
 
 void inittimer() {
     GameClockTask = TS_ScheduleTask(TimerFunc, 120, 1, nullptr);

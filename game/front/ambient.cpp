@@ -26,7 +26,9 @@ constexpr std::int16_t STAT_AMBIENT = 68;
 constexpr int MAX_RESTARTS = 32;
 constexpr std::int32_t AMBIENT_WATER_HUM = 76; // its sound 432 is silent when its source is hidden
 
-bool Looping(const SOUND3D* p) { return (p->vp->sound_flags & VF_LOOP) != 0; }
+bool Looping(const SOUND3D* p) {
+    return (p->vp->sound_flags & VF_LOOP) != 0;
+}
 
 void Unlink(SOUND3D* p) {
     (p->prev ? p->prev->next : voc3dstart) = p->next;
@@ -35,8 +37,7 @@ void Unlink(SOUND3D* p) {
 }
 
 void StopVoice(SOUND3D* p) {
-    if (p->handle > 0 && FX_SoundActive(p->handle))
-        FX_StopSound(p->handle);
+    if (p->handle > 0 && FX_SoundActive(p->handle)) FX_StopSound(p->handle);
 }
 
 void KillEntry(SOUND3D* p) {
@@ -58,14 +59,11 @@ void Locate(const SOUND3D* p, std::int32_t* dist, std::int32_t* angle) {
     else
         *dist = SoundDist(x, y, z, p->vp->distance_rule);
     *angle = SoundAngle(x, y);
-    if (!Looping(p) || p->owner < 0 || p->owner >= MAXSPRITES)
-        return;
+    if (!Looping(p) || p->owner < 0 || p->owner >= MAXSPRITES) return;
     const PLAYER& pp = Player[screenpeek];
-    if (FAFcansee(x, y, z, sprite[p->owner].sectnum, pp.posx, pp.posy, pp.posz, pp.cursectnum))
-        return;
+    if (FAFcansee(x, y, z, sprite[p->owner].sectnum, pp.posx, pp.posy, pp.posz, pp.cursectnum)) return;
     *dist = std::min(*dist + *dist / 2 + *dist / 4, 255);
-    if (p->num == AMBIENT_WATER_HUM && (p->flags & V3DF_AMBIENT))
-        *dist = 255;
+    if (p->num == AMBIENT_WATER_HUM && (p->flags & V3DF_AMBIENT)) *dist = 255;
 }
 
 void Doppler(SOUND3D* p, std::int32_t dist) {
@@ -84,8 +82,7 @@ void UpdatePlaying(SOUND3D* p) {
         return;
     }
     FX_Pan3D(p->handle, (p->flags & V3DF_NO_PAN) ? 0 : angle, dist);
-    if (!(p->flags & V3DF_NO_DOPPLER) && FX_SoundActive(p->handle))
-        Doppler(p, dist);
+    if (!(p->flags & V3DF_NO_DOPPLER) && FX_SoundActive(p->handle)) Doppler(p, dist);
 }
 
 struct Restart {
@@ -98,8 +95,7 @@ struct Restart {
 void Offer(Restart* table, int slots, SOUND3D* p, std::int32_t dist) {
     for (int i = 0; i < slots; i++) {
         Restart& r = table[i];
-        if (r.priority > p->priority)
-            continue;
+        if (r.priority > p->priority) continue;
         if (r.p == nullptr || r.dist > dist) {
             r = {p, static_cast<std::int16_t>(dist), p->priority};
             return;
@@ -108,8 +104,7 @@ void Offer(Restart* table, int slots, SOUND3D* p, std::int32_t dist) {
 }
 
 std::int32_t Replay(SOUND3D* p) {
-    if (p->flags & V3DF_FOLLOW)
-        return PlaySound(p->num, p->xp, p->yp, p->zp, p->flags);
+    if (p->flags & V3DF_FOLLOW) return PlaySound(p->num, p->xp, p->yp, p->zp, p->flags);
     return PlaySound(p->num, &p->fx, &p->fy, &p->fz, p->flags);
 }
 
@@ -130,7 +125,9 @@ void RestartLoop(SOUND3D* p) {
     p->deleted = 1;
 }
 
-int RestartSlots() { return std::clamp<std::int32_t>(NumVoices, 0, MAX_RESTARTS); }
+int RestartSlots() {
+    return std::clamp<std::int32_t>(NumVoices, 0, MAX_RESTARTS);
+}
 
 } // namespace
 
@@ -151,8 +148,7 @@ SOUND3D* Insert3DSound() {
 
 void Set3DSoundOwner(std::int16_t spritenum) {
     SOUND3D* p = voc3dend;
-    if (!p)
-        return;
+    if (!p) return;
     if (p->handle > 0 || (p->flags & V3DF_AMBIENT))
         p->owner = spritenum;
     else
@@ -170,8 +166,7 @@ void DeleteNoSoundOwner(std::int16_t spritenum) {
 }
 
 void DeleteNoFollowSoundOwner(std::int16_t spritenum) {
-    if (spritenum < 0 || spritenum >= MAXSPRITES)
-        return;
+    if (spritenum < 0 || spritenum >= MAXSPRITES) return;
     spritetype* sp = &sprite[spritenum];
     for (SOUND3D *p = voc3dstart, *next; p; p = next) {
         next = p->next;
@@ -185,8 +180,7 @@ void DeleteNoFollowSoundOwner(std::int16_t spritenum) {
 void Delete3DSounds() {
     for (SOUND3D *p = voc3dstart, *next; p; p = next) {
         next = p->next;
-        if (!p->deleted)
-            continue;
+        if (!p->deleted) continue;
         if (p->vp && (p->vp->priority == 50 || p->vp->priority == 51)) {
             for (short pnum = connecthead; pnum != -1; pnum = connectpoint2[pnum]) {
                 PLAYER& pp = Player[pnum];
@@ -212,22 +206,20 @@ void Terminate3DSounds() {
 }
 
 void StartAmbientSound() {
-    if (InMenuLevel)
-        return;
+    if (InMenuLevel) return;
     for (std::int16_t i = headspritestat[STAT_AMBIENT], next; i >= 0; i = next) {
         next = nextspritestat[i];
         spritetype* sp = &sprite[i];
-        PlaySound(sp->lotag, &sp->x, &sp->y, &sp->z, V3DF_FOLLOW | V3DF_NO_DOPPLER | V3DF_AMBIENT | V3DF_START_ANYWAY);
+        PlaySound(sp->lotag, &sp->x, &sp->y, &sp->z,
+                  V3DF_FOLLOW | V3DF_NO_DOPPLER | V3DF_AMBIENT | V3DF_START_ANYWAY);
         Set3DSoundOwner(i);
     }
 }
 
 void StopAmbientSound() {
-    if (InMenuLevel)
-        return;
+    if (InMenuLevel) return;
     for (SOUND3D* p = voc3dstart; p; p = p->next)
-        if (p->flags & V3DF_AMBIENT)
-            p->flags |= V3DF_KILL;
+        if (p->flags & V3DF_AMBIENT) p->flags |= V3DF_KILL;
     for (SOUND3D* p = voc3dstart; p; p = p->next)
         if (p->flags & V3DF_KILL) {
             StopVoice(p);
@@ -237,15 +229,13 @@ void StopAmbientSound() {
 }
 
 std::int32_t RandomizeAmbientSpecials(std::int32_t handle) {
-    if (handle >= 56 && handle <= 67)
-        return 56 + StdRandomRange(11);
+    if (handle >= 56 && handle <= 67) return 56 + StdRandomRange(11);
     return handle;
 }
 
 void DoTimedSound(SOUND3D* p) {
     p->tics += 3;
-    if (p->tics < p->maxtics)
-        return;
+    if (p->tics < p->maxtics) return;
     if (!FX_SoundActive(p->handle)) {
         p->num = RandomizeAmbientSpecials(p->num);
         if (FX_SoundsPlaying() < NumVoices) {
@@ -257,16 +247,13 @@ void DoTimedSound(SOUND3D* p) {
 }
 
 void DoUpdateSounds3D() {
-    if (UsingMenus)
-        return;
+    if (UsingMenus) return;
     Restart table[MAX_RESTARTS] = {};
     int slots = RestartSlots();
     for (SOUND3D* p = voc3dstart; p; p = p->next) {
-        if (p->deleted)
-            continue;
+        if (p->deleted) continue;
         bool looping = Looping(p);
-        if (looping && p->owner == -1 && !(p->flags & V3DF_AMBIENT))
-            p->flags |= V3DF_KILL;
+        if (looping && p->owner == -1 && !(p->flags & V3DF_AMBIENT)) p->flags |= V3DF_KILL;
         if (p->flags & V3DF_KILL) {
             StopVoice(p);
             p->deleted = 1;
@@ -286,8 +273,7 @@ void DoUpdateSounds3D() {
         }
         std::int32_t dist, angle;
         Locate(p, &dist, &angle);
-        if (dist <= 255)
-            Offer(table, slots, p, dist);
+        if (dist <= 255) Offer(table, slots, p, dist);
     }
     for (int i = 0; i < slots && table[i].p; i++)
         RestartLoop(table[i].p);
@@ -297,11 +283,10 @@ void DoUpdateSounds3D() {
 // The list, one line an entry, into the debug output.
 void DumpSounds() {
     std::FILE* f = dos::fopen("debug.txt", "a");
-    if (!f)
-        return;
+    if (!f) return;
     for (SOUND3D* p = voc3dstart; p; p = p->next)
-        std::fprintf(f, "Sound %s num %ld handle %ld owner %d flags 0x%lx deleted %d\n", p->vp ? p->vp->name : "-",
-                     static_cast<long>(p->num), static_cast<long>(p->handle), p->owner, static_cast<long>(p->flags),
-                     p->deleted);
+        std::fprintf(f, "Sound %s num %ld handle %ld owner %d flags 0x%lx deleted %d\n",
+                     p->vp ? p->vp->name : "-", static_cast<long>(p->num), static_cast<long>(p->handle),
+                     p->owner, static_cast<long>(p->flags), p->deleted);
     std::fclose(f);
 }

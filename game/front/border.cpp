@@ -13,11 +13,13 @@
 
 #include <algorithm>
 
-constexpr BORDER_INFO Step(int n) { return {0, 48, static_cast<std::int16_t>(16 * (n - 2))}; }
+constexpr BORDER_INFO Step(int n) {
+    return {0, 48, static_cast<std::int16_t>(16 * (n - 2))};
+}
 
 const BORDER_INFO BorderInfoValues[MAX_BORDER_STEPS] = {
-    {0, 0, 0}, {0, 0, 0}, {0, 48, 0}, Step(3),  Step(4),  Step(5),  Step(6), Step(7),
-    Step(8),   Step(9),   Step(10),  Step(11), Step(12), Step(13), Step(14),
+    {0, 0, 0}, {0, 0, 0}, {0, 48, 0}, Step(3),  Step(4),  Step(5),  Step(6),  Step(7),
+    Step(8),   Step(9),   Step(10),   Step(11), Step(12), Step(13), Step(14),
 };
 BORDER_INFO BorderInfo;
 
@@ -34,13 +36,17 @@ std::int32_t CrosshairX, CrosshairY;
 namespace {
 
 constexpr std::int16_t BORDER_ID_BEVEL = 5;
-constexpr std::uint32_t BOX_SPRITE_FLAGS = PANF_BEFORE_VIEW | PANF_NOT_VIEW_CLIPPED | PANF_SCREEN_COORDS |
-                                           PANF_KILL_AFTER_SHOW;
+constexpr std::uint32_t BOX_SPRITE_FLAGS =
+    PANF_BEFORE_VIEW | PANF_NOT_VIEW_CLIPPED | PANF_SCREEN_COORDS | PANF_KILL_AFTER_SHOW;
 
-bool Local(const PLAYER* pp) { return pp == &Player[myconnectindex] && BorderAdjust; }
+bool Local(const PLAYER* pp) {
+    return pp == &Player[myconnectindex] && BorderAdjust;
+}
 
 // A step from the options read as a table row; a hand-edited value outside 0..14 reads as the nearest.
-int StepOf(int step) { return std::clamp(step, 0, MAX_BORDER_STEPS - 1); }
+int StepOf(int step) {
+    return std::clamp(step, 0, MAX_BORDER_STEPS - 1);
+}
 
 // A picture number outside the table (from a hand-edited configuration) tiles with the first one.
 std::int16_t BorderPicture() {
@@ -48,7 +54,9 @@ std::int16_t BorderPicture() {
     return BorderTest[n >= 0 && n < 40 ? n : 0];
 }
 
-std::int32_t StatusRows(std::int32_t lines) { return (lines * y_aspect_mul) >> 16; }
+std::int32_t StatusRows(std::int32_t lines) {
+    return (lines * y_aspect_mul) >> 16;
+}
 
 struct Box {
     std::int32_t x1, y1, x2, y2;
@@ -64,18 +72,16 @@ void TileBoxes(PLAYER* pp, const Box* boxes, const std::int16_t* ids, const std:
                std::int16_t priority) {
     std::int16_t t = BorderPicture();
     std::int32_t tw = tilesizx[t], th = tilesizy[t];
-    if (tw <= 0 || th <= 0)
-        return;
+    if (tw <= 0 || th <= 0) return;
     for (std::int32_t x = 0; x < xdim; x += tw)
         for (std::int32_t y = 0; y < ydim; y += th)
             for (int i = 0; i < count; ++i) {
                 const Box& b = boxes[i];
-                if (!Touches(x, y, tw, th, b))
-                    continue;
+                if (!Touches(x, y, tw, th, b)) continue;
                 PANEL_SPRITE* psp = pSpawnFullScreenSpriteBox(
                     pp, ids[i], t, priority, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                    static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.y1), static_cast<std::int16_t>(b.x2),
-                    static_cast<std::int16_t>(b.y2));
+                    static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.y1),
+                    static_cast<std::int16_t>(b.x2), static_cast<std::int16_t>(b.y2));
                 psp->shade = shades[i];
             }
 }
@@ -127,8 +133,7 @@ void ClearStartMost() {
 
 void SetConsoleDmost() {
     std::int32_t row = (f_ydim - 48 * y_aspect_mul) >> 16;
-    if (ydim == 480)
-        row++;
+    if (ydim == 480) row++;
     for (std::int32_t x = 0; x < xdim && x < MAXXDIM; ++x)
         startdmost[x] = static_cast<std::int16_t>(row);
 }
@@ -139,13 +144,11 @@ void BorderSetView(PLAYER*, std::int32_t* width, std::int32_t* height, std::int3
     std::int32_t h = (f_ydim - BorderInfo.StatusHeight * y_aspect_mul) >> 16;
     std::int32_t v = (f_xdim - BorderInfo.BorderSize * x_aspect_mul) >> 16;
     *width = w, *height = h, *view_width = v;
-    if (w <= 0)
-        return;
+    if (w <= 0) return;
     std::int32_t u = v * h / w;
     std::int32_t x1 = w / 2 - v / 2, y1 = h / 2 - u / 2;
     std::int32_t x2 = x1 + v - 1, y2 = y1 + u - 1;
-    if (ydim == 480 && gs.BorderNum == 2)
-        y2 += 2;
+    if (ydim == 480 && gs.BorderNum == 2) y2 += 2;
     setview(x1, y1, x2, y2);
     SetCrosshair();
 }
@@ -183,8 +186,7 @@ void BorderShade(PLAYER* pp, bool) {
 }
 
 void BorderRefresh(PLAYER* pp) {
-    if (!Local(pp))
-        return;
+    if (!Local(pp)) return;
     BorderInfo = BorderInfoValues[StepOf(gs.BorderNum)];
     DrawBorder(pp, 0, 0, static_cast<std::int16_t>(xdim - 1),
                static_cast<std::int16_t>(ydim - 1 - StatusRows(BorderInfo.StatusHeight)));
@@ -193,14 +195,12 @@ void BorderRefresh(PLAYER* pp) {
 }
 
 void SetFragBar(PLAYER* pp) {
-    if (numplayers <= 1 || gNet.MultiGameType == 3 || pp->PlayerSprite < 0)
-        return;
+    if (numplayers <= 1 || gNet.MultiGameType == 3 || pp->PlayerSprite < 0) return;
     std::int32_t n = (OrigCommPlayers - 1) / 4 + 1, h = tilesizy[FRAG_BAR];
     // ydim x 0.005 x (rows of the bar), truncated.
     std::int32_t b = ydim * (n * h - (2 * n - 2)) / 200;
     for (std::int32_t x = windowx1; x <= windowx2 && x < MAXXDIM; ++x)
-        if (windowy1 < b)
-            startumost[x] = static_cast<std::int16_t>(b);
+        if (windowy1 < b) startumost[x] = static_cast<std::int16_t>(b);
     for (std::int32_t i = 0; i < n; ++i)
         pSpawnFullScreenSprite(pp, FRAG_BAR, 128, 0, i * (h - 2));
     for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p]) {
@@ -212,25 +212,19 @@ void SetFragBar(PLAYER* pp) {
 // Steps 0 and 1 also open the column clips: a step from the status bar up to the full screen
 // would otherwise leave the bar's last top row as the view's bottom limit.
 void SetBorder(PLAYER* pp, int step) {
-    if (!Local(pp))
-        return;
-    if (step >= 0)
-        gs.BorderNum = static_cast<std::int8_t>(std::min(step, 127));
-    if (gs.BorderNum < 0)
-        gs.BorderNum = 0;
+    if (!Local(pp)) return;
+    if (step >= 0) gs.BorderNum = static_cast<std::int8_t>(std::min(step, 127));
+    if (gs.BorderNum < 0) gs.BorderNum = 0;
     if (gs.BorderNum > MAX_BORDER_STEPS - 1) {
         gs.BorderNum = MAX_BORDER_STEPS - 1;
         return;
     }
     std::int32_t w, h, v;
     BorderSetView(pp, &w, &h, &v);
-    if (gs.BorderNum > 2)
-        BorderRefresh(pp);
-    if (gs.BorderNum < 2)
-        ClearStartMost();
+    if (gs.BorderNum > 2) BorderRefresh(pp);
+    if (gs.BorderNum < 2) ClearStartMost();
     if (gs.BorderNum >= 2) {
-        if (gs.BorderNum == 2)
-            SetConsoleDmost();
+        if (gs.BorderNum == 2) SetConsoleDmost();
         pSpawnFullScreenSprite(pp, STATUS_BAR, 192, 0, 200 - tilesizy[STATUS_BAR]);
         PlayerUpdatePanelInfo(&Player[screenpeek]);
     }
@@ -238,10 +232,8 @@ void SetBorder(PLAYER* pp, int step) {
 }
 
 void SetRedrawScreen(PLAYER* pp) {
-    if (!Local(pp))
-        return;
-    if (gs.BorderNum < 0)
-        gs.BorderNum = 0;
+    if (!Local(pp)) return;
+    if (gs.BorderNum < 0) gs.BorderNum = 0;
     BorderInfo = BorderInfoValues[StepOf(gs.BorderNum)];
     RedrawScreen = 1;
 }

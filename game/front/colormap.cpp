@@ -32,9 +32,10 @@ constexpr COLOR_MAP Map4[] = {{32, 16, 64, 16},  {32, 16, 32, 16},  {32, 31, 192
                               {16, 16, 160, 16}, {16, 16, 176, 16}, {16, 16, 128, 16}};
 constexpr COLOR_MAP Map6[] = {{16, 16, 80, 16}, {16, 16, 176, 80}, {16, 8, 48, 120}, {32, 16, 192, 112}};
 constexpr COLOR_MAP Map8[] = {{16, 16, 80, 16}, {16, 16, 176, 80}, {16, 8, 48, 182}, {32, 16, 192, 176}};
-constexpr COLOR_MAP Map11[] = {{31, 16, 1, 176},    {32, 16, 32, 176},   {32, 16, 64, 176},  {16, 16, 96, 176},
-                               {16, 16, 128, 176},  {16, 16, 144, 176},  {16, 16, 160, 176}, {16, 16, 176, 176},
-                               {32, 16, 192, 176},  {16, 16, 112, 176},  {16, 16, 224, 176}, {16, 16, 240, 176}};
+constexpr COLOR_MAP Map11[] = {{31, 16, 1, 176},   {32, 16, 32, 176},  {32, 16, 64, 176},
+                               {16, 16, 96, 176},  {16, 16, 128, 176}, {16, 16, 144, 176},
+                               {16, 16, 160, 176}, {16, 16, 176, 176}, {32, 16, 192, 176},
+                               {16, 16, 112, 176}, {16, 16, 224, 176}, {16, 16, 240, 176}};
 constexpr COLOR_MAP Map14[] = {{31, 16, 1, 112},   {32, 16, 32, 112},  {32, 16, 64, 112},  {16, 16, 96, 112},
                                {16, 16, 128, 112}, {16, 16, 144, 112}, {16, 16, 160, 112}, {16, 16, 176, 112},
                                {32, 16, 192, 112}, {16, 16, 224, 112}, {16, 16, 240, 112}};
@@ -51,8 +52,8 @@ template <std::size_t N> constexpr MapTable Table(std::int16_t palnum, const COL
 }
 
 // In the order they are built.
-constexpr MapTable MapTables[] = {Table(7, Map7),   Table(10, Map10), Table(3, Map3),   Table(2, Map2),
-                                  Table(4, Map4),   Table(6, Map6),   Table(8, Map8),   Table(11, Map11),
+constexpr MapTable MapTables[] = {Table(7, Map7),   Table(10, Map10), Table(3, Map3),  Table(2, Map2),
+                                  Table(4, Map4),   Table(6, Map6),   Table(8, Map8),  Table(11, Map11),
                                   Table(14, Map14), Table(13, Map13), Table(32, Map32)};
 
 struct Fog {
@@ -89,13 +90,14 @@ void ApplyBrightness() {
     setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette_data);
 }
 
-bool Viewed(const PLAYER* pp) { return pp == &Player[screenpeek]; }
+bool Viewed(const PLAYER* pp) {
+    return pp == &Player[screenpeek];
+}
 
 void EndFlash(PLAYER* pp) {
     pp->FadeAmt = 0;
     pp->FlashColor = 0;
-    if (!Viewed(pp))
-        return;
+    if (!Viewed(pp)) return;
     set_pal(palette_data);
     ApplyBrightness();
     std::memcpy(pp->temp_pal, palette_data, 768);
@@ -110,10 +112,8 @@ std::int16_t FlashStrength(std::int16_t amount, std::uint8_t colour) {
     else if (a < -1000)
         a += 1000;
     std::int32_t strength = a < 0 ? -a : a;
-    if (amount >= -5 && amount <= -1)
-        strength += 10;
-    if (colour == 128)
-        strength = std::min(strength, 100);
+    if (amount >= -5 && amount <= -1) strength += 10;
+    if (colour == 128) strength = std::min(strength, 100);
     return static_cast<std::int16_t>(strength);
 }
 
@@ -129,17 +129,14 @@ const COLOR_MAP PlayerColorMap[15] = {
 // ranges lies near enough to a whole number for the rounding to matter. Source colours past 255 are
 // left alone.
 void MapColors(std::int16_t palnum, COLOR_MAP map, std::int16_t create) {
-    if (create)
-        Identity();
-    if (map.FromRange == 0 || palnum <= 0 || palnum > 255)
-        return;
+    if (create) Identity();
+    if (map.FromRange == 0 || palnum <= 0 || palnum > 255) return;
     for (int i = 0; i < map.FromRange && map.FromColor + i < 256; ++i)
         tempbuf[map.FromColor + i] = static_cast<std::uint8_t>(i * map.ToRange / map.FromRange + map.ToColor);
 }
 
 void InitPalette() {
-    if (palookup[0])
-        std::memcpy(DefaultPalette, palookup[0], std::min<std::int32_t>(numpalookups, 32) * 256);
+    if (palookup[0]) std::memcpy(DefaultPalette, palookup[0], std::min<std::int32_t>(numpalookups, 32) * 256);
     for (const Fog& f : FogTables) {
         Identity();
         makepalookup(f.palnum, tempbuf, f.r, f.g, f.b, 1);
@@ -171,7 +168,9 @@ void SetPaletteToVESA(const std::uint8_t* pal) {
     VBE_setPalette(0, 256, entries);
 }
 
-void set_pal(const std::uint8_t* pal) { SetPaletteToVESA(pal); }
+void set_pal(const std::uint8_t* pal) {
+    SetPaletteToVESA(pal);
+}
 
 void GetPaletteFromVESA(std::uint8_t* pal) {
     std::uint8_t entries[256 * 4];
@@ -213,20 +212,17 @@ void Fade_Timer(std::int32_t units) {
 
 // Colour 1 is never overridden; an amount below -1000 holds its tint (FadeAmt 1000).
 void SetFadeAmt(PLAYER* pp, std::int16_t amount, std::uint8_t colour) {
-    if (pp->FadeAmt != 0 && (pp->FlashColor == colour || pp->FlashColor == 1))
-        return;
+    if (pp->FadeAmt != 0 && (pp->FlashColor == colour || pp->FlashColor == 1)) return;
     if (Viewed(pp)) {
         ApplyBrightness();
-        if (pp->FadeAmt <= 0)
-            GetPaletteFromVESA(ppalette[screenpeek & 7]);
+        if (pp->FadeAmt <= 0) GetPaletteFromVESA(ppalette[screenpeek & 7]);
     }
     pp->FadeAmt = static_cast<std::int16_t>(FlashStrength(amount, colour) / 3);
     if (pp->FadeAmt <= 0) {
         pp->FadeAmt = 0;
         return;
     }
-    if (amount > 0)
-        pp->FadeAmt = 3;
+    if (amount > 0) pp->FadeAmt = 3;
     pp->FadeTics = 0;
     pp->FlashColor = colour;
     GetPaletteFromVESA(pp->temp_pal);
@@ -235,8 +231,7 @@ void SetFadeAmt(PLAYER* pp, std::int16_t amount, std::uint8_t colour) {
     StepToward(pp->temp_pal, target, 2 * pp->FadeAmt + 4);
     if (Viewed(pp)) {
         set_pal(pp->temp_pal);
-        if (amount < -1000)
-            pp->FadeAmt = 1000;
+        if (amount < -1000) pp->FadeAmt = 1000;
     }
 }
 
@@ -246,21 +241,18 @@ void DoPaletteFlash(PLAYER* pp) {
         return;
     }
     pp->FadeTics = static_cast<std::int16_t>(pp->FadeTics + 3);
-    if (pp->FadeTics < 5)
-        return;
+    if (pp->FadeTics < 5) return;
     while (pp->FadeTics >= 5) {
         pp->FadeTics = static_cast<std::int16_t>(pp->FadeTics - 5);
         pp->FadeAmt--;
     }
-    if (pp->FadeAmt > 32)
-        return;
+    if (pp->FadeAmt > 32) return;
     if (pp->FadeAmt <= 1) {
         EndFlash(pp);
         return;
     }
     StepToward(pp->temp_pal, ppalette[screenpeek & 7], 2);
-    if (Viewed(pp))
-        set_pal(pp->temp_pal);
+    if (Viewed(pp)) set_pal(pp->temp_pal);
 }
 
 void ResetPalette(PLAYER* pp) {

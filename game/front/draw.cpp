@@ -42,10 +42,18 @@ struct LastView {
     std::int16_t sectnum = -1;
 } last_view;
 
-bool Bit(const std::uint8_t* bits, std::int32_t n) { return (bits[n >> 3] >> (n & 7)) & 1; }
-void SetBit(std::uint8_t* bits, std::int32_t n) { bits[n >> 3] |= static_cast<std::uint8_t>(1 << (n & 7)); }
-void ClearBit(std::uint8_t* bits, std::int32_t n) { bits[n >> 3] &= static_cast<std::uint8_t>(~(1 << (n & 7))); }
-bool ValidSector(std::int16_t s) { return s >= 0 && s < numsectors; }
+bool Bit(const std::uint8_t* bits, std::int32_t n) {
+    return (bits[n >> 3] >> (n & 7)) & 1;
+}
+void SetBit(std::uint8_t* bits, std::int32_t n) {
+    bits[n >> 3] |= static_cast<std::uint8_t>(1 << (n & 7));
+}
+void ClearBit(std::uint8_t* bits, std::int32_t n) {
+    bits[n >> 3] &= static_cast<std::uint8_t>(~(1 << (n & 7)));
+}
+bool ValidSector(std::int16_t s) {
+    return s >= 0 && s < numsectors;
+}
 
 template <class Act> void ForStat(std::int16_t stat, Act act) {
     for (std::int16_t i = headspritestat[stat], next; i >= 0; i = next) {
@@ -117,38 +125,30 @@ void MoveCamera(PLAYER* pp, const PLAYER* camera, Camera* c) {
 }
 
 void AnimateLava() {
-    if (!Bit(gotpic, PIC_LAVA))
-        return;
+    if (!Bit(gotpic, PIC_LAVA)) return;
     ClearBit(gotpic, PIC_LAVA);
-    if (waloff[PIC_LAVA])
-        movelava();
+    if (waloff[PIC_LAVA]) movelava();
 }
 
 // The player's sector and the open neighbours he can see into join the overhead map.
 void MarkAutomap(const PLAYER* pp) {
     std::int16_t s = pp->cursectnum;
-    if (!ValidSector(s))
-        return;
+    if (!ValidSector(s)) return;
     SetBit(show2dsector, s);
     const sectortype& sec = sector[s];
     for (std::int16_t w = sec.wallptr; w < sec.wallptr + sec.wallnum && w < numwalls; ++w) {
         const walltype& wl = wall[w];
-        if (!ValidSector(wl.nextsector) || wl.nextwall < 0 || wl.nextwall >= numwalls)
-            continue;
-        if ((wl.cstat & 0x71) || (wall[wl.nextwall].cstat & 0x71))
-            continue;
+        if (!ValidSector(wl.nextsector) || wl.nextwall < 0 || wl.nextwall >= numwalls) continue;
+        if ((wl.cstat & 0x71) || (wall[wl.nextwall].cstat & 0x71)) continue;
         const sectortype& n = sector[wl.nextsector];
-        if (n.lotag == 32767 || n.ceilingz >= n.floorz)
-            continue;
+        if (n.lotag == 32767 || n.ceilingz >= n.floorz) continue;
         SetBit(show2dsector, wl.nextsector);
     }
 }
 
 void DrawOverheadMap(PLAYER* pp, std::int32_t x, std::int32_t y, std::int16_t ang) {
-    if ((dimensionmode != 5 && dimensionmode != 6) || pp != &Player[myconnectindex])
-        return;
-    if (ScrollMode2D)
-        x = Follow_posx, y = Follow_posy;
+    if ((dimensionmode != 5 && dimensionmode != 6) || pp != &Player[myconnectindex]) return;
+    if (ScrollMode2D) x = Follow_posx, y = Follow_posy;
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         if (sprite[i].lotag == 257 && (sprite[i].cstat & 0x20)) {
             sprite[i].cstat &= ~0x20;
@@ -164,8 +164,7 @@ void DrawOverheadMap(PLAYER* pp, std::int32_t x, std::int32_t y, std::int16_t an
 // Floor sprites hidden from the map get their bit back every frame; their owner stays -2.
 void RestoreMapFloorSprites() {
     for (spritetype& s : sprite)
-        if (s.lotag == 257 && s.owner == -2)
-            s.cstat |= 0x20;
+        if (s.lotag == 257 && s.owner == -2) s.cstat |= 0x20;
 }
 
 void DrawHud(PLAYER* pp) {
@@ -190,13 +189,11 @@ void DrawHud(PLAYER* pp) {
 }
 
 void DrawView(PLAYER* pp, const Camera& c) {
-    if (FAF_DebugView)
-        clearview(255);
+    if (FAF_DebugView) clearview(255);
     OverlapDraw = 1;
     DrawOverlapRoom(c.v.x, c.v.y, c.v.z, c.v.ang, c.v.horiz, c.sectnum);
     OverlapDraw = 0;
-    if (dimensionmode != 6 && !ScreenSavePic)
-        JS_DrawMirrors(pp, c.v.x, c.v.y, c.v.z, c.v.ang, c.v.horiz);
+    if (dimensionmode != 6 && !ScreenSavePic) JS_DrawMirrors(pp, c.v.x, c.v.y, c.v.z, c.v.ang, c.v.horiz);
     if (!FAF_DebugView) {
         if (ValidSector(c.sectnum))
             FAF_DrawRooms(c.v.x, c.v.y, c.v.z, c.v.ang, c.v.horiz, c.sectnum);
@@ -212,8 +209,7 @@ void DrawView(PLAYER* pp, const Camera& c) {
 // The see-through picture's sector shows another picture while the rooms are drawn. The stat goes
 // back as it was, parallax bit included: the frame must leave the map as the tic step left it.
 void SwapPlane(spritetype& m, bool restore) {
-    if (!ValidSector(m.sectnum) || (m.clipdist != 0 && m.clipdist != 1))
-        return;
+    if (!ValidSector(m.sectnum) || (m.clipdist != 0 && m.clipdist != 1)) return;
     sectortype& s = sector[m.sectnum];
     std::int16_t& pic = m.clipdist == 0 ? s.ceilingpicnum : s.floorpicnum;
     std::int16_t& stat = m.clipdist == 0 ? s.ceilingstat : s.floorstat;
@@ -233,20 +229,20 @@ std::int32_t SpriteZHeight(const spritetype* t) {
     std::int32_t ys = tilesizy[t->picnum];
     return t->yrepeat == 64 ? ys * 256 : ys * t->yrepeat * 4;
 }
-std::int32_t TileYOffset(std::int16_t pic) { return static_cast<std::int8_t>((picanm[pic] >> 16) & 255); }
+std::int32_t TileYOffset(std::int16_t pic) {
+    return static_cast<std::int8_t>((picanm[pic] >> 16) & 255);
+}
 
 std::int16_t CopyBeyond(const spritetype* tsp, std::int32_t z) {
     std::int16_t s = tsp->sectnum;
     updatesectorz(tsp->x, tsp->y, z, &s);
-    if (ValidSector(s) && s != tsp->sectnum)
-        return CopySprite(tsp, s);
+    if (ValidSector(s) && s != tsp->sectnum) return CopySprite(tsp, s);
     return -1;
 }
 
 void CopyUser(std::int16_t copy, std::int16_t source) {
     auto* u = static_cast<USER*>(CallocMem(sizeof(USER), 1));
-    if (!u)
-        return;
+    if (!u) return;
     const USER* from = User[source];
     u->xchange = COPY_MARK;
     u->State = from->State;
@@ -278,7 +274,8 @@ VIEW_POS InterpolatedView(const PLAYER* c, std::int32_t f) {
     v.x = c->oposx + mulscale16(c->posx - c->oposx, f);
     v.y = c->oposy + mulscale16(c->posy - c->oposy, f);
     v.z = c->oposz + mulscale16(c->posz - c->oposz, f);
-    v.ang = static_cast<std::int16_t>((c->oang + mulscale16(((c->pang + 1024 - c->oang) & 2047) - 1024, f)) & 2047);
+    v.ang = static_cast<std::int16_t>((c->oang + mulscale16(((c->pang + 1024 - c->oang) & 2047) - 1024, f)) &
+                                      2047);
     v.horiz = c->ohoriz + mulscale16(c->horiz - c->ohoriz, f);
     return v;
 }
@@ -328,15 +325,13 @@ void drawscreen(PLAYER* pp) {
 void PreDraw(PLAYER*) {
     PreDrawStackedWater();
     ForStat(STAT_NO_SLOPE, [](std::int16_t i) {
-        if (ValidSector(sprite[i].sectnum))
-            sector[sprite[i].sectnum].floorstat &= ~2;
+        if (ValidSector(sprite[i].sectnum)) sector[sprite[i].sectnum].floorstat &= ~2;
     });
 }
 
 void PostDraw() {
     ForStat(STAT_NO_SLOPE, [](std::int16_t i) {
-        if (ValidSector(sprite[i].sectnum))
-            sector[sprite[i].sectnum].floorstat |= 2;
+        if (ValidSector(sprite[i].sectnum)) sector[sprite[i].sectnum].floorstat |= 2;
     });
     ForStat(STAT_COPY, [](std::int16_t i) {
         if (User[i]) {
@@ -360,23 +355,19 @@ void FAF_DrawRooms(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t 
 
 void PreDrawStackedWater() {
     ForStat(STAT_FAF_MARKER, [](std::int16_t m) {
-        if (!ValidSector(sprite[m].sectnum))
-            return;
+        if (!ValidSector(sprite[m].sectnum)) return;
         for (std::int16_t i = headspritesect[sprite[m].sectnum]; i >= 0; i = nextspritesect[i]) {
             const USER* u = User[i];
             std::int16_t stat = sprite[i].statnum;
-            if (!u || stat < 1 || stat > 29 || stat == 10 || u->xchange == COPY_MARK)
-                continue;
+            if (!u || stat < 1 || stat > 29 || stat == 10 || u->xchange == COPY_MARK) continue;
             std::int16_t copy = ConnectCopySprite(&sprite[i]);
-            if (copy >= 0)
-                CopyUser(copy, i);
+            if (copy >= 0) CopyUser(copy, i);
         }
     });
 }
 
 std::int16_t ConnectCopySprite(const spritetype* tsp) {
-    if (!ValidSector(tsp->sectnum) || tsp->picnum < 0 || tsp->picnum >= MAXTILES)
-        return -1;
+    if (!ValidSector(tsp->sectnum) || tsp->picnum < 0 || tsp->picnum >= MAXTILES) return -1;
     const sectortype& s = sector[tsp->sectnum];
     std::int32_t h = SpriteZHeight(tsp), yo = TileYOffset(tsp->picnum);
     bool centred = (tsp->cstat & 0x80) != 0;
@@ -393,8 +384,7 @@ std::int16_t ConnectCopySprite(const spritetype* tsp) {
 
 std::int16_t CopySprite(const spritetype* tsp, std::int16_t newsector) {
     std::int16_t n = COVERinsertsprite(newsector, STAT_COPY);
-    if (n < 0)
-        return -1;
+    if (n < 0) return -1;
     spritetype& s = sprite[n];
     s.x = tsp->x, s.y = tsp->y, s.z = tsp->z;
     s.cstat = static_cast<std::int16_t>(tsp->cstat & ~0x0101);

@@ -15,7 +15,9 @@
 std::uint8_t UsingMenus, MenuInputMode, QuickSaveMode, FirstTimeIntoGame;
 std::int16_t ControlPanelType, QuickLoadNum = -1;
 
-void ResetMenuInput() { InputMode = 0; }
+void ResetMenuInput() {
+    InputMode = 0;
+}
 
 bool MNU_StartNetGame() {
     ready2send = 0;
@@ -30,8 +32,7 @@ bool MNU_StartNetGame() {
     NewGame = 1;
     DemoInitOnce = 0;
     ResetMenuInput();
-    if (gTenActivated && !AutoNet && FirstTimeIntoGame)
-        return true;
+    if (gTenActivated && !AutoNet && FirstTimeIntoGame) return true;
     // Options from the command line or a damaged configuration may name no table entry.
     NEW_GAME_PACKET p{};
     p.PacketType = NET_MSG_NEW_GAME;
@@ -47,9 +48,12 @@ bool MNU_StartNetGame() {
     p.Nuke = gs.NetNuke;
     SetNetRules(p);
     if (CommEnabled) {
-        const std::uint8_t bytes[sizeof p] = {p.PacketType, p.FirstPlayerIndex, p.AutoAim, p.Level, p.Episode,
-                                              static_cast<std::uint8_t>(p.Skill), p.GameType, p.HurtTeammate,
-                                              p.SpawnMarkers, p.TeamPlay, p.KillLimit, p.TimeLimit, p.Nuke};
+        const std::uint8_t bytes[sizeof p] = {
+            p.PacketType, p.FirstPlayerIndex, p.AutoAim,
+            p.Level,      p.Episode,          static_cast<std::uint8_t>(p.Skill),
+            p.GameType,   p.HurtTeammate,     p.SpawnMarkers,
+            p.TeamPlay,   p.KillLimit,        p.TimeLimit,
+            p.Nuke};
         netbroadcastpacket(bytes, sizeof bytes);
     }
     return true;
@@ -59,7 +63,9 @@ namespace {
 
 constexpr std::int16_t NORMAL_FONT = 4575, SMALL_FONT = 2897;
 
-bool FontChar(char c) { return c >= '!' && c <= '~'; }
+bool FontChar(char c) {
+    return c >= '!' && c <= '~';
+}
 
 std::int16_t MeasureFont(const char* text, std::int16_t base) {
     std::int32_t w = 0;
@@ -77,19 +83,24 @@ void DrawFont(std::int16_t x, std::int16_t y, const char* text, std::int16_t bas
             continue;
         }
         auto pic = static_cast<std::int16_t>(base + static_cast<unsigned char>(*p));
-        rotatesprite(at << 16, y << 16, 65536, 0, pic, static_cast<std::int8_t>(shade), static_cast<std::uint8_t>(pal),
-                     10, 0, 0, xdim - 1, ydim - 1);
+        rotatesprite(at << 16, y << 16, 65536, 0, pic, static_cast<std::int8_t>(shade),
+                     static_cast<std::uint8_t>(pal), 10, 0, 0, xdim - 1, ydim - 1);
         at += tilesizx[pic];
     }
 }
 
 } // namespace
 
-std::int16_t MNU_MeasureString(const char* text) { return MeasureFont(text, NORMAL_FONT); }
+std::int16_t MNU_MeasureString(const char* text) {
+    return MeasureFont(text, NORMAL_FONT);
+}
 void MNU_DrawString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal) {
     DrawFont(x, y, text, NORMAL_FONT, shade, pal);
 }
-std::int16_t MNU_MeasureSmallString(const char* text) { return MeasureFont(text, SMALL_FONT); }
-void MNU_DrawSmallString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal) {
+std::int16_t MNU_MeasureSmallString(const char* text) {
+    return MeasureFont(text, SMALL_FONT);
+}
+void MNU_DrawSmallString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade,
+                         std::int16_t pal) {
     DrawFont(x, y, text, SMALL_FONT, shade, pal);
 }

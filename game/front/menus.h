@@ -17,4 +17,5 @@ void ResetMenuInput();
 std::int16_t MNU_MeasureString(const char* text);
 void MNU_DrawString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal);
 std::int16_t MNU_MeasureSmallString(const char* text);
-void MNU_DrawSmallString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade, std::int16_t pal);
+void MNU_DrawSmallString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade,
+                         std::int16_t pal);

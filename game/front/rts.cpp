@@ -33,13 +33,14 @@ bool Within(std::int32_t offset, std::int32_t size, std::int32_t length) {
 
 void CheckDirectory(const char* filename, std::int32_t count, std::int32_t offset, std::int32_t length) {
     if (count < 0 || count > max_lumps || !Within(offset, count * entry_size, length))
-        Error("RTS file %s has a damaged directory (%d lumps at offset %d in %d bytes)", filename, count, offset,
-              length);
+        Error("RTS file %s has a damaged directory (%d lumps at offset %d in %d bytes)", filename, count,
+              offset, length);
 }
 
 void AddLumps(const char* filename, std::int32_t handle, const std::uint8_t* dir, std::int32_t count,
               std::int32_t length) {
-    SafeRealloc(reinterpret_cast<void**>(&lumpinfo), (numlumps + count) * static_cast<std::int32_t>(sizeof(lumpinfo_t)));
+    SafeRealloc(reinterpret_cast<void**>(&lumpinfo),
+                (numlumps + count) * static_cast<std::int32_t>(sizeof(lumpinfo_t)));
     for (std::int32_t i = 0; i < count; i++) {
         const std::uint8_t* e = dir + i * entry_size;
         std::int32_t position = Read32(e), size = Read32(e + 4);
@@ -69,11 +70,9 @@ void RTS_AddFile(const char* filename) {
     std::int32_t handle = SafeOpenRead(filename, filetype_binary);
     std::int32_t length = SafeFileLength(handle);
     std::uint8_t header[header_size];
-    if (length < header_size)
-        Error("RTS file %s is too short to be one (%d bytes)", filename, length);
+    if (length < header_size) Error("RTS file %s is too short to be one (%d bytes)", filename, length);
     SafeRead(handle, header, header_size);
-    if (std::memcmp(header, "IWAD", 4) != 0)
-        Error("RTS file %s doesn't have IWAD id\n", filename);
+    if (std::memcmp(header, "IWAD", 4) != 0) Error("RTS file %s doesn't have IWAD id\n", filename);
     std::int32_t count = Read32(header + 4), offset = Read32(header + 8);
     CheckDirectory(filename, count, offset, length);
     auto* dir = static_cast<std::uint8_t*>(SafeMalloc(count * entry_size));
@@ -87,8 +86,7 @@ void RTS_Init(const char* filename) {
     numlumps = 0;
     lumpinfo = static_cast<lumpinfo_t*>(SafeMalloc(1));
     RTS_AddFile(filename);
-    if (numlumps == 0)
-        Error("RTS_Init: no files found");
+    if (numlumps == 0) Error("RTS_Init: no files found");
     lumpcache = static_cast<void**>(SafeMalloc(numlumps * static_cast<std::int32_t>(sizeof(void*))));
     std::memset(lumpcache, 0, static_cast<std::size_t>(numlumps) * sizeof(void*));
     SoundCallBackLumpLock = lumplockbyte;
@@ -98,36 +96,32 @@ void RTS_Init(const char* filename) {
 void RTS_Shutdown() {
     SoundCallBackLumpLock = nullptr;
     SoundCallBackLumps = 0;
-    if (lumpcache)
-        SafeFree(lumpcache);
-    if (lumpinfo)
-        SafeFree(lumpinfo);
+    if (lumpcache) SafeFree(lumpcache);
+    if (lumpinfo) SafeFree(lumpinfo);
     lumpcache = nullptr;
     lumpinfo = nullptr;
     numlumps = 0;
 }
 
-std::int32_t RTS_NumSounds() { return numlumps - 1; }
+std::int32_t RTS_NumSounds() {
+    return numlumps - 1;
+}
 
 std::int32_t RTS_SoundLength(std::int32_t i) {
     i++;
-    if (i < 0 || i >= numlumps)
-        Error("RTS_SoundLength: %i >= numlumps", i);
+    if (i < 0 || i >= numlumps) Error("RTS_SoundLength: %i >= numlumps", i);
     return lumpinfo[i].size;
 }
 
 const char* RTS_GetSoundName(std::int32_t i) {
     i++;
-    if (i < 0 || i >= numlumps)
-        Error("RTS_GetSoundName: %i >= numlumps", i);
+    if (i < 0 || i >= numlumps) Error("RTS_GetSoundName: %i >= numlumps", i);
     return lumpinfo[i].name;
 }
 
 void RTS_ReadLump(std::int32_t lump, void* dest) {
-    if (lump >= numlumps)
-        Error("RTS_ReadLump: %i >= numlumps", lump);
-    if (lump < 0)
-        Error("RTS_ReadLump: %i < 0", lump);
+    if (lump >= numlumps) Error("RTS_ReadLump: %i >= numlumps", lump);
+    if (lump < 0) Error("RTS_ReadLump: %i < 0", lump);
     const lumpinfo_t& l = lumpinfo[lump];
     SafeSeek(l.handle, l.position);
     SafeRead(l.handle, dest, l.size);
@@ -150,15 +144,12 @@ void* RTS_GetSound(std::int32_t i) {
 }
 
 void PlaySoundRTS(std::int32_t n) {
-    if (RTS_NumSounds() <= 0 || !gs.FxOn)
-        return;
-    if (n < 1 || n >= MAX_RTS_LOCKS || n > RTS_NumSounds() || lumpinfo[n].size == 0)
-        return;
+    if (RTS_NumSounds() <= 0 || !gs.FxOn) return;
+    if (n < 1 || n >= MAX_RTS_LOCKS || n > RTS_NumSounds() || lumpinfo[n].size == 0) return;
     auto* p = static_cast<const std::uint8_t*>(RTS_GetSound(n - 1));
     auto length = static_cast<std::uint32_t>(lumpinfo[n].size);
     auto callback = static_cast<std::uint32_t>(-n);
     int handle = p[0] == 0x43 ? FX_PlayVOC3D(p, length, 0, 0, 0, 255, callback)
                               : FX_PlayWAV3D(p, length, 0, 0, 0, 255, callback);
-    if (handle <= 0)
-        AddLock(n, -1);
+    if (handle <= 0) AddLock(n, -1);
 }

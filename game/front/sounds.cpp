@@ -33,13 +33,17 @@ namespace {
 
 constexpr int voc_first_block_offset = 20; // 16-bit offset of the first block in a VOC header
 
-bool ParentalLockOn() { return gs.Kiwi || Global_PLock; }
+bool ParentalLockOn() {
+    return gs.Kiwi || Global_PLock;
+}
 
 bool IsPLocked(std::int32_t num) {
     return std::find(std::begin(PLocked_Sounds), std::end(PLocked_Sounds), num) != std::end(PLocked_Sounds);
 }
 
-bool IsAmbient(std::int32_t flags) { return (flags & V3DF_AMBIENT) && gs.Ambient; }
+bool IsAmbient(std::int32_t flags) {
+    return (flags & V3DF_AMBIENT) && gs.Ambient;
+}
 
 // The lock bytes are shared with the end-of-voice callback, which runs at interrupt time.
 void UnlockSound(SOUND_ENTRY* vp) {
@@ -49,45 +53,44 @@ void UnlockSound(SOUND_ENTRY* vp) {
 }
 
 bool ValidSound(std::int32_t num) {
-    if (num >= 0 && num < DIGI_MAX)
-        return true;
+    if (num >= 0 && num < DIGI_MAX) return true;
     _Assert("num >= 0 && num < DIGI_MAX", __FILE__, __LINE__);
 }
 
 std::int32_t PitchOffset(const SOUND_ENTRY* vp) {
-    if (vp->pitch_lo == vp->pitch_hi)
-        return vp->pitch_lo;
+    if (vp->pitch_lo == vp->pitch_hi) return vp->pitch_lo;
     return vp->pitch_lo + StdRandomRange(vp->pitch_hi - vp->pitch_lo);
 }
 
-std::int32_t Start(SOUND_ENTRY* vp, std::int32_t num, const SOUND3D* p, std::int32_t pos[3], std::int32_t angle,
-                   std::int32_t dist, std::int32_t priority) {
+std::int32_t Start(SOUND_ENTRY* vp, std::int32_t num, const SOUND3D* p, std::int32_t pos[3],
+                   std::int32_t angle, std::int32_t dist, std::int32_t priority) {
     std::int32_t pitch = PitchOffset(vp);
     auto length = static_cast<std::uint32_t>(voc_length[num]);
     auto callback = static_cast<std::uint32_t>(num);
     if (vp->sound_flags & VF_LOOP) {
-        if (dist >= 255 && !(p->flags & V3DF_START_ANYWAY))
-            return -1;
-        std::int32_t loop_start = length > voc_first_block_offset + 1
-                                      ? vp->data[voc_first_block_offset] | vp->data[voc_first_block_offset + 1] << 8
-                                      : 0;
+        if (dist >= 255 && !(p->flags & V3DF_START_ANYWAY)) return -1;
+        std::int32_t loop_start =
+            length > voc_first_block_offset + 1
+                ? vp->data[voc_first_block_offset] | vp->data[voc_first_block_offset + 1] << 8
+                : 0;
         int vol = std::max(255 - dist, 0);
-        return FX_PlayLoopedVOC(vp->data, length, loop_start, 65536, pitch, vol, vol, vol, priority, callback);
+        return FX_PlayLoopedVOC(vp->data, length, loop_start, 65536, pitch, vol, vol, vol, priority,
+                                callback);
     }
     if (pos[0] == 0 && pos[1] == 0 && pos[2] == 0)
         return FX_PlayVOC(vp->data, length, pitch, 255, 255, 255, priority, callback);
-    if (dist < 255)
-        return FX_PlayVOC3D(vp->data, length, pitch, angle, dist, priority, callback);
+    if (dist < 255) return FX_PlayVOC3D(vp->data, length, pitch, angle, dist, priority, callback);
     return -1;
 }
 
 // The distance of p as PlaySound and the update see it: farther for a looping sound whose owner sprite
 // the viewed player cannot see.
-std::int32_t Occluded(std::int32_t dist, std::int16_t spritenum, const std::int32_t pos[3], std::int32_t num) {
-    if (spritenum < 0 || spritenum >= MAXSPRITES)
-        return dist;
+std::int32_t Occluded(std::int32_t dist, std::int16_t spritenum, const std::int32_t pos[3],
+                      std::int32_t num) {
+    if (spritenum < 0 || spritenum >= MAXSPRITES) return dist;
     const PLAYER& pp = Player[screenpeek];
-    if (FAFcansee(pos[0], pos[1], pos[2], sprite[spritenum].sectnum, pp.posx, pp.posy, pp.posz, pp.cursectnum))
+    if (FAFcansee(pos[0], pos[1], pos[2], sprite[spritenum].sectnum, pp.posx, pp.posy, pp.posz,
+                  pp.cursectnum))
         return dist;
     dist = std::min(dist + dist / 2 + dist / 4, 255);
     return num == 432 ? 255 : dist;
@@ -103,7 +106,8 @@ std::int32_t SoundDist(std::int32_t x, std::int32_t y, std::int32_t z, std::int3
     if (basedist < 0) {
         std::int64_t rule = -static_cast<std::int64_t>(basedist);
         std::int64_t n = rule / 4000;
-        double reach = std::fabs(std::trunc(static_cast<double>(basedist) / std::ldexp(1.0, static_cast<int>(n) + 1)));
+        double reach =
+            std::fabs(std::trunc(static_cast<double>(basedist) / std::ldexp(1.0, static_cast<int>(n) + 1)));
         d = reach >= d ? 0 : d * static_cast<double>(n);
     } else {
         d = basedist > d ? 0 : d - basedist;
@@ -116,22 +120,21 @@ std::int32_t SoundAngle(std::int32_t x, std::int32_t y) {
     const PLAYER& pp = Player[screenpeek];
     auto a = static_cast<std::int16_t>(getangle(x - pp.posx, y - pp.posy));
     std::int32_t delta = GetDeltaAngle(a, pp.pang);
-    if (delta < 0)
-        delta += 2048;
+    if (delta < 0) delta += 2048;
     return (delta & 2047) / 64;
 }
 
-std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int32_t flags) {
-    if (ParentalLockOn() && IsPLocked(num))
-        return -1;
-    if (Prediction || !gs.FxOn)
-        return -1;
+std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z,
+                       std::int32_t flags) {
+    if (ParentalLockOn() && IsPLocked(num)) return -1;
+    if (Prediction || !gs.FxOn) return -1;
     ValidSound(num);
     voice = -1;
     bool ambient = IsAmbient(flags);
     if (ambient && !(flags & V3DF_NO_TRANSLATE) && (num < 0 || num >= MAX_AMBIENT_SOUNDS)) {
         char text[80];
-        std::snprintf(text, sizeof text, "Invalid or out of range ambient sound number %d\n", static_cast<int>(num));
+        std::snprintf(text, sizeof text, "Invalid or out of range ambient sound number %d\n",
+                      static_cast<int>(num));
         PutStringInfo(&Player[screenpeek], text);
         return -1;
     }
@@ -167,8 +170,7 @@ std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::
     bool at_origin = pos[0] == 0 && pos[1] == 0 && pos[2] == 0;
     std::int32_t dist = at_origin ? 255 : SoundDist(pos[0], pos[1], pos[2], vp->distance_rule);
     p->prev_dist = static_cast<std::int16_t>(dist);
-    if (from_sprite)
-        dist = Occluded(dist, SoundSpriteNum, pos, num);
+    if (from_sprite) dist = Occluded(dist, SoundSpriteNum, pos, num);
     if (ambient) {
         priority = vp->priority - dist / 26;
         p->priority = static_cast<std::uint8_t>(priority);
@@ -180,33 +182,27 @@ std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::
         return -1;
     }
     LockSound(num);
-    if (dist < 5)
-        angle = 0;
+    if (dist < 5) angle = 0;
     voice = Start(vp, num, p, pos, angle, dist, priority);
-    if (voice <= 0)
-        UnlockSound(vp);
+    if (voice <= 0) UnlockSound(vp);
     p->handle = voice;
     p->tics = 0;
     p->flags &= ~V3DF_START_ANYWAY;
     return voice;
 }
 
-void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z,
-                  std::int32_t flags, PLAYER* pp) {
-    if (Prediction)
-        return;
+void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x, std::int32_t* y,
+                  std::int32_t* z, std::int32_t flags, PLAYER* pp) {
+    if (Prediction) return;
     if (pp < Player || pp >= Player + MAX_QX_PLAYERS) {
         TerminateGame();
         std::printf("Player Sound invalid player: file %s, line %d\n", file, line);
         qxexit(1);
     }
     ValidSound(num);
-    if (pp->Flags & PLF_DEAD)
-        return;
-    if (voc[num].priority != 50 && voc[num].priority != 51)
-        return;
-    if (pp->Talking)
-        return;
+    if (pp->Flags & PLF_DEAD) return;
+    if (voc[num].priority != 50 && voc[num].priority != 51) return;
+    if (pp->Talking) return;
     pp->Talking = 1;
     pp->TalkSound = num;
     pp->TalkVoice = PlaySound(num, x, y, z, flags);
@@ -221,8 +217,7 @@ void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x,
 
 bool OpenSound(SOUND_ENTRY* vp, int* handle, std::int32_t* length) {
     *handle = kopen4load(vp->name, 0);
-    if (*handle == -1)
-        return false;
+    if (*handle == -1) return false;
     *length = kfilelength(*handle);
     return true;
 }
@@ -239,8 +234,7 @@ void ReadSound(int handle, SOUND_ENTRY* vp, std::int32_t length) {
 
 int CacheSound(DIGI_SOUND num, int) {
     SOUND_ENTRY* vp = &voc[num];
-    if (vp->data)
-        return 1;
+    if (vp->data) return 1;
     int handle;
     std::int32_t length;
     if (!OpenSound(vp, &handle, &length)) {
@@ -277,11 +271,9 @@ void LockSound(DIGI_SOUND num) {
 void ClearSoundLocks() {
     bool state = pc::save_and_disable_interrupts();
     for (SOUND_ENTRY& v : voc)
-        if (v.lock >= 200)
-            v.lock = 199;
+        if (v.lock >= 200) v.lock = 199;
     for (std::uint8_t& lock : lumplockbyte)
-        if (lock >= 200)
-            lock = 199;
+        if (lock >= 200) lock = 199;
     pc::restore_interrupts(state);
 }
 
@@ -300,20 +292,16 @@ void SoundStartup() {
     if (ready && FX_Init(FXDevice, NumVoices, NumChannels, NumBits, MixRate) == FX_Ok) {
         FxInitialized = 1;
         FX_SetVolume(FXVolume);
-        if (gs.ReverseStereo)
-            FX_SetReverseStereo(!FX_GetReverseStereo());
+        if (gs.ReverseStereo) FX_SetReverseStereo(!FX_GetReverseStereo());
     } else {
         std::printf("%s\n", FX_ErrorString(FX_Error));
     }
-    if (FX_SetCallBack(SoundCallBack) != FX_Ok)
-        std::printf("%s\n", FX_ErrorString(FX_Error));
+    if (FX_SetCallBack(SoundCallBack) != FX_Ok) std::printf("%s\n", FX_ErrorString(FX_Error));
 }
 
 void SoundShutdown() {
-    if (FXDevice == NumSoundCards || !FxInitialized)
-        return;
-    if (FX_Shutdown() != FX_Ok)
-        std::printf("%s\n", FX_ErrorString(FX_Error));
+    if (FXDevice == NumSoundCards || !FxInitialized) return;
+    if (FX_Shutdown() != FX_Ok) std::printf("%s\n", FX_ErrorString(FX_Error));
     FxInitialized = 0;
 }
 
@@ -328,20 +316,22 @@ void UnInitSound() {
     MusicShutdown();
 }
 
-void StopFX() { FX_StopAllSounds(); }
+void StopFX() {
+    FX_StopAllSounds();
+}
 
 void StopSound() {
     StopFX();
-    if (!DemoPlaying)
-        StopSong();
+    if (!DemoPlaying) StopSong();
     CDAudio_Stop();
 }
 
-void FlipStereo() { FX_SetReverseStereo(gs.ReverseStereo); }
+void FlipStereo() {
+    FX_SetReverseStereo(gs.ReverseStereo);
+}
 
 void COVER_SetReverb(int amt) {
-    if (FXDevice != SoundScape)
-        FX_SetReverb(amt);
+    if (FXDevice != SoundScape) FX_SetReverb(amt);
 }
 
 // ---- Music and CD audio: silent until their module lands.
@@ -352,7 +342,9 @@ void PlaySong(const char*) {}
 void StopSong() {}
 void CDAudio_Init() {}
 void CDAudio_Play(int, int) {}
-int CDAudio_Playing() { return 0; }
+int CDAudio_Playing() {
+    return 0;
+}
 void CDAudio_Update() {}
 void CDAudio_Stop() {}
 void CDAudio_SetVolume(int) {}

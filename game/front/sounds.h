@@ -16,14 +16,14 @@ using DIGI_SOUND = std::int32_t;
 #define VF_LOOP 1
 
 struct SOUND_ENTRY {
-    char name[14];            // file in the groups; "NULL.VOC" where the row has no sound
-    std::uint8_t* data;       // cached bytes, null until loaded
-    std::int16_t pitch_lo;    // random pitch range in cents
+    char name[14];         // file in the groups; "NULL.VOC" where the row has no sound
+    std::uint8_t* data;    // cached bytes, null until loaded
+    std::int16_t pitch_lo; // random pitch range in cents
     std::int16_t pitch_hi;
-    std::uint8_t priority;    // 50 speech, 51 death and pain cries
+    std::uint8_t priority;      // 50 speech, 51 death and pain cries
     std::int32_t distance_rule; // 0 plain, >0 full volume within it, <0 decaying
     std::int32_t sound_flags;
-    std::uint8_t lock;        // cache lock: 199 free to evict, 200 and above held
+    std::uint8_t lock; // cache lock: 199 free to evict, 200 and above held
 };
 
 extern SOUND_ENTRY voc[DIGI_MAX];
@@ -32,8 +32,8 @@ extern std::int32_t voc_length[DIGI_MAX];
 
 #define NUM_PLOCKED_SOUNDS 69
 extern const std::int32_t PLocked_Sounds[NUM_PLOCKED_SOUNDS];
-extern const std::int32_t PlayerPainVocs[5], PlayerLowHealthPainVocs[5], TauntAIVocs[33], PlayerGetItemVocs[5],
-    PlayerYellVocs[3];
+extern const std::int32_t PlayerPainVocs[5], PlayerLowHealthPainVocs[5], TauntAIVocs[33],
+    PlayerGetItemVocs[5], PlayerYellVocs[3];
 
 // ---- Positional sounds
 
@@ -66,10 +66,10 @@ extern SOUND3D *voc3dstart, *voc3dend;
 
 #define MAX_AMBIENT_SOUNDS 83
 struct AMBIENT_ENTRY {
-    std::int16_t name;       // the ambient number: the row index
-    std::int16_t diginame;   // the sound played
+    std::int16_t name;     // the ambient number: the row index
+    std::int16_t diginame; // the sound played
     std::int32_t ambient_flags;
-    std::int32_t maxtics;    // repeat range of a timed sound
+    std::int32_t maxtics; // repeat range of a timed sound
 };
 extern const AMBIENT_ENTRY ambarray[MAX_AMBIENT_SOUNDS];
 
@@ -98,10 +98,11 @@ extern std::uint8_t FxInitialized;
 
 // Plays num (a sound, or an ambient number with V3DF_AMBIENT) heard from *x, *y, *z; pointers to three
 // zeros play it without a position. The voice handle, or -1 when nothing started.
-std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int32_t flags);
+std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z,
+                       std::int32_t flags);
 // A player's speech: dropped while he is already talking.
-void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x, std::int32_t* y, std::int32_t* z,
-                  std::int32_t flags, PLAYER* pp);
+void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x, std::int32_t* y,
+                  std::int32_t* z, std::int32_t flags, PLAYER* pp);
 #define PlayerSound(num, x, y, z, flags, pp) _PlayerSound(__FILE__, __LINE__, num, x, y, z, flags, pp)
 // 0..255 from the viewed player, 255 silent; 0..31 the direction, 0 straight ahead.
 std::int32_t SoundDist(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t basedist);

@@ -30,10 +30,16 @@ constexpr std::int16_t TEXT_ID = 6, TEXT_PRIORITY = 250;
 constexpr std::int16_t FRAG_NAME_BACK = 2375, FRAG_NUMBER_BACK = 2376;
 constexpr std::int16_t FRAG_NAME_X[4] = {7, 85, 163, 241}, FRAG_NUMBER_X[4] = {69, 147, 225, 303};
 
-bool Printable(char c) { return c >= '!' && c <= '~'; }
-std::int16_t Glyph(std::int16_t base, char c) { return static_cast<std::int16_t>(base + static_cast<unsigned char>(c)); }
+bool Printable(char c) {
+    return c >= '!' && c <= '~';
+}
+std::int16_t Glyph(std::int16_t base, char c) {
+    return static_cast<std::int16_t>(base + static_cast<unsigned char>(c));
+}
 
-void CopyLine(char* to, const char* text) { std::snprintf(to, QUOTE_SIZE, "%s", text ? text : ""); }
+void CopyLine(char* to, const char* text) {
+    std::snprintf(to, QUOTE_SIZE, "%s", text ? text : "");
+}
 
 void DrawGlyph(std::int32_t x, std::int32_t y, std::int16_t pic, std::int8_t shade, std::uint8_t pal,
                std::uint8_t bits) {
@@ -54,7 +60,9 @@ std::int32_t FontWidth(const char* text, std::int16_t base, std::int32_t space) 
     return w;
 }
 
-PLAYER* LocalPlayer() { return &Player[myconnectindex]; }
+PLAYER* LocalPlayer() {
+    return &Player[myconnectindex];
+}
 
 // Frag cell row of a player slot.
 std::int16_t FragRowY(const PLAYER* pp) {
@@ -62,19 +70,17 @@ std::int16_t FragRowY(const PLAYER* pp) {
 }
 
 void PutStringAt(PLAYER* pp, std::int16_t y, const char* text) {
-    if (pp != LocalPlayer())
-        return;
+    if (pp != LocalPlayer()) return;
     PutStringTimer(pp, static_cast<std::int16_t>((320 - MNU_MeasureString(text)) / 2), y, text,
                    static_cast<std::int16_t>(GlobInfoStringTime));
 }
 
-template <class Act> void ForTextLine(PLAYER* pp, std::int16_t id, std::int32_t y, std::int16_t priority, Act act) {
+template <class Act>
+void ForTextLine(PLAYER* pp, std::int16_t id, std::int32_t y, std::int16_t priority, Act act) {
     for (PANEL_SPRITE *p = pFirstSprite(pp), *next; !pListEnd(pp, p); p = next) {
         next = p->next;
-        if (p->priority > priority)
-            break;
-        if (p->id == id && (p->y >> 16) == y && p->priority == priority)
-            act(p);
+        if (p->priority > priority) break;
+        if (p->id == id && (p->y >> 16) == y && p->priority == priority) act(p);
     }
 }
 
@@ -93,8 +99,7 @@ void adduserquote(const char* text) {
 }
 
 void operatefta() {
-    if (quotebot > 142)
-        quotebot = 142;
+    if (quotebot > 142) quotebot = 142;
     quotebotgoal = MessageInputMode ? 136 : 142;
     for (int i = 0; i < MAXUSERQUOTES && user_quote_time[i] > 0; ++i) {
         std::uint8_t bits = 10;
@@ -115,26 +120,22 @@ void addconquote(const char* text) {
 }
 
 void operateconfta() {
-    if (!ConPanel)
-        return;
+    if (!ConPanel) return;
     rotatesprite(0, 0, 65536, 0, 5119, 0, 0, 90, 0, 0, xdim - 1, ydim - 1);
-    if (conbot > 99)
-        conbot = 99;
+    if (conbot > 99) conbot = 99;
     conbotgoal = ConInputMode ? 93 : 99;
     for (int i = 0; i < MAXCONQUOTES; ++i)
         MNU_DrawSmallString(27, static_cast<std::int16_t>(conbot - 6 * i), con_quote[i], 0, 17);
 }
 
 std::int32_t minigametext(std::int32_t x, std::int32_t y, const char* text, std::int8_t, std::uint8_t bits) {
-    if (x == 160)
-        x = 160 - FontWidth(text, SMALL_FONT, 4) / 2;
+    if (x == 160) x = 160 - FontWidth(text, SMALL_FONT, 4) / 2;
     for (const char* p = text; *p; ++p) {
         if (*p == ' ') {
             x += 4;
             continue;
         }
-        if (!Printable(*p))
-            break;
+        if (!Printable(*p)) break;
         DrawGlyph(x, y, Glyph(SMALL_FONT, *p), -128, 17, bits);
         x += tilesizx[Glyph(SMALL_FONT, *p)];
     }
@@ -143,8 +144,7 @@ std::int32_t minigametext(std::int32_t x, std::int32_t y, const char* text, std:
 
 void gametext(std::int32_t x, std::int32_t y, const char* text, std::int8_t shade, std::uint8_t bits) {
     auto advance = [](char c) -> std::int32_t {
-        if (c == ' ')
-            return 5;
+        if (c == ' ') return 5;
         return (c >= '0' && c <= '9') ? 8 : tilesizx[Glyph(LARGE_FONT, c)];
     };
     if (x == 160) {
@@ -154,8 +154,7 @@ void gametext(std::int32_t x, std::int32_t y, const char* text, std::int8_t shad
         x = 160 - w / 2;
     }
     for (const char* p = text; *p && (*p == ' ' || Printable(*p)); ++p) {
-        if (*p != ' ')
-            DrawGlyph(x, y, Glyph(LARGE_FONT, *p), shade, 16, bits);
+        if (*p != ' ') DrawGlyph(x, y, Glyph(LARGE_FONT, *p), shade, 16, bits);
         x += advance(*p);
     }
 }
@@ -171,8 +170,7 @@ void minitextshade(std::int32_t x, std::int32_t y, const char* text, std::int8_t
             x += 5;
             continue;
         }
-        if (Printable(c))
-            DrawGlyph(x, y, Glyph(SMALL_FONT, c), shade, pal, bits);
+        if (Printable(c)) DrawGlyph(x, y, Glyph(SMALL_FONT, c), shade, pal, bits);
         x += 4;
     }
 }
@@ -189,8 +187,7 @@ void PutStringTimer(PLAYER* pp, std::int16_t x, std::int16_t y, const char* text
             x = static_cast<std::int16_t>(x + 4);
             continue;
         }
-        if (!Printable(*p))
-            break;
+        if (!Printable(*p)) break;
         std::int16_t pic = Glyph(LARGE_FONT, *p);
         PANEL_SPRITE* psp = pSpawnFullViewSprite(pp, pic, TEXT_PRIORITY, x, y);
         psp->id = TEXT_ID;
@@ -231,7 +228,9 @@ void pClearTextLine(PLAYER* pp, std::int32_t y) {
     pClearTextLineID(pp, TEXT_ID, y, TEXT_PRIORITY);
 }
 
-void KillString(PLAYER* pp, std::int32_t y) { pClearTextLineID(pp, TEXT_ID, y, TEXT_PRIORITY); }
+void KillString(PLAYER* pp, std::int32_t y) {
+    pClearTextLineID(pp, TEXT_ID, y, TEXT_PRIORITY);
+}
 
 void pMenuClearTextLine(PLAYER* pp) {
     pMenuClearTextLineID(pp, TEXT_ID, 40, TEXT_PRIORITY);
@@ -239,38 +238,37 @@ void pMenuClearTextLine(PLAYER* pp) {
 }
 
 void PutStringInfo(PLAYER* pp, const char* text) {
-    if (pp != LocalPlayer() || !gs.Messages)
-        return;
+    if (pp != LocalPlayer() || !gs.Messages) return;
     CON_ConMessage("%s", text);
     PutStringInfoLine(pp, text);
 }
 
-void PutStringInfoLine(PLAYER* pp, const char* text) { PutStringAt(pp, 40, text); }
-void PutStringInfoLine2(PLAYER* pp, const char* text) { PutStringAt(pp, 50, text); }
+void PutStringInfoLine(PLAYER* pp, const char* text) {
+    PutStringAt(pp, 40, text);
+}
+void PutStringInfoLine2(PLAYER* pp, const char* text) {
+    PutStringAt(pp, 50, text);
+}
 
 void PutStringPlayerInfo(PLAYER* pp, const char* text) {
-    if (gs.Messages)
-        PutStringAt(pp, 160, text);
+    if (gs.Messages) PutStringAt(pp, 160, text);
 }
 
 void pClearSpriteXY(PLAYER* pp, std::int32_t x, std::int32_t y) {
     for (PANEL_SPRITE* p = pFirstSprite(pp); !pListEnd(pp, p); p = p->next)
-        if ((p->x >> 16) == x && (p->y >> 16) == y)
-            pSetSuicide(p);
+        if ((p->x >> 16) == x && (p->y >> 16) == y) pSetSuicide(p);
 }
 
 void pClearSpriteID(PLAYER* pp, std::int16_t id) {
     for (PANEL_SPRITE* p = pFirstSprite(pp); !pListEnd(pp, p); p = p->next)
-        if (p->id == id)
-            pSetSuicide(p);
+        if (p->id == id) pSetSuicide(p);
 }
 
 void DisplayPanelNumber(PLAYER* pp, std::int16_t x, std::int16_t y, std::int32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%03d", static_cast<int>(value));
     for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            continue;
+        if (*p < '0' || *p > '9') continue;
         std::int16_t pic = Glyph(PANEL_DIGITS, *p);
         pSpawnFullScreenSprite(pp, pic, TEXT_PRIORITY, x, y);
         x = static_cast<std::int16_t>(x + tilesizx[pic] + 1);
@@ -281,8 +279,7 @@ void DisplayMiniBarNumber(PLAYER*, std::int16_t x, std::int16_t y, std::int32_t 
     char text[16];
     std::snprintf(text, sizeof text, "%03d", static_cast<int>(value));
     for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            continue;
+        if (*p < '0' || *p > '9') continue;
         std::int16_t pic = Glyph(PANEL_DIGITS, *p);
         DrawGlyph(x, y, pic, 0, 0, 26);
         x = static_cast<std::int16_t>(x + tilesizx[pic] + 1);
@@ -292,16 +289,14 @@ void DisplayMiniBarNumber(PLAYER*, std::int16_t x, std::int16_t y, std::int32_t 
 // Characters outside the summary font ("/" to ":") are skipped, a colour outside 0..2 draws nothing.
 void DisplaySummaryString(PLAYER* pp, std::int16_t x, std::int16_t y, std::int16_t colour, std::int16_t shade,
                           const char* text) {
-    if (colour < 0 || colour > 2)
-        return;
+    if (colour < 0 || colour > 2) return;
     for (const char* p = text; *p; ++p) {
         char c = *p == '\\' ? '/' : *p;
         if (c == ' ') {
             x = static_cast<std::int16_t>(x + 4);
             continue;
         }
-        if (c < '/' || c > ':')
-            continue;
+        if (c < '/' || c > ':') continue;
         auto pic = static_cast<std::int16_t>(SUMMARY_FONT[colour] + c - 48);
         pSpawnFullScreenSprite(pp, pic, TEXT_PRIORITY, x, y)->shade = shade;
         x = static_cast<std::int16_t>(x + tilesizx[pic] + 1);
@@ -310,22 +305,19 @@ void DisplaySummaryString(PLAYER* pp, std::int16_t x, std::int16_t y, std::int16
 
 void DisplayMiniBarSmString(PLAYER*, std::int16_t x, std::int16_t y, std::uint8_t pal, const char* text) {
     for (const char* p = text; *p; ++p, x = static_cast<std::int16_t>(x + 4))
-        if (Printable(*p))
-            DrawGlyph(x, y, Glyph(SMALL_FONT, *p), 0, pal, 26);
+        if (Printable(*p)) DrawGlyph(x, y, Glyph(SMALL_FONT, *p), 0, pal, 26);
 }
 
 void DisplaySmString(PLAYER* pp, std::int16_t x, std::int16_t y, std::uint8_t pal, const char* text) {
     for (const char* p = text; *p; ++p, x = static_cast<std::int16_t>(x + 4))
-        if (Printable(*p))
-            pSpawnFullScreenSprite(pp, Glyph(SMALL_FONT, *p), TEXT_PRIORITY, x, y)->pal = pal;
+        if (Printable(*p)) pSpawnFullScreenSprite(pp, Glyph(SMALL_FONT, *p), TEXT_PRIORITY, x, y)->pal = pal;
 }
 
 void DisplayFragString(PLAYER* pp, std::int16_t x, std::int16_t y, const char* text) {
     std::int16_t body = pp->PlayerSprite;
     std::uint8_t pal = (body >= 0 && body < MAXSPRITES && User[body]) ? User[body]->spal : 0;
     for (const char* p = text; *p; ++p, x = static_cast<std::int16_t>(x + 4)) {
-        if (!Printable(*p))
-            continue;
+        if (!Printable(*p)) continue;
         PANEL_SPRITE* psp = pSpawnFullScreenSprite(LocalPlayer(), Glyph(SMALL_FONT, *p), TEXT_PRIORITY, x, y);
         psp->id = static_cast<std::int16_t>(TEXT_ID + pp->pnum % 4);
         psp->pal = pal;

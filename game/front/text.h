@@ -24,7 +24,8 @@ void addconquote(const char* text);
 void operateconfta();
 
 // Tile fonts drawn directly over the whole screen.
-std::int32_t minigametext(std::int32_t x, std::int32_t y, const char* text, std::int8_t shade, std::uint8_t bits);
+std::int32_t minigametext(std::int32_t x, std::int32_t y, const char* text, std::int8_t shade,
+                          std::uint8_t bits);
 void gametext(std::int32_t x, std::int32_t y, const char* text, std::int8_t shade, std::uint8_t bits);
 void minitext(std::int32_t x, std::int32_t y, const char* text, std::uint8_t pal, std::uint8_t bits);
 void minitextshade(std::int32_t x, std::int32_t y, const char* text, std::int8_t shade, std::uint8_t pal,

@@ -75,8 +75,7 @@ void SortStartMarkers() {
     for (std::int16_t i = headspritestat[STAT_DEFAULT]; i >= 0; i = next) {
         next = nextspritestat[i];
         const spritetype& sp = sprite[i];
-        if (sp.picnum != START_MARKER || sp.lotag < 0 || sp.lotag > 7)
-            continue;
+        if (sp.picnum != START_MARKER || sp.lotag < 0 || sp.lotag > 7) continue;
         if (sp.hitag == MARKER_DM)
             change_sprite_stat(i, static_cast<std::int16_t>(STAT_START_DM + sp.lotag));
         else if (sp.hitag == MARKER_COOP)
@@ -87,7 +86,8 @@ void SortStartMarkers() {
 // A plain marker at the first player's start, in front of any placed ones.
 void MakeStartMarker(std::int16_t stat) {
     const PLAYER& p0 = Player[0];
-    std::int16_t i = SpawnSprite(stat, START_MARKER, nullptr, p0.cursectnum, p0.posx, p0.posy, p0.posz, p0.pang, 0);
+    std::int16_t i =
+        SpawnSprite(stat, START_MARKER, nullptr, p0.cursectnum, p0.posx, p0.posy, p0.posz, p0.pang, 0);
     FreeMem(User[i]);
     User[i] = nullptr;
     sprite[i].picnum = START_MARKER;
@@ -98,8 +98,7 @@ void MakeStartMarker(std::int16_t stat) {
 void InitMultiPlayerInfo() {
     SortStartMarkers();
     for (std::int16_t base : {STAT_START_DM, STAT_START_COOP})
-        if (gNet.MultiGameType == 0 || headspritestat[base] < 0)
-            MakeStartMarker(base);
+        if (gNet.MultiGameType == 0 || headspritestat[base] < 0) MakeStartMarker(base);
     std::memset(SpawnPositionUsed, 0, sizeof SpawnPositionUsed);
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
         PLAYER* pp = &Player[i];
@@ -123,21 +122,17 @@ void PlayerSpawnPosition(PLAYER* pp) {
     std::int16_t pos = 0;
     while (pos < MAX_QX_PLAYERS && SpawnPositionUsed[pos])
         ++pos;
-    if (pos == MAX_QX_PLAYERS)
-        pos = pp->pnum;
+    if (pos == MAX_QX_PLAYERS) pos = pp->pnum;
     std::int16_t list = STAT_START_DM;
     if (gNet.MultiGameType == 1 || gNet.MultiGameType == 4) {
-        if (pp->Flags & PLF_DEAD)
-            pos = SearchSpawnPosition(pp);
+        if (pp->Flags & PLF_DEAD) pos = SearchSpawnPosition(pp);
         list = static_cast<std::int16_t>(STAT_START_DM + pos);
     } else if (gNet.MultiGameType == 3)
         list = static_cast<std::int16_t>(STAT_START_COOP + pos);
     SpawnPositionUsed[pos] = 1;
     std::int16_t m = headspritestat[list];
-    if (m < 0)
-        m = headspritestat[STAT_START_DM];
-    if (m < 0)
-        return;
+    if (m < 0) m = headspritestat[STAT_START_DM];
+    if (m < 0) return;
     const spritetype& sp = sprite[m];
     pp->posx = pp->oposx = sp.x;
     pp->posy = pp->oposy = sp.y;
@@ -146,8 +141,7 @@ void PlayerSpawnPosition(PLAYER* pp) {
     pp->cursectnum = sp.sectnum;
     std::int32_t cz, fz;
     getzsofslope(pp->cursectnum, pp->posx, pp->posy, &cz, &fz);
-    if (fz - PLAYER_HEIGHT < pp->posz)
-        pp->posz = pp->oposz = fz - PLAYER_HEIGHT;
+    if (fz - PLAYER_HEIGHT < pp->posz) pp->posz = pp->oposz = fz - PLAYER_HEIGHT;
 }
 
 // The search gives up after a bounded number of draws and takes the last spot drawn.
@@ -156,17 +150,16 @@ std::int16_t SearchSpawnPosition(PLAYER* pp) {
     for (int tries = 0; tries < 64; ++tries) {
         spot = static_cast<std::int16_t>(RandomRange(8));
         std::int16_t m = headspritestat[STAT_START_DM + spot];
-        if (m < 0)
-            return 0;
+        if (m < 0) return 0;
         const spritetype& sp = sprite[m];
         bool taken = false;
         for (std::int16_t q = connecthead; q >= 0; q = connectpoint2[q]) {
             const PLAYER& other = Player[q];
-            if (&other != pp && FindDistance3D(sp.x - other.posx, sp.y - other.posy, (sp.z - other.posz) >> 4) < 1000)
+            if (&other != pp &&
+                FindDistance3D(sp.x - other.posx, sp.y - other.posy, (sp.z - other.posz) >> 4) < 1000)
                 taken = true;
         }
-        if (!taken)
-            return spot;
+        if (!taken) return spot;
     }
     return spot;
 }
@@ -197,16 +190,13 @@ void MoveSkipSavePos() {
         pp.oang = pp.pang;
         pp.ohoriz = static_cast<std::int16_t>(pp.horiz);
     }
-    if (MoveSkip4 == 0)
-        SaveOldPositions(6, 9);
-    if (MoveSkip2 == 0)
-        SaveOldPositions(2, 5);
+    if (MoveSkip4 == 0) SaveOldPositions(6, 9);
+    if (MoveSkip2 == 0) SaveOldPositions(2, 5);
 }
 
 void UpdateScrollingMessages() {
     for (std::int16_t& t : user_quote_time) {
-        if (t == 0)
-            continue;
+        if (t == 0) continue;
         if (--t <= 0) {
             t = 0;
             SetRedrawScreen(&Player[myconnectindex]);
@@ -235,20 +225,17 @@ bool PlayerActive(const PLAYER* pp) {
 
 // The idle hands: 30 seconds without input show them, 30 more put them away.
 void ChopsCheck(PLAYER* pp) {
-    if (UsingMenus || HelpInputMode || (pp->Flags & PLF_DEAD) || pp->sop_riding || numplayers > 1)
-        return;
+    if (UsingMenus || HelpInputMode || (pp->Flags & PLF_DEAD) || pp->sop_riding || numplayers > 1) return;
     if (PlayerActive(pp)) {
         if (pp->Chops) {
-            if (!pp->sop_control)
-                pp->Flags &= ~PLF_WEAPON_DOWN;
+            if (!pp->sop_control) pp->Flags &= ~PLF_WEAPON_DOWN;
             ChopsSetRetract(pp);
         }
         ChopTics = 0;
         return;
     }
     ChopTics += 3;
-    if (ChopTics <= CHOPS_IDLE_TICS)
-        return;
+    if (ChopTics <= CHOPS_IDLE_TICS) return;
     ChopTics = 0;
     if (!pp->Chops) {
         pp->Flags |= PLF_WEAPON_DOWN;
@@ -260,8 +247,7 @@ void ChopsCheck(PLAYER* pp) {
 }
 
 void DoPlayerAction(PLAYER* pp) {
-    if (pp->DoPlayerAction)
-        pp->DoPlayerAction(pp);
+    if (pp->DoPlayerAction) pp->DoPlayerAction(pp);
 }
 
 void PlayerCrushed(PLAYER* pp, std::int16_t killer) {
@@ -273,8 +259,7 @@ void PlayerCrushed(PLAYER* pp, std::int16_t killer) {
 namespace {
 
 void RunRecoil(PLAYER* pp) {
-    if (!(pp->Flags & PLF_RECOIL))
-        return;
+    if (!(pp->Flags & PLF_RECOIL)) return;
     pp->recoil_ndx = static_cast<std::int16_t>(pp->recoil_ndx + pp->recoil_speed);
     std::int32_t s = sintable[pp->recoil_ndx & 2047];
     if (s < 0) {
@@ -292,13 +277,10 @@ void PlayerGlobal(PLAYER* pp) {
     if (!(pp->Flags & PLF_NO_CLIP) && pp->hi_sectp && pp->lo_sectp && std::abs(pp->loz - pp->hiz) < 0x1400 &&
         !(pp->Flags & PLF_DEAD)) {
         PlayerCrushed(pp, -1);
-        if (pp->Flags & PLF_DEAD)
-            return;
+        if (pp->Flags & PLF_DEAD) return;
     }
-    if (pp->FadeAmt > 0 && MoveSkip4 == 0)
-        DoPaletteFlash(pp);
-    if (pp->orbit_frac > 12000)
-        pp->orbit_ang = static_cast<std::int16_t>((pp->orbit_ang + 14) & 2047);
+    if (pp->FadeAmt > 0 && MoveSkip4 == 0) DoPaletteFlash(pp);
+    if (pp->orbit_frac > 12000) pp->orbit_ang = static_cast<std::int16_t>((pp->orbit_ang + 14) & 2047);
     if (pp->camera_hold > 0)
         pp->camera_hold = static_cast<std::int16_t>(pp->camera_hold > 3 ? pp->camera_hold - 3 : 0);
 }

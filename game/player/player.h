@@ -132,22 +132,23 @@ struct PLAYER {
 };
 
 // PLAYER_FLAG bits of Flags.
-constexpr std::uint32_t PLF_DEAD = 0x2, PLF_AUTO_AIM = 0x200, PLF_RUN_LOCK = 0x100000, PLF_VIEW_OUTSIDE = 0x4000000,
-                        PLF_MOUSE_AIM = 0x40000000;
+constexpr std::uint32_t PLF_DEAD = 0x2, PLF_AUTO_AIM = 0x200, PLF_RUN_LOCK = 0x100000,
+                        PLF_VIEW_OUTSIDE = 0x4000000, PLF_MOUSE_AIM = 0x40000000;
 constexpr std::uint32_t PLF_JUMPING = 0x4, PLF_FALLING = 0x8, PLF_CROUCH_LOCK = 0x10, PLF_HORIZON_HELD = 0x20,
                         PLF_RECENTRE = 0x40, PLF_MOVED = 0x80, PLF_REVOLVE_SET = 0x100, PLF_RECOIL = 0x400,
                         PLF_FLYING = 0x800, PLF_WEAPON_RETRACT = 0x1000, PLF_CRAWLING = 0x4000,
                         PLF_CLIMBING = 0x8000, PLF_UNDER_WATER = 0x20000, PLF_IN_LAVA = 0x40000,
                         PLF_TWO_UZIS = 0x80000, PLF_TURNING_AROUND = 0x200000, PLF_HEAD_FLYING = 0x400000,
-                        PLF_HEAD_HURLED = 0x800000, PLF_NO_CLIP = 0x1000000, PLF_VIEW_FROM_CAMERA = 0x10000000,
-                        PLF_WEAPON_DOWN = 0x80000000;
+                        PLF_HEAD_HURLED = 0x800000, PLF_NO_CLIP = 0x1000000,
+                        PLF_VIEW_FROM_CAMERA = 0x10000000, PLF_WEAPON_DOWN = 0x80000000;
 constexpr std::uint32_t PF2_TELEPORTED = 0x1;
 
 // INPUT_BITS the movement reads. SK_FLY is set by the sampler from the fly key (god mode only), so the
 // tic never reads the local keyboard.
 constexpr std::uint32_t SK_CENTER_VIEW = 1u << 8, SK_LOOK_DOWN = 1u << 13, SK_CRAWL_LOCK = 1u << 14,
                         SK_RUN = 1u << 16, SK_OPERATE = 1u << 18, SK_JUMP = 1u << 19, SK_CRAWL = 1u << 20,
-                        SK_AIM_UP = 1u << 21, SK_AIM_DOWN = 1u << 22, SK_TURN_180 = 1u << 25, SK_FLY = 1u << 28;
+                        SK_AIM_UP = 1u << 21, SK_AIM_DOWN = 1u << 22, SK_TURN_180 = 1u << 25,
+                        SK_FLY = 1u << 28;
 
 // Eye heights above the floor.
 constexpr std::int32_t PLAYER_HEIGHT = 0x3a00, PLAYER_CRAWL_HEIGHT = 0x2400, PLAYER_DIVE_HEIGHT = 0x1a00;
@@ -225,9 +226,10 @@ spritetype* FindNearSprite(spritetype* sp, std::int16_t stat);
 
 // The body sprite.
 extern ACTOR_ACTION_SET PlayerNinjaActionSet;
-extern STATE_GROUP sg_PlayerDeath, sg_PlayerNinjaStand, sg_PlayerNinjaRun, sg_PlayerNinjaCrawl, sg_PlayerNinjaJump,
-    sg_PlayerNinjaFall, sg_PlayerNinjaClimb, sg_PlayerNinjaSwim, sg_PlayerNinjaFly, sg_PlayerNinjaSword,
-    sg_PlayerNinjaPunch, sg_PlayerNinjaThrow, sg_PlayerHeadFly, sg_PlayerHead, sg_PlayerHeadHurl;
+extern STATE_GROUP sg_PlayerDeath, sg_PlayerNinjaStand, sg_PlayerNinjaRun, sg_PlayerNinjaCrawl,
+    sg_PlayerNinjaJump, sg_PlayerNinjaFall, sg_PlayerNinjaClimb, sg_PlayerNinjaSwim, sg_PlayerNinjaFly,
+    sg_PlayerNinjaSword, sg_PlayerNinjaPunch, sg_PlayerNinjaThrow, sg_PlayerHeadFly, sg_PlayerHead,
+    sg_PlayerHeadHurl;
 void InitAllPlayerSprites();
 void InitPlayerSprite(PLAYER* pp);
 void PlayerGameReset(PLAYER* pp);

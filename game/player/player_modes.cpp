@@ -22,23 +22,29 @@ bool Pressed(PLAYER* pp, std::uint32_t bit) {
         pp->KeyPressFlags |= bit;
         return false;
     }
-    if (!(pp->KeyPressFlags & bit))
-        return false;
+    if (!(pp->KeyPressFlags & bit)) return false;
     pp->KeyPressFlags &= ~bit;
     return true;
 }
 
 void ReleaseSetsFlag(PLAYER* pp, std::uint32_t bit) {
-    if (!(pp->input.bits & bit))
-        pp->KeyPressFlags |= bit;
+    if (!(pp->input.bits & bit)) pp->KeyPressFlags |= bit;
 }
 
-bool Held(const PLAYER* pp, std::uint32_t bit) { return pp->input.bits & bit; }
+bool Held(const PLAYER* pp, std::uint32_t bit) {
+    return pp->input.bits & bit;
+}
 
-void SoundAtPlayer(std::int16_t num, PLAYER* pp) { PlaySound(num, &pp->posx, &pp->posy, &pp->posz, V3DF_NONE); }
-void Speech(std::int16_t num, PLAYER* pp) { PlayerSound(num, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp); }
+void SoundAtPlayer(std::int16_t num, PLAYER* pp) {
+    PlaySound(num, &pp->posx, &pp->posy, &pp->posz, V3DF_NONE);
+}
+void Speech(std::int16_t num, PLAYER* pp) {
+    PlayerSound(num, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp);
+}
 
-USER* BodyUser(const PLAYER* pp) { return pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr; }
+USER* BodyUser(const PLAYER* pp) {
+    return pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+}
 
 bool BodyShows(const PLAYER* pp, const STATE_GROUP* g) {
     USER* u = BodyUser(pp);
@@ -46,31 +52,31 @@ bool BodyShows(const PLAYER* pp, const STATE_GROUP* g) {
 }
 
 void BodyGroup(PLAYER* pp, STATE_GROUP* g) {
-    if (pp->PlayerSprite >= 0)
-        NewStateGroup(pp->PlayerSprite, g);
+    if (pp->PlayerSprite >= 0) NewStateGroup(pp->PlayerSprite, g);
 }
 
-bool DiveSector(const PLAYER* pp) { return pp->cursectnum >= 0 && (sector[pp->cursectnum].extra & (0x100 | 0x200)); }
-bool ZPlacedSector(std::int16_t s) { return s >= 0 && (sector[s].extra & 0x40); }
+bool DiveSector(const PLAYER* pp) {
+    return pp->cursectnum >= 0 && (sector[pp->cursectnum].extra & (0x100 | 0x200));
+}
+bool ZPlacedSector(std::int16_t s) {
+    return s >= 0 && (sector[s].extra & 0x40);
+}
 bool HasFafPlane(std::int16_t s) {
     return s >= 0 && (sector[s].ceilingpicnum == 2356 || sector[s].floorpicnum == 2356);
 }
 
 void RunOrStandGroup(PLAYER* pp) {
     STATE_GROUP* g = (pp->Flags & PLF_MOVED) ? PlayerNinjaActionSet.Run : PlayerNinjaActionSet.Stand;
-    if (!BodyShows(pp, g))
-        BodyGroup(pp, g);
+    if (!BodyShows(pp, g)) BodyGroup(pp, g);
 }
 
 void Operate(PLAYER* pp) {
-    if (!DebugOperate || (pp->Flags & PLF_DEAD) || Prediction || pp->cursectnum < 0)
-        return;
+    if (!DebugOperate || (pp->Flags & PLF_DEAD) || Prediction || pp->cursectnum < 0) return;
     if (!Held(pp, SK_OPERATE)) {
         pp->KeyPressFlags |= SK_OPERATE;
         return;
     }
-    if (!(pp->KeyPressFlags & SK_OPERATE))
-        return;
+    if (!(pp->KeyPressFlags & SK_OPERATE)) return;
     const sectortype& sec = sector[pp->cursectnum];
     if (sec.extra & 0x2) {
         pp->KeyPressFlags &= ~SK_OPERATE;
@@ -134,12 +140,10 @@ std::int32_t FallScreamVoice;
 } // namespace
 
 void StackedWaterSplash(PLAYER* pp) {
-    if (!HasFafPlane(pp->cursectnum) || !pp->SpriteP)
-        return;
+    if (!HasFafPlane(pp->cursectnum) || !pp->SpriteP) return;
     std::int16_t s = pp->cursectnum;
     updatesectorz(pp->SpriteP->x, pp->SpriteP->y, SpriteBottomZ(pp->SpriteP), &s);
-    if (s >= 0 && (sector[s].extra & (0x100 | 0x200)))
-        SoundAtPlayer(SND_SPLASH, pp);
+    if (s >= 0 && (sector[s].extra & (0x100 | 0x200))) SoundAtPlayer(SND_SPLASH, pp);
 }
 
 namespace {
@@ -151,8 +155,7 @@ void FallDamage(PLAYER* pp) {
     else {
         USER* u = BodyUser(pp);
         PlayerUpdateHealth(pp, static_cast<std::int16_t>(u ? -u->Health : -1000));
-        if (u)
-            u->Health = 0;
+        if (u) u->Health = 0;
     }
     PlayerCheckDeath(pp, -1);
 }
@@ -164,10 +167,8 @@ void Land(PLAYER* pp, std::int32_t depth, std::int32_t squash) {
         SoundAtPlayer(SND_SPLASH, pp);
     else if (pp->jump_speed > 1020)
         SoundAtPlayer(SND_LAND, pp);
-    if (FallScreamVoice && FX_SoundActive(FallScreamVoice))
-        FX_StopSound(FallScreamVoice);
-    if (FallScreamVoice)
-        pp->Talking = 0;
+    if (FallScreamVoice && FX_SoundActive(FallScreamVoice)) FX_StopSound(FallScreamVoice);
+    if (FallScreamVoice) pp->Talking = 0;
     FallScreamVoice = 0;
     if (DoPlayerTestCrawl(pp) || Held(pp, SK_CRAWL))
         pp->posz = pp->loz - PLAYER_CRAWL_HEIGHT;
@@ -177,8 +178,7 @@ void Land(PLAYER* pp, std::int32_t depth, std::int32_t squash) {
     }
     if (pp->jump_speed > 1700 && depth == 0) {
         FallDamage(pp);
-        if (pp->Flags & PLF_DEAD)
-            return;
+        if (pp->Flags & PLF_DEAD) return;
     }
     if (Held(pp, SK_CRAWL)) {
         StackedWaterSplash(pp);
@@ -203,11 +203,9 @@ bool FallSubStep(PLAYER* pp) {
         pp->Flags |= PLF_RECENTRE;
     }
     std::int32_t depth = pp->cursectnum >= 0 ? GetZadjustment(pp->cursectnum, 98) >> 8 : 0;
-    if (depth == 0)
-        depth = pp->WadeDepth;
+    if (depth == 0) depth = pp->WadeDepth;
     std::int32_t squash = depth <= 20 ? std::min<std::int32_t>(pp->jump_speed * 6, 0x2300) : 0;
-    if (pp->posz < pp->hiz + pp->ceiling_dist)
-        pp->posz = pp->hiz + pp->ceiling_dist;
+    if (pp->posz < pp->hiz + pp->ceiling_dist) pp->posz = pp->hiz + pp->ceiling_dist;
     if (pp->loz - PLAYER_HEIGHT + squash < pp->posz) {
         Land(pp, depth, squash);
         return true;
@@ -258,8 +256,7 @@ void DoPlayerRun(PLAYER* pp) {
         return;
     }
     Operate(pp);
-    if (pp->DoPlayerAction != DoPlayerRun)
-        return;
+    if (pp->DoPlayerAction != DoPlayerRun) return;
     DoPlayerBob(pp);
     if (pp->WadeDepth) {
         DoPlayerBeginWade(pp);
@@ -270,16 +267,14 @@ void DoPlayerRun(PLAYER* pp) {
         return;
     }
     DoPlayerMove(pp);
-    if (!BodyShows(pp, &sg_PlayerNinjaSword) && !BodyShows(pp, &sg_PlayerNinjaPunch))
-        RunOrStandGroup(pp);
+    if (!BodyShows(pp, &sg_PlayerNinjaSword) && !BodyShows(pp, &sg_PlayerNinjaPunch)) RunOrStandGroup(pp);
     if (PlayerFallTest(pp, PLAYER_HEIGHT)) {
         pp->jump_speed = 256;
         DoPlayerBeginFall(pp);
         DoPlayerFall(pp);
         return;
     }
-    if (ZPlacedSector(pp->cursectnum))
-        pp->posz = pp->loz - PLAYER_HEIGHT;
+    if (ZPlacedSector(pp->cursectnum)) pp->posz = pp->loz - PLAYER_HEIGHT;
     DoPlayerHeight(pp);
 }
 
@@ -313,8 +308,7 @@ bool CrawlStandsUp(PLAYER* pp) {
 
 void DoPlayerCrawl(PLAYER* pp) {
     if (DiveSector(pp)) {
-        if (HasFafPlane(pp->cursectnum))
-            pp->posz = sector[pp->cursectnum].ceilingz + 0xc00;
+        if (HasFafPlane(pp->cursectnum)) pp->posz = sector[pp->cursectnum].ceilingz + 0xc00;
         DoPlayerBeginDiveNoWarp(pp);
         return;
     }
@@ -323,16 +317,14 @@ void DoPlayerCrawl(PLAYER* pp) {
         DoPlayerBeginRun(pp);
         return;
     }
-    if (pp->lo_sectp && (pp->lo_sectp->extra & 0x8))
-        DoPlayerCurrent(pp);
+    if (pp->lo_sectp && (pp->lo_sectp->extra & 0x8)) DoPlayerCurrent(pp);
     DoPlayerMove(pp);
     if (pp->WadeDepth > 30) {
         pp->Flags &= ~PLF_CRAWLING;
         DoPlayerBeginRun(pp);
         return;
     }
-    if (!(pp->Flags & PLF_MOVED))
-        BodyGroup(pp, PlayerNinjaActionSet.Crawl);
+    if (!(pp->Flags & PLF_MOVED)) BodyGroup(pp, PlayerNinjaActionSet.Crawl);
     if (PlayerFallTest(pp, PLAYER_CRAWL_HEIGHT)) {
         pp->jump_speed = 256;
         pp->Flags &= ~PLF_CRAWLING;
@@ -340,8 +332,7 @@ void DoPlayerCrawl(PLAYER* pp) {
         DoPlayerFall(pp);
         return;
     }
-    if (ZPlacedSector(pp->cursectnum))
-        pp->posz = pp->loz - PLAYER_CRAWL_HEIGHT;
+    if (ZPlacedSector(pp->cursectnum)) pp->posz = pp->loz - PLAYER_CRAWL_HEIGHT;
     DoPlayerBob(pp);
     DoPlayerCrawlHeight(pp);
 }
@@ -354,23 +345,20 @@ void DoPlayerBeginJump(PLAYER* pp) {
     pp->Flags &= ~(PLF_FALLING | PLF_CROUCH_LOCK | PLF_CRAWLING);
     pp->jump_speed = pp->WadeDepth * 4 - 650;
     PlayerGravity = 24;
-    if (DoPlayerWadeSuperJump(pp))
-        pp->jump_speed = -650 - pp->WadeDepth * 5;
+    if (DoPlayerWadeSuperJump(pp)) pp->jump_speed = -650 - pp->WadeDepth * 5;
     pp->jump_count = 12;
     pp->DoPlayerAction = DoPlayerJump;
     BodyGroup(pp, PlayerNinjaActionSet.Jump);
 }
 
 bool DoPlayerWadeSuperJump(PLAYER* pp) {
-    if (Prediction || pp->cursectnum < 0 || !pp->SpriteP)
-        return false;
+    if (Prediction || pp->cursectnum < 0 || !pp->SpriteP) return false;
     std::int16_t hitsect, hitwall, hitsprite;
     std::int32_t hx, hy, hz;
     std::int32_t z = sector[pp->cursectnum].floorz - pp->WadeDepth * 256 - 512;
-    FAFhitscan(pp->posx, pp->posy, z, pp->cursectnum, sintable[(pp->pang + 512) & 2047], sintable[pp->pang & 2047], 0,
-               &hitsect, &hitwall, &hitsprite, &hx, &hy, &hz, 0x41000040);
-    if (hitwall < 0 || wall[hitwall].nextsector < 0)
-        return false;
+    FAFhitscan(pp->posx, pp->posy, z, pp->cursectnum, sintable[(pp->pang + 512) & 2047],
+               sintable[pp->pang & 2047], 0, &hitsect, &hitwall, &hitsprite, &hx, &hy, &hz, 0x41000040);
+    if (hitwall < 0 || wall[hitwall].nextsector < 0) return false;
     return std::abs(sector[wall[hitwall].nextsector].floorz - pp->posz) < 12800 &&
            Distance(pp->posx, pp->posy, hx, hy) < pp->SpriteP->clipdist * 4 + 256;
 }
@@ -378,10 +366,8 @@ bool DoPlayerWadeSuperJump(PLAYER* pp) {
 void DoPlayerJump(PLAYER* pp) {
     ReleaseSetsFlag(pp, SK_JUMP);
     for (int i = 0; i < 3; ++i)
-        if (JumpSubStep(pp))
-            return;
-    if (AirborneHandOver(pp))
-        return;
+        if (JumpSubStep(pp)) return;
+    if (AirborneHandOver(pp)) return;
     DoPlayerMove(pp);
     if (pp->lo_sectp && (pp->lo_sectp->extra & 0x40) && pp->posz + PLAYER_HEIGHT > pp->loz) {
         pp->posz = pp->loz - PLAYER_HEIGHT;
@@ -428,8 +414,7 @@ void DoPlayerBeginFall(PLAYER* pp) {
     pp->DoPlayerAction = DoPlayerFall;
     pp->friction = FRICTION_WALK;
     pp->Flags &= ~(PLF_JUMPING | PLF_CROUCH_LOCK | PLF_CRAWLING);
-    if (BodyShows(pp, PlayerNinjaActionSet.Jump))
-        BodyGroup(pp, PlayerNinjaActionSet.Fall);
+    if (BodyShows(pp, PlayerNinjaActionSet.Jump)) BodyGroup(pp, PlayerNinjaActionSet.Fall);
 }
 
 void DoPlayerFall(PLAYER* pp) {
@@ -440,38 +425,38 @@ void DoPlayerFall(PLAYER* pp) {
         return;
     }
     for (int i = 0; i < 3; ++i)
-        if (FallSubStep(pp))
-            return;
-    if (AirborneHandOver(pp))
-        return;
+        if (FallSubStep(pp)) return;
+    if (AirborneHandOver(pp)) return;
     DoPlayerMove(pp);
 }
 
 void DoPlayerBeginClimb(PLAYER* pp) {
-    pp->Flags &= ~(PLF_JUMPING | PLF_FALLING | PLF_CROUCH_LOCK | PLF_CRAWLING | PLF_CLIMBING | PLF_WEAPON_DOWN);
+    pp->Flags &=
+        ~(PLF_JUMPING | PLF_FALLING | PLF_CROUCH_LOCK | PLF_CRAWLING | PLF_CLIMBING | PLF_WEAPON_DOWN);
     pp->DoPlayerAction = DoPlayerClimb;
     pp->Flags |= PLF_CLIMBING | PLF_WEAPON_DOWN;
-    if (pp->SpriteP)
-        pp->SpriteP->cstat |= 0x80;
+    if (pp->SpriteP) pp->SpriteP->cstat |= 0x80;
     BodyGroup(pp, &sg_PlayerNinjaClimb);
 }
 
-bool DoPlayerTestCrawl(PLAYER* pp) { return std::abs(pp->loz - pp->hiz) < 0x4400; }
+bool DoPlayerTestCrawl(PLAYER* pp) {
+    return std::abs(pp->loz - pp->hiz) < 0x4400;
+}
 
 bool PlayerFallTest(PLAYER* pp, std::int32_t player_height) {
-    if (std::abs(pp->posz - pp->loz) <= player_height + 0x1c00)
-        return false;
+    if (std::abs(pp->posz - pp->loz) <= player_height + 0x1c00) return false;
     if (pp->cursectnum >= 0 && pp->lo_sectp == &sector[pp->cursectnum]) {
         const sectortype& sec = sector[pp->cursectnum];
-        if ((sec.floorstat & 0x2) && std::abs(sec.floorheinum) > 3000)
-            return false;
+        if ((sec.floorstat & 0x2) && std::abs(sec.floorheinum) > 3000) return false;
     }
     return true;
 }
 
 // The fly key reaches the tic as an input bit (the sampler sets it only under god mode), so every
 // machine flies on the same tic; a press toggles once.
-bool PlayerFlyKey(PLAYER* pp) { return Pressed(pp, SK_FLY); }
+bool PlayerFlyKey(PLAYER* pp) {
+    return Pressed(pp, SK_FLY);
+}
 
 spritetype* FindNearSprite(spritetype* sp, std::int16_t stat) {
     spritetype* best = nullptr;

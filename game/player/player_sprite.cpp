@@ -19,68 +19,97 @@ constexpr std::int32_t PF = SF_PLAYER_FUNC, QC = SF_QUICK_CALL;
 
 // Each group is written once, per rotation only its start picture; ExpandStates makes the rotations.
 // The footprint frames take no tic; an attack's last frame hands back to walking.
-STATE_TABLE<5, 1> s_PlayerNinjaStand = ExpandStates<5, 1>(RotationStarts<5>(1094, 4), {{{0, 10, nullptr, 0}}},
-                                                          s_PlayerNinjaStand.s);
-STATE_TABLE<5, 6> s_PlayerNinjaRun = ExpandStates<5, 6>(
-    RotationStarts<5>(1094, 4),
-    {{{0, 14 | SF_TIC_ADJUST, nullptr, 1}, {1, 14 | SF_TIC_ADJUST, nullptr, 2}, {1, 0 | QC, DoFootPrints, 3},
-      {2, 14 | SF_TIC_ADJUST, nullptr, 4}, {3, 14 | SF_TIC_ADJUST, nullptr, 5}, {3, 0 | QC, DoFootPrints, 0}}},
-    s_PlayerNinjaRun.s);
-STATE_TABLE<5, 6> s_PlayerNinjaCrawl = ExpandStates<5, 6>(
-    RotationStarts<5>(1044, 4),
-    {{{0, 14, nullptr, 1}, {1, 14, nullptr, 2}, {1, 0 | QC, DoFootPrints, 3}, {2, 14, nullptr, 4},
-      {1, 14, nullptr, 5}, {1, 0 | QC, DoFootPrints, 0}}},
-    s_PlayerNinjaCrawl.s);
-STATE_TABLE<5, 4> s_PlayerNinjaJump = ExpandStates<5, 4>(
-    RotationStarts<5>(1074, 4), {{{0, 24, nullptr, 1}, {1, 24, nullptr, 2}, {2, 24, nullptr, 3}, {3, 24, nullptr, 3}}},
-    s_PlayerNinjaJump.s);
-STATE_TABLE<5, 2> s_PlayerNinjaFall = ExpandStates<5, 2>(RotationStarts<5>(1075, 4),
-                                                         {{{0, 16, nullptr, 1}, {1, 16, nullptr, 1}}}, s_PlayerNinjaFall.s);
-STATE_TABLE<5, 4> s_PlayerNinjaClimb = ExpandStates<5, 4>(
-    RotationStarts<5>(1024, 4), {{{0, 20, nullptr, 1}, {1, 20, nullptr, 2}, {2, 20, nullptr, 3}, {3, 20, nullptr, 0}}},
-    s_PlayerNinjaClimb.s);
-STATE_TABLE<5, 4> s_PlayerNinjaSwim = ExpandStates<5, 4>(
-    RotationStarts<5>(1114, 4), {{{0, 22, nullptr, 1}, {1, 22, nullptr, 2}, {2, 22, nullptr, 3}, {3, 22, nullptr, 0}}},
-    s_PlayerNinjaSwim.s);
-STATE_TABLE<5, 1> s_PlayerNinjaFly = ExpandStates<5, 1>(RotationStarts<5>(1200, 0), {{{0, 15, nullptr, 0}}},
-                                                        s_PlayerNinjaFly.s);
+STATE_TABLE<5, 1> s_PlayerNinjaStand =
+    ExpandStates<5, 1>(RotationStarts<5>(1094, 4), {{{0, 10, nullptr, 0}}}, s_PlayerNinjaStand.s);
+STATE_TABLE<5, 6> s_PlayerNinjaRun = ExpandStates<5, 6>(RotationStarts<5>(1094, 4),
+                                                        {{{0, 14 | SF_TIC_ADJUST, nullptr, 1},
+                                                          {1, 14 | SF_TIC_ADJUST, nullptr, 2},
+                                                          {1, 0 | QC, DoFootPrints, 3},
+                                                          {2, 14 | SF_TIC_ADJUST, nullptr, 4},
+                                                          {3, 14 | SF_TIC_ADJUST, nullptr, 5},
+                                                          {3, 0 | QC, DoFootPrints, 0}}},
+                                                        s_PlayerNinjaRun.s);
+STATE_TABLE<5, 6> s_PlayerNinjaCrawl = ExpandStates<5, 6>(RotationStarts<5>(1044, 4),
+                                                          {{{0, 14, nullptr, 1},
+                                                            {1, 14, nullptr, 2},
+                                                            {1, 0 | QC, DoFootPrints, 3},
+                                                            {2, 14, nullptr, 4},
+                                                            {1, 14, nullptr, 5},
+                                                            {1, 0 | QC, DoFootPrints, 0}}},
+                                                          s_PlayerNinjaCrawl.s);
+STATE_TABLE<5, 4> s_PlayerNinjaJump =
+    ExpandStates<5, 4>(RotationStarts<5>(1074, 4),
+                       {{{0, 24, nullptr, 1}, {1, 24, nullptr, 2}, {2, 24, nullptr, 3}, {3, 24, nullptr, 3}}},
+                       s_PlayerNinjaJump.s);
+STATE_TABLE<5, 2> s_PlayerNinjaFall = ExpandStates<5, 2>(
+    RotationStarts<5>(1075, 4), {{{0, 16, nullptr, 1}, {1, 16, nullptr, 1}}}, s_PlayerNinjaFall.s);
+STATE_TABLE<5, 4> s_PlayerNinjaClimb =
+    ExpandStates<5, 4>(RotationStarts<5>(1024, 4),
+                       {{{0, 20, nullptr, 1}, {1, 20, nullptr, 2}, {2, 20, nullptr, 3}, {3, 20, nullptr, 0}}},
+                       s_PlayerNinjaClimb.s);
+STATE_TABLE<5, 4> s_PlayerNinjaSwim =
+    ExpandStates<5, 4>(RotationStarts<5>(1114, 4),
+                       {{{0, 22, nullptr, 1}, {1, 22, nullptr, 2}, {2, 22, nullptr, 3}, {3, 22, nullptr, 0}}},
+                       s_PlayerNinjaSwim.s);
+STATE_TABLE<5, 1> s_PlayerNinjaFly =
+    ExpandStates<5, 1>(RotationStarts<5>(1200, 0), {{{0, 15, nullptr, 0}}}, s_PlayerNinjaFly.s);
 STATE_TABLE<5, 4> s_PlayerNinjaSword = ExpandStates<5, 4>(
     RotationStarts<5>(1161, 3),
     {{{0, 12, nullptr, 1}, {1, 12, nullptr, 2}, {2, 12, nullptr, 3}, {2, 12 | PF, DoPlayerSpriteReset, 3}}},
     s_PlayerNinjaSword.s);
 STATE_TABLE<5, 3> s_PlayerNinjaPunch = ExpandStates<5, 3>(
-    RotationStarts<5>(1176, 2), {{{0, 15, nullptr, 1}, {1, 15, nullptr, 2}, {1, 15 | PF, DoPlayerSpriteReset, 2}}},
-    s_PlayerNinjaPunch.s);
+    RotationStarts<5>(1176, 2),
+    {{{0, 15, nullptr, 1}, {1, 15, nullptr, 2}, {1, 15 | PF, DoPlayerSpriteReset, 2}}}, s_PlayerNinjaPunch.s);
 STATE_TABLE<5, 4> s_PlayerNinjaThrow = ExpandStates<5, 4>(
     {1069, 1071, 1072, 1073, 1070},
     {{{0, 12, nullptr, 1}, {0, 12, nullptr, 2}, {0, 12, nullptr, 3}, {0, 12 | PF, DoPlayerSpriteReset, 3}}},
     s_PlayerNinjaThrow.s);
-STATE_TABLE<5, 10> s_PlayerDeath = ExpandStates<5, 10>(
-    RotationStarts<5>(1152, 0),
-    {{{0, 22, nullptr, 1}, {1, 22, nullptr, 2}, {2, 22, nullptr, 3}, {3, 22, nullptr, 4}, {4, 22, nullptr, 5},
-      {5, 22, nullptr, 6}, {6, 22, nullptr, 7}, {7, 22, nullptr, 8}, {8, 0 | QC, QueueFloorBlood, 9},
-      {8, 22, nullptr, 9}}},
-    s_PlayerDeath.s);
-STATE_TABLE<5, 8> s_PlayerHeadFly = ExpandStates<5, 8>(
-    RotationStarts<5>(1134, 0), {{{0, 16, nullptr, 1}, {1, 16, nullptr, 2}, {2, 16, nullptr, 3}, {3, 16, nullptr, 4}, {4, 16, nullptr, 5},
-              {5, 16, nullptr, 6}, {6, 16, nullptr, 7}, {7, 16, nullptr, 0}}},
-    s_PlayerHeadFly.s);
-STATE_TABLE<5, 1> s_PlayerHead = ExpandStates<5, 1>(RotationStarts<5>(1142, 1), {{{0, 16, nullptr, 0}}}, s_PlayerHead.s);
-STATE_TABLE<5, 1> s_PlayerHeadHurl = ExpandStates<5, 1>(RotationStarts<5>(1147, 1), {{{0, 16, nullptr, 0}}},
-                                                        s_PlayerHeadHurl.s);
+STATE_TABLE<5, 10> s_PlayerDeath = ExpandStates<5, 10>(RotationStarts<5>(1152, 0),
+                                                       {{{0, 22, nullptr, 1},
+                                                         {1, 22, nullptr, 2},
+                                                         {2, 22, nullptr, 3},
+                                                         {3, 22, nullptr, 4},
+                                                         {4, 22, nullptr, 5},
+                                                         {5, 22, nullptr, 6},
+                                                         {6, 22, nullptr, 7},
+                                                         {7, 22, nullptr, 8},
+                                                         {8, 0 | QC, QueueFloorBlood, 9},
+                                                         {8, 22, nullptr, 9}}},
+                                                       s_PlayerDeath.s);
+STATE_TABLE<5, 8> s_PlayerHeadFly = ExpandStates<5, 8>(RotationStarts<5>(1134, 0),
+                                                       {{{0, 16, nullptr, 1},
+                                                         {1, 16, nullptr, 2},
+                                                         {2, 16, nullptr, 3},
+                                                         {3, 16, nullptr, 4},
+                                                         {4, 16, nullptr, 5},
+                                                         {5, 16, nullptr, 6},
+                                                         {6, 16, nullptr, 7},
+                                                         {7, 16, nullptr, 0}}},
+                                                       s_PlayerHeadFly.s);
+STATE_TABLE<5, 1> s_PlayerHead =
+    ExpandStates<5, 1>(RotationStarts<5>(1142, 1), {{{0, 16, nullptr, 0}}}, s_PlayerHead.s);
+STATE_TABLE<5, 1> s_PlayerHeadHurl =
+    ExpandStates<5, 1>(RotationStarts<5>(1147, 1), {{{0, 16, nullptr, 0}}}, s_PlayerHeadHurl.s);
 
-STATE_GROUP sg_PlayerDeath = GroupOf(s_PlayerDeath), sg_PlayerNinjaStand = GroupOf(s_PlayerNinjaStand), sg_PlayerNinjaRun = GroupOf(s_PlayerNinjaRun),
-            sg_PlayerNinjaCrawl = GroupOf(s_PlayerNinjaCrawl), sg_PlayerNinjaJump = GroupOf(s_PlayerNinjaJump),
-            sg_PlayerNinjaFall = GroupOf(s_PlayerNinjaFall), sg_PlayerNinjaClimb = GroupOf(s_PlayerNinjaClimb),
+STATE_GROUP sg_PlayerDeath = GroupOf(s_PlayerDeath), sg_PlayerNinjaStand = GroupOf(s_PlayerNinjaStand),
+            sg_PlayerNinjaRun = GroupOf(s_PlayerNinjaRun), sg_PlayerNinjaCrawl = GroupOf(s_PlayerNinjaCrawl),
+            sg_PlayerNinjaJump = GroupOf(s_PlayerNinjaJump), sg_PlayerNinjaFall = GroupOf(s_PlayerNinjaFall),
+            sg_PlayerNinjaClimb = GroupOf(s_PlayerNinjaClimb),
             sg_PlayerNinjaSwim = GroupOf(s_PlayerNinjaSwim), sg_PlayerNinjaFly = GroupOf(s_PlayerNinjaFly),
-            sg_PlayerNinjaSword = GroupOf(s_PlayerNinjaSword), sg_PlayerNinjaPunch = GroupOf(s_PlayerNinjaPunch),
+            sg_PlayerNinjaSword = GroupOf(s_PlayerNinjaSword),
+            sg_PlayerNinjaPunch = GroupOf(s_PlayerNinjaPunch),
             sg_PlayerNinjaThrow = GroupOf(s_PlayerNinjaThrow), sg_PlayerHeadFly = GroupOf(s_PlayerHeadFly),
             sg_PlayerHead = GroupOf(s_PlayerHead), sg_PlayerHeadHurl = GroupOf(s_PlayerHeadHurl);
 
-ACTOR_ACTION_SET PlayerNinjaActionSet = {
-    .Stand = &sg_PlayerNinjaStand, .Run = &sg_PlayerNinjaRun, .Jump = &sg_PlayerNinjaJump,
-    .Fall = &sg_PlayerNinjaFall, .Crawl = &sg_PlayerNinjaCrawl, .Swim = &sg_PlayerNinjaSwim,
-    .Fly = &sg_PlayerNinjaFly, .Climb = &sg_PlayerNinjaClimb, .Dive = &sg_PlayerNinjaSwim};
+ACTOR_ACTION_SET PlayerNinjaActionSet = {.Stand = &sg_PlayerNinjaStand,
+                                         .Run = &sg_PlayerNinjaRun,
+                                         .Jump = &sg_PlayerNinjaJump,
+                                         .Fall = &sg_PlayerNinjaFall,
+                                         .Crawl = &sg_PlayerNinjaCrawl,
+                                         .Swim = &sg_PlayerNinjaSwim,
+                                         .Fly = &sg_PlayerNinjaFly,
+                                         .Climb = &sg_PlayerNinjaClimb,
+                                         .Dive = &sg_PlayerNinjaSwim};
 
 namespace {
 
@@ -96,8 +125,7 @@ void EchoOff(PLAYER* pp) {
 
 // The viewed player's palette takes the options' brightness.
 void ViewedPalette(PLAYER* pp) {
-    if (pp != &Player[screenpeek])
-        return;
+    if (pp != &Player[screenpeek]) return;
     setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette);
     std::memcpy(pp->temp_pal, palette, sizeof pp->temp_pal);
 }
@@ -129,11 +157,12 @@ void ClearEffects(PLAYER* pp) {
     PlayerUpdatePanelInfo(pp);
 }
 
-void ClearObjects(PLAYER* pp) { pp->sop_control = pp->sop_riding = pp->sop_remote = pp->sop = nullptr; }
+void ClearObjects(PLAYER* pp) {
+    pp->sop_control = pp->sop_riding = pp->sop_remote = pp->sop = nullptr;
+}
 
 void SetBodyWeapon(PLAYER* pp, std::int8_t weapon) {
-    if (USER* u = User[pp->PlayerSprite])
-        u->WeaponNum = weapon;
+    if (USER* u = User[pp->PlayerSprite]) u->WeaponNum = weapon;
 }
 
 } // namespace
@@ -147,8 +176,8 @@ void InitPlayerSprite(PLAYER* pp) {
     EchoOff(pp);
     std::int16_t slot = static_cast<std::int16_t>(pp - Player);
     STATE* first = &s_PlayerNinjaRun.s[0][0];
-    std::int16_t sn = SpawnSprite(static_cast<std::int16_t>(STAT_PLAYER0 + slot), PLAYER_BODY_ID, first, pp->cursectnum,
-                                  pp->posx, pp->posy, pp->posz, pp->pang, 0);
+    std::int16_t sn = SpawnSprite(static_cast<std::int16_t>(STAT_PLAYER0 + slot), PLAYER_BODY_ID, first,
+                                  pp->cursectnum, pp->posx, pp->posy, pp->posz, pp->pang, 0);
     pp->PlayerSprite = sn;
     pp->SpriteP = &sprite[sn];
     pp->pnum = slot;
@@ -209,8 +238,7 @@ void PlayerLevelReset(PLAYER* pp) {
         PlayerDeathReset(pp);
         return;
     }
-    if (pp->Flags & PLF_UNDER_WATER)
-        DoPlayerStopDiveNoWarp(pp);
+    if (pp->Flags & PLF_UNDER_WATER) DoPlayerStopDiveNoWarp(pp);
     EchoOff(pp);
     pp->secrets_found = 0;
     pp->WpnMelee = 13;
@@ -224,8 +252,7 @@ void PlayerLevelReset(PLAYER* pp) {
 }
 
 void PlayerDeathReset(PLAYER* pp) {
-    if (pp->Flags & PLF_UNDER_WATER)
-        DoPlayerStopDiveNoWarp(pp);
+    if (pp->Flags & PLF_UNDER_WATER) DoPlayerStopDiveNoWarp(pp);
     EchoOff(pp);
     SetBodyWeapon(pp, 13);
     StartingWeapons(pp);
@@ -235,8 +262,7 @@ void PlayerDeathReset(PLAYER* pp) {
     std::memset(pp->InvAmount, 0, sizeof pp->InvAmount);
     std::memset(pp->InvActive, 0, sizeof pp->InvActive);
     StartingAmmo(pp);
-    if (USER* u = User[pp->PlayerSprite])
-        u->Health = 100;
+    if (USER* u = User[pp->PlayerSprite]) u->Health = 100;
     pp->MaxHealth = 100;
     puser[pp - Player].Health = 100;
     pp->Armor = 0;
@@ -259,34 +285,27 @@ void PlayerPanelSetup() {
 
 void PlayerStateControl(std::int16_t SpriteNum) {
     USER* u = SpriteNum >= 0 ? User[SpriteNum] : nullptr;
-    if (!u || !u->State)
-        return;
+    if (!u || !u->State) return;
     u->Tics += 3;
     while ((u->State->Tics & SF_TICS_MASK) <= u->Tics) {
         u->Tics -= u->State->Tics & SF_TICS_MASK;
         u->State = u->State->NextState;
         // A quick call's animator may change the state; the chain ends at a state without the flag.
         while (u->State->Tics & SF_QUICK_CALL) {
-            if (u->State->Animator)
-                u->State->Animator(SpriteNum);
-            if (!(u = User[SpriteNum]))
-                return;
-            if (!(u->State->Tics & SF_QUICK_CALL))
-                break;
+            if (u->State->Animator) u->State->Animator(SpriteNum);
+            if (!(u = User[SpriteNum])) return;
+            if (!(u->State->Tics & SF_QUICK_CALL)) break;
             u->State = u->State->NextState;
         }
-        if (u->State->Pic == 0)
-            NewStateGroup(SpriteNum, u->State->NextGroup);
+        if (u->State->Pic == 0) NewStateGroup(SpriteNum, u->State->NextGroup);
     }
     spritetype* sp = &sprite[SpriteNum];
     sp->picnum = (u->RotNum > 1 && u->Rot) ? u->Rot->Rotation[0]->Pic : u->State->Pic;
-    if ((u->State->Tics & SF_PLAYER_FUNC) && u->State->Animator)
-        u->State->Animator(SpriteNum);
+    if ((u->State->Tics & SF_PLAYER_FUNC) && u->State->Animator) u->State->Animator(SpriteNum);
 }
 
 void DoPlayerSpriteThrow(PLAYER* pp) {
-    if (pp->Flags & (PLF_UNDER_WATER | PLF_CRAWLING | PLF_FLYING))
-        return;
+    if (pp->Flags & (PLF_UNDER_WATER | PLF_CRAWLING | PLF_FLYING)) return;
     USER* u = User[pp->PlayerSprite];
     if (pp->CurWpn && pp->CurWpn == pp->Wpn[13] && u && u->Rot != &sg_PlayerNinjaSword)
         NewStateGroup(pp->PlayerSprite, &sg_PlayerNinjaSword);
@@ -296,8 +315,7 @@ void DoPlayerSpriteThrow(PLAYER* pp) {
 
 int DoPlayerSpriteReset(std::int16_t SpriteNum) {
     PLAYER* pp = PlayerOf(SpriteNum);
-    if (!pp)
-        return 0;
+    if (!pp) return 0;
     if (pp->DoPlayerAction == DoPlayerCrawl)
         NewStateGroup(SpriteNum, PlayerNinjaActionSet.Crawl);
     else if (pp->Flags & PLF_MOVED)
@@ -309,11 +327,9 @@ int DoPlayerSpriteReset(std::int16_t SpriteNum) {
 
 int DoFootPrints(std::int16_t SpriteNum) {
     PLAYER* pp = PlayerOf(SpriteNum);
-    if (!pp || pp->cursectnum < 0 || pp->FootprintsLeft <= 0)
-        return 0;
+    if (!pp || pp->cursectnum < 0 || pp->FootprintsLeft <= 0) return 0;
     const sectortype& sec = sector[pp->cursectnum];
-    if (sec.ceilingpicnum != 2356 && sec.floorpicnum != 2356)
-        QueueFootPrint(SpriteNum);
+    if (sec.ceilingpicnum != 2356 && sec.floorpicnum != 2356) QueueFootPrint(SpriteNum);
     return 0;
 }
 
@@ -325,22 +341,20 @@ void PlayerSpriteLoadLevel(std::int16_t SpriteNum) {
 
 std::int32_t SpriteTopZ(const spritetype* sp) {
     std::int32_t h = (tilesizy[sp->picnum] * sp->yrepeat) << 2;
-    if (!(sp->cstat & 0x80))
-        return sp->z - h;
+    if (!(sp->cstat & 0x80)) return sp->z - h;
     return sp->z - (h >> 1) + (static_cast<std::int8_t>((picanm[sp->picnum] >> 16) & 0xff) << 8);
 }
 
 std::int32_t SpriteBottomZ(const spritetype* sp) {
-    if (!(sp->cstat & 0x80))
-        return sp->z;
+    if (!(sp->cstat & 0x80)) return sp->z;
     std::int32_t h = (tilesizy[sp->picnum] * sp->yrepeat) << 2;
     return sp->z + (h >> 1) - (static_cast<std::int8_t>((picanm[sp->picnum] >> 16) & 0xff) << 8);
 }
 
 void SpawnPlayerUnderSprite(PLAYER* pp) {
     std::int16_t slot = static_cast<std::int16_t>(pp - Player);
-    std::int16_t sn = SpawnSprite(static_cast<std::int16_t>(STAT_PLAYER_UNDER0 + slot), PLAYER_BODY_ID, nullptr,
-                                  pp->cursectnum, pp->posx, pp->posy, pp->posz, pp->pang, 0);
+    std::int16_t sn = SpawnSprite(static_cast<std::int16_t>(STAT_PLAYER_UNDER0 + slot), PLAYER_BODY_ID,
+                                  nullptr, pp->cursectnum, pp->posx, pp->posy, pp->posz, pp->pang, 0);
     pp->PlayerUnderSprite = sn;
     pp->UnderSpriteP = &sprite[sn];
     spritetype* sp = pp->UnderSpriteP;
@@ -366,8 +380,7 @@ void SpawnPlayerUnderSprite(PLAYER* pp) {
 namespace {
 
 void KillUnderSprite(PLAYER* pp) {
-    if (pp->PlayerUnderSprite < 0)
-        return;
+    if (pp->PlayerUnderSprite < 0) return;
     KillSprite(pp->PlayerUnderSprite);
     pp->PlayerUnderSprite = -1;
     pp->UnderSpriteP = nullptr;
@@ -376,19 +389,15 @@ void KillUnderSprite(PLAYER* pp) {
 // Where the body stands by the mode that moves the player.
 std::int32_t BodyZ(PLAYER* pp) {
     PLAYER_ACTION a = pp->DoPlayerAction;
-    if (a == DoPlayerCrawl)
-        return pp->posz + PLAYER_CRAWL_HEIGHT;
+    if (a == DoPlayerCrawl) return pp->posz + PLAYER_CRAWL_HEIGHT;
     if (a == DoPlayerWade) {
         // Compared with the depth value itself, so ordinary depths never bob.
-        if (pp->WadeDepth <= 0x1d00)
-            return pp->posz + PLAYER_HEIGHT;
+        if (pp->WadeDepth <= 0x1d00) return pp->posz + PLAYER_HEIGHT;
         DoPlayerSpriteBob(pp, PLAYER_HEIGHT, 0x300, 3);
         return pp->SpriteP->z;
     }
-    if (a == DoPlayerDive)
-        return pp->posz + 0xa00;
-    if (a == DoPlayerClimb)
-        return pp->posz + 0x1100;
+    if (a == DoPlayerDive) return pp->posz + 0xa00;
+    if (a == DoPlayerClimb) return pp->posz + 0x1100;
     if (a == DoPlayerFly) {
         DoPlayerSpriteBob(pp, PLAYER_HEIGHT, 0x600, 3);
         return pp->SpriteP->z;
@@ -401,8 +410,7 @@ std::int32_t BodyZ(PLAYER* pp) {
 } // namespace
 
 void UpdatePlayerUnderSprite(PLAYER* pp) {
-    if (Prediction || !pp->SpriteP)
-        return;
+    if (Prediction || !pp->SpriteP) return;
     const spritetype* body = pp->SpriteP;
     std::int16_t s = body->sectnum;
     std::int32_t water_line = s >= 0 ? sector[s].floorz : 0;
@@ -411,8 +419,7 @@ void UpdatePlayerUnderSprite(PLAYER* pp) {
         KillUnderSprite(pp);
         return;
     }
-    if (pp->PlayerUnderSprite < 0)
-        SpawnPlayerUnderSprite(pp);
+    if (pp->PlayerUnderSprite < 0) SpawnPlayerUnderSprite(pp);
     std::int16_t un = pp->PlayerUnderSprite;
     spritetype* sp = pp->UnderSpriteP;
     sp->x = body->x;
@@ -431,8 +438,7 @@ void UpdatePlayerUnderSprite(PLAYER* pp) {
 
 void UpdatePlayerSprite(PLAYER* pp) {
     spritetype* sp = pp->SpriteP;
-    if (!sp || pp->cursectnum < 0)
-        return;
+    if (!sp || pp->cursectnum < 0) return;
     sp->x = pp->posx;
     sp->y = pp->posy;
     if (pp->Flags & PLF_DEAD) {

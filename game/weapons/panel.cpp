@@ -17,13 +17,18 @@ std::uint8_t UziRecoilYadj;
 namespace {
 
 // The list head lives in PLAYER as a pair of links; it is never read as a whole record.
-PANEL_SPRITE* Head(PLAYER* pp) { return reinterpret_cast<PANEL_SPRITE*>(&pp->PanelSpriteList); }
-PANEL_SPRITE*& NextLink(PLAYER* pp, PANEL_SPRITE* p) { return p == Head(pp) ? pp->PanelSpriteList.Next : p->next; }
-PANEL_SPRITE*& PrevLink(PLAYER* pp, PANEL_SPRITE* p) { return p == Head(pp) ? pp->PanelSpriteList.Prev : p->prev; }
+PANEL_SPRITE* Head(PLAYER* pp) {
+    return reinterpret_cast<PANEL_SPRITE*>(&pp->PanelSpriteList);
+}
+PANEL_SPRITE*& NextLink(PLAYER* pp, PANEL_SPRITE* p) {
+    return p == Head(pp) ? pp->PanelSpriteList.Next : p->next;
+}
+PANEL_SPRITE*& PrevLink(PLAYER* pp, PANEL_SPRITE* p) {
+    return p == Head(pp) ? pp->PanelSpriteList.Prev : p->prev;
+}
 
 void CheckSprite(const PANEL_SPRITE* psp, unsigned line) {
-    if (!psp)
-        _Assert("psp", "panel.cpp", line);
+    if (!psp) _Assert("psp", "panel.cpp", line);
 }
 
 // In front of the first sprite of equal or higher priority, so among equals the newest comes first.
@@ -38,7 +43,9 @@ void InsertPanelSprite(PLAYER* pp, PANEL_SPRITE* psp) {
     PrevLink(pp, at) = psp;
 }
 
-std::int32_t Whole(std::int32_t v) { return v >> 16; }
+std::int32_t Whole(std::int32_t v) {
+    return v >> 16;
+}
 
 // Every sprite of the list that passes the test is killed; true when any was.
 template <class Test> bool KillWhere(PLAYER* pp, Test test) {
@@ -55,13 +62,11 @@ template <class Test> bool KillWhere(PLAYER* pp, Test test) {
 
 void AdvanceOverlays(PANEL_SPRITE* psp) {
     for (PANEL_OVERLAY& o : psp->overlay) {
-        if (!o.state)
-            continue;
+        if (!o.state) continue;
         o.tics = static_cast<std::int16_t>(o.tics + 3);
         while (o.state && o.tics >= o.state->tics) {
             o.tics = static_cast<std::int16_t>(o.tics - o.state->tics);
-            if (!o.state->next)
-                break;
+            if (!o.state->next) break;
             o.state = o.state->next;
         }
     }
@@ -75,11 +80,14 @@ PANEL_SPRITE* pFirstSprite(PLAYER* pp) {
         pp->PanelSpriteList.Next = pp->PanelSpriteList.Prev = Head(pp);
     return pp->PanelSpriteList.Next;
 }
-bool pListEnd(PLAYER* pp, const PANEL_SPRITE* p) { return p == Head(pp); }
+bool pListEnd(PLAYER* pp, const PANEL_SPRITE* p) {
+    return p == Head(pp);
+}
 
 void pNullAnimator(PANEL_SPRITE*) {}
 
-PANEL_SPRITE* pSpawnSprite(PLAYER* pp, PANEL_STATE* state, std::uint8_t priority, std::int32_t x, std::int32_t y) {
+PANEL_SPRITE* pSpawnSprite(PLAYER* pp, PANEL_STATE* state, std::uint8_t priority, std::int32_t x,
+                           std::int32_t y) {
     auto* psp = static_cast<PANEL_SPRITE*>(CallocMem(sizeof(PANEL_SPRITE), 1));
     CheckSprite(psp, __LINE__);
     psp->priority = priority;
@@ -105,8 +113,12 @@ void pKillSprite(PANEL_SPRITE* psp) {
     FreeMem(psp);
 }
 
-void pSuicide(PANEL_SPRITE* psp) { pKillSprite(psp); }
-void pSetSuicide(PANEL_SPRITE* psp) { psp->tic_fn = pSuicide; }
+void pSuicide(PANEL_SPRITE* psp) {
+    pKillSprite(psp);
+}
+void pSetSuicide(PANEL_SPRITE* psp) {
+    psp->tic_fn = pSuicide;
+}
 
 void pClearSpriteList(PLAYER* pp) {
     KillWhere(pp, [](PANEL_SPRITE*) { return true; });
@@ -140,12 +152,10 @@ void pStateControl(PANEL_SPRITE* psp) {
             psp->state = psp->state->next;
         }
     }
-    if (!psp->state)
-        return;
+    if (!psp->state) return;
     psp->state_pic = psp->state->pic;
     AdvanceOverlays(psp);
-    if (psp->state->animator)
-        psp->state->animator(psp);
+    if (psp->state->animator) psp->state->animator(psp);
 }
 
 void pSpriteControl(PLAYER* pp) {
@@ -161,10 +171,8 @@ void pSpriteControl(PLAYER* pp) {
 // Stops at the first sprite of higher priority: the list is in ascending order.
 PANEL_SPRITE* pFindMatchingSprite(PLAYER* pp, std::int32_t x, std::int32_t y, std::int16_t priority) {
     for (PANEL_SPRITE* p = pFirstSprite(pp); !pListEnd(pp, p); p = p->next) {
-        if (p->priority > priority)
-            break;
-        if (Whole(p->x) == x && Whole(p->y) == y && p->priority == priority)
-            return p;
+        if (p->priority > priority) break;
+        if (Whole(p->x) == x && Whole(p->y) == y && p->priority == priority) return p;
     }
     return nullptr;
 }
@@ -172,8 +180,7 @@ PANEL_SPRITE* pFindMatchingSprite(PLAYER* pp, std::int32_t x, std::int32_t y, st
 PANEL_SPRITE* pSpawnFullViewSprite(PLAYER* pp, std::int16_t pic, std::int16_t priority, std::int32_t x,
                                    std::int32_t y) {
     PANEL_SPRITE* psp = pFindMatchingSprite(pp, x, y, priority);
-    if (!psp)
-        psp = pSpawnSprite(pp, nullptr, static_cast<std::uint8_t>(priority), x, y);
+    if (!psp) psp = pSpawnSprite(pp, nullptr, static_cast<std::uint8_t>(priority), x, y);
     psp->state_pic = -1;
     psp->pic = pic;
     psp->clip_x1 = 0;
@@ -196,8 +203,7 @@ void pWeaponBob(PANEL_SPRITE* psp, std::int16_t moving) {
     PLAYER* pp = psp->owner;
     auto amp = static_cast<std::int16_t>(FindDistance2D(pp->xvect, pp->yvect) >> 15);
     amp = static_cast<std::int16_t>(amp + (amp >> 2));
-    if (amp > 128)
-        amp = 128;
+    if (amp > 128) amp = 128;
     if (moving)
         psp->flags |= PANF_BOB;
     else if ((psp->bob_index & 1023) < 70) {
@@ -206,7 +212,8 @@ void pWeaponBob(PANEL_SPRITE* psp, std::int16_t moving) {
     }
     std::int32_t dx = 0, dy = 0;
     if (psp->flags & PANF_BOB) {
-        psp->bob_index = static_cast<std::int16_t>((psp->bob_index + 24 + 3 * (RandomRange(1024) & 7)) & 2047);
+        psp->bob_index =
+            static_cast<std::int16_t>((psp->bob_index + 24 + 3 * (RandomRange(1024) & 7)) & 2047);
         dx = (psp->bob_width * sintable[psp->bob_index]) >> 14;
         dy = ((amp >> psp->bob_height_shift) * sintable[(psp->bob_index + 512) & 1023]) >> 14;
     }
@@ -218,7 +225,9 @@ namespace {
 
 constexpr std::int32_t PANEL_GRAVITY = 8000;
 
-void PanelMove(PANEL_SPRITE* psp) { psp->y += 3 * psp->jump_speed; }
+void PanelMove(PANEL_SPRITE* psp) {
+    psp->y += 3 * psp->jump_speed;
+}
 
 } // namespace
 
@@ -246,12 +255,14 @@ void DoPanelJump(PANEL_SPRITE* psp) {
     PanelMove(psp);
 }
 
-void pToggleCrosshair(PLAYER*) { gs.Crosshair = !gs.Crosshair; }
+void pToggleCrosshair(PLAYER*) {
+    gs.Crosshair = !gs.Crosshair;
+}
 
 namespace {
 
 constexpr std::uint32_t PLF_VIEW_OUTSIDE_KEEP = 0x08000000; // the companion of the chase-view bit
-constexpr int WPN_MODE_SHOTGUN = 1;                          // WpnModes: uzi, shotgun, rocket, nuke
+constexpr int WPN_MODE_SHOTGUN = 1;                         // WpnModes: uzi, shotgun, rocket, nuke
 constexpr int INVENTORY_CLOAK = 2;
 
 struct PicSwap {
@@ -263,21 +274,16 @@ constexpr PicSwap ShotgunAutoSwaps[] = {{2211, 2226}, {2212, 2225}, {2213, 2227}
 
 template <std::size_t N> std::int16_t Swap(const PicSwap (&table)[N], std::int16_t pic) {
     for (const PicSwap& s : table)
-        if (s.from == pic)
-            return s.to;
+        if (s.from == pic) return s.to;
     return pic;
 }
 
 std::int16_t SubstitutePicture(const PLAYER* pp, std::int16_t pic) {
     bool bloody = pp->BloodyWeapon && !gs.Kiwi && !Global_PLock;
-    if (pic == 2130 && bloody)
-        return gs.Darts ? 2518 : 2138;
-    if (gs.Darts && pic >= 2130 && pic <= 2137)
-        return static_cast<std::int16_t>(pic - 2130 + 2510);
-    if (bloody)
-        pic = Swap(BloodySwaps, pic);
-    if (pp->WpnModes[WPN_MODE_SHOTGUN] == 1)
-        pic = Swap(ShotgunAutoSwaps, pic);
+    if (pic == 2130 && bloody) return gs.Darts ? 2518 : 2138;
+    if (gs.Darts && pic >= 2130 && pic <= 2137) return static_cast<std::int16_t>(pic - 2130 + 2510);
+    if (bloody) pic = Swap(BloodySwaps, pic);
+    if (pp->WpnModes[WPN_MODE_SHOTGUN] == 1) pic = Swap(ShotgunAutoSwaps, pic);
     return pic;
 }
 
@@ -292,38 +298,27 @@ struct PanelDraw {
 // Shade and palette from the player's sector; false when the sprite is not drawn in this view.
 bool EnvironmentLook(const PANEL_SPRITE* psp, PanelDraw* d) {
     const PLAYER* pp = psp->owner;
-    if ((pp->Flags & PLF_VIEW_OUTSIDE) && !(pp->Flags & PLF_VIEW_OUTSIDE_KEEP))
-        return false;
-    if (pp->Flags & PLF_VIEW_FROM_CAMERA)
-        return false;
-    if (pp->cursectnum < 0 || pp->cursectnum >= numsectors)
-        return true;
+    if ((pp->Flags & PLF_VIEW_OUTSIDE) && !(pp->Flags & PLF_VIEW_OUTSIDE_KEEP)) return false;
+    if (pp->Flags & PLF_VIEW_FROM_CAMERA) return false;
+    if (pp->cursectnum < 0 || pp->cursectnum >= numsectors) return true;
     const sectortype& s = sector[pp->cursectnum];
     d->pal = s.floorpal;
-    if (d->pal == 1 || d->pal == 5 || d->pal == 9)
-        d->pal = psp->pal;
-    if (SectUser[pp->cursectnum] && (SectUser[pp->cursectnum]->flags & 8))
-        d->pal = 0;
-    if (pp->InvActive[INVENTORY_CLOAK])
-        d->bits |= 1;
+    if (d->pal == 1 || d->pal == 5 || d->pal == 9) d->pal = psp->pal;
+    if (SectUser[pp->cursectnum] && (SectUser[pp->cursectnum]->flags & 8)) d->pal = 0;
+    if (pp->InvActive[INVENTORY_CLOAK]) d->bits |= 1;
     d->shade = static_cast<std::int8_t>(s.floorshade - 10);
     return true;
 }
 
 void DrawBits(const PANEL_SPRITE* psp, PanelDraw* d) {
     d->bits |= 2;
-    if (psp->flags & PANF_TRANSLUCENT)
-        d->bits |= 1;
-    if (psp->flags & PANF_TRANS_ALT)
-        d->bits |= 32;
-    if (psp->flags & PANF_TOP_LEFT)
-        d->bits |= 16;
+    if (psp->flags & PANF_TRANSLUCENT) d->bits |= 1;
+    if (psp->flags & PANF_TRANS_ALT) d->bits |= 32;
+    if (psp->flags & PANF_TOP_LEFT) d->bits |= 16;
     if (psp->flags & PANF_SCREEN_COORDS) {
         d->bits = static_cast<std::uint8_t>((d->bits | 16) & ~2);
-        if (psp->flags & PANF_SCREEN_SCALED)
-            d->bits |= 2 | 8;
-        if (psp->flags & PANF_NOT_VIEW_CLIPPED)
-            d->bits |= 8;
+        if (psp->flags & PANF_SCREEN_SCALED) d->bits |= 2 | 8;
+        if (psp->flags & PANF_NOT_VIEW_CLIPPED) d->bits |= 8;
         d->x1 = psp->clip_x1, d->y1 = psp->clip_y1, d->x2 = psp->clip_x2, d->y2 = psp->clip_y2;
         d->shade = static_cast<std::int8_t>(psp->shade);
     } else {
@@ -343,27 +338,23 @@ void StateLook(const PANEL_SPRITE* psp, PanelDraw* d) {
         d->shade = static_cast<std::int8_t>(d->shade / 2);
     bool hands = d->pic == 2220 || d->pic == 2221 || d->pic == 4080 || d->pic == 4081;
     std::int16_t body = psp->owner->PlayerSprite;
-    if (d->pal == 0 && hands && body >= 0 && body < MAXSPRITES && User[body])
-        d->pal = User[body]->spal;
+    if (d->pal == 0 && hands && body >= 0 && body < MAXSPRITES && User[body]) d->pal = User[body]->spal;
 }
 
 void DrawOverlays(const PANEL_SPRITE* psp, const PanelDraw& d, std::int8_t env_shade) {
     for (const PANEL_OVERLAY& o : psp->overlay) {
         std::int16_t pic = o.state ? o.state->pic : o.pic;
-        if (pic == 0 || (!o.state && pic < 0))
-            continue;
+        if (pic == 0 || (!o.state && pic < 0)) continue;
         std::int8_t shade = (o.flags & PSF_SHADE_NONE) ? 0 : env_shade;
-        rotatesprite((d.x + o.xoff) << 16, (d.y + o.yoff) << 16, psp->scale, d.ang, pic, shade, d.pal, d.bits, d.x1,
-                     d.y1, d.x2, d.y2);
+        rotatesprite((d.x + o.xoff) << 16, (d.y + o.yoff) << 16, psp->scale, d.ang, pic, shade, d.pal, d.bits,
+                     d.x1, d.y1, d.x2, d.y2);
     }
 }
 
 // Draws one sprite; false when it was killed.
 bool DisplaySprite(PANEL_SPRITE* psp) {
-    if (DrawBeforeView && !(psp->flags & PANF_BEFORE_VIEW))
-        return true;
-    if (psp->flags & PANF_HIDE)
-        return true;
+    if (DrawBeforeView && !(psp->flags & PANF_BEFORE_VIEW)) return true;
+    if (psp->flags & PANF_HIDE) return true;
     if ((psp->flags & PANF_KILL_AFTER_SHOW) && psp->pages_left == 0) {
         pKillSprite(psp);
         return false;
@@ -371,10 +362,8 @@ bool DisplaySprite(PANEL_SPRITE* psp) {
     PanelDraw d{Whole(psp->x), Whole(psp->y), psp->draw_ang, 0, 0, psp->pal, 0, 0, 0, 0, 0};
     d.pic = (psp->state_pic == -1 || !psp->state) ? psp->pic : psp->state_pic;
     d.pic = SubstitutePicture(psp->owner, d.pic);
-    if ((psp->flags & PANF_INVISIBLE) || (psp->state && (psp->state->flags & PSF_INVISIBLE)))
-        return true;
-    if ((psp->flags & PANF_ENVIRONMENT) && !EnvironmentLook(psp, &d))
-        return true;
+    if ((psp->flags & PANF_INVISIBLE) || (psp->state && (psp->state->flags & PSF_INVISIBLE))) return true;
+    if ((psp->flags & PANF_ENVIRONMENT) && !EnvironmentLook(psp, &d)) return true;
     std::int8_t env_shade = d.shade;
     DrawBits(psp, &d);
     StateLook(psp, &d);
@@ -382,7 +371,8 @@ bool DisplaySprite(PANEL_SPRITE* psp) {
         d.bits |= 128;
         psp->pages_left = 0;
     }
-    rotatesprite(d.x << 16, d.y << 16, psp->scale, d.ang, d.pic, d.shade, d.pal, d.bits, d.x1, d.y1, d.x2, d.y2);
+    rotatesprite(d.x << 16, d.y << 16, psp->scale, d.ang, d.pic, d.shade, d.pal, d.bits, d.x1, d.y1, d.x2,
+                 d.y2);
     DrawOverlays(psp, d, env_shade);
     if (psp->flags & PANF_KILL_AFTER_SHOW) {
         if (--psp->pages_left <= 0) {
@@ -395,11 +385,9 @@ bool DisplaySprite(PANEL_SPRITE* psp) {
 
 // The viewed player's list, unless the panel is off or the map view covers the screen.
 void DrawViewedPanel() {
-    if (!PanelUpdateMode || DebugPanel || dimensionmode == 2)
-        return;
+    if (!PanelUpdateMode || DebugPanel || dimensionmode == 2) return;
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-        if (i == screenpeek)
-            pDisplaySprites(&Player[i]);
+        if (i == screenpeek) pDisplaySprites(&Player[i]);
 }
 
 } // namespace
@@ -411,7 +399,9 @@ void pDisplaySprites(PLAYER* pp) {
     }
 }
 
-void UpdatePanel() { DrawViewedPanel(); }
+void UpdatePanel() {
+    DrawViewedPanel();
+}
 
 void PreUpdatePanel() {
     DrawBeforeView = 1;

@@ -21,10 +21,11 @@ constexpr std::uint32_t PSF_INVISIBLE = 0x10000, PSF_QUICK_CALL = 0x800000, PSF_
 constexpr std::uint32_t PANF_RIGHT_UZI = 0x1, PANF_UZI_OVERLAYS = 0x2, PANF_BOB = 0x4, PANF_RELOAD_TEST = 0x8,
                         PANF_RELOAD = 0x10, PANF_TRANS_ALT = 0x20, PANF_KEYS_HIDDEN = 0x80,
                         PANF_TRANSLUCENT = 0x100, PANF_INVISIBLE = 0x200, PANF_HOLSTERED = 0x400,
-                        PANF_KILL_AFTER_SHOW = 0x800, PANF_SCREEN_SCALED = 0x1000, PANF_SCREEN_COORDS = 0x2000,
-                        PANF_NOT_VIEW_CLIPPED = 0x4000, PANF_XFLIP = 0x8000, PANF_HIDE = 0x10000,
-                        PANF_ENVIRONMENT = 0x20000, PANF_TOP_LEFT = 0x40000, PANF_UNHIDE_PENDING = 0x100000,
-                        PANF_JUMPING = 0x200000, PANF_FALLING = 0x400000, PANF_BEFORE_VIEW = 0x40000000;
+                        PANF_KILL_AFTER_SHOW = 0x800, PANF_SCREEN_SCALED = 0x1000,
+                        PANF_SCREEN_COORDS = 0x2000, PANF_NOT_VIEW_CLIPPED = 0x4000, PANF_XFLIP = 0x8000,
+                        PANF_HIDE = 0x10000, PANF_ENVIRONMENT = 0x20000, PANF_TOP_LEFT = 0x40000,
+                        PANF_UNHIDE_PENDING = 0x100000, PANF_JUMPING = 0x200000, PANF_FALLING = 0x400000,
+                        PANF_BEFORE_VIEW = 0x40000000;
 
 // One row of a state table; the rows of one sequence lie one after the other.
 struct PANEL_STATE {
@@ -88,12 +89,11 @@ struct PANEL_FRAME {
     std::uint32_t flags;
 };
 
-template <std::size_t N> struct PANEL_STATE_TABLE {
-    PANEL_STATE s[N];
-};
+template <std::size_t N> struct PANEL_STATE_TABLE { PANEL_STATE s[N]; };
 
 template <std::size_t N>
-constexpr PANEL_STATE_TABLE<N> ExpandPanelStates(const std::array<PANEL_FRAME, N>& frames, PANEL_STATE* self) {
+constexpr PANEL_STATE_TABLE<N> ExpandPanelStates(const std::array<PANEL_FRAME, N>& frames,
+                                                 PANEL_STATE* self) {
     PANEL_STATE_TABLE<N> t{};
     for (std::size_t i = 0; i < N; ++i) {
         const PANEL_FRAME& f = frames[i];
@@ -109,7 +109,8 @@ extern std::uint8_t UziRecoilYadj;
 
 void pNullAnimator(PANEL_SPRITE* psp);
 
-PANEL_SPRITE* pSpawnSprite(PLAYER* pp, PANEL_STATE* state, std::uint8_t priority, std::int32_t x, std::int32_t y);
+PANEL_SPRITE* pSpawnSprite(PLAYER* pp, PANEL_STATE* state, std::uint8_t priority, std::int32_t x,
+                           std::int32_t y);
 void pKillSprite(PANEL_SPRITE* psp);
 void pSuicide(PANEL_SPRITE* psp);
 void pSetSuicide(PANEL_SPRITE* psp);

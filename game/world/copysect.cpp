@@ -64,19 +64,16 @@ void MoveSourceSprites(std::int16_t dest, std::int16_t src) {
     SectorMidPoint(src, &sx, &sy, &sz);
     for (std::int16_t i = headspritesect[src], next; i >= 0; i = next) {
         next = nextspritesect[i];
-        if (sprite[i].hitag == 59)
-            continue;
+        if (sprite[i].hitag == 59) continue;
         sprite[i].x += dx - sx;
         sprite[i].y += dy - sy;
         changespritesect(i, dest);
-        if (sector[dest].extra & 0x1000)
-            AttachSpriteToSectorObject(dest, i);
+        if (sector[dest].extra & 0x1000) AttachSpriteToSectorObject(dest, i);
     }
 }
 
 void CopySectUser(std::int16_t dest, std::int16_t src) {
-    if (!SectUser[dest] && !SectUser[src])
-        return;
+    if (!SectUser[dest] && !SectUser[src]) return;
     SECT_USER* d = GetSectUser(dest);
     const SECT_USER* s = GetSectUser(src);
     std::memcpy(d, s, sizeof(SECT_USER));
@@ -85,8 +82,7 @@ void CopySectUser(std::int16_t dest, std::int16_t src) {
 void DeleteMarkers(std::int16_t stat, std::int16_t match) {
     for (std::int16_t i = headspritestat[stat], next; i >= 0; i = next) {
         next = nextspritestat[i];
-        if (sprite[i].lotag == match)
-            KillSprite(i);
+        if (sprite[i].lotag == match) KillSprite(i);
     }
 }
 
@@ -102,18 +98,15 @@ void CopySectorWalls(std::int16_t dest_sectnum, std::int16_t src_sectnum) {
             CopyWallLook(wall[wall[dw].nextwall], wall[wall[sw].nextwall]);
         dw = wall[dw].point2;
         sw = wall[sw].point2;
-        if (dw == start)
-            break;
+        if (dw == start) break;
     }
 }
 
 void CopySectorMatch(std::int16_t match) {
     for (std::int16_t d = headspritestat[STAT_COPY_DEST]; d >= 0; d = nextspritestat[d]) {
-        if (sprite[d].lotag != match)
-            continue;
+        if (sprite[d].lotag != match) continue;
         for (std::int16_t s = headspritestat[STAT_COPY_SOURCE]; s >= 0; s = nextspritestat[s]) {
-            if (sprite[s].lotag != match || sprite[s].clipdist != sprite[d].clipdist)
-                continue;
+            if (sprite[s].lotag != match || sprite[s].clipdist != sprite[d].clipdist) continue;
             std::int16_t dsect = sprite[d].sectnum, ssect = sprite[s].sectnum;
             ClearPlainSprites(dsect);
             CopySectorWalls(dsect, ssect);

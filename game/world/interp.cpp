@@ -7,11 +7,9 @@ std::int32_t bakipos[MAXINTERPOLATIONS];
 std::int32_t* curipos[MAXINTERPOLATIONS];
 
 void setinterpolation(std::int32_t* posptr) {
-    if (numinterpolations >= MAXINTERPOLATIONS)
-        return;
+    if (numinterpolations >= MAXINTERPOLATIONS) return;
     for (std::int32_t i = numinterpolations - 1; i >= 0; i--)
-        if (curipos[i] == posptr)
-            return;
+        if (curipos[i] == posptr) return;
     curipos[numinterpolations] = posptr;
     oldipos[numinterpolations] = *posptr;
     numinterpolations++;
@@ -49,4 +47,6 @@ void restoreinterpolations() {
         *curipos[i] = bakipos[i];
 }
 
-void clearinterpolations() { numinterpolations = startofdynamicinterpolations = 0; }
+void clearinterpolations() {
+    numinterpolations = startofdynamicinterpolations = 0;
+}

@@ -7,11 +7,9 @@ std::int16_t short_bakipos[SHORT_MAXINTERPOLATIONS];
 std::int16_t* short_curipos[SHORT_MAXINTERPOLATIONS];
 
 void short_setinterpolation(std::int16_t* posptr) {
-    if (short_numinterpolations >= SHORT_MAXINTERPOLATIONS)
-        return;
+    if (short_numinterpolations >= SHORT_MAXINTERPOLATIONS) return;
     for (int i = short_numinterpolations - 1; i >= 0; i--)
-        if (short_curipos[i] == posptr)
-            return;
+        if (short_curipos[i] == posptr) return;
     short_curipos[short_numinterpolations] = posptr;
     short_oldipos[short_numinterpolations] = *posptr;
     short_numinterpolations++;
@@ -49,4 +47,6 @@ void short_restoreinterpolations() {
         *short_curipos[i] = short_bakipos[i];
 }
 
-void short_clearinterpolations() { short_numinterpolations = short_startofdynamicinterpolations = 0; }
+void short_clearinterpolations() {
+    short_numinterpolations = short_startofdynamicinterpolations = 0;
+}

@@ -13,9 +13,15 @@ void SetupMarker(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     switch (sp->hitag) {
     case 1000:
-    case 1001: change_sprite_stat(SpriteNum, STAT_ST1); break;
-    case 1002: change_sprite_stat(SpriteNum, 68); break;
-    case 1005: change_sprite_stat(SpriteNum, 69); break;
+    case 1001:
+        change_sprite_stat(SpriteNum, STAT_ST1);
+        break;
+    case 1002:
+        change_sprite_stat(SpriteNum, 68);
+        break;
+    case 1005:
+        change_sprite_stat(SpriteNum, 69);
+        break;
     case 1006: {
         USER* u = SpawnUser(SpriteNum, 0, nullptr);
         u->RotNum = 0;
@@ -24,7 +30,8 @@ void SetupMarker(std::int16_t SpriteNum) {
         sp->cstat |= static_cast<std::int16_t>(0x8000);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -40,6 +47,5 @@ void JS_SpriteSetup() {
     }
     for (int w = 0; w < numwalls; ++w)
         for (std::int16_t pic : no_stick_wall_pics)
-            if (wall[w].picnum == pic)
-                wall[w].extra |= WALLFX_DONT_STICK;
+            if (wall[w].picnum == pic) wall[w].extra |= WALLFX_DONT_STICK;
 }

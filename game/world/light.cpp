@@ -7,13 +7,25 @@
 
 namespace {
 
-bool Has(const spritetype* sp, std::uint16_t bit) { return (static_cast<std::uint16_t>(sp->extra) & bit) != 0; }
-void Set(spritetype* sp, std::uint16_t bit) { sp->extra = static_cast<std::int16_t>(sp->extra | bit); }
-void Clear(spritetype* sp, std::uint16_t bit) { sp->extra = static_cast<std::int16_t>(sp->extra & ~bit); }
-void Flip(spritetype* sp, std::uint16_t bit) { sp->extra = static_cast<std::int16_t>(sp->extra ^ bit); }
+bool Has(const spritetype* sp, std::uint16_t bit) {
+    return (static_cast<std::uint16_t>(sp->extra) & bit) != 0;
+}
+void Set(spritetype* sp, std::uint16_t bit) {
+    sp->extra = static_cast<std::int16_t>(sp->extra | bit);
+}
+void Clear(spritetype* sp, std::uint16_t bit) {
+    sp->extra = static_cast<std::int16_t>(sp->extra & ~bit);
+}
+void Flip(spritetype* sp, std::uint16_t bit) {
+    sp->extra = static_cast<std::int16_t>(sp->extra ^ bit);
+}
 
-std::int8_t LowByte(std::int16_t v) { return static_cast<std::int8_t>(v & 0xFF); }
-std::int8_t HighByte(std::int16_t v) { return static_cast<std::int8_t>((v >> 8) & 0xFF); }
+std::int8_t LowByte(std::int16_t v) {
+    return static_cast<std::int8_t>(v & 0xFF);
+}
+std::int8_t HighByte(std::int16_t v) {
+    return static_cast<std::int8_t>((v >> 8) & 0xFF);
+}
 
 void Apply(spritetype* sp) {
     SectorLightShade(sp, sp->shade);
@@ -54,12 +66,10 @@ void StepLight(std::int16_t i) {
     case LIGHT_PULSE:
         if (Has(sp, LIGHTF_DARKER)) {
             sp->shade = static_cast<std::int8_t>(sp->shade + step);
-            if (sp->shade >= sp->yvel)
-                Flip(sp, LIGHTF_DARKER);
+            if (sp->shade >= sp->yvel) Flip(sp, LIGHTF_DARKER);
         } else {
             sp->shade = static_cast<std::int8_t>(sp->shade - step);
-            if (sp->shade <= -sp->xvel)
-                Flip(sp, LIGHTF_DARKER);
+            if (sp->shade <= -sp->xvel) Flip(sp, LIGHTF_DARKER);
         }
         Apply(sp);
         break;
@@ -97,36 +107,29 @@ void StepLight(std::int16_t i) {
 } // namespace
 
 void SectorLightShade(spritetype* sp, short intensity) {
-    if (sp->sectnum < 0 || sp->sectnum >= numsectors)
-        return;
-    if (Has(sp, LIGHTF_NEGATE))
-        intensity = static_cast<short>(-intensity);
+    if (sp->sectnum < 0 || sp->sectnum >= numsectors) return;
+    if (Has(sp, LIGHTF_NEGATE)) intensity = static_cast<short>(-intensity);
     sectortype& sec = sector[sp->sectnum];
     bool palette = !Has(sp, LIGHTF_NO_PALETTE);
     if (!Has(sp, LIGHTF_NO_FLOOR)) {
         sec.floorshade = static_cast<std::int8_t>(sp->xoffset + intensity);
-        if (palette)
-            sec.floorpal = sp->pal;
+        if (palette) sec.floorpal = sp->pal;
     }
     if (!Has(sp, LIGHTF_NO_CEILING)) {
         sec.ceilingshade = static_cast<std::int8_t>(sp->yoffset + intensity);
-        if (palette)
-            sec.ceilingpal = sp->pal;
+        if (palette) sec.ceilingpal = sp->pal;
     }
     USER* u = User[sp - sprite];
-    if (Has(sp, LIGHTF_NO_WALLS) || !u || !u->wall_shade)
-        return;
+    if (Has(sp, LIGHTF_NO_WALLS) || !u || !u->wall_shade) return;
     // The base shades were taken at set-up; walls beyond them are left alone.
     int n = 0;
     for (int w = sec.wallptr; w < sec.wallptr + sec.wallnum && n < u->wall_shade_size; ++w) {
         wall[w].shade = static_cast<std::int8_t>(u->wall_shade[n++] + intensity);
-        if (palette)
-            wall[w].pal = sp->pal;
+        if (palette) wall[w].pal = sp->pal;
         std::int16_t nw = wall[w].nextwall;
         if (Has(sp, LIGHTF_NEXT_WALLS) && nw >= 0 && n < u->wall_shade_size) {
             wall[nw].shade = static_cast<std::int8_t>(u->wall_shade[n++] + intensity);
-            if (palette)
-                wall[nw].pal = sp->pal;
+            if (palette) wall[nw].pal = sp->pal;
         }
     }
 }
@@ -134,13 +137,10 @@ void SectorLightShade(spritetype* sp, short intensity) {
 void DiffuseLighting(spritetype* sp) {
     for (std::int16_t i = headspritestat[STAT_LIGHTING_DIFFUSE]; i >= 0; i = nextspritestat[i]) {
         spritetype* dsp = &sprite[i];
-        if (dsp->lotag != sp->lotag)
-            continue;
+        if (dsp->lotag != sp->lotag) continue;
         auto shade = static_cast<std::int16_t>((dsp->clipdist + 1) * dsp->ang + sp->shade);
-        if (shade > sp->yvel)
-            shade = sp->yvel;
-        if (!Has(dsp, LIGHTF_NO_PALETTE))
-            dsp->pal = sp->pal;
+        if (shade > sp->yvel) shade = sp->yvel;
+        if (!Has(dsp, LIGHTF_NO_PALETTE)) dsp->pal = sp->pal;
         SectorLightShade(dsp, shade);
     }
 }
@@ -148,12 +148,10 @@ void DiffuseLighting(spritetype* sp) {
 void DoLightingMatch(std::int16_t match, std::int16_t state) {
     for (std::int16_t i = headspritestat[STAT_LIGHTING]; i >= 0; i = nextspritestat[i]) {
         spritetype* sp = &sprite[i];
-        if (sp->lotag != match || sp->clipdist > LIGHT_FADE_TO_ON)
-            continue;
+        if (sp->lotag != match || sp->clipdist > LIGHT_FADE_TO_ON) continue;
         Set(sp, LIGHTF_MATCHED);
         std::int16_t on = state;
-        if (on == -1)
-            on = Has(sp, LIGHTF_ON) ? 0 : 1;
+        if (on == -1) on = Has(sp, LIGHTF_ON) ? 0 : 1;
         switch (sp->clipdist) {
         case LIGHT_CONSTANT:
             if (on) {
@@ -203,16 +201,14 @@ void InitLighting() {
 void DoLighting() {
     for (std::int16_t i = headspritestat[STAT_LIGHTING]; i >= 0; i = nextspritestat[i]) {
         spritetype* sp = &sprite[i];
-        if (!Has(sp, LIGHTF_ON))
-            continue;
+        if (!Has(sp, LIGHTF_ON)) continue;
         // A period below 1 would never end the step loop: such a light steps once per tic.
         std::int32_t period = sp->ang > 0 ? sp->ang : 3;
         sp->z += 3;
         while (sp->z >= period) {
             sp->z -= period;
             StepLight(i);
-            if (!Has(sp, LIGHTF_ON))
-                break;
+            if (!Has(sp, LIGHTF_ON)) break;
         }
     }
 }

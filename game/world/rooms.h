@@ -28,8 +28,8 @@ bool FAFcansee(std::int32_t xs, std::int32_t ys, std::int32_t zs, std::int16_t s
 void FAFgetzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sectnum, std::int32_t* hiz,
                   std::int32_t* ceilhit, std::int32_t* loz, std::int32_t* florhit, std::int32_t clipdist,
                   std::uint32_t clipmask);
-void FAFgetzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sectnum, std::int32_t* hiz,
-                       std::int32_t* ceilhit, std::int32_t* loz, std::int32_t* florhit);
+void FAFgetzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sectnum,
+                       std::int32_t* hiz, std::int32_t* ceilhit, std::int32_t* loz, std::int32_t* florhit);
 
 // True when an adjustment of a see-through plane was applied. A hit of -1 leaves that side alone.
 bool SectorZadjust(std::int32_t ceilhit, std::int32_t* hiz, std::int32_t florhit, std::int32_t* loz);

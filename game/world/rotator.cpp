@@ -14,14 +14,12 @@ bool RotatorPositionStep(ROTATOR* r) {
     if (r->position < r->target) {
         r->position += r->speed;
         r->speed += r->speed_step;
-        if (r->position > r->target)
-            r->position = r->target;
+        if (r->position > r->target) r->position = r->target;
     }
     if (r->position > r->target) {
         r->position -= r->speed;
         r->speed += r->speed_step;
-        if (r->position < r->target)
-            r->position = r->target;
+        if (r->position < r->target) r->position = r->target;
     }
     return r->position == r->target;
 }
@@ -45,19 +43,21 @@ std::int16_t NearestPivot(const spritetype& sp) {
     std::int16_t best = -1;
     std::int32_t best_dist = 0x7fffffff;
     for (std::int16_t i = headspritestat[STAT_ROTATOR_PIVOT]; i >= 0; i = nextspritestat[i]) {
-        if (sprite[i].lotag != sp.lotag)
-            continue;
+        if (sprite[i].lotag != sp.lotag) continue;
         std::int32_t d = Distance(sp.x, sp.y, sprite[i].x, sprite[i].y);
-        if (d < best_dist)
-            best = i, best_dist = d;
+        if (d < best_dist) best = i, best_dist = d;
     }
     return best;
 }
 
 } // namespace
 
-void DoRotatorSetInterp(std::int16_t SpriteNum) { RotatorInterp(SpriteNum, setinterpolation); }
-void DoRotatorStopInterp(std::int16_t SpriteNum) { RotatorInterp(SpriteNum, stopinterpolation); }
+void DoRotatorSetInterp(std::int16_t SpriteNum) {
+    RotatorInterp(SpriteNum, setinterpolation);
+}
+void DoRotatorStopInterp(std::int16_t SpriteNum) {
+    RotatorInterp(SpriteNum, stopinterpolation);
+}
 
 void SetRotatorActive(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
@@ -94,14 +94,10 @@ std::int16_t DoRotatorKindMatch(const ROTATOR_KIND& kind, PLAYER* pp, std::int16
     for (std::int16_t i = headspritestat[kind.stat], next; i >= 0; i = next) {
         next = nextspritestat[i];
         const spritetype& sp = sprite[i];
-        if (!User[i] || !User[i]->rotator || sp.hitag != kind.hitag || sp.lotag != match)
-            continue;
-        if (MoverRefused(pp, sp) || (manual && sp.clipdist == 1))
-            continue;
-        if (first < 0)
-            first = i;
-        if (MoverKeyLocked(pp, sp.sectnum))
-            return -1;
+        if (!User[i] || !User[i]->rotator || sp.hitag != kind.hitag || sp.lotag != match) continue;
+        if (MoverRefused(pp, sp) || (manual && sp.clipdist == 1)) continue;
+        if (first < 0) first = i;
+        if (MoverKeyLocked(pp, sp.sectnum)) return -1;
         if (User[i]->Flags & UF_ACTIVE)
             kind.reverse(i);
         else
@@ -121,15 +117,21 @@ namespace {
 constexpr ROTATOR_KIND rotator_kind = {STAT_ROTATOR, MOVER_ROTATOR, SetRotatorActive, ReverseRotator};
 }
 
-void ReverseRotator(std::int16_t SpriteNum) { ReverseRotatorKind(rotator_kind, SpriteNum); }
+void ReverseRotator(std::int16_t SpriteNum) {
+    ReverseRotatorKind(rotator_kind, SpriteNum);
+}
 
-bool TestRotatorMatchActive(std::int16_t match) { return TestMoverMatchActive(STAT_ROTATOR, MOVER_ROTATOR, match); }
+bool TestRotatorMatchActive(std::int16_t match) {
+    return TestMoverMatchActive(STAT_ROTATOR, MOVER_ROTATOR, match);
+}
 
 std::int16_t DoRotatorMatch(PLAYER* pp, std::int16_t match, bool manual) {
     return DoRotatorKindMatch(rotator_kind, pp, match, manual);
 }
 
-std::int16_t DoRotatorOperate(PLAYER* pp, std::int16_t sectnum) { return DoRotatorKindOperate(rotator_kind, pp, sectnum); }
+std::int16_t DoRotatorOperate(PLAYER* pp, std::int16_t sectnum) {
+    return DoRotatorKindOperate(rotator_kind, pp, sectnum);
+}
 
 void DoRotatorMove(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
@@ -141,23 +143,19 @@ void DoRotatorMove(std::int16_t SpriteNum) {
             r->target = 0;
             r->speed_step = -r->speed_step;
             SetRotatorInactive(SpriteNum);
-            if (sp->yvel)
-                DoMatchEverything(nullptr, sp->yvel, -1);
-            if (u->WaitTics)
-                u->Tics = u->WaitTics;
+            if (sp->yvel) DoMatchEverything(nullptr, sp->yvel, -1);
+            if (u->WaitTics) u->Tics = u->WaitTics;
         } else if (r->position == 0) {
             r->speed = r->start_speed;
             r->target = r->open_position;
             r->speed_step = std::abs(r->speed_step);
             SetRotatorInactive(SpriteNum);
-            if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START))
-                DoMatchEverything(nullptr, sp->yvel, -1);
+            if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START)) DoMatchEverything(nullptr, sp->yvel, -1);
         }
         kill = (sp->extra & SPRX_KILL_AT_END) != 0;
     }
     std::int16_t pivot = NearestPivot(*sp);
-    if (pivot < 0)
-        return;
+    if (pivot < 0) return;
     const sectortype& sec = sector[sp->sectnum];
     // The sector's walls as they were at level start; a count that no longer fits stops at the smaller.
     std::int32_t n = r->wall_count < sec.wallnum ? r->wall_count : sec.wallnum;

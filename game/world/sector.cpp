@@ -39,27 +39,24 @@ void SetSectorWallBits(std::int16_t sectnum, std::int16_t bits, bool set_sectwal
     std::int16_t start = sec.wallptr, w = start;
     // A loop that never comes back stops after the sector's own walls.
     for (int n = 0; n < sec.wallnum; ++n) {
-        if (set_sectwall)
-            wall[w].extra |= bits;
-        if (set_nextwall && wall[w].nextwall >= 0)
-            wall[wall[w].nextwall].extra |= bits;
+        if (set_sectwall) wall[w].extra |= bits;
+        if (set_nextwall && wall[w].nextwall >= 0) wall[wall[w].nextwall].extra |= bits;
         w = wall[w].point2;
-        if (w == start)
-            break;
+        if (w == start) break;
     }
 }
 
 void SectorLiquidSet(std::int16_t sectnum) {
     sectortype& sec = sector[sectnum];
     std::int16_t p = sec.floorpicnum;
-    if ((p >= 300 && p <= 307) || (p >= 320 && p <= 343) || (p >= 780 && p <= 794) || (p >= 890 && p <= 897)) {
+    if ((p >= 300 && p <= 307) || (p >= 320 && p <= 343) || (p >= 780 && p <= 794) ||
+        (p >= 890 && p <= 897)) {
         GetSectUser(sectnum);
         sec.extra |= SECTFX_LIQUID_WATER;
     } else if (p >= 175 && p <= 182) {
         SECT_USER* su = GetSectUser(sectnum);
         sec.extra |= SECTFX_LIQUID_LAVA;
-        if (su->damage == 0)
-            su->damage = 40;
+        if (su->damage == 0) su->damage = 40;
     }
 }
 
@@ -77,8 +74,7 @@ void SectorMidPoint(std::int16_t sectnum, std::int32_t* xmid, std::int32_t* ymid
 std::int16_t FindNextSectorByTag(std::int16_t sectnum, std::int16_t tag) {
     const sectortype& sec = sector[sectnum];
     for (int w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w)
-        if (wall[w].nextsector >= 0 && sector[wall[w].nextsector].lotag == tag)
-            return wall[w].nextsector;
+        if (wall[w].nextsector >= 0 && sector[wall[w].nextsector].lotag == tag) return wall[w].nextsector;
     return -1;
 }
 
@@ -86,12 +82,10 @@ std::int16_t FindSectorByTag(std::int32_t x, std::int32_t y, std::int16_t tag) {
     std::int16_t best = -1;
     std::int32_t best_dist = 0x7fffffff;
     for (std::int16_t s = 0; s < numsectors; ++s) {
-        if (sector[s].lotag != tag)
-            continue;
+        if (sector[s].lotag != tag) continue;
         const walltype& w = wall[sector[s].wallptr];
         std::int32_t d = Distance(x, y, w.x, w.y);
-        if (d < best_dist)
-            best = s, best_dist = d;
+        if (d < best_dist) best = s, best_dist = d;
     }
     return best;
 }
@@ -110,19 +104,16 @@ std::int16_t FindSectorMidByTag(std::int16_t sectnum, std::int16_t tag) {
     std::int16_t best = -1;
     std::int32_t best_dist = 0x7fffffff;
     for (std::int16_t s = 0; s < numsectors; ++s) {
-        if (sector[s].lotag != tag)
-            continue;
+        if (sector[s].lotag != tag) continue;
         SectorMidPoint(s, &x2, &y2, &z2);
         std::int32_t d = Distance(x, y, x2, y2);
-        if (d < best_dist)
-            best = s, best_dist = d;
+        if (d < best_dist) best = s, best_dist = d;
     }
     return best;
 }
 
 std::int32_t SectorDistance(std::int16_t sect1, std::int16_t sect2) {
-    if (sect1 < 0 || sect2 < 0)
-        return 9999999;
+    if (sect1 < 0 || sect2 < 0) return 9999999;
     const walltype& a = wall[sector[sect1].wallptr];
     const walltype& b = wall[sector[sect2].wallptr];
     return Distance(a.x, a.y, b.x, b.y);
@@ -140,14 +131,22 @@ namespace {
 // The loop bit of a wall lotag, or 0.
 std::int16_t LoopBits(std::int16_t lotag) {
     switch (lotag) {
-    case TAG_WALL_LOOP_DONT_MOVE: return WALLFX_LOOP_DONT_SPIN;
-    case TAG_WALL_LOOP_REVERSE: return WALLFX_LOOP_REVERSE_SPIN;
-    case TAG_WALL_LOOP_SPIN_2X: return WALLFX_LOOP_SPIN_2X;
-    case TAG_WALL_LOOP_SPIN_4X: return WALLFX_LOOP_SPIN_4X;
-    case TAG_WALL_LOOP_OUTER: return WALLFX_LOOP_OUTER;
-    case TAG_WALL_LOOP_DONT_SCALE: return WALLFX_DONT_SCALE;
-    case TAG_WALL_LOOP_OUTER_SECONDARY: return WALLFX_LOOP_OUTER | WALLFX_LOOP_OUTER_SECONDARY;
-    default: return 0;
+    case TAG_WALL_LOOP_DONT_MOVE:
+        return WALLFX_LOOP_DONT_SPIN;
+    case TAG_WALL_LOOP_REVERSE:
+        return WALLFX_LOOP_REVERSE_SPIN;
+    case TAG_WALL_LOOP_SPIN_2X:
+        return WALLFX_LOOP_SPIN_2X;
+    case TAG_WALL_LOOP_SPIN_4X:
+        return WALLFX_LOOP_SPIN_4X;
+    case TAG_WALL_LOOP_OUTER:
+        return WALLFX_LOOP_OUTER;
+    case TAG_WALL_LOOP_DONT_SCALE:
+        return WALLFX_DONT_SCALE;
+    case TAG_WALL_LOOP_OUTER_SECONDARY:
+        return WALLFX_LOOP_OUTER | WALLFX_LOOP_OUTER_SECONDARY;
+    default:
+        return 0;
     }
 }
 
@@ -156,11 +155,9 @@ void SetLoopBits(std::int16_t w, std::int16_t bits) {
     std::int16_t tag = wall[w].lotag, i = w;
     for (int n = 0; n < numwalls; ++n) {
         wall[i].extra |= bits;
-        if (wall[i].nextwall >= 0)
-            wall[wall[i].nextwall].extra |= bits;
+        if (wall[i].nextwall >= 0) wall[wall[i].nextwall].extra |= bits;
         i = wall[i].point2;
-        if (wall[i].lotag == tag)
-            break;
+        if (wall[i].lotag == tag) break;
     }
 }
 
@@ -173,12 +170,15 @@ void SetupSineWall(std::int16_t w, std::int16_t tag) {
     std::int32_t range = 250;
     std::int16_t speed_shift = 3, override = 0;
     int count = 0;
-    for (std::int16_t i = w; count < MAX_SINE_WALL_POINTS && wall[i].lotag != tag + 2; i = wall[i].point2, ++count) {
-        if (wall[i].hitag == 0)
-            continue;
-        if (count == 0) range = wall[i].hitag;
-        else if (count == 1) speed_shift = wall[i].hitag;
-        else if (count == 2) override = wall[i].hitag;
+    for (std::int16_t i = w; count < MAX_SINE_WALL_POINTS && wall[i].lotag != tag + 2;
+         i = wall[i].point2, ++count) {
+        if (wall[i].hitag == 0) continue;
+        if (count == 0)
+            range = wall[i].hitag;
+        else if (count == 1)
+            speed_shift = wall[i].hitag;
+        else if (count == 2)
+            override = wall[i].hitag;
     }
     int k_count = override ? override : count;
     std::int16_t i = w;
@@ -199,8 +199,7 @@ void SetupSineWall(std::int16_t w, std::int16_t tag) {
 void WallSetupDontMove() {
     for (std::int16_t ul = headspritestat[STAT_WALL_DONT_MOVE_UPPER]; ul >= 0; ul = nextspritestat[ul])
         for (std::int16_t lr = headspritestat[STAT_WALL_DONT_MOVE_LOWER]; lr >= 0; lr = nextspritestat[lr]) {
-            if (sprite[ul].lotag != sprite[lr].lotag)
-                continue;
+            if (sprite[ul].lotag != sprite[lr].lotag) continue;
             for (int w = 0; w < numwalls; ++w)
                 if (wall[w].x > sprite[ul].x && wall[w].x < sprite[lr].x && wall[w].y > sprite[ul].y &&
                     wall[w].y < sprite[lr].y)
@@ -215,10 +214,8 @@ void WallSetup() {
     x_max_bound = y_max_bound = -999999;
     for (std::int16_t w = 0; w < numwalls; ++w) {
         walltype& wp = wall[w];
-        if (wp.picnum == FAF_MIRROR_PIC)
-            wp.picnum = FAF_MIRROR_PIC_GAME;
-        if (wp.picnum == FAF_PLACE_MIRROR_PIC)
-            wp.picnum = FAF_PLACE_MIRROR_PIC_GAME;
+        if (wp.picnum == FAF_MIRROR_PIC) wp.picnum = FAF_MIRROR_PIC_GAME;
+        if (wp.picnum == FAF_PLACE_MIRROR_PIC) wp.picnum = FAF_PLACE_MIRROR_PIC_GAME;
         x_min_bound = kmin(x_min_bound, wp.x), x_max_bound = kmax(x_max_bound, wp.x);
         y_min_bound = kmin(y_min_bound, wp.y), y_max_bound = kmax(y_max_bound, wp.y);
         switch (wp.lotag) {
@@ -232,8 +229,7 @@ void WallSetup() {
         default:
             if (std::int16_t bits = LoopBits(wp.lotag)) {
                 SetLoopBits(w, bits);
-                if (wp.lotag == TAG_WALL_LOOP_OUTER || wp.lotag == TAG_WALL_LOOP_DONT_SCALE)
-                    wp.lotag = 0;
+                if (wp.lotag == TAG_WALL_LOOP_OUTER || wp.lotag == TAG_WALL_LOOP_DONT_SCALE) wp.lotag = 0;
             }
             break;
         }
@@ -262,15 +258,17 @@ void SetupSineWaveFloor(std::int16_t start, std::int16_t tag) {
     int n = 1;
     for (std::int16_t prev = start;; ++n) {
         std::int16_t s = FindNextSectorByTag(prev, static_cast<std::int16_t>(tag + n));
-        if (s < 0)
-            break;
+        if (s < 0) break;
         if (n == MAX_SINE_WAVE_SECTORS)
             WorldLevelError("Sine wave floor group of sector %d is longer than %d sectors", start,
                             MAX_SINE_WAVE_SECTORS);
         if (std::int16_t h = sector[s].hitag) {
-            if (n == 1) step = h;
-            else if (n == 2) speed_shift = h;
-            else if (n == 3) override = h;
+            if (n == 1)
+                step = h;
+            else if (n == 2)
+                speed_shift = h;
+            else if (n == 3)
+                override = h;
         }
         g[n].sector = s;
         g[n].floor_origz = sector[s].floorz - range / 4;
@@ -284,8 +282,7 @@ void SetupSineWaveFloor(std::int16_t start, std::int16_t tag) {
         for (int i = kmin(n - 1, 8); i >= 0; --i) {
             g[i].range -= falloff;
             falloff *= 2;
-            if (g[i].range < 1024)
-                g[i].range = 1024;
+            if (g[i].range < 1024) g[i].range = 1024;
             g[i].floor_origz = sector[g[i].sector].floorz - g[i].range / 4;
             g[i].ceiling_origz = sector[g[i].sector].ceilingz - g[i].range / 4;
         }
@@ -305,19 +302,25 @@ void SectorSetup() {
     LevelSecrets = 0;
     for (std::int16_t s = 0; s < numsectors; ++s) {
         sectortype& sec = sector[s];
-        if (sec.extra & SECTFX_SINK)
-            SectorLiquidSet(s);
+        if (sec.extra & SECTFX_SINK) SectorLiquidSet(s);
         if ((sec.floorstat & FLOOR_STAT_PLAX) && sec.floorpicnum != FAF_MIRROR_PIC)
             sec.extra |= SECTFX_Z_ADJUST;
         if ((sec.ceilingstat & CEILING_STAT_PLAX) && sec.ceilingpicnum != FAF_MIRROR_PIC)
             sec.extra |= SECTFX_Z_ADJUST;
         switch (sec.lotag) {
-        case TAG_WALLS_NO_STICK: SetSectorWallBits(s, WALLFX_DONT_STICK, true, true); break;
-        case TAG_SECRET_AREA: LevelSecrets++; break;
+        case TAG_WALLS_NO_STICK:
+            SetSectorWallBits(s, WALLFX_DONT_STICK, true, true);
+            break;
+        case TAG_SECRET_AREA:
+            LevelSecrets++;
+            break;
         case TAG_SINE_WAVE_FLOOR:
         case TAG_SINE_WAVE_CEILING:
-        case TAG_SINE_WAVE_BOTH: SetupSineWaveFloor(s, sec.lotag); break;
-        default: break;
+        case TAG_SINE_WAVE_BOTH:
+            SetupSineWaveFloor(s, sec.lotag);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -329,8 +332,7 @@ std::int16_t AnimCnt;
 
 std::int16_t AnimGetGoal(std::int32_t* animptr) {
     for (std::int16_t i = 0; i < AnimCnt; ++i)
-        if (Anim[i].addr == animptr)
-            return i;
+        if (Anim[i].addr == animptr) return i;
     return -1;
 }
 
@@ -345,17 +347,17 @@ void AnimRemove(std::int16_t slot) {
 
 void AnimDelete(std::int32_t* animptr) {
     std::int16_t slot = AnimGetGoal(animptr);
-    if (slot >= 0)
-        AnimRemove(slot);
+    if (slot >= 0) AnimRemove(slot);
 }
 
-void AnimClear() { AnimCnt = 0; }
+void AnimClear() {
+    AnimCnt = 0;
+}
 
 std::int16_t AnimSet(std::int32_t* animptr, std::int32_t thegoal, std::int32_t thevel) {
     std::int16_t slot = AnimGetGoal(animptr);
     if (slot < 0) {
-        if (AnimCnt >= MAXANIM)
-            return -1;
+        if (AnimCnt >= MAXANIM) return -1;
         slot = AnimCnt++;
     }
     Anim[slot] = ANIM{animptr, thegoal, thevel << 8, 0, nullptr, nullptr};
@@ -371,8 +373,7 @@ std::int16_t AnimSetCallback(std::int16_t anim_ndx, ANIM_CALLBACKp call, void* d
 }
 
 std::int16_t AnimSetVelAdj(std::int16_t anim_ndx, std::int16_t vel_adj) {
-    if (anim_ndx >= 0 && anim_ndx < AnimCnt)
-        Anim[anim_ndx].speed_change = vel_adj;
+    if (anim_ndx >= 0 && anim_ndx < AnimCnt) Anim[anim_ndx].speed_change = vel_adj;
     return anim_ndx;
 }
 
@@ -383,24 +384,19 @@ void DoAnim(std::int32_t numtics) {
         if (v < a.goal) {
             v += (a.speed >> 8) * numtics;
             a.speed += a.speed_change * numtics;
-            if (v > a.goal)
-                v = a.goal;
+            if (v > a.goal) v = a.goal;
         }
         if (v > a.goal) {
             v -= (a.speed >> 8) * numtics;
             a.speed += a.speed_change * numtics;
-            if (v < a.goal)
-                v = a.goal;
+            if (v < a.goal) v = a.goal;
         }
         *a.addr = v;
-        if (v != a.goal)
-            continue;
+        if (v != a.goal) continue;
         ANIM_CALLBACKp cb = a.callback;
-        if (cb)
-            cb(&a, a.callback_data);
+        if (cb) cb(&a, a.callback_data);
         // A callback that started a new animation of this address keeps the slot.
-        if (i < AnimCnt && (!cb || Anim[i].callback == cb))
-            AnimRemove(i);
+        if (i < AnimCnt && (!cb || Anim[i].callback == cb)) AnimRemove(i);
     }
 }
 
@@ -413,13 +409,14 @@ void DoPanning() {
             auto dx = static_cast<std::uint8_t>((sp.xvel * sintable[(sp.ang + 512) & 2047]) >> 20);
             auto dy = static_cast<std::uint8_t>((sp.xvel * sintable[sp.ang & 2047]) >> 20);
             if (stat == STAT_WALL_PAN) {
-                if (sp.owner < 0 || sp.owner >= numwalls)
-                    continue;
+                if (sp.owner < 0 || sp.owner >= numwalls) continue;
                 wall[sp.owner].xpanning = static_cast<std::uint8_t>(wall[sp.owner].xpanning + dx);
                 wall[sp.owner].ypanning = static_cast<std::uint8_t>(wall[sp.owner].ypanning + dy);
             } else if (stat == STAT_FLOOR_PAN) {
-                sector[sp.sectnum].floorxpanning = static_cast<std::uint8_t>(sector[sp.sectnum].floorxpanning + dx);
-                sector[sp.sectnum].floorypanning = static_cast<std::uint8_t>(sector[sp.sectnum].floorypanning + dy);
+                sector[sp.sectnum].floorxpanning =
+                    static_cast<std::uint8_t>(sector[sp.sectnum].floorxpanning + dx);
+                sector[sp.sectnum].floorypanning =
+                    static_cast<std::uint8_t>(sector[sp.sectnum].floorypanning + dy);
             } else {
                 sector[sp.sectnum].ceilingxpanning =
                     static_cast<std::uint8_t>(sector[sp.sectnum].ceilingxpanning + dx);
@@ -436,17 +433,13 @@ void DoSineWaveFloor() {
             SINE_WAVE_FLOOR& e = g[k];
             e.sintable_ndx = static_cast<std::int16_t>((e.sintable_ndx + (3 << e.speed_shift)) & 2047);
             std::int32_t amount = (sintable[e.sintable_ndx] * e.range) >> 14;
-            if (flags & 1)
-                sector[e.sector].floorz = e.floor_origz + amount;
-            if (flags & 2)
-                sector[e.sector].ceilingz = e.ceiling_origz + amount;
+            if (flags & 1) sector[e.sector].floorz = e.floor_origz + amount;
+            if (flags & 2) sector[e.sector].ceilingz = e.ceiling_origz + amount;
         }
-        if (!(flags & 8))
-            continue;
+        if (!(flags & 8)) continue;
         for (int k = 0; k < MAX_SINE_WAVE_SECTORS && g[k].sector >= 0; ++k) {
             const sectortype& sec = sector[g[k].sector];
-            if (!(sec.floorstat & FLOOR_STAT_SLOPE) || sec.wallnum != 4)
-                continue;
+            if (!(sec.floorstat & FLOOR_STAT_SLOPE) || sec.wallnum != 4) continue;
             const walltype& w = wall[sec.wallptr + 2];
             if (w.nextsector >= 0) // a third wall with nothing behind it leaves the slope alone
                 alignflorslope(g[k].sector, w.x, w.y, sector[w.nextsector].floorz);
@@ -470,15 +463,12 @@ void DoSineWaveWall() {
 
 void DoSpringBoardDown() {
     for (SPRING_BOARD& sb : SpringBoard) {
-        if (sb.sector < 0)
-            continue;
+        if (sb.sector < 0) continue;
         sb.timer = static_cast<std::int16_t>(sb.timer - 3);
-        if (sb.timer > 0)
-            continue;
+        if (sb.timer > 0) continue;
         sectortype& sec = sector[sb.sector];
         std::int32_t below = nextsectorneighborz(sb.sector, sec.floorz, 1, 1);
-        if (below >= 0)
-            AnimSet(&sec.floorz, sector[below].floorz, 256);
+        if (below >= 0) AnimSet(&sec.floorz, sector[below].floorz, 256);
         sec.lotag = TAG_SPRING_BOARD;
         sb.sector = -1;
     }

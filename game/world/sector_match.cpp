@@ -34,12 +34,9 @@ std::int16_t SoundSpotChoice(const spritetype& sp, std::int16_t which) {
     std::int16_t snd[3] = {static_cast<std::int16_t>(static_cast<std::uint8_t>(sp.xoffset) |
                                                      (static_cast<std::uint8_t>(sp.yoffset) << 8)),
                            sp.xvel, sp.yvel};
-    if (!(sp.extra & SSF_RANDOM))
-        return which >= 1 && which <= 3 ? snd[which - 1] : 0;
-    if (snd[0] && snd[1] && snd[2])
-        return snd[RandomRange(3)];
-    if (snd[0] && snd[1])
-        return snd[RandomRange(2)];
+    if (!(sp.extra & SSF_RANDOM)) return which >= 1 && which <= 3 ? snd[which - 1] : 0;
+    if (snd[0] && snd[1] && snd[2]) return snd[RandomRange(3)];
+    if (snd[0] && snd[1]) return snd[RandomRange(2)];
     return 0;
 }
 
@@ -50,8 +47,7 @@ void KillWithUser(std::int16_t i) {
 
 void ExplodeSectorMarker(std::int16_t i) {
     spritetype* sp = &sprite[i];
-    if (!User[i])
-        SpawnUser(i, 0, nullptr);
+    if (!User[i]) SpawnUser(i, 0, nullptr);
     sectortype& sec = sector[sp->sectnum];
     sec.ceilingz -= sp->ang * 256;
     if (sp->xvel) {
@@ -98,8 +94,7 @@ void DeleteAtMarker(const spritetype& m) {
         for (std::int16_t i = headspritestat[stat], next; i >= 0; i = next) {
             next = nextspritestat[i];
             spritetype* sp = &sprite[i];
-            if (sp->x != m.x || sp->y != m.y)
-                continue;
+            if (sp->x != m.x || sp->y != m.y) continue;
             if (stat == STAT_LIGHTING) {
                 sp->shade = static_cast<std::int8_t>(sp->yvel & 0xFF);
                 sp->pal = 0;
@@ -116,18 +111,14 @@ void DoSoundSpotMatch(std::int16_t match, std::int16_t sound_num) {
     for (std::int16_t i = headspritestat[STAT_SOUND_SPOT], next; i >= 0; i = next) {
         next = nextspritestat[i];
         spritetype* sp = &sprite[i];
-        if (sp->lotag != match || (sp->extra & SSF_PLAYED))
-            continue;
-        std::int32_t flags = (sp->extra & SSF_STOPPABLE) ? V3DF_FOLLOW | V3DF_START_ANYWAY | V3DF_NO_TRANSLATE : 0;
-        if (sp->extra & SSF_NO_PAN)
-            flags |= V3DF_NO_PAN;
-        if (sp->extra & SSF_NO_DOPPLER)
-            flags |= V3DF_NO_DOPPLER;
-        if (sp->extra & SSF_ONCE)
-            sp->extra |= SSF_PLAYED;
+        if (sp->lotag != match || (sp->extra & SSF_PLAYED)) continue;
+        std::int32_t flags =
+            (sp->extra & SSF_STOPPABLE) ? V3DF_FOLLOW | V3DF_START_ANYWAY | V3DF_NO_TRANSLATE : 0;
+        if (sp->extra & SSF_NO_PAN) flags |= V3DF_NO_PAN;
+        if (sp->extra & SSF_NO_DOPPLER) flags |= V3DF_NO_DOPPLER;
+        if (sp->extra & SSF_ONCE) sp->extra |= SSF_PLAYED;
         std::int16_t snd = SoundSpotChoice(*sp, sound_num);
-        if (snd <= 0)
-            continue;
+        if (snd <= 0) continue;
         if (sp->extra & SSF_PLAYER_SPEECH) {
             PLAYER* pp = GlobPlayerP;
             if (pp && pp == &Player[myconnectindex])
@@ -141,14 +132,12 @@ void DoSoundSpotMatch(std::int16_t match, std::int16_t sound_num) {
 
 void DoSoundSpotStopSound(std::int16_t match) {
     for (std::int16_t i = headspritestat[STAT_SOUND_SPOT]; i >= 0; i = nextspritestat[i])
-        if (sprite[i].lotag == match && (sprite[i].extra & SSF_STOPPABLE))
-            DeleteNoSoundOwner(i);
+        if (sprite[i].lotag == match && (sprite[i].extra & SSF_STOPPABLE)) DeleteNoSoundOwner(i);
 }
 
 void DoStopSoundSpotMatch(std::int16_t match) {
     for (std::int16_t i = headspritestat[STAT_STOP_SOUND_SPOT]; i >= 0; i = nextspritestat[i])
-        if (sprite[i].lotag == match)
-            DoSoundSpotStopSound(sprite[i].xvel);
+        if (sprite[i].lotag == match) DoSoundSpotStopSound(sprite[i].xvel);
 }
 
 std::int16_t DoSpawnActorTrigger(std::int16_t match) {
@@ -156,8 +145,7 @@ std::int16_t DoSpawnActorTrigger(std::int16_t match) {
     for (std::int16_t i = headspritestat[STAT_SPAWN_TRIGGER], next; i >= 0; i = next) {
         next = nextspritestat[i];
         spritetype* sp = &sprite[i];
-        if (sp->hitag != match || !ActorSpawn(sp))
-            continue;
+        if (sp->hitag != match || !ActorSpawn(sp)) continue;
         DoSpawnTeleporterEffectPlace(sp);
         PlaySound(484, &sp->x, &sp->y, &sp->z, 0);
         ++spawned;
@@ -168,16 +156,14 @@ std::int16_t DoSpawnActorTrigger(std::int16_t match) {
 void KillMatchingCrackSprites(std::int16_t match) {
     for (std::int16_t i = headspritestat[STAT_CRACK], next; i >= 0; i = next) {
         next = nextspritestat[i];
-        if (sprite[i].hitag == match && !(sprite[i].zvel & 0x4))
-            KillSprite(i);
+        if (sprite[i].hitag == match && !(sprite[i].zvel & 0x4)) KillSprite(i);
     }
 }
 
 void DoExplodeSector(std::int16_t match) {
     for (std::int16_t i = headspritestat[STAT_EXPLODING_CEIL_FLOOR], next; i >= 0; i = next) {
         next = nextspritestat[i];
-        if (sprite[i].lotag == match)
-            ExplodeSectorMarker(i);
+        if (sprite[i].lotag == match) ExplodeSectorMarker(i);
     }
 }
 
@@ -201,11 +187,9 @@ void SectorExp(std::int16_t SpriteNum, std::int16_t sectnum, std::int16_t orig_a
     sp->y = y + (krand() & 1023) - 512;
     sp->z = zh;
     changespritesect(SpriteNum, sectnum);
-    if (USER* u = User[SpriteNum])
-        getzsofslope(sectnum, sp->x, sp->y, &u->hiz, &u->loz);
+    if (USER* u = User[SpriteNum]) getzsofslope(sectnum, sp->x, sp->y, &u->hiz, &u->loz);
     std::int16_t explosion = SpawnSectorExp(SpriteNum);
-    if (explosion < 0 || !User[explosion])
-        return;
+    if (explosion < 0 || !User[explosion]) return;
     spritetype* ep = &sprite[explosion];
     ep->xrepeat = static_cast<std::uint8_t>(ep->xrepeat + ((krand() & 8191) / 256) - 16);
     ep->yrepeat = static_cast<std::uint8_t>(ep->yrepeat + ((krand() & 8191) / 256) - 16);
@@ -218,50 +202,44 @@ int WeaponExplodeSectorInRange(std::int16_t weapon) {
     const USER* wu = User[weapon];
     for (std::int16_t i = headspritestat[STAT_CRACK]; i >= 0; i = nextspritestat[i]) {
         const spritetype& sp = sprite[i];
-        if (sp.clipdist == 0 || !wu)
-            continue;
+        if (sp.clipdist == 0 || !wu) continue;
         auto d = static_cast<std::uint32_t>(FindDistance3D(wp.x - sp.x, wp.y - sp.y, (wp.z - sp.z) >> 4));
         auto reach = static_cast<std::uint32_t>(wu->Radius / 2 + sp.clipdist * 32);
-        if (d > reach || !FAFcansee(wp.x, wp.y, wp.z, wp.sectnum, sp.x, sp.y, sp.z, sp.sectnum))
-            continue;
+        if (d > reach || !FAFcansee(wp.x, wp.y, wp.z, wp.sectnum, sp.x, sp.y, sp.z, sp.sectnum)) continue;
         return MissileHitMatch(weapon, 12, i);
     }
     return 0;
 }
 
 void DoSpawnSpotsForKill(std::int16_t match) {
-    if (match < 0)
-        return;
+    if (match < 0) return;
     for (std::int16_t i = headspritestat[STAT_SPAWN_SPOT], next; i >= 0; i = next) {
         next = nextspritestat[i];
         spritetype* sp = &sprite[i];
-        if (sp->hitag != 69 || sp->lotag != match)
-            continue;
+        if (sp->hitag != 69 || sp->lotag != match) continue;
         StartSpawnSpot(i, static_cast<std::int16_t>(sp->xvel * 15), true);
         setsprite(i, sp->x, sp->y, sp->z);
     }
 }
 
 void DoSpawnSpotsForDamage(std::int16_t match) {
-    if (match < 0)
-        return;
+    if (match < 0) return;
     for (std::int16_t i = headspritestat[STAT_SPAWN_SPOT], next; i >= 0; i = next) {
         next = nextspritestat[i];
         spritetype* sp = &sprite[i];
         if (sp->hitag == 69 && sp->lotag == match)
-            StartSpawnSpot(i, static_cast<std::int16_t>(static_cast<std::uint8_t>(sp->zvel >> 8) * 15), false);
+            StartSpawnSpot(i, static_cast<std::int16_t>(static_cast<std::uint8_t>(sp->zvel >> 8) * 15),
+                           false);
     }
 }
 
 int DoSpawnSpot(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     u->WaitTics = static_cast<std::int16_t>(u->WaitTics - 3);
-    if (u->WaitTics >= 0)
-        return 0;
+    if (u->WaitTics >= 0) return 0;
     change_sprite_stat(SpriteNum, STAT_SPAWN_SPOT);
     SpawnShrap(SpriteNum, -1);
-    if (u->LastDamage == 1)
-        KillSprite(SpriteNum);
+    if (u->LastDamage == 1) KillSprite(SpriteNum);
     return 0;
 }
 
@@ -278,11 +256,9 @@ void DoTrapMatch(std::int16_t match) {
         next = nextspritestat[i];
         USER* u = User[i];
         std::int16_t kind = sprite[i].hitag;
-        if (sprite[i].lotag != match || !u || !(kind == 43 || kind == 44 || kind == 63))
-            continue;
+        if (sprite[i].lotag != match || !u || !(kind == 43 || kind == 44 || kind == 63)) continue;
         u->WaitTics = static_cast<std::int16_t>(u->WaitTics - 3);
-        if (u->WaitTics > 0)
-            continue;
+        if (u->WaitTics > 0) continue;
         u->WaitTics = 120;
         if (kind == 43)
             InitFireballTrap(i);
@@ -296,11 +272,9 @@ void DoTrapMatch(std::int16_t match) {
 void DoChangorMatch(std::int16_t match) {
     for (std::int16_t i = headspritestat[STAT_CHANGOR], next; i >= 0; i = next) {
         next = nextspritestat[i];
-        if (sprite[i].lotag != match)
-            continue;
+        if (sprite[i].lotag != match) continue;
         ChangePlane(&sprite[i]);
-        if (!(sprite[i].extra & 0x80))
-            KillSprite(i);
+        if (!(sprite[i].extra & 0x80)) KillSprite(i);
     }
 }
 
@@ -308,10 +282,8 @@ void DoDeleteSpriteMatch(std::int16_t match) {
     for (;;) {
         std::int16_t m = -1;
         for (std::int16_t i = headspritestat[STAT_DELETE_SPRITE]; i >= 0 && m < 0; i = nextspritestat[i])
-            if (sprite[i].lotag == match)
-                m = i;
-        if (m < 0)
-            return;
+            if (sprite[i].lotag == match) m = i;
+        if (m < 0) return;
         DeleteAtMarker(sprite[m]);
         KillSprite(m);
     }
@@ -325,14 +297,10 @@ void DoMatchEverything(PLAYER* pp, std::int16_t match, std::int16_t state) {
     GlobPlayerP = saved;
     DoLightingMatch(match, state);
     DoQuakeMatch(match);
-    if (!TestVatorMatchActive(match))
-        DoVatorMatch(pp, match);
-    if (!TestSpikeMatchActive(match))
-        DoSpikeMatch(pp, match);
-    if (!TestRotatorMatchActive(match))
-        DoRotatorMatch(pp, match, false);
-    if (!TestSlidorMatchActive(match))
-        DoSlidorMatch(pp, match, false);
+    if (!TestVatorMatchActive(match)) DoVatorMatch(pp, match);
+    if (!TestSpikeMatchActive(match)) DoSpikeMatch(pp, match);
+    if (!TestRotatorMatchActive(match)) DoRotatorMatch(pp, match, false);
+    if (!TestSlidorMatchActive(match)) DoSlidorMatch(pp, match, false);
     DoSectorObjectKillMatch(match);
     DoSectorObjectSetScale(match);
     DoSOevent(match, state);

@@ -24,25 +24,31 @@ namespace {
 
 constexpr std::uint32_t KEY_USE_LATCH = SK_OPERATE;
 
-constexpr std::int16_t switch_off_pics[] = {551, 553, 561, 563, 565, 567, 569, 571, 573, 575, 577, 579, 581, 583, 2470};
+constexpr std::int16_t switch_off_pics[] = {551, 553, 561, 563, 565, 567, 569, 571,
+                                            573, 575, 577, 579, 581, 583, 2470};
 
 bool IsOffSwitch(std::int16_t pic) {
     for (std::int16_t p : switch_off_pics)
-        if (p == pic)
-            return true;
+        if (p == pic) return true;
     return false;
 }
 
-bool IsOnSwitch(std::int16_t pic) { return IsOffSwitch(static_cast<std::int16_t>(pic - 1)); }
+bool IsOnSwitch(std::int16_t pic) {
+    return IsOffSwitch(static_cast<std::int16_t>(pic - 1));
+}
 
-void PlaySpriteSound(std::int16_t num, spritetype* sp) { PlaySound(num, &sp->x, &sp->y, &sp->z, 0); }
+void PlaySpriteSound(std::int16_t num, spritetype* sp) {
+    PlaySound(num, &sp->x, &sp->y, &sp->z, 0);
+}
 
 void PlayLocalSound(std::int16_t num, PLAYER* pp, std::int32_t flags) {
     PLAYER* lp = &Player[myconnectindex];
     _PlayerSound(__FILE__, __LINE__, num, &lp->posx, &lp->posy, &lp->posz, flags, pp);
 }
 
-void ClearTags(std::int16_t& lotag, std::int16_t& hitag) { lotag = hitag = 0; }
+void ClearTags(std::int16_t& lotag, std::int16_t& hitag) {
+    lotag = hitag = 0;
+}
 
 void LeaveLevel(std::int16_t hitag) {
     Level = hitag ? hitag : static_cast<std::int16_t>(Level + 1);
@@ -52,16 +58,11 @@ void LeaveLevel(std::int16_t hitag) {
 
 // A match of 0 is no match: a mover sector or switch without one starts none of the level's movers.
 void MatchMovers(PLAYER* pp, std::int16_t match) {
-    if (match == 0)
-        return;
-    if (!TestVatorMatchActive(match))
-        DoVatorMatch(pp, match);
-    if (!TestSpikeMatchActive(match))
-        DoSpikeMatch(pp, match);
-    if (!TestRotatorMatchActive(match))
-        DoRotatorMatch(pp, match, false);
-    if (!TestSlidorMatchActive(match))
-        DoSlidorMatch(pp, match, false);
+    if (match == 0) return;
+    if (!TestVatorMatchActive(match)) DoVatorMatch(pp, match);
+    if (!TestSpikeMatchActive(match)) DoSpikeMatch(pp, match);
+    if (!TestRotatorMatchActive(match)) DoRotatorMatch(pp, match, false);
+    if (!TestSlidorMatchActive(match)) DoSlidorMatch(pp, match, false);
 }
 
 void UnlockKey(std::int16_t key, std::int16_t SpriteNum) {
@@ -71,7 +72,9 @@ void UnlockKey(std::int16_t key, std::int16_t SpriteNum) {
     UnlockKeyLock(key, SpriteNum);
 }
 
-bool PlayerHoldsKey(const PLAYER* pp, std::int16_t key) { return key >= 1 && key <= 8 && pp->KeyOwned[key - 1]; }
+bool PlayerHoldsKey(const PLAYER* pp, std::int16_t key) {
+    return key >= 1 && key <= 8 && pp->KeyOwned[key - 1];
+}
 
 // The switches and triggers of the sprite table; -1 for a lotag that is none of them.
 int OperateSwitchSprite(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
@@ -94,8 +97,7 @@ int OperateSwitchSprite(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
     case 209:
         AnimateSwitch(sp, -1);
         DoSectorObjectSetScale(sp->hitag);
-        if (sp->lotag == 209)
-            ClearTags(sp->lotag, sp->hitag);
+        if (sp->lotag == 209) ClearTags(sp->lotag, sp->hitag);
         return 1;
     case 210:
         DoLightingMatch(sp->hitag, AnimateSwitch(sp, -1));
@@ -103,8 +105,7 @@ int OperateSwitchSprite(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
     case 211:
     case 212:
         DoMatchEverything(pp, sp->hitag, AnimateSwitch(sp, -1));
-        if (sp->lotag == 212)
-            ClearTags(sp->lotag, sp->hitag);
+        if (sp->lotag == 212) ClearTags(sp->lotag, sp->hitag);
         return 1;
     default:
         return -1;
@@ -117,10 +118,8 @@ int OperateComboOrOther(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
     case 214:
         AnimateSwitch(sp, -1);
         PlaySpriteSound(201, sp);
-        if (ComboSwitchTest(213, sp->hitag))
-            DoMatchEverything(pp, sp->hitag, 1);
-        if (sp->lotag == 214)
-            ClearTags(sp->lotag, sp->hitag);
+        if (ComboSwitchTest(213, sp->hitag)) DoMatchEverything(pp, sp->hitag, 1);
+        if (sp->lotag == 214) ClearTags(sp->lotag, sp->hitag);
         return 1;
     case 215: {
         std::int16_t state = AnimateSwitch(sp, -1);
@@ -136,8 +135,7 @@ int OperateComboOrOther(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
         PlaySpriteSound(202, sp);
         return 1;
     case 29:
-        if (pp && PlayerHoldsKey(pp, sp->hitag))
-            UnlockKey(sp->hitag, SpriteNum);
+        if (pp && PlayerHoldsKey(pp, sp->hitag)) UnlockKey(sp->hitag, SpriteNum);
         return 1;
     default:
         return 0;
@@ -146,7 +144,8 @@ int OperateComboOrOther(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
 
 // The sprite's middle, seen from the player's eyes.
 bool PlayerSeesSprite(const PLAYER* pp, const spritetype& sp) {
-    return FAFcansee(pp->posx, pp->posy, pp->posz, pp->cursectnum, sp.x, sp.y, sp.z - SpriteSizeZ(sp) / 2, sp.sectnum);
+    return FAFcansee(pp->posx, pp->posy, pp->posz, pp->cursectnum, sp.x, sp.y, sp.z - SpriteSizeZ(sp) / 2,
+                     sp.sectnum);
 }
 
 // A player-only mover in the sector refuses the actors.
@@ -156,18 +155,18 @@ bool PlayerOnlyMoverIn(std::int16_t sectnum) {
         bool mover = (sp.statnum == STAT_VATOR && sp.hitag == MOVER_VATOR) ||
                      (sp.statnum == STAT_ROTATOR && sp.hitag == MOVER_ROTATOR) ||
                      (sp.statnum == STAT_SLIDOR && sp.hitag == MOVER_SLIDOR);
-        if (mover && (sp.extra & 0x10))
-            return true;
+        if (mover && (sp.extra & 0x10)) return true;
     }
     return false;
 }
 
-std::int32_t SpriteTop(const spritetype& sp) { return sp.z - SpriteSizeZ(sp); }
+std::int32_t SpriteTop(const spritetype& sp) {
+    return sp.z - SpriteSizeZ(sp);
+}
 
 // The bottom of the player's sprite: its z, or for a centred sprite its middle plus half its height.
 std::int32_t SpriteBottom(const spritetype& sp) {
-    if (!(sp.cstat & 0x80))
-        return sp.z;
+    if (!(sp.cstat & 0x80)) return sp.z;
     auto yoff = static_cast<std::int8_t>((picanm[sp.picnum & (MAXTILES - 1)] >> 16) & 0xFF);
     return sp.z + SpriteSizeZ(sp) / 2 - yoff * 256;
 }
@@ -176,13 +175,11 @@ std::int32_t SpriteBottom(const spritetype& sp) {
 bool OperateListSprites(const NEAR_TAG_INFO* list, std::int32_t max_dist, bool stop_at_first, PLAYER* pp) {
     bool done = false;
     for (int k = 0; k < MAX_NEAR_TAG_INFO && list[k].dist >= 0; ++k) {
-        if (list[k].sprite < 0 || list[k].dist >= max_dist)
-            continue;
+        if (list[k].sprite < 0 || list[k].dist >= max_dist) continue;
         if (OperateSprite(list[k].sprite, true) == 1) {
             pp->KeyPressFlags &= ~KEY_USE_LATCH;
             done = true;
-            if (stop_at_first)
-                return true;
+            if (stop_at_first) return true;
         }
     }
     return done;
@@ -203,8 +200,7 @@ void OperateOwnSector(PLAYER* pp) {
         pp->KeyPressFlags &= ~KEY_USE_LATCH;
         break;
     case 112:
-        if (OperateSector(s, true) == 1)
-            pp->KeyPressFlags &= ~KEY_USE_LATCH;
+        if (OperateSector(s, true) == 1) pp->KeyPressFlags &= ~KEY_USE_LATCH;
         break;
     default:
         break;
@@ -226,7 +222,8 @@ void PlayerUse(PLAYER* pp) {
             OperateListSprites(at, 1792, true, pp);
         }
     }
-    if (list[0].dist >= 0 && list[0].sector >= 0 && list[0].dist < 1024 && OperateSector(list[0].sector, true) == 1)
+    if (list[0].dist >= 0 && list[0].sector >= 0 && list[0].dist < 1024 &&
+        OperateSector(list[0].sector, true) == 1)
         pp->KeyPressFlags &= ~KEY_USE_LATCH;
     OperateOwnSector(pp);
 }
@@ -235,21 +232,20 @@ void SectorDamage(PLAYER* pp) {
     const SECT_USER* su = SectUser[pp->cursectnum];
     USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
     if (!su || su->damage == 0) {
-        if (u)
-            u->DamageTics = 0;
+        if (u) u->DamageTics = 0;
         return;
     }
     if (su->flags & 0x40)
         PlayerTakeSectorDamage(pp);
-    else if (pp->SpriteP && SpriteBottom(*pp->SpriteP) >= sector[pp->cursectnum].floorz && !(pp->Flags & PLF_UNDER_WATER))
+    else if (pp->SpriteP && SpriteBottom(*pp->SpriteP) >= sector[pp->cursectnum].floorz &&
+             !(pp->Flags & PLF_UNDER_WATER))
         PlayerTakeSectorDamage(pp);
 }
 
 void WakeWaitingActors(PLAYER* pp, std::int16_t range) {
     for (std::int16_t i = headspritestat[2]; i >= 0; i = nextspritestat[i]) {
         USER* u = User[i];
-        if (!u || !(u->Flags & 0x100000))
-            continue;
+        if (!u || !(u->Flags & 0x100000)) continue;
         if (Distance(sprite[i].x, sprite[i].y, pp->posx, pp->posy) < range) {
             u->tgt_sp = pp->SpriteP;
             u->Flags &= ~0x100000;
@@ -258,8 +254,7 @@ void WakeWaitingActors(PLAYER* pp, std::int16_t range) {
 }
 
 void FoundSecret(PLAYER* pp, sectortype& sec) {
-    if (pp == &Player[myconnectindex])
-        PlayLocalSound(326, pp, 13);
+    if (pp == &Player[myconnectindex]) PlayLocalSound(326, pp, 13);
     PutStringInfo(pp, "You found a secret area!");
     Player[0].secrets_found++;
     ClearTags(sec.lotag, sec.hitag);
@@ -269,17 +264,14 @@ void FoundSecret(PLAYER* pp, sectortype& sec) {
 
 std::int16_t AnimateSwitch(spritetype* sp, std::int16_t state) {
     bool off = IsOffSwitch(sp->picnum), on = IsOnSwitch(sp->picnum);
-    if (state == 999)
-        return on ? 1 : 0;
+    if (state == 999) return on ? 1 : 0;
     if (off) {
-        if (state == 0)
-            return 0;
+        if (state == 0) return 0;
         sp->picnum++;
         return 1;
     }
     if (on) {
-        if (state == 1)
-            return 1;
+        if (state == 1) return 1;
         sp->picnum--;
         return 0;
     }
@@ -297,11 +289,9 @@ bool ComboSwitchTest(std::int16_t combo_type, std::int16_t match) {
 
 int OperateSprite(std::int16_t SpriteNum, bool player_is_operating) {
     spritetype* sp = &sprite[SpriteNum];
-    if (Prediction || sp->picnum == ST1)
-        return 0;
+    if (Prediction || sp->picnum == ST1) return 0;
     PLAYER* pp = player_is_operating ? GlobPlayerP : nullptr;
-    if (pp && !PlayerSeesSprite(pp, *sp))
-        return 0;
+    if (pp && !PlayerSeesSprite(pp, *sp)) return 0;
     int r = OperateSwitchSprite(SpriteNum, sp, pp);
     return r >= 0 ? r : OperateComboOrOther(SpriteNum, sp, pp);
 }
@@ -310,18 +300,26 @@ int OperateSector(std::int16_t sectnum, bool player_is_operating) {
     PLAYER* pp = player_is_operating ? GlobPlayerP : nullptr;
     if (!player_is_operating) {
         const SECT_USER* su = SectUser[sectnum];
-        if ((su && su->stag == SECT_LOCK_DOOR) || PlayerOnlyMoverIn(sectnum))
-            return 0;
+        if ((su && su->stag == SECT_LOCK_DOOR) || PlayerOnlyMoverIn(sectnum)) return 0;
     }
     switch (sector[sectnum].lotag) {
-    case 206: DoVatorOperate(pp, sectnum); return 1;
-    case 218: DoRotatorOperate(pp, sectnum); return 1;
-    case 220: DoSlidorOperate(pp, sectnum); return 1;
-    default: return 0;
+    case 206:
+        DoVatorOperate(pp, sectnum);
+        return 1;
+    case 218:
+        DoRotatorOperate(pp, sectnum);
+        return 1;
+    case 220:
+        DoSlidorOperate(pp, sectnum);
+        return 1;
+    default:
+        return 0;
     }
 }
 
-int OperateWall(std::int16_t, bool) { return 0; }
+int OperateWall(std::int16_t, bool) {
+    return 0;
+}
 
 int ShootableSwitch(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
@@ -338,39 +336,50 @@ int ShootableSwitch(std::int16_t SpriteNum) {
 }
 
 void OperateTripTrigger(PLAYER* pp) {
-    if (Prediction || pp->cursectnum < 0 || pp->cursectnum >= numsectors)
-        return;
+    if (Prediction || pp->cursectnum < 0 || pp->cursectnum >= numsectors) return;
     sectortype& sec = sector[pp->cursectnum];
     switch (sec.lotag) {
-    case 3: WakeWaitingActors(pp, sec.hitag); break;
-    case 43: DoTrapReset(sec.hitag); break;
-    case 44: DoMatchEverything(nullptr, sec.hitag, -1); break;
-    case 116: LeaveLevel(sec.hitag); break;
-    case 206: MatchMovers(pp, sec.hitag); break;
+    case 3:
+        WakeWaitingActors(pp, sec.hitag);
+        break;
+    case 43:
+        DoTrapReset(sec.hitag);
+        break;
+    case 44:
+        DoMatchEverything(nullptr, sec.hitag, -1);
+        break;
+    case 116:
+        LeaveLevel(sec.hitag);
+        break;
+    case 206:
+        MatchMovers(pp, sec.hitag);
+        break;
     case 208:
     case 209:
         DoSectorObjectSetScale(sec.hitag);
-        if (sec.lotag == 209)
-            ClearTags(sec.lotag, sec.hitag);
+        if (sec.lotag == 209) ClearTags(sec.lotag, sec.hitag);
         break;
-    case 210: DoLightingMatch(sec.hitag, -1); break;
+    case 210:
+        DoLightingMatch(sec.hitag, -1);
+        break;
     case 211:
     case 212:
         DoMatchEverything(pp, sec.hitag, -1);
-        if (sec.lotag == 212)
-            ClearTags(sec.lotag, sec.hitag);
+        if (sec.lotag == 212) ClearTags(sec.lotag, sec.hitag);
         break;
     case 215:
     case 216: {
         std::int16_t match = sec.hitag, tag = sec.lotag;
         DoMatchEverything(nullptr, match, -1);
         ClearTags(sec.lotag, sec.hitag);
-        if (tag == 215)
-            PlaySound(201, &pp->posx, &pp->posy, &pp->posz, 0);
+        if (tag == 215) PlaySound(201, &pp->posx, &pp->posy, &pp->posz, 0);
         break;
     }
-    case TAG_SECRET_AREA: FoundSecret(pp, sec); break;
-    default: break;
+    case TAG_SECRET_AREA:
+        FoundSecret(pp, sec);
+        break;
+    default:
+        break;
     }
 }
 
@@ -381,11 +390,9 @@ void OperateContinuousTrigger(PLAYER* pp) {
 
 void PlayerTakeSectorDamage(PLAYER* pp) {
     USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
-    if (!u || !SectUser[pp->cursectnum])
-        return;
+    if (!u || !SectUser[pp->cursectnum]) return;
     u->DamageTics = static_cast<std::int16_t>(u->DamageTics - 3);
-    if (u->DamageTics >= 0)
-        return;
+    if (u->DamageTics >= 0) return;
     u->DamageTics = 120;
     PlayerUpdateHealth(pp, static_cast<std::int16_t>(-SectUser[pp->cursectnum]->damage));
     PlayerCheckDeath(pp, -1);
@@ -413,8 +420,7 @@ void NearTagList(NEAR_TAG_INFO* list, PLAYER* pp, std::int32_t z, std::int32_t d
         return;
     }
     // The list ends with an entry of -1: the room for it is kept.
-    if (nti_cnt >= count || nti_cnt >= MAX_NEAR_TAG_INFO - 1)
-        return;
+    if (nti_cnt >= count || nti_cnt >= MAX_NEAR_TAG_INFO - 1) return;
     std::int16_t save_lo = *lotag, save_hi = *hitag;
     *lotag = *hitag = 0;
     NearTagList(list + 1, pp, z, dist, type, count);
@@ -436,15 +442,14 @@ bool NearThings(PLAYER* pp) {
     }
     std::int16_t sect, wal, spr;
     std::int32_t hit;
-    neartag(pp->posx, pp->posy, pp->posz, pp->cursectnum, pp->pang, &sect, &wal, &spr, &hit, 1024, NTAG_SEARCH_LO_HI);
+    neartag(pp->posx, pp->posy, pp->posz, pp->cursectnum, pp->pang, &sect, &wal, &spr, &hit, 1024,
+            NTAG_SEARCH_LO_HI);
     if (spr >= 0) {
-        if (sprite[spr].hitag == 900)
-            PlayLocalSound(sprite[spr].lotag, pp, 9);
+        if (sprite[spr].hitag == 900) PlayLocalSound(sprite[spr].lotag, pp, 9);
         return false;
     }
     if (wal >= 0) {
-        if (wall[wal].hitag != 900)
-            return true;
+        if (wall[wal].hitag != 900) return true;
         PlayLocalSound(wall[wal].lotag, pp, 9);
         return false;
     }
@@ -452,31 +457,24 @@ bool NearThings(PLAYER* pp) {
     std::int32_t hx, hy, hz;
     FAFhitscan(pp->posx, pp->posy, pp->posz - 7680, pp->cursectnum, sintable[(pp->pang + 512) & 2047],
                sintable[pp->pang & 2047], 0, &hitsect, &hitwall, &hitsprite, &hx, &hy, &hz, CLIPMASK_MISSILE);
-    if (hitsect < 0 || Distance(hx, hy, pp->posx, pp->posy) > 1500 || hitsprite >= 0)
-        return false;
-    if (sect >= 0)
-        return true;
-    if (hitwall < 0)
-        return false;
-    if ((wall[hitwall].extra & WALLFX_DONT_STICK) || pp != &Player[myconnectindex])
-        return true;
+    if (hitsect < 0 || Distance(hx, hy, pp->posx, pp->posy) > 1500 || hitsprite >= 0) return false;
+    if (sect >= 0) return true;
+    if (hitwall < 0) return false;
+    if ((wall[hitwall].extra & WALLFX_DONT_STICK) || pp != &Player[myconnectindex]) return true;
     PlayLocalSound(StdRandomRange(1000) > 970 ? 450 : 264, pp, 9);
     return true;
 }
 
 void PlayerOperateEnv(PLAYER* pp) {
-    if (Prediction || pp->cursectnum < 0 || pp->cursectnum >= numsectors)
-        return;
+    if (Prediction || pp->cursectnum < 0 || pp->cursectnum >= numsectors) return;
 
     if (pp->input.bits & SK_OPERATE) {
-        if (pp->KeyPressFlags & KEY_USE_LATCH)
-            PlayerUse(pp);
+        if (pp->KeyPressFlags & KEY_USE_LATCH) PlayerUse(pp);
     } else {
         pp->KeyPressFlags |= KEY_USE_LATCH;
     }
     SectorDamage(pp);
-    if (sector[pp->cursectnum].lotag == 43)
-        DoTrapMatch(sector[pp->cursectnum].hitag);
+    if (sector[pp->cursectnum].lotag == 43) DoTrapMatch(sector[pp->cursectnum].hitag);
     if (pp->cursectnum != pp->lastcursectnum) {
         OperateTripTrigger(pp);
         if ((sector[pp->cursectnum].extra & SECTFX_WARP_SECTOR) && !(pp->Flags2 & PF2_TELEPORTED))

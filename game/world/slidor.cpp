@@ -17,11 +17,20 @@ namespace {
 bool SlideOf(std::int16_t lotag, std::int32_t amt, std::int32_t* dx, std::int32_t* dy) {
     *dx = *dy = 0;
     switch (lotag) {
-    case TAG_WALL_SLIDOR_LEFT: *dx = -amt; return true;
-    case TAG_WALL_SLIDOR_RIGHT: *dx = amt; return true;
-    case TAG_WALL_SLIDOR_UP: *dy = -amt; return true;
-    case TAG_WALL_SLIDOR_DOWN: *dy = amt; return true;
-    default: return false;
+    case TAG_WALL_SLIDOR_LEFT:
+        *dx = -amt;
+        return true;
+    case TAG_WALL_SLIDOR_RIGHT:
+        *dx = amt;
+        return true;
+    case TAG_WALL_SLIDOR_UP:
+        *dy = -amt;
+        return true;
+    case TAG_WALL_SLIDOR_DOWN:
+        *dy = amt;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -32,8 +41,7 @@ template <typename F> void ForFirstLoop(std::int16_t sectnum, F f) {
     for (int n = 0; n < sec.wallnum; ++n) {
         f(w);
         w = wall[w].point2;
-        if (w == sec.wallptr)
-            break;
+        if (w == sec.wallptr) break;
     }
 }
 
@@ -55,8 +63,7 @@ void SlidorBlocked(std::int16_t SpriteNum) {
             return;
         }
     for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p])
-        if (PlayerOnOrUnder(&Player[p], sp->sectnum))
-            ReverseSlidor(SpriteNum);
+        if (PlayerOnOrUnder(&Player[p], sp->sectnum)) ReverseSlidor(SpriteNum);
 }
 
 } // namespace
@@ -64,8 +71,7 @@ void SlidorBlocked(std::int16_t SpriteNum) {
 void DoSlidorInterp(std::int16_t SpriteNum, void (*interp)(std::int32_t*)) {
     ForFirstLoop(sprite[SpriteNum].sectnum, [&](std::int16_t w) {
         std::int32_t dx, dy;
-        if (!SlideOf(wall[w].lotag, 1, &dx, &dy))
-            return;
+        if (!SlideOf(wall[w].lotag, 1, &dx, &dy)) return;
         auto coordinate = [&](std::int16_t k) { interp(dx ? &wall[k].x : &wall[k].y); };
         if (wall[w].nextwall < 0) {
             std::int16_t pts[4];
@@ -85,8 +91,7 @@ void DoSlidorInterp(std::int16_t SpriteNum, void (*interp)(std::int32_t*)) {
 void DoSlidorMoveWalls(std::int16_t SpriteNum, std::int32_t amt) {
     ForFirstLoop(sprite[SpriteNum].sectnum, [&](std::int16_t w) {
         std::int32_t dx, dy;
-        if (!SlideOf(wall[w].lotag, amt, &dx, &dy))
-            return;
+        if (!SlideOf(wall[w].lotag, amt, &dx, &dy)) return;
         if (wall[w].nextwall < 0) {
             std::int16_t pts[4];
             FreeWallPoints(w, pts);
@@ -104,11 +109,20 @@ void DoSlidorInstantClose(std::int16_t SpriteNum) {
     const spritetype& sp = sprite[SpriteNum];
     ForFirstLoop(sp.sectnum, [&](std::int16_t w) {
         switch (wall[w].lotag) {
-        case TAG_WALL_SLIDOR_LEFT: DoSlidorMoveWalls(SpriteNum, wall[w].x - sp.x); break;
-        case TAG_WALL_SLIDOR_RIGHT: DoSlidorMoveWalls(SpriteNum, -(wall[w].x - sp.x)); break;
-        case TAG_WALL_SLIDOR_UP: DoSlidorMoveWalls(SpriteNum, wall[w].y - sp.y); break;
-        case TAG_WALL_SLIDOR_DOWN: DoSlidorMoveWalls(SpriteNum, -(wall[w].y - sp.y)); break;
-        default: break;
+        case TAG_WALL_SLIDOR_LEFT:
+            DoSlidorMoveWalls(SpriteNum, wall[w].x - sp.x);
+            break;
+        case TAG_WALL_SLIDOR_RIGHT:
+            DoSlidorMoveWalls(SpriteNum, -(wall[w].x - sp.x));
+            break;
+        case TAG_WALL_SLIDOR_UP:
+            DoSlidorMoveWalls(SpriteNum, wall[w].y - sp.y);
+            break;
+        case TAG_WALL_SLIDOR_DOWN:
+            DoSlidorMoveWalls(SpriteNum, -(wall[w].y - sp.y));
+            break;
+        default:
+            break;
         }
     });
 }
@@ -132,15 +146,21 @@ namespace {
 constexpr ROTATOR_KIND slidor_kind = {STAT_SLIDOR, MOVER_SLIDOR, SetSlidorActive, ReverseSlidor};
 }
 
-void ReverseSlidor(std::int16_t SpriteNum) { ReverseRotatorKind(slidor_kind, SpriteNum); }
+void ReverseSlidor(std::int16_t SpriteNum) {
+    ReverseRotatorKind(slidor_kind, SpriteNum);
+}
 
-bool TestSlidorMatchActive(std::int16_t match) { return TestMoverMatchActive(STAT_SLIDOR, MOVER_SLIDOR, match); }
+bool TestSlidorMatchActive(std::int16_t match) {
+    return TestMoverMatchActive(STAT_SLIDOR, MOVER_SLIDOR, match);
+}
 
 std::int16_t DoSlidorMatch(PLAYER* pp, std::int16_t match, bool manual) {
     return DoRotatorKindMatch(slidor_kind, pp, match, manual);
 }
 
-std::int16_t DoSlidorOperate(PLAYER* pp, std::int16_t sectnum) { return DoRotatorKindOperate(slidor_kind, pp, sectnum); }
+std::int16_t DoSlidorOperate(PLAYER* pp, std::int16_t sectnum) {
+    return DoRotatorKindOperate(slidor_kind, pp, sectnum);
+}
 
 void DoSlidorMove(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
@@ -153,10 +173,8 @@ void DoSlidorMove(std::int16_t SpriteNum) {
             r->target = 0;
             r->speed_step = -r->speed_step;
             SetSlidorInactive(SpriteNum);
-            if (sp->yvel && !(sp->extra & SPRX_REVERSED))
-                DoMatchEverything(nullptr, sp->yvel, -1);
-            if (u->WaitTics)
-                u->Tics = u->WaitTics;
+            if (sp->yvel && !(sp->extra & SPRX_REVERSED)) DoMatchEverything(nullptr, sp->yvel, -1);
+            if (u->WaitTics) u->Tics = u->WaitTics;
         } else if (r->position == 0) {
             r->speed = r->start_speed;
             r->speed_step = std::abs(r->speed_step);

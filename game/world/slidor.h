@@ -6,8 +6,12 @@
 struct PLAYER;
 
 // Slidor wall lotags: the direction a wall moves as the door opens.
-enum : std::int16_t { TAG_WALL_SLIDOR_LEFT = 220, TAG_WALL_SLIDOR_RIGHT = 221, TAG_WALL_SLIDOR_UP = 222,
-                      TAG_WALL_SLIDOR_DOWN = 223 };
+enum : std::int16_t {
+    TAG_WALL_SLIDOR_LEFT = 220,
+    TAG_WALL_SLIDOR_RIGHT = 221,
+    TAG_WALL_SLIDOR_UP = 222,
+    TAG_WALL_SLIDOR_DOWN = 223
+};
 
 void SetSlidorActive(std::int16_t SpriteNum);
 void SetSlidorInactive(std::int16_t SpriteNum);

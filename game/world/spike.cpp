@@ -33,8 +33,7 @@ void SpikeBlocked(std::int16_t SpriteNum) {
             return;
         }
     for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p])
-        if (PlayerOnOrUnder(&Player[p], sp->sectnum))
-            ReverseSpike(SpriteNum);
+        if (PlayerOnOrUnder(&Player[p], sp->sectnum)) ReverseSpike(SpriteNum);
 }
 
 } // namespace
@@ -49,18 +48,20 @@ void SetSpikeInactive(std::int16_t SpriteNum) {
     StopZMover(SpriteNum);
 }
 
-void ReverseSpike(std::int16_t SpriteNum) { ReverseZMover(SpriteNum, SetSpikeActive); }
+void ReverseSpike(std::int16_t SpriteNum) {
+    ReverseZMover(SpriteNum, SetSpikeActive);
+}
 
-bool TestSpikeMatchActive(std::int16_t match) { return TestMoverMatchActive(STAT_SPIKE, MOVER_SPIKE, match); }
+bool TestSpikeMatchActive(std::int16_t match) {
+    return TestMoverMatchActive(STAT_SPIKE, MOVER_SPIKE, match);
+}
 
 std::int16_t DoSpikeMatch(PLAYER*, std::int16_t match) {
     std::int16_t first = -1;
     for (std::int16_t i = headspritestat[STAT_SPIKE], next; i >= 0; i = next) {
         next = nextspritestat[i];
-        if (!User[i] || sprite[i].hitag != MOVER_SPIKE || sprite[i].lotag != match)
-            continue;
-        if (first < 0)
-            first = i;
+        if (!User[i] || sprite[i].hitag != MOVER_SPIKE || sprite[i].lotag != match) continue;
+        if (first < 0) first = i;
         if (User[i]->Flags & UF_ACTIVE)
             ReverseSpike(i);
         else
@@ -73,10 +74,8 @@ std::int16_t DoSpikeOperate(PLAYER* pp, std::int16_t sectnum) {
     for (std::int16_t i = headspritesect[sectnum], next; i >= 0; i = next) {
         next = nextspritesect[i];
         const spritetype& sp = sprite[i];
-        if (sp.statnum != STAT_SPIKE || sp.hitag != MOVER_SPIKE || sp.clipdist != 0 || !User[i])
-            continue;
-        if (sp.lotag > 0)
-            return TestSpikeMatchActive(sp.lotag) ? -1 : DoSpikeMatch(pp, sp.lotag);
+        if (sp.statnum != STAT_SPIKE || sp.hitag != MOVER_SPIKE || sp.clipdist != 0 || !User[i]) continue;
+        if (sp.lotag > 0) return TestSpikeMatchActive(sp.lotag) ? -1 : DoSpikeMatch(pp, sp.lotag);
         SetSpikeActive(i);
         return i;
     }
@@ -108,8 +107,7 @@ void SpikeAlign(std::int16_t SpriteNum) {
 void MoveSpritesWithSpike(std::int16_t sectnum) {
     for (std::int16_t i = headspritesect[sectnum]; i >= 0; i = nextspritesect[i]) {
         spritetype& sp = sprite[i];
-        if (User[i] || (sp.extra & 0x20))
-            continue;
+        if (User[i] || (sp.extra & 0x20)) continue;
         std::int32_t cz, fz;
         getzsofslope(sectnum, sp.x, sp.y, &cz, &fz);
         sp.z = fz;
@@ -121,31 +119,27 @@ int DoSpike(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     SpikeMoveStep(SpriteNum);
     if (u->zclip != u->z_tgt) {
-        if ((sp->extra & SPRX_BLOCKED_REVERSE) && u->z_tgt == u->oz)
-            SpikeBlocked(SpriteNum);
+        if ((sp->extra & SPRX_BLOCKED_REVERSE) && u->z_tgt == u->oz) SpikeBlocked(SpriteNum);
         return 0;
     }
     if (u->zclip == sp->z) {
         u->z_tgt = u->sz;
         u->vel_rate = static_cast<std::int16_t>(-u->vel_rate);
         SetSpikeInactive(SpriteNum);
-        if (sp->yvel)
-            DoMatchEverything(nullptr, sp->yvel, -1);
+        if (sp->yvel) DoMatchEverything(nullptr, sp->yvel, -1);
     } else if (u->zclip == u->sz) {
         u->jump_speed = static_cast<std::int16_t>(u->vel_tgt);
         u->vel_rate = static_cast<std::int16_t>(std::abs(u->vel_rate));
         u->z_tgt = sp->z;
         SetSpikeInactive(SpriteNum);
-        if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START))
-            DoMatchEverything(nullptr, sp->yvel, -1);
+        if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START)) DoMatchEverything(nullptr, sp->yvel, -1);
     }
     if (sp->extra & SPRX_KILL_AT_END) {
         SetSpikeInactive(SpriteNum);
         KillSprite(SpriteNum);
         return 0;
     }
-    if (u->zclip != u->oz && u->WaitTics)
-        u->Tics = u->WaitTics;
+    if (u->zclip != u->oz && u->WaitTics) u->Tics = u->WaitTics;
     return 0;
 }
 
@@ -153,21 +147,18 @@ int DoSpikeAuto(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     SpikeMoveStep(SpriteNum);
-    if (u->zclip != u->z_tgt)
-        return 0;
+    if (u->zclip != u->z_tgt) return 0;
     if (u->zclip == sp->z) {
         u->z_tgt = u->sz;
         u->vel_rate = static_cast<std::int16_t>(-u->vel_rate);
         u->Tics = u->WaitTics;
-        if (sp->yvel)
-            DoMatchEverything(nullptr, sp->yvel, -1);
+        if (sp->yvel) DoMatchEverything(nullptr, sp->yvel, -1);
     } else if (u->zclip == u->sz) {
         u->jump_speed = static_cast<std::int16_t>(u->vel_tgt);
         u->vel_rate = static_cast<std::int16_t>(std::abs(u->vel_rate));
         u->z_tgt = sp->z;
         u->Tics = u->WaitTics;
-        if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START))
-            DoMatchEverything(nullptr, sp->yvel, -1);
+        if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START)) DoMatchEverything(nullptr, sp->yvel, -1);
     }
     return 0;
 }

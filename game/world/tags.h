@@ -5,8 +5,8 @@
 
 // Pictures the world tests.
 enum : std::int16_t {
-    ST1 = 2307,                // marker sprite
-    FAF_MIRROR_PIC = 341,      // see-through plane as drawn in the editor
+    ST1 = 2307,           // marker sprite
+    FAF_MIRROR_PIC = 341, // see-through plane as drawn in the editor
     FAF_PLACE_MIRROR_PIC = 342,
     FAF_MIRROR_PIC_GAME = 2356, // see-through plane in the game
     FAF_PLACE_MIRROR_PIC_GAME = 2357,
@@ -100,8 +100,12 @@ enum : std::int16_t { SECT_CEILING_Z_ADJUST = 97, SECT_FLOOR_Z_ADJUST = 98 };
 
 // Hit codes of the engine's queries.
 constexpr std::int32_t HIT_MASK = 0xC000, HIT_SECTOR = 0x4000, HIT_WALL = 0x8000, HIT_SPRITE = 0xC000;
-constexpr std::int32_t NORM_SECTOR(std::int32_t hit) { return hit & 1023; }
-constexpr std::int32_t NORM_SPRITE(std::int32_t hit) { return hit & 4095; }
+constexpr std::int32_t NORM_SECTOR(std::int32_t hit) {
+    return hit & 1023;
+}
+constexpr std::int32_t NORM_SPRITE(std::int32_t hit) {
+    return hit & 4095;
+}
 
 // Clip masks.
 constexpr std::uint32_t CLIPMASK_MISSILE = 0x41000040, CLIPMASK_WARP_HITSCAN = 0x01008040;

@@ -20,8 +20,7 @@ const char* const KeyDoorMessage[8] = {
 };
 
 std::int32_t SpriteSizeZ(const spritetype& sp) {
-    if (sp.picnum < 0 || sp.picnum >= MAXTILES)
-        return 0;
+    if (sp.picnum < 0 || sp.picnum >= MAXTILES) return 0;
     std::int32_t h = tilesizy[sp.picnum];
     return sp.yrepeat == 64 ? h * 256 : h * sp.yrepeat * 4;
 }
@@ -29,17 +28,14 @@ std::int32_t SpriteSizeZ(const spritetype& sp) {
 bool MoverRefused(PLAYER* pp, const spritetype& sp) {
     if (!(sp.extra & SPRX_DEATHMATCH_REFUSED) || (gNet.MultiGameType != 1 && gNet.MultiGameType != 4))
         return false;
-    if (pp && (sp.extra & SPRX_SINGLE_PLAY_MESSAGE))
-        PutStringInfo(pp, "This only opens in single play.");
+    if (pp && (sp.extra & SPRX_SINGLE_PLAY_MESSAGE)) PutStringInfo(pp, "This only opens in single play.");
     return true;
 }
 
 bool MoverKeyLocked(PLAYER* pp, std::int16_t sectnum) {
     const SECT_USER* su = SectUser[sectnum];
-    if (!pp || !su || su->stag != SECT_LOCK_DOOR || su->number == 0)
-        return false;
-    if (su->number >= 1 && su->number <= 8)
-        PutStringInfo(pp, KeyDoorMessage[su->number - 1]);
+    if (!pp || !su || su->stag != SECT_LOCK_DOOR || su->number == 0) return false;
+    if (su->number >= 1 && su->number <= 8) PutStringInfo(pp, KeyDoorMessage[su->number - 1]);
     return true;
 }
 
@@ -83,8 +79,7 @@ bool RidesWithSector(std::int16_t i, bool both, bool ceiling) {
     std::int16_t stat = sp.statnum;
     if (User[i] ? !(stat == 8 || stat == 10 || (stat >= 39 && stat <= 42)) : (stat == 43 || stat == 44))
         return false;
-    if (sp.extra & 0x20)
-        return false;
+    if (sp.extra & 0x20) return false;
     return !both || ((sp.cstat & 0x2000) != 0) == ceiling;
 }
 
@@ -124,8 +119,7 @@ void VatorBlocked(std::int16_t SpriteNum) {
 void CrushAll(std::int16_t sectnum) {
     for (std::int16_t i = headspritesect[sectnum], next; i >= 0; i = next) {
         next = nextspritesect[i];
-        if (NoLongerFits(i))
-            CrushActor(i);
+        if (NoLongerFits(i)) CrushActor(i);
     }
 }
 
@@ -133,8 +127,7 @@ void CrushAll(std::int16_t sectnum) {
 
 void InterpSectorSprites(std::int16_t sectnum, bool state) {
     for (std::int16_t i = headspritesect[sectnum]; i >= 0; i = nextspritesect[i]) {
-        if (SkipsInterpolation(i))
-            continue;
+        if (SkipsInterpolation(i)) continue;
         if (state)
             setinterpolation(&sprite[i].z);
         else
@@ -145,8 +138,7 @@ void InterpSectorSprites(std::int16_t sectnum, bool state) {
 void MoveSpritesWithSector(std::int16_t sectnum, std::int32_t z_amt, bool type) {
     bool both = SectUser[sectnum] && (SectUser[sectnum]->flags & 0x80);
     for (std::int16_t i = headspritesect[sectnum]; i >= 0; i = nextspritesect[i])
-        if (RidesWithSector(i, both, type))
-            sprite[i].z += z_amt;
+        if (RidesWithSector(i, both, type)) sprite[i].z += z_amt;
 }
 
 void StartZMover(std::int16_t SpriteNum) {
@@ -198,7 +190,9 @@ void ReverseZMover(std::int16_t SpriteNum, void (*activate)(std::int16_t)) {
     u->vel_rate = static_cast<std::int16_t>(-u->vel_rate);
 }
 
-void ReverseVator(std::int16_t SpriteNum) { ReverseZMover(SpriteNum, SetVatorActive); }
+void ReverseVator(std::int16_t SpriteNum) {
+    ReverseZMover(SpriteNum, SetVatorActive);
+}
 
 bool TestMoverMatchActive(std::int16_t stat, std::int16_t kind, std::int16_t match) {
     for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i]) {
@@ -211,7 +205,9 @@ bool TestMoverMatchActive(std::int16_t stat, std::int16_t kind, std::int16_t mat
     return false;
 }
 
-bool TestVatorMatchActive(std::int16_t match) { return TestMoverMatchActive(STAT_VATOR, MOVER_VATOR, match); }
+bool TestVatorMatchActive(std::int16_t match) {
+    return TestMoverMatchActive(STAT_VATOR, MOVER_VATOR, match);
+}
 
 std::int16_t DoVatorMatch(PLAYER* pp, std::int16_t match) {
     std::int16_t first = -1;
@@ -219,14 +215,10 @@ std::int16_t DoVatorMatch(PLAYER* pp, std::int16_t match) {
         next = nextspritestat[i];
         spritetype* sp = &sprite[i];
         USER* u = User[i];
-        if (!u || sp->hitag != MOVER_VATOR || sp->lotag != match)
-            continue;
-        if (first < 0)
-            first = i;
-        if (MoverRefused(pp, *sp))
-            continue;
-        if (MoverKeyLocked(pp, sp->sectnum))
-            return -1;
+        if (!u || sp->hitag != MOVER_VATOR || sp->lotag != match) continue;
+        if (first < 0) first = i;
+        if (MoverRefused(pp, *sp)) continue;
+        if (MoverKeyLocked(pp, sp->sectnum)) return -1;
         u->PlayerP = pp;
         if (u->Flags & UF_ACTIVE)
             ReverseVator(i);
@@ -240,14 +232,10 @@ std::int16_t DoVatorOperate(PLAYER* pp, std::int16_t sectnum) {
     for (std::int16_t i = headspritesect[sectnum], next; i >= 0; i = next) {
         next = nextspritesect[i];
         spritetype* sp = &sprite[i];
-        if (sp->statnum != STAT_VATOR || sp->hitag != MOVER_VATOR || sp->clipdist != 0 || !User[i])
-            continue;
-        if (MoverRefused(pp, *sp))
-            continue;
-        if (sp->lotag > 0)
-            return TestVatorMatchActive(sp->lotag) ? -1 : DoVatorMatch(pp, sp->lotag);
-        if (MoverKeyLocked(pp, sp->sectnum))
-            return 0;
+        if (sp->statnum != STAT_VATOR || sp->hitag != MOVER_VATOR || sp->clipdist != 0 || !User[i]) continue;
+        if (MoverRefused(pp, *sp)) continue;
+        if (sp->lotag > 0) return TestVatorMatchActive(sp->lotag) ? -1 : DoVatorMatch(pp, sp->lotag);
+        if (MoverKeyLocked(pp, sp->sectnum)) return 0;
         SetVatorActive(i);
         return i;
     }
@@ -260,14 +248,12 @@ std::int32_t DoVatorMove(std::int16_t SpriteNum, std::int32_t* lptr) {
     if (h < t) {
         h += 3 * u->jump_speed;
         u->jump_speed = static_cast<std::int16_t>(u->jump_speed + 3 * u->vel_rate);
-        if (h > t)
-            h = t;
+        if (h > t) h = t;
     }
     if (h > t) {
         h -= 3 * u->jump_speed;
         u->jump_speed = static_cast<std::int16_t>(u->jump_speed + 3 * u->vel_rate);
-        if (h < t)
-            h = t;
+        if (h < t) h = t;
     }
     *lptr = h;
     return h - old;
@@ -290,24 +276,21 @@ int DoVator(std::int16_t SpriteNum) {
         u->z_tgt = u->sz;
         u->vel_rate = static_cast<std::int16_t>(-u->vel_rate);
         SetVatorInactive(SpriteNum);
-        if (sp->yvel && !(sp->extra & SPRX_REVERSED))
-            DoMatchEverything(u->PlayerP, sp->yvel, -1);
+        if (sp->yvel && !(sp->extra & SPRX_REVERSED)) DoMatchEverything(u->PlayerP, sp->yvel, -1);
     } else if (*zval == u->sz) {
         u->jump_speed = static_cast<std::int16_t>(u->vel_tgt);
         u->vel_rate = static_cast<std::int16_t>(std::abs(u->vel_rate));
         u->z_tgt = sp->z;
         sp->extra &= ~SPRX_REVERSED;
         SetVatorInactive(SpriteNum);
-        if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START))
-            DoMatchEverything(u->PlayerP, sp->yvel, -1);
+        if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START)) DoMatchEverything(u->PlayerP, sp->yvel, -1);
     }
     if (sp->extra & SPRX_KILL_AT_END) {
         SetVatorInactive(SpriteNum);
         KillSprite(SpriteNum);
         return 0;
     }
-    if (*zval != u->oz && u->WaitTics)
-        u->Tics = u->WaitTics;
+    if (*zval != u->oz && u->WaitTics) u->Tics = u->WaitTics;
     return 0;
 }
 
@@ -316,21 +299,18 @@ int DoVatorAuto(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     std::int32_t* zval = VatorPlane(*sp);
     MoveSpritesWithSector(sp->sectnum, DoVatorMove(SpriteNum, zval), (sp->cstat & 0x8) != 0);
-    if (*zval != u->z_tgt)
-        return 0;
+    if (*zval != u->z_tgt) return 0;
     if (*zval == sp->z) {
         u->z_tgt = u->sz;
         u->vel_rate = static_cast<std::int16_t>(-u->vel_rate);
         u->Tics = u->WaitTics;
-        if (sp->yvel)
-            DoMatchEverything(u->PlayerP, sp->yvel, -1);
+        if (sp->yvel) DoMatchEverything(u->PlayerP, sp->yvel, -1);
     } else if (*zval == u->sz) {
         u->jump_speed = static_cast<std::int16_t>(u->vel_tgt);
         u->vel_rate = static_cast<std::int16_t>(std::abs(u->vel_rate));
         u->z_tgt = sp->z;
         u->Tics = u->WaitTics;
-        if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START))
-            DoMatchEverything(nullptr, sp->yvel, -1);
+        if (sp->yvel && (sp->extra & SPRX_MATCH_AT_START)) DoMatchEverything(nullptr, sp->yvel, -1);
     }
     return 0;
 }

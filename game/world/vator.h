@@ -10,8 +10,8 @@ struct PLAYER;
 
 // The mover marker's extra bits.
 constexpr std::int16_t SPRX_SINGLE_PLAY_MESSAGE = 0x20, SPRX_START_OPEN = 0x40, SPRX_KILL_AT_END = 0x80,
-                       SPRX_BLOCKED_REVERSE = 0x100, SPRX_DEATHMATCH_REFUSED = 0x200, SPRX_MATCH_AT_START = 0x400,
-                       SPRX_NOT_TESTED = 0x800, SPRX_REVERSED = 0x2000;
+                       SPRX_BLOCKED_REVERSE = 0x100, SPRX_DEATHMATCH_REFUSED = 0x200,
+                       SPRX_MATCH_AT_START = 0x400, SPRX_NOT_TESTED = 0x800, SPRX_REVERSED = 0x2000;
 // Marker extra bit of a sprite standing in a mover's sector: it blocks the mover.
 constexpr std::int16_t SPRX_BLOCKS_MOVERS = 0x800;
 // Marker hitags of the four kinds.

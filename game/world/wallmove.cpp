@@ -11,24 +11,20 @@ namespace {
 std::int16_t PrevWall(std::int16_t w) {
     std::int16_t k = w;
     for (int n = 0; n < MAXWALLS; ++n) {
-        if (wall[k].point2 == w)
-            return k;
+        if (wall[k].point2 == w) return k;
         k = wall[k].point2;
     }
     return w;
 }
 
 void NewLook(const spritetype& m, std::int16_t w) {
-    auto shade_start = static_cast<std::int8_t>((m.zvel >> 8) & 0xFF), shade_end = static_cast<std::int8_t>(m.zvel & 0xFF);
+    auto shade_start = static_cast<std::int8_t>((m.zvel >> 8) & 0xFF),
+         shade_end = static_cast<std::int8_t>(m.zvel & 0xFF);
     std::int16_t prev = PrevWall(w);
-    if (shade_start)
-        wall[w].shade = shade_start;
-    if (m.xvel)
-        wall[w].picnum = m.xvel;
-    if (shade_end)
-        wall[prev].shade = shade_end;
-    if (m.yvel)
-        wall[prev].picnum = m.yvel;
+    if (shade_start) wall[w].shade = shade_start;
+    if (m.xvel) wall[w].picnum = m.xvel;
+    if (shade_end) wall[prev].shade = shade_end;
+    if (m.yvel) wall[prev].picnum = m.yvel;
 }
 
 } // namespace
@@ -39,14 +35,12 @@ bool DoWallMove(spritetype* sp) {
                                           (static_cast<std::uint8_t>(sp->yoffset) << 8));
     std::int16_t ang = sp->ang;
     std::int32_t spread = (sp->owner & 0xFF) * 8;
-    if (spread)
-        ang = static_cast<std::int16_t>((ang + RandomRange(spread) - spread / 2) & 2047);
+    if (spread) ang = static_cast<std::int16_t>((ang + RandomRange(spread) - spread / 2) & 2047);
     std::int32_t dx = (dist * sintable[(ang + 512) & 2047]) >> 14;
     std::int32_t dy = (dist * sintable[ang & 2047]) >> 14;
     bool found = false, so_wall = false;
     for (std::int16_t w = 0; w < numwalls; ++w) {
-        if (wall[w].x != sp->x || wall[w].y != sp->y)
-            continue;
+        if (wall[w].x != sp->x || wall[w].y != sp->y) continue;
         found = true;
         if (wall[w].extra & 0x40) {
             so_wall = true;
@@ -87,11 +81,9 @@ bool CanSeeWallMove(spritetype* wp, std::int16_t match) {
     bool any = false;
     for (std::int16_t i = headspritestat[STAT_WALL_MOVE_CANSEE]; i >= 0; i = nextspritestat[i]) {
         const spritetype& sp = sprite[i];
-        if (sp.lotag != match)
-            continue;
+        if (sp.lotag != match) continue;
         any = true;
-        if (cansee(wp->x, wp->y, wp->z, wp->sectnum, sp.x, sp.y, sp.z, sp.sectnum))
-            return true;
+        if (cansee(wp->x, wp->y, wp->z, wp->sectnum, sp.x, sp.y, sp.z, sp.sectnum)) return true;
     }
     return !any;
 }

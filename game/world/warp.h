@@ -13,4 +13,5 @@ bool WarpPlaneSectorInfo(std::int16_t sectnum, spritetype** sp_ceiling, spritety
 // The destination marker, or null when the point did not warp (and is unchanged).
 spritetype* Warp(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum);
 spritetype* WarpPlane(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum);
-spritetype* WarpToArea(spritetype* sp_from, std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum);
+spritetype* WarpToArea(spritetype* sp_from, std::int32_t* x, std::int32_t* y, std::int32_t* z,
+                       std::int16_t* sectnum);

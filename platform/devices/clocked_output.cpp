@@ -20,17 +20,14 @@ ClockedOutput::ClockedOutput(pc::Machine& m, int rate_hz, pc::Nanos quiet_limit,
 ClockedOutput::~ClockedOutput() {
     machine_.clock().cancel(tick_event_);
     if (stream_ >= 0)
-        if (auto* out = machine_.find_device<pc::AudioOut>())
-            out->close_stream(stream_);
+        if (auto* out = machine_.find_device<pc::AudioOut>()) out->close_stream(stream_);
 }
 
 void ClockedOutput::wake() {
     pc::Nanos now = machine_.clock().now();
     quiet_since_ = now;
-    if (ticking_)
-        return;
-    if (stream_ < 0)
-        stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz_);
+    if (ticking_) return;
+    if (stream_ < 0) stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz_);
     ticking_ = true;
     rendered_to_ = now;
     frames_done_ = 0;
@@ -40,15 +37,12 @@ void ClockedOutput::wake() {
 }
 
 void ClockedOutput::render() {
-    if (!ticking_)
-        return;
+    if (!ticking_) return;
     pc::Nanos now = machine_.clock().now();
     std::int64_t due = (now - rendered_to_) * rate_hz_ / pc::nanos_per_second - frames_done_;
-    if (due <= 0)
-        return;
+    if (due <= 0) return;
     std::vector<std::int16_t> frames(static_cast<std::size_t>(due) * 2);
-    if (generate_(frames))
-        quiet_since_ = now;
+    if (generate_(frames)) quiet_since_ = now;
     frames_done_ += due;
     machine_.device<pc::AudioOut>().push(stream_, frames);
 }

@@ -19,7 +19,8 @@ class ClockedOutput {
 
     // `cushion_frames` of silence go ahead of the first frames, so the output never runs dry between
     // ticks.
-    ClockedOutput(pc::Machine& m, int rate_hz, pc::Nanos quiet_limit, std::size_t cushion_frames, Generate generate);
+    ClockedOutput(pc::Machine& m, int rate_hz, pc::Nanos quiet_limit, std::size_t cushion_frames,
+                  Generate generate);
     ~ClockedOutput();
     ClockedOutput(const ClockedOutput&) = delete;
     ClockedOutput& operator=(const ClockedOutput&) = delete;

@@ -1,6 +1,5 @@
 #include "platform/devices/gm_synth.h"
 
-
 #include <fluidsynth.h>
 
 #include <cstdlib>
@@ -39,7 +38,8 @@ struct GmSynth::Fluid {
 };
 
 GmSynth::GmSynth(pc::Machine& m)
-    : machine_(m), output_(m, rate_hz, quiet_limit, 0, [this](std::vector<std::int16_t>& f) { return generate(f); }) {}
+    : machine_(m),
+      output_(m, rate_hz, quiet_limit, 0, [this](std::vector<std::int16_t>& f) { return generate(f); }) {}
 
 GmSynth::~GmSynth() {
     if (fluid_) {
@@ -50,10 +50,8 @@ GmSynth::~GmSynth() {
 }
 
 bool GmSynth::start() {
-    if (fluid_)
-        return true;
-    if (failed_)
-        return false;
+    if (fluid_) return true;
+    if (failed_) return false;
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, quiet_log, nullptr);
     auto* f = new Fluid;
@@ -64,8 +62,7 @@ bool GmSynth::start() {
     f->synth = new_fluid_synth(f->settings);
     const char* font = std::getenv("QX_SOUNDFONT");
     if (!f->synth || fluid_synth_sfload(f->synth, font && *font ? font : default_font, 1) == FLUID_FAILED) {
-        if (f->synth)
-            delete_fluid_synth(f->synth);
+        if (f->synth) delete_fluid_synth(f->synth);
         delete_fluid_settings(f->settings);
         delete f;
         failed_ = true;
@@ -83,8 +80,7 @@ bool GmSynth::generate(std::vector<std::int16_t>& frames) {
 }
 
 void GmSynth::message(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
-    if (!start())
-        return;
+    if (!start()) return;
     output_.render();
     int channel = status & 0x0F;
     fluid_synth_t* s = fluid_->synth;
@@ -118,19 +114,16 @@ void GmSynth::message(std::uint8_t status, std::uint8_t data1, std::uint8_t data
 }
 
 void GmSynth::byte(std::uint8_t value) {
-    if (value >= 0xF8)
-        return;
+    if (value >= 0xF8) return;
     if (value >= 0x80) {
         in_sysex_ = value == 0xF0;
         status_ = value < 0xF0 ? value : 0;
         have_ = 0;
         return;
     }
-    if (in_sysex_ || status_ == 0)
-        return;
+    if (in_sysex_ || status_ == 0) return;
     data_[have_++] = value;
-    if (have_ < midi_data_length(status_))
-        return;
+    if (have_ < midi_data_length(status_)) return;
     message(status_, data_[0], have_ > 1 ? data_[1] : 0);
     have_ = 0;
 }
@@ -138,7 +131,9 @@ void GmSynth::byte(std::uint8_t value) {
 void GmSynth::note_on(int channel, int key, int velocity) {
     message(static_cast<std::uint8_t>(0x90 | (channel & 15)), key & 127, velocity & 127);
 }
-void GmSynth::note_off(int channel, int key) { message(static_cast<std::uint8_t>(0x80 | (channel & 15)), key & 127, 0); }
+void GmSynth::note_off(int channel, int key) {
+    message(static_cast<std::uint8_t>(0x80 | (channel & 15)), key & 127, 0);
+}
 void GmSynth::key_pressure(int channel, int key, int pressure) {
     message(static_cast<std::uint8_t>(0xA0 | (channel & 15)), key & 127, pressure & 127);
 }
@@ -156,8 +151,7 @@ void GmSynth::pitch_bend(int channel, int lsb, int msb) {
 }
 
 void GmSynth::master_gain(int percent) {
-    if (start())
-        fluid_synth_set_gain(fluid_->synth, static_cast<float>(percent) / 100.0f);
+    if (start()) fluid_synth_set_gain(fluid_->synth, static_cast<float>(percent) / 100.0f);
 }
 
 } // namespace devices

@@ -37,32 +37,29 @@ constexpr Model models[] = {
 };
 
 std::optional<int> number(std::string_view text, int base) {
-    if (text.empty())
-        return std::nullopt;
+    if (text.empty()) return std::nullopt;
     std::string s(text);
     char* end = nullptr;
     long value = std::strtol(s.c_str(), &end, base);
-    if (*end || value < 0 || value > 0xFFFF)
-        return std::nullopt;
+    if (*end || value < 0 || value > 0xFFFF) return std::nullopt;
     return static_cast<int>(value);
 }
 
 // "4.05" to 0x405.
 std::optional<int> version(std::string_view text) {
     auto dot = text.find('.');
-    if (dot == std::string_view::npos)
-        return std::nullopt;
+    if (dot == std::string_view::npos) return std::nullopt;
     auto major = number(text.substr(0, dot), 10);
     auto minor = number(text.substr(dot + 1), 10);
-    if (!major || !minor || *major > 255 || *minor > 255)
-        return std::nullopt;
+    if (!major || !minor || *major > 255 || *minor > 255) return std::nullopt;
     return *major << 8 | *minor;
 }
 
 bool apply(CardDescription& card, std::string_view key, std::string_view value) {
-    std::optional<int> v = key == "port" || key == "wave" ? number(value, 16) : key == "dsp" ? version(value) : number(value, 10);
-    if (!v)
-        return false;
+    std::optional<int> v = key == "port" || key == "wave" ? number(value, 16)
+                           : key == "dsp"                 ? version(value)
+                                                          : number(value, 10);
+    if (!v) return false;
     if (key == "port")
         card.port = *v;
     else if (key == "irq")
@@ -97,8 +94,7 @@ std::optional<CardDescription> parse_card(std::string_view entry) {
             card.sixteen_bit = m.sixteen_bit;
             known = true;
         }
-    if (!known)
-        return std::nullopt;
+    if (!known) return std::nullopt;
     std::string_view rest = colon == std::string_view::npos ? std::string_view{} : entry.substr(colon + 1);
     while (!rest.empty()) {
         auto comma = rest.find(',');
@@ -117,8 +113,7 @@ std::vector<CardDescription> parse_cards(std::string_view text) {
     std::vector<CardDescription> cards;
     while (!text.empty()) {
         auto semi = text.find(';');
-        if (auto card = parse_card(text.substr(0, semi)))
-            cards.push_back(*card);
+        if (auto card = parse_card(text.substr(0, semi))) cards.push_back(*card);
         text = semi == std::string_view::npos ? std::string_view{} : text.substr(semi + 1);
     }
     return cards;
@@ -131,23 +126,18 @@ std::vector<CardDescription> installed_cards() {
 
 std::optional<CardDescription> installed_card(CardKind kind) {
     for (const CardDescription& card : installed_cards())
-        if (card.kind == kind)
-            return card;
+        if (card.kind == kind) return card;
     return std::nullopt;
 }
 
 void install_cards(pc::Machine& m) {
-    if (installed_card(CardKind::sound_blaster))
-        m.device<SoundBlaster>();
+    if (installed_card(CardKind::sound_blaster)) m.device<SoundBlaster>();
     if (installed_card(CardKind::sound_blaster) || installed_card(CardKind::adlib) ||
         installed_card(CardKind::pro_audio_spectrum))
         m.device<Opl>();
-    if (installed_card(CardKind::pro_audio_spectrum))
-        m.device<ProAudioSpectrum>();
-    if (installed_card(CardKind::soundscape))
-        m.device<SoundScape>();
-    if (installed_card(CardKind::sound_source))
-        m.device<SoundSource>();
+    if (installed_card(CardKind::pro_audio_spectrum)) m.device<ProAudioSpectrum>();
+    if (installed_card(CardKind::soundscape)) m.device<SoundScape>();
+    if (installed_card(CardKind::sound_source)) m.device<SoundSource>();
     m.device<PcSpeaker>();
 }
 

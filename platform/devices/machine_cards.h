@@ -35,8 +35,8 @@ struct CardDescription {
     int irq = 5;
     int dma8 = 1;
     int dma16 = 5;
-    int chip = 1;          // the SoundScape's gate-array type
-    int wave_port = 0x534; // the SoundScape's codec on gate-array type 0
+    int chip = 1;            // the SoundScape's gate-array type
+    int wave_port = 0x534;   // the SoundScape's codec on gate-array type 0
     bool sixteen_bit = true; // the Pro AudioSpectrum's board revision
 };
 

@@ -17,15 +17,15 @@ Mpu401::Mpu401(pc::Machine& m) : synth_(m) {
     recording_ = synth && std::strcmp(synth, "none") == 0;
     pc::PortHandlers h;
     h.read = [this](pc::Port port, pc::Width) { return read(port); };
-    h.write = [this](pc::Port port, std::uint32_t value, pc::Width) { write(port, static_cast<std::uint8_t>(value)); };
+    h.write = [this](pc::Port port, std::uint32_t value, pc::Width) {
+        write(port, static_cast<std::uint8_t>(value));
+    };
     claim_ = pc::PortClaim(m.ports(), default_port, 2, std::move(h));
 }
 
 std::uint32_t Mpu401::read(pc::Port port) {
-    if (port == default_port + 1)
-        return input_.empty() ? input_empty : 0;
-    if (input_.empty())
-        return 0xFF;
+    if (port == default_port + 1) return input_.empty() ? input_empty : 0;
+    if (input_.empty()) return 0xFF;
     std::uint8_t value = input_.front();
     input_.pop_front();
     return value;
@@ -36,8 +36,7 @@ void Mpu401::write(pc::Port port, std::uint8_t value) {
         command(value);
         return;
     }
-    if (!uart_)
-        return;
+    if (!uart_) return;
     if (recording_)
         recorded_.push_back(value);
     else
@@ -56,8 +55,7 @@ void Mpu401::command(std::uint8_t value) {
         return; // UART mode takes no command but the reset
     } else if (value == 0x3F) {
         uart_ = true;
-        if (!ignore_uart_)
-            input_.push_back(acknowledge);
+        if (!ignore_uart_) input_.push_back(acknowledge);
     } else {
         input_.push_back(acknowledge);
     }

@@ -45,7 +45,8 @@ ChipPorts chip_of(const std::vector<CardDescription>& cards, std::vector<int>& s
 
 Opl::Opl(pc::Machine& m)
     : machine_(m), chip_(std::make_unique<Chip>()),
-      output_(m, rate_hz, quiet_limit, cushion_frames, [this](std::vector<std::int16_t>& f) { return generate(f); }) {
+      output_(m, rate_hz, quiet_limit, cushion_frames,
+              [this](std::vector<std::int16_t>& f) { return generate(f); }) {
     std::vector<int> sb_bases;
     ChipPorts chip = chip_of(installed_cards(), sb_bases);
     opl3_ = chip.opl3;
@@ -70,8 +71,7 @@ Opl::Opl(pc::Machine& m)
 Opl::~Opl() = default;
 
 std::uint32_t Opl::read(pc::Port port) {
-    if (port == 0x388 || (!opl3_ && port == 0x38A))
-        return status();
+    if (port == 0x388 || (!opl3_ && port == 0x38A)) return status();
     return 0xFF;
 }
 
@@ -86,18 +86,15 @@ void Opl::write(pc::Port port, std::uint8_t value) {
 std::uint8_t Opl::status() {
     pc::Nanos now = machine_.clock().now();
     std::uint8_t masks = regs_[0][4];
-    if (!(masks & 0x40) && overflowed(timers_[0], now))
-        flags_ |= 0x40;
-    if (!(masks & 0x20) && overflowed(timers_[1], now))
-        flags_ |= 0x20;
+    if (!(masks & 0x40) && overflowed(timers_[0], now)) flags_ |= 0x40;
+    if (!(masks & 0x20) && overflowed(timers_[1], now)) flags_ |= 0x20;
     std::uint8_t s = flags_ ? static_cast<std::uint8_t>(0x80 | flags_) : 0;
     return opl3_ ? s : static_cast<std::uint8_t>(s | 0x06);
 }
 
 // Whether the timer has passed an overflow since it started or the flags were last cleared.
 bool Opl::overflowed(const Timer& t, pc::Nanos now) const {
-    if (!t.running)
-        return false;
+    if (!t.running) return false;
     pc::Nanos period = (256 - t.value) * t.step;
     pc::Nanos from = std::max(t.start, flags_since_);
     pc::Nanos first = t.start + ((from - t.start) / period + 1) * period;
@@ -134,8 +131,7 @@ void Opl::write_register(int set, int index, std::uint8_t value) {
         regs_[0][index] = value;
         return;
     }
-    if (!opl3_ && set == 0 && index == 5)
-        return;
+    if (!opl3_ && set == 0 && index == 5) return;
     output_.render();
     regs_[set][index] = value;
     OPL3_WriteReg(&chip_->state, static_cast<Bit16u>(set << 8 | index), value);
@@ -145,8 +141,7 @@ void Opl::write_register(int set, int index, std::uint8_t value) {
 bool Opl::keyed() const {
     for (const auto& r : regs_)
         for (int v = 0xB0; v <= 0xB8; v++)
-            if (r[v] & 0x20)
-                return true;
+            if (r[v] & 0x20) return true;
     return (regs_[0][0xBD] & 0x20) && (regs_[0][0xBD] & 0x1F);
 }
 

@@ -53,7 +53,7 @@ class Opl : public pc::Device {
     std::array<std::array<std::uint8_t, 256>, 2> regs_{};
     std::array<int, 2> address_{};
     std::array<Timer, 2> timers_{};
-    std::uint8_t flags_ = 0;   // bits 6 and 5 latched by an overflow
+    std::uint8_t flags_ = 0;    // bits 6 and 5 latched by an overflow
     pc::Nanos flags_since_ = 0; // overflows before this do not count
     std::vector<pc::PortClaim> claims_;
     ClockedOutput output_; // last: it stops before the chip goes

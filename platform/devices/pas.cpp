@@ -13,19 +13,22 @@ namespace {
 
 constexpr int reg_status = 0x0B89, reg_filter = 0x0B8A, reg_control = 0x0B8B, reg_cross = 0x0F8A,
               reg_timer_control = 0x138B, reg_rate = 0x1388, reg_count = 0x1389, reg_config2 = 0x8389;
-constexpr int registers[] = {reg_status, reg_filter, reg_control, reg_cross, reg_timer_control, reg_rate,
-                             reg_count, reg_config2};
+constexpr int registers[] = {reg_status,        reg_filter, reg_control, reg_cross,
+                             reg_timer_control, reg_rate,   reg_count,   reg_config2};
 constexpr std::int64_t timer_hz = 1'193'180;
 constexpr int entry_set_mixer = 0, entry_read_mixer = 4, entries = 8;
 
-std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) { return (static_cast<std::uint32_t>(segment) << 4) + offset; }
+std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) {
+    return (static_cast<std::uint32_t>(segment) << 4) + offset;
+}
 
-ProAudioSpectrum* card() { return pc::machine().find_device<ProAudioSpectrum>(); }
+ProAudioSpectrum* card() {
+    return pc::machine().find_device<ProAudioSpectrum>();
+}
 
 void multiplex(dos::Registers& r) {
     ProAudioSpectrum* pas = card();
-    if (!pas)
-        return;
+    if (!pas) return;
     switch (r.ax()) {
     case 0xBC00:
         if (r.bx() == 0x3F3F) {
@@ -73,16 +76,14 @@ ProAudioSpectrum::ProAudioSpectrum(pc::Machine& m) : machine_(m) {
 ProAudioSpectrum::~ProAudioSpectrum() {
     machine_.clock().cancel(block_event_);
     if (stream_ >= 0)
-        if (auto* out = machine_.find_device<pc::AudioOut>())
-            out->close_stream(stream_);
+        if (auto* out = machine_.find_device<pc::AudioOut>()) out->close_stream(stream_);
 }
 
 // The resident driver: its tables in conventional memory it reserves from DOS, its interrupt 2Fh
 // service and its entry points. Where that memory is taken already, the driver is not loaded.
 void ProAudioSpectrum::install_driver() {
     auto& dos = machine_.device<dos::Dos>();
-    if (!dos.memory().reserve(driver_segment, driver_paragraphs))
-        return;
+    if (!dos.memory().reserve(driver_segment, driver_paragraphs)) return;
     std::uint8_t* state = machine_.memory().at(linear(driver_segment, state_offset), 8);
     std::fill(state, state + 8, 0);
     state[1] = reg(reg_control);
@@ -113,25 +114,44 @@ bool ProAudioSpectrum::far_call(std::uint16_t cs, std::uint16_t ip, dos::Registe
 
 std::uint8_t ProAudioSpectrum::reg(int number) const {
     switch (number) {
-    case reg_status: return status_;
-    case reg_filter: return filter_;
-    case reg_control: return static_cast<std::uint8_t>((control_ & 0x1F) | (sixteen_capable_ ? 0x20 : 0));
-    case reg_cross: return cross_;
-    case reg_timer_control: return timer_control_;
-    case reg_config2: return config2_;
-    default: return 0xFF;
+    case reg_status:
+        return status_;
+    case reg_filter:
+        return filter_;
+    case reg_control:
+        return static_cast<std::uint8_t>((control_ & 0x1F) | (sixteen_capable_ ? 0x20 : 0));
+    case reg_cross:
+        return cross_;
+    case reg_timer_control:
+        return timer_control_;
+    case reg_config2:
+        return config2_;
+    default:
+        return 0xFF;
     }
 }
 
-std::uint32_t ProAudioSpectrum::read(int number) { return reg(number); }
+std::uint32_t ProAudioSpectrum::read(int number) {
+    return reg(number);
+}
 
 void ProAudioSpectrum::write(int number, std::uint8_t value) {
     switch (number) {
-    case reg_status: status_ = value; break;
-    case reg_filter: filter_ = value; break;
-    case reg_control: control_ = value & 0x1F; break;
-    case reg_cross: cross_ = value; break;
-    case reg_config2: config2_ = value; break;
+    case reg_status:
+        status_ = value;
+        break;
+    case reg_filter:
+        filter_ = value;
+        break;
+    case reg_control:
+        control_ = value & 0x1F;
+        break;
+    case reg_cross:
+        cross_ = value;
+        break;
+    case reg_config2:
+        config2_ = value;
+        break;
     case reg_timer_control:
         timer_control_ = value;
         divisor_high_ = count_high_ = false;
@@ -144,12 +164,15 @@ void ProAudioSpectrum::write(int number, std::uint8_t value) {
         count_ = count_high_ ? (count_ & 0xFF) | value << 8 : value;
         count_high_ = !count_high_;
         break;
-    default: break;
+    default:
+        break;
     }
     update_playback();
 }
 
-int ProAudioSpectrum::sample_bytes() const { return (config2_ & 4) ? 2 : 1; }
+int ProAudioSpectrum::sample_bytes() const {
+    return (config2_ & 4) ? 2 : 1;
+}
 
 // The buffer counter counts DMA cycles: words on the 16-bit channels.
 int ProAudioSpectrum::block_bytes() const {
@@ -160,12 +183,10 @@ int ProAudioSpectrum::block_bytes() const {
 // Plays while the DMA and PCM are on and both timers are gated.
 void ProAudioSpectrum::update_playback() {
     bool on = (cross_ & 0xC0) == 0xC0 && (cross_ & 0x10) && (filter_ & 0xC0) == 0xC0 && divisor_ > 0;
-    if (on == playing_)
-        return;
+    if (on == playing_) return;
     playing_ = on;
     machine_.clock().cancel(block_event_);
-    if (!on)
-        return;
+    if (!on) return;
     int samples = block_bytes() / sample_bytes();
     pc::Nanos block = samples * static_cast<pc::Nanos>(divisor_) * pc::nanos_per_second / timer_hz;
     block_event_ = machine_.clock().after(std::max<pc::Nanos>(block, 1), [this] { end_of_block(); });
@@ -173,8 +194,7 @@ void ProAudioSpectrum::update_playback() {
 
 void ProAudioSpectrum::end_of_block() {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(block_bytes()));
-    if (auto* dma = machine_.find_device<pc::Dma>())
-        bytes.resize(dma->transfer(dma_, bytes));
+    if (auto* dma = machine_.find_device<pc::Dma>()) bytes.resize(dma->transfer(dma_, bytes));
     play(bytes);
     status_ |= 0x08;
     if (control_ & 0x08) {
@@ -191,8 +211,7 @@ void ProAudioSpectrum::play(const std::vector<std::uint8_t>& bytes) {
     rate = std::clamp(rate, 1000, 192000);
     auto& out = machine_.device<pc::AudioOut>();
     if (stream_ < 0 || stream_rate_ != rate) {
-        if (stream_ >= 0)
-            out.close_stream(stream_);
+        if (stream_ >= 0) out.close_stream(stream_);
         stream_ = out.open_stream(rate);
         stream_rate_ = rate;
     }

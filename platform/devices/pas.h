@@ -8,9 +8,9 @@
 // bit 7 DMA on), 138B local timer control (0x36: 1388 takes the rate divisor next, 0x74: 1389 the
 // buffer count, low byte then high), 8389 system configuration 2 (bit 2 16-bit samples).
 //
-// Resident driver (in DOS memory it reserves), interrupt 2Fh: AX=BC00 BX=3F3F answers AX=BC00 and BX^CX^DX = 4D56; BC02 / BC03
-// answer AX=4D56 with the state / function table at DX:BX; BC04 answers AX=4D56, BX = DMA channel,
-// CX = IRQ. The tables sit at segment driver_segment:
+// Resident driver (in DOS memory it reserves), interrupt 2Fh: AX=BC00 BX=3F3F answers AX=BC00 and BX^CX^DX =
+// 4D56; BC02 / BC03 answer AX=4D56 with the state / function table at DX:BX; BC04 answers AX=4D56, BX = DMA
+// channel, CX = IRQ. The tables sit at segment driver_segment:
 //   state table (offset 0): 0 audio filter, 1 interrupt control, 2 cross-channel, 3 local timer
 //     control, 4-5 rate divisor, 6-7 buffer count: the mirrors of the write-only registers.
 //   function table (offset 0x20): eight far pointers (offset, segment). Entry 0 sets a mixer channel

@@ -21,14 +21,12 @@ PcSpeaker::PcSpeaker(pc::Machine& m) : machine_(m) {
 PcSpeaker::~PcSpeaker() {
     machine_.clock().cancel(tick_event_);
     if (stream_ >= 0)
-        if (auto* out = machine_.find_device<pc::AudioOut>())
-            out->close_stream(stream_);
+        if (auto* out = machine_.find_device<pc::AudioOut>()) out->close_stream(stream_);
 }
 
 int PcSpeaker::frequency_hz() const {
     auto* pit = machine_.find_device<pc::Pit>();
-    if (!pit || !pit->speaker_gate() || !pit->speaker_data())
-        return 0;
+    if (!pit || !pit->speaker_gate() || !pit->speaker_data()) return 0;
     return static_cast<int>(pc::pit_input_hz / pit->divisor(2));
 }
 
@@ -44,10 +42,8 @@ void PcSpeaker::tick() {
     bool on = pit && pit->speaker_gate() && pit->speaker_data();
     bool starting = on && !sounding_;
     sounding_ = on;
-    if (!on || frames <= 0)
-        return;
-    if (stream_ < 0)
-        stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz);
+    if (!on || frames <= 0) return;
+    if (stream_ < 0) stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz);
     // A cushion when the tone starts, so the output does not run dry between ticks.
     if (starting)
         machine_.device<pc::AudioOut>().push(stream_, std::vector<std::int16_t>(rate_hz / 50 * 2, 0));

@@ -13,8 +13,12 @@ constexpr int mixer_voice = 0x04, mixer_master_pro = 0x22, mixer_stereo = 0x0E, 
               mixer_master_right = 0x31, mixer_voice_left = 0x32, mixer_voice_right = 0x33,
               mixer_irq_status = 0x82;
 
-bool has_mixer(const CardDescription& c) { return c.dsp_version >= 0x300; }
-bool dsp4(const CardDescription& c) { return c.dsp_version >= 0x400; }
+bool has_mixer(const CardDescription& c) {
+    return c.dsp_version >= 0x300;
+}
+bool dsp4(const CardDescription& c) {
+    return c.dsp_version >= 0x400;
+}
 
 } // namespace
 
@@ -35,21 +39,17 @@ SoundBlaster::SoundBlaster(pc::Machine& m) : machine_(m), card_(*installed_card(
 SoundBlaster::~SoundBlaster() {
     machine_.clock().cancel(block_event_);
     if (stream_ >= 0)
-        if (auto* out = machine_.find_device<pc::AudioOut>())
-            out->close_stream(stream_);
+        if (auto* out = machine_.find_device<pc::AudioOut>()) out->close_stream(stream_);
 }
 
 std::uint32_t SoundBlaster::read(pc::Port port) {
     switch (port - card_.port) {
     case 0x5:
-        if (!has_mixer(card_))
-            return 0xFF;
-        if (mixer_index_ == mixer_irq_status)
-            return irq_status_;
+        if (!has_mixer(card_)) return 0xFF;
+        if (mixer_index_ == mixer_irq_status) return irq_status_;
         return mixer_[mixer_index_];
     case 0xA:
-        if (output_.empty())
-            return 0xFF;
+        if (output_.empty()) return 0xFF;
         {
             std::uint8_t value = output_.front();
             output_.pop_front();
@@ -61,8 +61,7 @@ std::uint32_t SoundBlaster::read(pc::Port port) {
         irq_status_ &= ~1;
         return output_.empty() ? 0x7F : 0xFF;
     case 0xF:
-        if (dsp4(card_))
-            irq_status_ &= ~2;
+        if (dsp4(card_)) irq_status_ &= ~2;
         return 0xFF;
     default:
         return 0xFF;
@@ -75,8 +74,7 @@ void SoundBlaster::write(pc::Port port, std::uint8_t value) {
         mixer_index_ = value;
         break;
     case 0x5:
-        if (has_mixer(card_) && mixer_index_ != mixer_irq_status)
-            mixer_[mixer_index_] = value;
+        if (has_mixer(card_) && mixer_index_ != mixer_irq_status) mixer_[mixer_index_] = value;
         break;
     case 0x6:
         if (value & 1)
@@ -107,10 +105,18 @@ void SoundBlaster::reset() {
 int SoundBlaster::argument_count(std::uint8_t command) const {
     int v = card_.dsp_version;
     switch (command) {
-    case 0x10: case 0x40: case 0xE0: return 1;
-    case 0x14: case 0x24: return 2;
-    case 0x48: return v >= 0x200 ? 2 : 0;
-    case 0x41: case 0x42: return v >= 0x400 ? 2 : 0;
+    case 0x10:
+    case 0x40:
+    case 0xE0:
+        return 1;
+    case 0x14:
+    case 0x24:
+        return 2;
+    case 0x48:
+        return v >= 0x200 ? 2 : 0;
+    case 0x41:
+    case 0x42:
+        return v >= 0x400 ? 2 : 0;
     default:
         return v >= 0x400 && command >= 0xB0 && command <= 0xCF ? 3 : 0;
     }
@@ -175,7 +181,9 @@ void SoundBlaster::run_command() {
     }
 }
 
-bool SoundBlaster::stereo_by_mixer() const { return has_mixer(card_) && !dsp4(card_) && (mixer_[mixer_stereo] & 2); }
+bool SoundBlaster::stereo_by_mixer() const {
+    return has_mixer(card_) && !dsp4(card_) && (mixer_[mixer_stereo] & 2);
+}
 
 void SoundBlaster::start(Transfer t) {
     machine_.clock().cancel(block_event_);
@@ -189,10 +197,8 @@ void SoundBlaster::start(Transfer t) {
         rate_hz_ = t.stereo ? byte_rate / 2 : byte_rate;
     }
     rate_hz_ = std::clamp(rate_hz_, 1000, 192000);
-    if (!t.input)
-        open_output(rate_hz_);
-    if (active_)
-        schedule_block();
+    if (!t.input) open_output(rate_hz_);
+    if (active_) schedule_block();
 }
 
 void SoundBlaster::stop() {
@@ -203,7 +209,8 @@ void SoundBlaster::stop() {
 void SoundBlaster::schedule_block() {
     std::uint32_t frame_bytes = (transfer_.sixteen ? 2 : 1) * (transfer_.stereo ? 2 : 1);
     std::int64_t frames = std::max<std::uint32_t>(transfer_.length / frame_bytes, 1);
-    block_event_ = machine_.clock().after(frames * pc::nanos_per_second / rate_hz_, [this] { end_of_block(); });
+    block_event_ =
+        machine_.clock().after(frames * pc::nanos_per_second / rate_hz_, [this] { end_of_block(); });
 }
 
 void SoundBlaster::end_of_block() {
@@ -215,8 +222,7 @@ void SoundBlaster::end_of_block() {
         else
             bytes.resize(dma->transfer(channel, bytes));
     }
-    if (!transfer_.input && !paused_)
-        play(bytes);
+    if (!transfer_.input && !paused_) play(bytes);
     irq_status_ |= transfer_.sixteen ? 2 : 1;
     machine_.pic().raise_irq(card_.irq);
     machine_.wake();
@@ -228,8 +234,7 @@ void SoundBlaster::end_of_block() {
 
 // Gain in 1/256 of the voice and master levels of the card's mixer.
 int SoundBlaster::channel_gain(bool right) const {
-    if (!has_mixer(card_))
-        return 256;
+    if (!has_mixer(card_)) return 256;
     if (dsp4(card_)) {
         int voice = mixer_[right ? mixer_voice_right : mixer_voice_left] >> 3;
         int master = mixer_[right ? mixer_master_right : mixer_master_left] >> 3;
@@ -247,8 +252,8 @@ void SoundBlaster::play(const std::vector<std::uint8_t>& bytes) {
             samples.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
     } else {
         for (std::uint8_t b : bytes)
-            samples.push_back(static_cast<std::int16_t>(transfer_.is_signed ? static_cast<std::int8_t>(b) * 256
-                                                                            : (b - 128) * 256));
+            samples.push_back(static_cast<std::int16_t>(
+                transfer_.is_signed ? static_cast<std::int8_t>(b) * 256 : (b - 128) * 256));
     }
     // The stereo models before DSP 4.00 play the first sample of a frame on the right.
     bool right_first = transfer_.stereo && !dsp4(card_);
@@ -265,16 +270,13 @@ void SoundBlaster::play(const std::vector<std::uint8_t>& bytes) {
         frames.push_back(static_cast<std::int16_t>(left * left_gain / 256));
         frames.push_back(static_cast<std::int16_t>(right * right_gain / 256));
     }
-    if (stream_ >= 0)
-        machine_.device<pc::AudioOut>().push(stream_, frames);
+    if (stream_ >= 0) machine_.device<pc::AudioOut>().push(stream_, frames);
 }
 
 void SoundBlaster::open_output(int rate_hz) {
-    if (stream_ >= 0 && stream_rate_ == rate_hz)
-        return;
+    if (stream_ >= 0 && stream_rate_ == rate_hz) return;
     auto& out = machine_.device<pc::AudioOut>();
-    if (stream_ >= 0)
-        out.close_stream(stream_);
+    if (stream_ >= 0) out.close_stream(stream_);
     stream_ = out.open_stream(rate_hz);
     stream_rate_ = rate_hz;
 }

@@ -14,7 +14,7 @@ constexpr int ad_left = 6, ad_right = 7, ad_format = 8, ad_interface = 9, ad_pin
               ad_count_low = 15;
 
 // The codec's clock selections (format bits 0-3): crystal 1 at even values, crystal 2 at odd ones.
-constexpr int clock_rates[16] = {8000, 5512, 16000, 11025, 27429, 18900, 32000, 22050,
+constexpr int clock_rates[16] = {8000, 5512,  16000, 11025, 27429, 18900, 32000, 22050,
                                  0,    37800, 0,     44100, 48000, 33075, 9600,  6615};
 
 } // namespace
@@ -29,7 +29,9 @@ SoundScape::SoundScape(pc::Machine& m) : machine_(m) {
     auto claim = [this](int first, int count) {
         pc::PortHandlers h;
         h.read = [this](pc::Port port, pc::Width) { return read(port); };
-        h.write = [this](pc::Port port, std::uint32_t value, pc::Width) { write(port, static_cast<std::uint8_t>(value)); };
+        h.write = [this](pc::Port port, std::uint32_t value, pc::Width) {
+            write(port, static_cast<std::uint8_t>(value));
+        };
         claims_.emplace_back(machine_.ports(), static_cast<pc::Port>(first), count, std::move(h));
     };
     claim(base_ + 4, 2);
@@ -40,8 +42,7 @@ SoundScape::SoundScape(pc::Machine& m) : machine_(m) {
 SoundScape::~SoundScape() {
     machine_.clock().cancel(block_event_);
     if (stream_ >= 0)
-        if (auto* out = machine_.find_device<pc::AudioOut>())
-            out->close_stream(stream_);
+        if (auto* out = machine_.find_device<pc::AudioOut>()) out->close_stream(stream_);
 }
 
 std::uint32_t SoundScape::read(pc::Port port) {
@@ -49,13 +50,16 @@ std::uint32_t SoundScape::read(pc::Port port) {
         int type = chip_ == 0 ? 0x00 : chip_ == 1 ? 0x10 : 0x80;
         return static_cast<std::uint32_t>(type | (ga_index_ & 0x0F));
     }
-    if (port == base_ + 5)
-        return ga_[ga_index_];
+    if (port == base_ + 5) return ga_[ga_index_];
     switch (port - codec_) {
-    case 0: return static_cast<std::uint32_t>(ad_index_);
-    case 1: return ad_[ad_index_ & 0x1F];
-    case 2: return status_;
-    default: return 0xFF;
+    case 0:
+        return static_cast<std::uint32_t>(ad_index_);
+    case 1:
+        return ad_[ad_index_ & 0x1F];
+    case 2:
+        return status_;
+    default:
+        return 0xFF;
     }
 }
 
@@ -69,40 +73,48 @@ void SoundScape::write(pc::Port port, std::uint8_t value) {
         return;
     }
     switch (port - codec_) {
-    case 0: ad_index_ = value; break;
-    case 1: codec_write(ad_index_ & 0x1F, value); break;
-    case 2: status_ = 0; break;
-    default: break;
+    case 0:
+        ad_index_ = value;
+        break;
+    case 1:
+        codec_write(ad_index_ & 0x1F, value);
+        break;
+    case 2:
+        status_ = 0;
+        break;
+    default:
+        break;
     }
 }
 
 void SoundScape::codec_write(int index, std::uint8_t value) {
     ad_[index] = value;
-    if (index == ad_interface || index == ad_format)
-        update_playback();
+    if (index == ad_interface || index == ad_format) update_playback();
 }
 
-int SoundScape::frame_rate_hz() const { return clock_rates[ad_[ad_format] & 0x0F]; }
+int SoundScape::frame_rate_hz() const {
+    return clock_rates[ad_[ad_format] & 0x0F];
+}
 
-int SoundScape::frame_bytes() const { return ((ad_[ad_format] & 0x40) ? 2 : 1) * ((ad_[ad_format] & 0x10) ? 2 : 1); }
+int SoundScape::frame_bytes() const {
+    return ((ad_[ad_format] & 0x40) ? 2 : 1) * ((ad_[ad_format] & 0x10) ? 2 : 1);
+}
 
 void SoundScape::update_playback() {
     bool on = (ad_[ad_interface] & 1) && frame_rate_hz() > 0;
-    if (on == playing_)
-        return;
+    if (on == playing_) return;
     playing_ = on;
     machine_.clock().cancel(block_event_);
-    if (!on)
-        return;
+    if (!on) return;
     pc::Nanos frames = (ad_[ad_count_high] << 8 | ad_[ad_count_low]) + 1;
-    block_event_ = machine_.clock().after(frames * pc::nanos_per_second / frame_rate_hz(), [this] { end_of_block(); });
+    block_event_ =
+        machine_.clock().after(frames * pc::nanos_per_second / frame_rate_hz(), [this] { end_of_block(); });
 }
 
 void SoundScape::end_of_block() {
     std::size_t frames = static_cast<std::size_t>((ad_[ad_count_high] << 8 | ad_[ad_count_low]) + 1);
     std::vector<std::uint8_t> bytes(frames * static_cast<std::size_t>(frame_bytes()));
-    if (auto* dma = machine_.find_device<pc::Dma>())
-        bytes.resize(dma->transfer(dma_, bytes));
+    if (auto* dma = machine_.find_device<pc::Dma>()) bytes.resize(dma->transfer(dma_, bytes));
     play(bytes);
     status_ |= 1;
     if (ad_[ad_pins] & 2) {
@@ -118,8 +130,7 @@ void SoundScape::play(const std::vector<std::uint8_t>& bytes) {
     int rate = frame_rate_hz();
     auto& out = machine_.device<pc::AudioOut>();
     if (stream_ < 0 || stream_rate_ != rate) {
-        if (stream_ >= 0)
-            out.close_stream(stream_);
+        if (stream_ >= 0) out.close_stream(stream_);
         stream_ = out.open_stream(rate);
         stream_rate_ = rate;
     }

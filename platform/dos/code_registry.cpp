@@ -30,29 +30,34 @@ std::uint32_t offset_of(const Code& code) {
     Registry& r = registry();
     std::lock_guard guard(r.lock);
     for (std::size_t i = 0; i < r.entries.size(); ++i)
-        if (r.entries[i] == code)
-            return first_offset + static_cast<std::uint32_t>(i) * offset_step;
+        if (r.entries[i] == code) return first_offset + static_cast<std::uint32_t>(i) * offset_step;
     r.entries.push_back(code);
     return first_offset + static_cast<std::uint32_t>(r.entries.size() - 1) * offset_step;
 }
 
 template <class T> T entry_at(std::uint32_t offset) {
-    if (offset < first_offset || (offset - first_offset) % offset_step != 0)
-        return nullptr;
+    if (offset < first_offset || (offset - first_offset) % offset_step != 0) return nullptr;
     Registry& r = registry();
     std::lock_guard guard(r.lock);
     std::size_t index = (offset - first_offset) / offset_step;
-    if (index >= r.entries.size())
-        return nullptr;
+    if (index >= r.entries.size()) return nullptr;
     const T* found = std::get_if<T>(&r.entries[index]);
     return found ? *found : nullptr;
 }
 
 } // namespace
 
-std::uint32_t code_offset(pc::InterruptHandler handler) { return handler ? offset_of(Code(handler)) : 0; }
-std::uint32_t code_offset(FarRoutine routine) { return routine ? offset_of(Code(routine)) : 0; }
-pc::InterruptHandler handler_at(std::uint32_t offset) { return entry_at<pc::InterruptHandler>(offset); }
-FarRoutine routine_at(std::uint32_t offset) { return entry_at<FarRoutine>(offset); }
+std::uint32_t code_offset(pc::InterruptHandler handler) {
+    return handler ? offset_of(Code(handler)) : 0;
+}
+std::uint32_t code_offset(FarRoutine routine) {
+    return routine ? offset_of(Code(routine)) : 0;
+}
+pc::InterruptHandler handler_at(std::uint32_t offset) {
+    return entry_at<pc::InterruptHandler>(offset);
+}
+FarRoutine routine_at(std::uint32_t offset) {
+    return entry_at<FarRoutine>(offset);
+}
 
 } // namespace dos

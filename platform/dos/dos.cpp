@@ -30,8 +30,7 @@ void allocate_memory(Registers& r) {
 
 void resize_memory(Registers& r) {
     DosMemory& memory = dos_state().memory();
-    if (!memory.size_of(r.es))
-        return refuse(r, error_bad_block);
+    if (!memory.size_of(r.es)) return refuse(r, error_bad_block);
     if (!memory.resize(r.es, r.bx())) {
         refuse(r, error_no_memory);
         r.set_bx(memory.largest_for(r.es));
@@ -42,8 +41,7 @@ void dos_service(Registers& r) {
     r.carry = false;
     switch (r.ah()) {
     case 0x25:
-        if (r.edx == 0 || handler_at(r.edx))
-            set_vector(r.al(), handler_at(r.edx));
+        if (r.edx == 0 || handler_at(r.edx)) set_vector(r.al(), handler_at(r.edx));
         break;
     case 0x35:
         r.es = code_selector;
@@ -53,8 +51,7 @@ void dos_service(Registers& r) {
         allocate_memory(r);
         break;
     case 0x49:
-        if (!dos_state().memory().free(r.es))
-            refuse(r, error_bad_block);
+        if (!dos_state().memory().free(r.es)) refuse(r, error_bad_block);
         break;
     case 0x4A:
         resize_memory(r);
@@ -68,14 +65,14 @@ void dos_service(Registers& r) {
 }
 
 void multiplex_service(Registers& r) {
-    if (InterruptService service = dos_state().multiplex(r.ah()))
-        service(r);
+    if (InterruptService service = dos_state().multiplex(r.ah())) service(r);
 }
 
 } // namespace
 
 std::uint32_t power_on_real_vector(int number) {
-    return (static_cast<std::uint32_t>(bios_stub_segment) << 16) | static_cast<std::uint32_t>((number & 0xFF) * 4);
+    return (static_cast<std::uint32_t>(bios_stub_segment) << 16) |
+           static_cast<std::uint32_t>((number & 0xFF) * 4);
 }
 
 Dos::Dos(pc::Machine& m) : machine_(m) {
@@ -104,9 +101,13 @@ Dos::~Dos() {
         machine_.memory().unmap(region.address);
 }
 
-Dos& dos_state() { return pc::machine().device<Dos>(); }
+Dos& dos_state() {
+    return pc::machine().device<Dos>();
+}
 
-void set_multiplex_service(std::uint8_t ah, InterruptService service) { dos_state().set_multiplex(ah, service); }
+void set_multiplex_service(std::uint8_t ah, InterruptService service) {
+    dos_state().set_multiplex(ah, service);
+}
 
 void set_far_call_target(std::uint16_t segment, FarCallTarget target) {
     dos_state().set_far_call_target(segment, target);
@@ -114,8 +115,7 @@ void set_far_call_target(std::uint16_t segment, FarCallTarget target) {
 
 bool Dos::driver_record_registered(std::uint32_t address, std::uint32_t length) const {
     for (const auto& [start, size] : driver_records_)
-        if (address == start && length <= size)
-            return true;
+        if (address == start && length <= size) return true;
     return false;
 }
 

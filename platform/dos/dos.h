@@ -45,7 +45,7 @@ struct DataRegion {
 
 // What the DPMI host keeps for the program.
 struct DpmiRecords {
-    std::map<std::uint16_t, Descriptor> descriptors; // by selector
+    std::map<std::uint16_t, Descriptor> descriptors;              // by selector
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> locks; // (address, length) -> lock count
     std::array<Callback, 16> callbacks{};
     std::vector<DataRegion> data;

@@ -20,7 +20,9 @@ constexpr std::uint16_t callback_segment = 0xF200;
 constexpr std::uint16_t callback_spacing = 0x10;
 constexpr std::uint8_t far_call_opcode = 0x9A;
 
-std::uint16_t word_at(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t word_at(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 std::uint32_t real_vector(int number) {
     const std::uint8_t* entry = linear(static_cast<std::uint32_t>(number & 0xFF) * 4, 4);
@@ -62,8 +64,7 @@ void from_registers(const Registers& r, RealModeCall& c) {
 // The callback slot at a real-mode address, or -1.
 int callback_at(std::uint32_t address) {
     std::uint16_t segment = address >> 16, offset = address & 0xFFFF;
-    if (segment != callback_segment || offset % callback_spacing != 0)
-        return -1;
+    if (segment != callback_segment || offset % callback_spacing != 0) return -1;
     int slot = offset / callback_spacing;
     const auto& callbacks = dos_state().dpmi().callbacks;
     return slot < static_cast<int>(callbacks.size()) && callbacks[slot].routine ? slot : -1;
@@ -87,8 +88,7 @@ bool run_real_mode_code(std::uint32_t address, RealModeCall& call) {
         if (code && code[0] == far_call_opcode)
             slot = callback_at(detail::join(word_at(code + 3), word_at(code + 1)));
     }
-    if (slot < 0)
-        return false;
+    if (slot < 0) return false;
     run_callback(slot, call);
     return true;
 }
@@ -96,12 +96,10 @@ bool run_real_mode_code(std::uint32_t address, RealModeCall& call) {
 // The call structure at ES:EDI, run through `action`, and written back.
 template <class Action> void with_structure(Registers& r, Action action) {
     std::uint8_t* where = detail::caller_buffer(r.edi, sizeof(RealModeCall));
-    if (!where)
-        return detail::fail(r, detail::error_invalid_value);
+    if (!where) return detail::fail(r, detail::error_invalid_value);
     RealModeCall call;
     std::memcpy(&call, where, sizeof call);
-    if (!action(call))
-        return detail::fail(r, detail::error_invalid_value);
+    if (!action(call)) return detail::fail(r, detail::error_invalid_value);
     std::memcpy(where, &call, sizeof call);
     r.carry = false;
 }
@@ -110,8 +108,7 @@ template <class Action> void with_structure(Registers& r, Action action) {
 
 void real_mode_interrupt(int number, RealModeCall& call) {
     std::uint32_t vector = real_vector(number);
-    if (vector != power_on_real_vector(number) && run_real_mode_code(vector, call))
-        return;
+    if (vector != power_on_real_vector(number) && run_real_mode_code(vector, call)) return;
     Registers r = to_registers(call);
     int386(number & 0xFF, r);
     from_registers(r, call);
@@ -120,8 +117,7 @@ void real_mode_interrupt(int number, RealModeCall& call) {
 bool real_mode_far_call(RealModeCall& call) {
     if (FarCallTarget target = dos_state().far_call_target(call.cs)) {
         Registers r = to_registers(call);
-        if (!target(call.cs, call.ip, r))
-            return false;
+        if (!target(call.cs, call.ip, r)) return false;
         from_registers(r, call);
         return true;
     }
@@ -143,12 +139,10 @@ void far_call(Registers& r) {
 }
 
 void allocate_callback(Registers& r) {
-    if (!routine_at(r.esi))
-        return fail(r, error_invalid_value);
+    if (!routine_at(r.esi)) return fail(r, error_invalid_value);
     auto& callbacks = dos_state().dpmi().callbacks;
     for (std::size_t slot = 0; slot < callbacks.size(); ++slot) {
-        if (callbacks[slot].routine)
-            continue;
+        if (callbacks[slot].routine) continue;
         callbacks[slot] = Callback{r.esi, r.edi};
         r.set_cx(callback_segment);
         r.set_dx(static_cast<std::uint16_t>(slot * callback_spacing));
@@ -160,8 +154,7 @@ void allocate_callback(Registers& r) {
 
 void free_callback(Registers& r) {
     int slot = callback_at(join(r.cx(), r.dx()));
-    if (slot < 0)
-        return fail(r, error_invalid_callback);
+    if (slot < 0) return fail(r, error_invalid_callback);
     dos_state().dpmi().callbacks[slot] = Callback{};
     r.carry = false;
 }

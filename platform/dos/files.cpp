@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
@@ -30,10 +29,8 @@ std::optional<fs::path> drive_root(char letter) {
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     char variable[] = "QX_DRIVE_C";
     variable[9] = letter;
-    if (const char* folder = std::getenv(variable))
-        return fs::path(folder);
-    if (letter == 'C')
-        return fs::current_path();
+    if (const char* folder = std::getenv(variable)) return fs::path(folder);
+    if (letter == 'C') return fs::current_path();
     return std::nullopt;
 }
 
@@ -41,16 +38,13 @@ std::optional<fs::path> drive_root(char letter) {
 // without regard to case, else the part as given.
 fs::path find_part(const fs::path& folder, const std::string& part) {
     std::error_code error;
-    if (fs::exists(folder / part, error))
-        return folder / part;
+    if (fs::exists(folder / part, error)) return folder / part;
     std::vector<std::string> matches;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
-        if (same_name(name, part))
-            matches.push_back(name);
+        if (same_name(name, part)) matches.push_back(name);
     }
-    if (matches.empty())
-        return folder / part;
+    if (matches.empty()) return folder / part;
     std::sort(matches.begin(), matches.end()); // the same choice on every run
     return folder / matches.front();
 }
@@ -58,8 +52,7 @@ fs::path find_part(const fs::path& folder, const std::string& part) {
 } // namespace
 
 std::optional<std::string> host_path(const char* dos_name) {
-    if (!dos_name)
-        return std::nullopt;
+    if (!dos_name) return std::nullopt;
     std::string_view name(dos_name);
     char letter = 'C';
     if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
@@ -67,16 +60,14 @@ std::optional<std::string> host_path(const char* dos_name) {
         name.remove_prefix(2);
     }
     std::optional<fs::path> root = drive_root(letter);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
 
     std::vector<std::string> parts;
     std::string part;
     auto finish_part = [&]() -> bool {
         if (part.empty() || part == ".") {
         } else if (part == "..") {
-            if (parts.empty())
-                return false; // above the drive's folder
+            if (parts.empty()) return false; // above the drive's folder
             parts.pop_back();
         } else {
             parts.push_back(part);
@@ -86,16 +77,14 @@ std::optional<std::string> host_path(const char* dos_name) {
     };
     for (char c : name) {
         if (c == '\\' || c == '/') {
-            if (!finish_part())
-                return std::nullopt;
+            if (!finish_part()) return std::nullopt;
         } else if (c == '\0') {
             break;
         } else {
             part.push_back(c);
         }
     }
-    if (!finish_part())
-        return std::nullopt;
+    if (!finish_part()) return std::nullopt;
 
     fs::path path = *root;
     for (const std::string& p : parts)
@@ -105,12 +94,13 @@ std::optional<std::string> host_path(const char* dos_name) {
 
 int open(const char* name, int flags, int mode) {
     std::optional<std::string> path = host_path(name);
-    if (!path)
-        return -1;
+    if (!path) return -1;
     return ::open(path->c_str(), flags & ~O_BINARY, mode);
 }
 
-int close(int handle) { return ::close(handle); }
+int close(int handle) {
+    return ::close(handle);
+}
 
 long read(int handle, void* buffer, unsigned long length) {
     return static_cast<long>(::read(handle, buffer, length));
@@ -120,14 +110,17 @@ long write(int handle, const void* buffer, unsigned long length) {
     return static_cast<long>(::write(handle, buffer, length));
 }
 
-long lseek(int handle, long offset, int origin) { return static_cast<long>(::lseek(handle, offset, origin)); }
+long lseek(int handle, long offset, int origin) {
+    return static_cast<long>(::lseek(handle, offset, origin));
+}
 
-long tell(int handle) { return lseek(handle, 0, SEEK_CUR); }
+long tell(int handle) {
+    return lseek(handle, 0, SEEK_CUR);
+}
 
 long filelength(int handle) {
     struct stat info;
-    if (::fstat(handle, &info) != 0)
-        return -1;
+    if (::fstat(handle, &info) != 0) return -1;
     return static_cast<long>(info.st_size);
 }
 
@@ -138,8 +131,7 @@ bool eof(int handle) {
 
 std::FILE* fopen(const char* name, const char* mode) {
     std::optional<std::string> path = host_path(name);
-    if (!path)
-        return nullptr;
+    if (!path) return nullptr;
     return std::fopen(path->c_str(), mode);
 }
 
@@ -162,15 +154,15 @@ bool exists(const char* name) {
 
 bool wildcard_match(const char* pattern, const char* name) {
     // DOS semantics: "*" matches any run, "?" one character; "*.*" also matches names without a dot.
-    if (std::strcmp(pattern, "*.*") == 0)
-        return true;
+    if (std::strcmp(pattern, "*.*") == 0) return true;
     const char* p = pattern;
     const char* n = name;
     const char* star = nullptr;
     const char* resume = nullptr;
     while (*n) {
         if (*p == '?' ||
-            (*p && *p != '*' && std::tolower(static_cast<unsigned char>(*p)) == std::tolower(static_cast<unsigned char>(*n)))) {
+            (*p && *p != '*' &&
+             std::tolower(static_cast<unsigned char>(*p)) == std::tolower(static_cast<unsigned char>(*n)))) {
             ++p;
             ++n;
         } else if (*p == '*') {
@@ -195,20 +187,22 @@ std::vector<FindEntry> find_files(const char* pattern) {
     std::string mask = cut == std::string::npos ? text : text.substr(cut + 1);
     std::vector<FindEntry> found;
     std::optional<std::string> path = host_path(folder.c_str());
-    if (!path)
-        return found;
+    if (!path) return found;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(*path, error)) {
         std::string name = entry.path().filename().string();
-        if (!wildcard_match(mask.c_str(), name.c_str()))
-            continue;
+        if (!wildcard_match(mask.c_str(), name.c_str())) continue;
         FindEntry e;
         e.name = name;
         e.directory = entry.is_directory(error);
-        e.size = e.directory ? 0 : static_cast<std::uint32_t>(std::min<std::uintmax_t>(entry.file_size(error), UINT32_MAX));
+        e.size =
+            e.directory
+                ? 0
+                : static_cast<std::uint32_t>(std::min<std::uintmax_t>(entry.file_size(error), UINT32_MAX));
         found.push_back(e);
     }
-    std::sort(found.begin(), found.end(), [](const FindEntry& a, const FindEntry& b) { return a.name < b.name; });
+    std::sort(found.begin(), found.end(),
+              [](const FindEntry& a, const FindEntry& b) { return a.name < b.name; });
     return found;
 }
 

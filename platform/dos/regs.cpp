@@ -13,7 +13,9 @@ std::array<std::atomic<InterruptService>, 256> services{};
 
 } // namespace
 
-void set_service(int number, InterruptService service) { services[number & 0xFF].store(service); }
+void set_service(int number, InterruptService service) {
+    services[number & 0xFF].store(service);
+}
 
 void int386(int number, Registers& regs) {
     pc::poll();

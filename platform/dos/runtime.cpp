@@ -35,12 +35,10 @@ std::uint64_t host_free_memory() {
 
 // A plain decimal number, or nothing (an empty or damaged value is ignored).
 bool parse_bytes(const char* text, std::uint64_t& out) {
-    if (!text || !*text)
-        return false;
+    if (!text || !*text) return false;
     std::uint64_t value = 0;
     for (const char* p = text; *p; ++p) {
-        if (!std::isdigit(static_cast<unsigned char>(*p)))
-            return false;
+        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
         value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(*p - '0'), UINT64_MAX / 20);
     }
     out = value;
@@ -49,8 +47,7 @@ bool parse_bytes(const char* text, std::uint64_t& out) {
 
 // The host's variable of that name, in any case.
 const char* host_getenv(const char* name) {
-    if (const char* value = std::getenv(name))
-        return value;
+    if (const char* value = std::getenv(name)) return value;
     std::string wanted = upper(name);
     for (char** entry = environ; entry && *entry; ++entry) {
         const char* equals = std::strchr(*entry, '=');
@@ -73,26 +70,24 @@ long clock() {
 }
 
 const char* getenv(const char* name) {
-    if (!name)
-        return nullptr;
+    if (!name) return nullptr;
     auto& environment = dos_state().environment();
     auto found = environment.find(upper(name));
-    if (found != environment.end())
-        return found->second.c_str();
+    if (found != environment.end()) return found->second.c_str();
     return host_getenv(name);
 }
 
 void setenv(const char* name, const char* value) {
-    if (name && value)
-        dos_state().environment()[upper(name)] = value;
+    if (name && value) dos_state().environment()[upper(name)] = value;
 }
 
-void exit(int code) { pc::exit_program(code); }
+void exit(int code) {
+    pc::exit_program(code);
+}
 
 std::uint32_t free_memory() {
     std::uint64_t bytes = 0;
-    if (!parse_bytes(std::getenv("QX_FREE_MEMORY"), bytes))
-        bytes = host_free_memory();
+    if (!parse_bytes(std::getenv("QX_FREE_MEMORY"), bytes)) bytes = host_free_memory();
     return static_cast<std::uint32_t>(std::min(bytes, free_memory_limit));
 }
 

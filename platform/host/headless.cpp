@@ -27,8 +27,7 @@ std::string environment(const char* name) {
 
 std::vector<ScriptEvent> load_script(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("QX_INPUT: cannot read \"" + path + "\"");
+    if (!in) throw std::runtime_error("QX_INPUT: cannot read \"" + path + "\"");
     std::ostringstream text;
     text << in.rdbuf();
     try {
@@ -70,8 +69,7 @@ class HeadlessHost : public Host {
         script_.clear();
         next_ = 0;
         std::string path = environment("QX_INPUT");
-        if (!path.empty())
-            script_ = load_script(path);
+        if (!path.empty()) script_ = load_script(path);
     }
 
     void audio_open(int rate_hz) override {
@@ -106,6 +104,8 @@ class HeadlessHost : public Host {
 
 } // namespace
 
-std::unique_ptr<Host> make_headless_host() { return std::make_unique<HeadlessHost>(); }
+std::unique_ptr<Host> make_headless_host() {
+    return std::make_unique<HeadlessHost>();
+}
 
 } // namespace host

@@ -13,15 +13,12 @@ namespace {
 std::unique_ptr<Host> make_from_environment() {
     const char* chosen = std::getenv("QX_HOST");
     std::string_view name = chosen ? chosen : "";
-    if (name.empty())
-        name = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "sdl" : "headless";
-    if (name == "sdl")
-        return make_sdl_host();
-    if (name == "terminal")
-        return make_terminal_host();
+    if (name.empty()) name = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "sdl" : "headless";
+    if (name == "sdl") return make_sdl_host();
+    if (name == "terminal") return make_terminal_host();
     if (name != "headless")
-        std::fprintf(stderr, "QX_HOST: unknown host \"%.*s\"; running headless\n", static_cast<int>(name.size()),
-                     name.data());
+        std::fprintf(stderr, "QX_HOST: unknown host \"%.*s\"; running headless\n",
+                     static_cast<int>(name.size()), name.data());
     return make_headless_host();
 }
 
@@ -33,6 +30,8 @@ Host& current() {
     return *chosen;
 }
 
-int run(const std::function<int()>& program) { return current().run(program); }
+int run(const std::function<int()>& program) {
+    return current().run(program);
+}
 
 } // namespace host

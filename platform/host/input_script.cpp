@@ -15,17 +15,28 @@ struct KeyName {
 };
 
 constexpr std::array<KeyName, 66> key_names{{
-    {"esc", 0x01},    {"1", 0x02},       {"2", 0x03},       {"3", 0x04},      {"4", 0x05},      {"5", 0x06},
-    {"6", 0x07},      {"7", 0x08},       {"8", 0x09},       {"9", 0x0A},      {"0", 0x0B},      {"minus", 0x0C},
-    {"equals", 0x0D}, {"backspace", 0x0E}, {"tab", 0x0F},   {"q", 0x10},      {"w", 0x11},      {"e", 0x12},
-    {"r", 0x13},      {"t", 0x14},       {"y", 0x15},       {"u", 0x16},      {"i", 0x17},      {"o", 0x18},
-    {"p", 0x19},      {"enter", 0x1C},   {"lctrl", 0x1D},   {"a", 0x1E},      {"s", 0x1F},      {"d", 0x20},
-    {"f", 0x21},      {"g", 0x22},       {"h", 0x23},       {"j", 0x24},      {"k", 0x25},      {"l", 0x26},
-    {"lshift", 0x2A}, {"z", 0x2C},       {"x", 0x2D},       {"c", 0x2E},      {"v", 0x2F},      {"b", 0x30},
-    {"n", 0x31},      {"m", 0x32},       {"rshift", 0x36},  {"lalt", 0x38},   {"space", 0x39},  {"f1", 0x3B},
-    {"f2", 0x3C},     {"f3", 0x3D},      {"f4", 0x3E},      {"f5", 0x3F},     {"f6", 0x40},     {"f7", 0x41},
-    {"f8", 0x42},     {"f9", 0x43},      {"f10", 0x44},     {"f11", 0x57},    {"f12", 0x58},    {"up", 0x148},
-    {"left", 0x14B},  {"right", 0x14D},  {"down", 0x150},   {"rctrl", 0x11D}, {"ralt", 0x138},  {"pause", key_pause_code},
+    {"esc", 0x01},    {"1", 0x02},         {"2", 0x03},
+    {"3", 0x04},      {"4", 0x05},         {"5", 0x06},
+    {"6", 0x07},      {"7", 0x08},         {"8", 0x09},
+    {"9", 0x0A},      {"0", 0x0B},         {"minus", 0x0C},
+    {"equals", 0x0D}, {"backspace", 0x0E}, {"tab", 0x0F},
+    {"q", 0x10},      {"w", 0x11},         {"e", 0x12},
+    {"r", 0x13},      {"t", 0x14},         {"y", 0x15},
+    {"u", 0x16},      {"i", 0x17},         {"o", 0x18},
+    {"p", 0x19},      {"enter", 0x1C},     {"lctrl", 0x1D},
+    {"a", 0x1E},      {"s", 0x1F},         {"d", 0x20},
+    {"f", 0x21},      {"g", 0x22},         {"h", 0x23},
+    {"j", 0x24},      {"k", 0x25},         {"l", 0x26},
+    {"lshift", 0x2A}, {"z", 0x2C},         {"x", 0x2D},
+    {"c", 0x2E},      {"v", 0x2F},         {"b", 0x30},
+    {"n", 0x31},      {"m", 0x32},         {"rshift", 0x36},
+    {"lalt", 0x38},   {"space", 0x39},     {"f1", 0x3B},
+    {"f2", 0x3C},     {"f3", 0x3D},        {"f4", 0x3E},
+    {"f5", 0x3F},     {"f6", 0x40},        {"f7", 0x41},
+    {"f8", 0x42},     {"f9", 0x43},        {"f10", 0x44},
+    {"f11", 0x57},    {"f12", 0x58},       {"up", 0x148},
+    {"left", 0x14B},  {"right", 0x14D},    {"down", 0x150},
+    {"rctrl", 0x11D}, {"ralt", 0x138},     {"pause", key_pause_code},
 }};
 
 constexpr std::int64_t press_hold_ms = 50;
@@ -39,11 +50,9 @@ std::vector<std::string_view> words_of(std::string_view line) {
     std::size_t at = 0;
     while (at < line.size()) {
         std::size_t start = line.find_first_not_of(" \t\r", at);
-        if (start == std::string_view::npos)
-            break;
+        if (start == std::string_view::npos) break;
         std::size_t end = line.find_first_of(" \t\r", start);
-        if (end == std::string_view::npos)
-            end = line.size();
+        if (end == std::string_view::npos) end = line.size();
         words.push_back(line.substr(start, end - start));
         at = end;
     }
@@ -53,17 +62,14 @@ std::vector<std::string_view> words_of(std::string_view line) {
 bool parse_integer(std::string_view word, std::int64_t& value) {
     int base = 10;
     bool negative = !word.empty() && word[0] == '-';
-    if (negative)
-        word.remove_prefix(1);
+    if (negative) word.remove_prefix(1);
     if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
         word.remove_prefix(2);
         base = 16;
     }
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size())
-        return false;
-    if (negative)
-        value = -value;
+    if (word.empty() || error != std::errc() || end != word.data() + word.size()) return false;
+    if (negative) value = -value;
     return true;
 }
 
@@ -80,18 +86,15 @@ struct Line {
     }
     int key(std::size_t index) const {
         for (const KeyName& k : key_names)
-            if (words[index] == k.name)
-                return k.code;
+            if (words[index] == k.name) return k.code;
         std::int64_t value = 0;
         if (!parse_integer(words[index], value) || (value & 0x7F) == 0 || (value & ~0x17F) != 0)
             fail(number, "unknown key \"" + std::string(words[index]) + "\"");
         return static_cast<int>(value);
     }
     int state(std::size_t index, std::string_view on, std::string_view off) const {
-        if (words[index] == on)
-            return 1;
-        if (words[index] == off)
-            return 0;
+        if (words[index] == on) return 1;
+        if (words[index] == off) return 0;
         fail(number, "expected " + std::string(on) + " or " + std::string(off) + ", not \"" +
                          std::string(words[index]) + "\"");
     }
@@ -102,7 +105,9 @@ void need_words(const Line& line, std::size_t low, std::size_t high) {
         fail(line.number, "wrong number of arguments for \"" + std::string(line.words[1]) + "\"");
 }
 
-InputEvent event_of(InputKind kind, int code, int value, int extra = 0) { return InputEvent{kind, code, value, extra}; }
+InputEvent event_of(InputKind kind, int code, int value, int extra = 0) {
+    return InputEvent{kind, code, value, extra};
+}
 
 void parse_line(const Line& line, std::int64_t time, std::vector<ScriptEvent>& out) {
     std::string_view verb = line.words[1];
@@ -130,7 +135,8 @@ void parse_line(const Line& line, std::int64_t time, std::vector<ScriptEvent>& o
                            static_cast<int>(line.integer(3, -32768, 32767))));
     } else if (verb == "joystick") {
         need_words(line, 4, 4);
-        add(time, event_of(InputKind::joy_connect, static_cast<int>(line.integer(2, 0, 1)), line.state(3, "on", "off")));
+        add(time, event_of(InputKind::joy_connect, static_cast<int>(line.integer(2, 0, 1)),
+                           line.state(3, "on", "off")));
     } else if (verb == "screenshot") {
         need_words(line, 2, 3);
         std::string file = line.words.size() == 3 ? std::string(line.words[2]) : "";
@@ -157,13 +163,10 @@ std::vector<ScriptEvent> parse_input_script(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
         Line line{number, words_of(raw.substr(0, raw.find('#')))};
-        if (line.words.empty())
-            continue;
-        if (line.words.size() < 2)
-            fail(number, "expected a time and an event");
+        if (line.words.empty()) continue;
+        if (line.words.size() < 2) fail(number, "expected a time and an event");
         std::int64_t time = line.integer(0, 0, INT64_C(1) << 40);
-        if (time < last)
-            fail(number, "time goes back");
+        if (time < last) fail(number, "time goes back");
         last = time;
         parse_line(line, time, events);
     }

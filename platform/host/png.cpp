@@ -10,7 +10,9 @@ namespace host {
 namespace {
 
 // Expands the 6-bit DAC component to 8 bits, as the card's converter shows it.
-std::uint8_t dac_to_8bit(std::uint8_t six) { return static_cast<std::uint8_t>((six << 2) | (six >> 4)); }
+std::uint8_t dac_to_8bit(std::uint8_t six) {
+    return static_cast<std::uint8_t>((six << 2) | (six >> 4));
+}
 
 std::vector<std::uint8_t> rgb_rows(const Frame& frame) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frame.width) * frame.height * 3);
@@ -32,8 +34,7 @@ bool save_png(const std::string& path, const Frame& frame) {
     if (!frame.pixels || !frame.palette || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width)
         return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
+    if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<std::uint8_t> rgb = rgb_rows(frame);

@@ -38,7 +38,9 @@ class SdlHost : public Host {
         std::array<std::uint32_t, 256> colours;
         for (int i = 0; i < 256; ++i) {
             const std::uint8_t* e = frame.palette->data() + 3 * i;
-            auto c = [](std::uint8_t six) { return static_cast<std::uint32_t>(((six & 0x3F) << 2) | ((six & 0x3F) >> 4)); };
+            auto c = [](std::uint8_t six) {
+                return static_cast<std::uint32_t>(((six & 0x3F) << 2) | ((six & 0x3F) >> 4));
+            };
             colours[i] = 0xFF000000u | (c(e[0]) << 16) | (c(e[1]) << 8) | c(e[2]);
         }
         for (int y = 0; y < height_; ++y) {
@@ -60,8 +62,7 @@ class SdlHost : public Host {
 
     bool next_input(std::int64_t, InputEvent& event) override {
         std::lock_guard guard(lock_);
-        if (events_.empty())
-            return false;
+        if (events_.empty()) return false;
         event = events_.front();
         events_.pop_front();
         return true;
@@ -89,8 +90,7 @@ class SdlHost : public Host {
     void print_exit_screen();
     int stick_of(SDL_JoystickID id) const {
         for (int i = 0; i < max_sticks; ++i)
-            if (sticks_[i] && SDL_JoystickInstanceID(sticks_[i]) == id)
-                return i;
+            if (sticks_[i] && SDL_JoystickInstanceID(sticks_[i]) == id) return i;
         return -1;
     }
 
@@ -114,8 +114,7 @@ class SdlHost : public Host {
 };
 
 void SdlHost::audio_open(int rate_hz) {
-    if (audio_ || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
+    if (audio_ || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = rate_hz;
     want.format = AUDIO_S16SYS;
@@ -133,12 +132,10 @@ void SdlHost::audio_open(int rate_hz) {
 // The machine's clock and the sound card's drift apart: past the limit the newest audio is dropped,
 // so the delay heard stays short; short of the cushion, silence fills it again.
 void SdlHost::audio_write(std::span<const std::int16_t> frames) {
-    if (!audio_)
-        return;
+    if (!audio_) return;
     auto bytes_of_ms = [this](int ms) { return static_cast<std::uint32_t>(audio_rate_) * 4 * ms / 1000; };
     std::uint32_t queued = SDL_GetQueuedAudioSize(audio_);
-    if (queued > bytes_of_ms(audio_queue_limit_ms))
-        return;
+    if (queued > bytes_of_ms(audio_queue_limit_ms)) return;
     if (queued < bytes_of_ms(audio_cushion_low_ms)) {
         std::vector<std::uint8_t> silence(bytes_of_ms(audio_cushion_ms) - queued, 0);
         SDL_QueueAudio(audio_, silence.data(), static_cast<Uint32>(silence.size() & ~3u));
@@ -147,8 +144,7 @@ void SdlHost::audio_write(std::span<const std::int16_t> frames) {
 }
 
 void SdlHost::audio_close() {
-    if (!audio_)
-        return;
+    if (!audio_) return;
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
 }
@@ -158,7 +154,8 @@ bool SdlHost::open_window() {
         std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    window_ = SDL_CreateWindow("qxmd", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("qxmd", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                               SDL_WINDOW_RESIZABLE);
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!renderer_) {
         std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
@@ -171,14 +168,18 @@ bool SdlHost::open_window() {
 
 void SdlHost::pump(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: push({InputKind::quit, 0, 0, 0}); break;
+    case SDL_QUIT:
+        push({InputKind::quit, 0, 0, 0});
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (!e.key.repeat) // the keyboard controller repeats by itself
             if (int code = set1_code(e.key.keysym.scancode))
                 push({InputKind::key, code, e.type == SDL_KEYDOWN, 0});
         break;
-    case SDL_MOUSEMOTION: push({InputKind::mouse_motion, 0, e.motion.xrel, e.motion.yrel}); break;
+    case SDL_MOUSEMOTION:
+        push({InputKind::mouse_motion, 0, e.motion.xrel, e.motion.yrel});
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
@@ -207,19 +208,19 @@ void SdlHost::pump(const SDL_Event& e) {
         if (int stick = stick_of(e.jbutton.which); stick >= 0 && stick * 2 + e.jbutton.button < 4)
             push({InputKind::joy_button, stick * 2 + e.jbutton.button, e.type == SDL_JOYBUTTONDOWN, 0});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void SdlHost::show() {
     std::lock_guard guard(lock_);
-    if (!fresh_ || width_ <= 0)
-        return;
+    if (!fresh_ || width_ <= 0) return;
     fresh_ = false;
     if (!texture_ || texture_width_ != width_ || texture_height_ != height_) {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_,
+                                     height_);
         texture_width_ = width_;
         texture_height_ = height_;
     }
@@ -231,8 +232,7 @@ void SdlHost::show() {
 
 void SdlHost::print_exit_screen() {
     std::lock_guard guard(lock_);
-    if (!text_shown_ || !text_.cells)
-        return;
+    if (!text_shown_ || !text_.cells) return;
     TextRenderer renderer;
     std::string out = renderer.update(text_, true);
     std::printf("%s\x1b[%d;1H\n", out.c_str(), text_.rows);
@@ -240,8 +240,7 @@ void SdlHost::print_exit_screen() {
 }
 
 int SdlHost::run(const std::function<int()>& program) {
-    if (!open_window())
-        return program(); // no window: the program still runs, unseen
+    if (!open_window()) return program(); // no window: the program still runs, unseen
     std::atomic<bool> done{false};
     std::exception_ptr failure;
     int result = 1;
@@ -264,21 +263,20 @@ int SdlHost::run(const std::function<int()>& program) {
     }
     runner.join();
     for (SDL_Joystick*& stick : sticks_)
-        if (stick)
-            SDL_JoystickClose(std::exchange(stick, nullptr));
-    if (texture_)
-        SDL_DestroyTexture(std::exchange(texture_, nullptr));
+        if (stick) SDL_JoystickClose(std::exchange(stick, nullptr));
+    if (texture_) SDL_DestroyTexture(std::exchange(texture_, nullptr));
     SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
     SDL_DestroyWindow(std::exchange(window_, nullptr));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     print_exit_screen();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
     return result;
 }
 
 } // namespace
 
-std::unique_ptr<Host> make_sdl_host() { return std::make_unique<SdlHost>(); }
+std::unique_ptr<Host> make_sdl_host() {
+    return std::make_unique<SdlHost>();
+}
 
 } // namespace host

@@ -34,15 +34,13 @@ bool terminal_raw = false;
 void write_all(std::string_view text) {
     while (!text.empty()) {
         ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
 void restore_terminal() {
-    if (!terminal_raw)
-        return;
+    if (!terminal_raw) return;
     terminal_raw = false;
     write_all("\x1b[0m\x1b[?25h\x1b[?1049l");
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
@@ -55,8 +53,7 @@ void restore_and_reraise(int signal) {
 }
 
 void enter_raw_terminal() {
-    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_terminal) != 0)
-        return;
+    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
     termios raw = saved_terminal;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
@@ -79,8 +76,8 @@ struct Stroke {
 Stroke stroke_of_char(char ch) {
     static constexpr std::array<std::string_view, 4> rows = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
                                                              "zxcvbnm,./"};
-    static constexpr std::array<std::string_view, 4> shifted = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
-                                                                "ZXCVBNM<>?"};
+    static constexpr std::array<std::string_view, 4> shifted = {"!@#$%^&*()_+", "QWERTYUIOP{}",
+                                                                "ASDFGHJKL:\"~", "ZXCVBNM<>?"};
     static constexpr std::array<int, 4> first_code = {0x02, 0x10, 0x1E, 0x2C};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (std::size_t at = rows[r].find(ch); at != std::string_view::npos)
@@ -89,15 +86,22 @@ Stroke stroke_of_char(char ch) {
             return {first_code[r] + static_cast<int>(at), true};
     }
     switch (ch) {
-    case ' ': return {0x39, false};
-    case '\\': return {0x2B, false};
-    case '|': return {0x2B, true};
+    case ' ':
+        return {0x39, false};
+    case '\\':
+        return {0x2B, false};
+    case '|':
+        return {0x2B, true};
     case '\r':
-    case '\n': return {0x1C, false};
-    case '\t': return {0x0F, false};
+    case '\n':
+        return {0x1C, false};
+    case '\t':
+        return {0x0F, false};
     case 0x7F:
-    case 0x08: return {0x0E, false};
-    default: return {};
+    case 0x08:
+        return {0x0E, false};
+    default:
+        return {};
     }
 }
 
@@ -114,8 +118,8 @@ HeldKey held_key_of_escape(std::string_view body) {
         int code;
     };
     static constexpr Name names[] = {
-        {"lshift", 0x2A}, {"rshift", 0x36},   {"lctrl", 0x1D},      {"rctrl", 0x11D},
-        {"lalt", 0x38},   {"ralt", 0x138},    {"capslock", 0x3A},   {"scrolllock", 0x46},
+        {"lshift", 0x2A}, {"rshift", 0x36}, {"lctrl", 0x1D},    {"rctrl", 0x11D},
+        {"lalt", 0x38},   {"ralt", 0x138},  {"capslock", 0x3A}, {"scrolllock", 0x46},
     };
     HeldKey key;
     if (body.ends_with('+') || body.ends_with('-')) {
@@ -123,8 +127,7 @@ HeldKey held_key_of_escape(std::string_view body) {
         body.remove_suffix(1);
     }
     for (const Name& n : names)
-        if (body == n.name)
-            key.code = n.code;
+        if (body == n.name) key.code = n.code;
     return key;
 }
 
@@ -135,15 +138,14 @@ int key_of_escape(std::string_view body) {
         int code;
     };
     static constexpr Sequence sequences[] = {
-        {"[A", 0x148}, {"[B", 0x150}, {"[C", 0x14D}, {"[D", 0x14B}, {"[H", 0x147}, {"[F", 0x14F},
-        {"OH", 0x147}, {"OF", 0x14F}, {"OP", 0x3B},  {"OQ", 0x3C},  {"OR", 0x3D},  {"OS", 0x3E},
+        {"[A", 0x148},  {"[B", 0x150},  {"[C", 0x14D},  {"[D", 0x14B},  {"[H", 0x147},  {"[F", 0x14F},
+        {"OH", 0x147},  {"OF", 0x14F},  {"OP", 0x3B},   {"OQ", 0x3C},   {"OR", 0x3D},   {"OS", 0x3E},
         {"[1~", 0x147}, {"[2~", 0x152}, {"[3~", 0x153}, {"[4~", 0x14F}, {"[5~", 0x149}, {"[6~", 0x151},
         {"[15~", 0x3F}, {"[17~", 0x40}, {"[18~", 0x41}, {"[19~", 0x42}, {"[20~", 0x43}, {"[21~", 0x44},
         {"[23~", 0x57}, {"[24~", 0x58},
     };
     for (const Sequence& s : sequences)
-        if (body == s.text)
-            return s.code;
+        if (body == s.text) return s.code;
     return 0;
 }
 
@@ -153,20 +155,17 @@ class TerminalHost : public Host {
     void present_frame(const Frame&) override {}
 
     void present_text(const TextScreen& screen) override {
-        if (!terminal_raw || !screen.cells)
-            return;
+        if (!terminal_raw || !screen.cells) return;
         auto now = std::chrono::steady_clock::now();
         bool full = now - last_full_ >= full_redraw_every;
-        if (full)
-            last_full_ = now;
+        if (full) last_full_ = now;
         write_all(renderer_.update(screen, full));
     }
 
     bool next_input(std::int64_t now_ns, InputEvent& event) override {
         std::lock_guard guard(lock_);
         read_keys(now_ns);
-        if (queue_.empty() || queue_.front().first > now_ns)
-            return false;
+        if (queue_.empty() || queue_.front().first > now_ns) return false;
         event = queue_.front().second;
         queue_.pop_front();
         return true;
@@ -192,12 +191,10 @@ class TerminalHost : public Host {
 
   private:
     void press(std::int64_t now, int code, int modifier) {
-        if (modifier)
-            queue_.push_back({now, {InputKind::key, modifier, 1, 0}});
+        if (modifier) queue_.push_back({now, {InputKind::key, modifier, 1, 0}});
         queue_.push_back({now, {InputKind::key, code, 1, 0}});
         queue_.push_back({now + release_after_ns, {InputKind::key, code, 0, 0}});
-        if (modifier)
-            queue_.push_back({now + release_after_ns, {InputKind::key, modifier, 0, 0}});
+        if (modifier) queue_.push_back({now + release_after_ns, {InputKind::key, modifier, 0, 0}});
     }
 
     void read_keys(std::int64_t now) {
@@ -205,8 +202,7 @@ class TerminalHost : public Host {
         char bytes[64];
         while (terminal_raw && ::poll(&in, 1, 0) > 0) {
             ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             pending_.append(bytes, static_cast<std::size_t>(n));
         }
         decode(now);
@@ -216,8 +212,7 @@ class TerminalHost : public Host {
         while (!pending_.empty()) {
             unsigned char first = static_cast<unsigned char>(pending_[0]);
             if (pending_.starts_with(held_key_prefix)) {
-                if (!decode_held_key(now))
-                    return;
+                if (!decode_held_key(now)) return;
                 continue;
             }
             if (first == 0x1B) {
@@ -245,12 +240,12 @@ class TerminalHost : public Host {
         constexpr std::size_t longest = 16;
         std::size_t end = pending_.find('~', held_key_prefix.size());
         if (end == std::string::npos) {
-            if (pending_.size() < longest)
-                return false;
+            if (pending_.size() < longest) return false;
             pending_.erase(0, held_key_prefix.size()); // not the escape after all
             return true;
         }
-        HeldKey key = held_key_of_escape(std::string_view(pending_).substr(held_key_prefix.size(), end - held_key_prefix.size()));
+        HeldKey key = held_key_of_escape(
+            std::string_view(pending_).substr(held_key_prefix.size(), end - held_key_prefix.size()));
         if (key.code && key.action == HeldKey::press)
             press(now, key.code, 0);
         else if (key.code)
@@ -263,8 +258,7 @@ class TerminalHost : public Host {
 
     // The length of the escape sequence at the front of `pending_`, or 0 for Escape alone.
     std::size_t escape_end() const {
-        if (pending_.size() < 2 || (pending_[1] != '[' && pending_[1] != 'O'))
-            return 0;
+        if (pending_.size() < 2 || (pending_[1] != '[' && pending_[1] != 'O')) return 0;
         for (std::size_t i = 2; i < pending_.size(); ++i)
             if ((pending_[i] >= 'A' && pending_[i] <= 'Z') || pending_[i] == '~' ||
                 (pending_[i] >= 'a' && pending_[i] <= 'z'))
@@ -281,6 +275,8 @@ class TerminalHost : public Host {
 
 } // namespace
 
-std::unique_ptr<Host> make_terminal_host() { return std::make_unique<TerminalHost>(); }
+std::unique_ptr<Host> make_terminal_host() {
+    return std::make_unique<TerminalHost>();
+}
 
 } // namespace host

@@ -24,8 +24,7 @@ bool WavWriter::open(const std::string& path, int rate_hz) {
     file_ = std::fopen(path.c_str(), "wb");
     rate_hz_ = rate_hz;
     data_bytes_ = 0;
-    if (file_)
-        write_header();
+    if (file_) write_header();
     return file_ != nullptr;
 }
 
@@ -55,8 +54,7 @@ void WavWriter::write_header() {
 }
 
 void WavWriter::write(std::span<const std::int16_t> stereo_frames) {
-    if (!file_)
-        return;
+    if (!file_) return;
     std::uint64_t bytes = stereo_frames.size() * 2;
     if (data_bytes_ + bytes > std::numeric_limits<std::uint32_t>::max() - 64)
         return; // a WAV file cannot say more than 4 GiB
@@ -69,8 +67,7 @@ void WavWriter::write(std::span<const std::int16_t> stereo_frames) {
 }
 
 void WavWriter::close() {
-    if (!file_)
-        return;
+    if (!file_) return;
     write_header();
     std::fclose(file_);
     file_ = nullptr;

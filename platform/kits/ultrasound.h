@@ -54,8 +54,9 @@ const char* gf1_error_str(int error);
 std::uint32_t gf1_mem_avail(int bank);
 std::uint32_t gf1_malloc(std::uint32_t bytes);
 void gf1_free(std::uint32_t address);
-int gf1_play_digital(int priority, unsigned char* buffer, std::uint32_t length, std::uint32_t gf1_address, int volume,
-                     int pan, int rate, int format, GF1_DMA_BUFF* dma, GF1_DigitalCallback callback);
+int gf1_play_digital(int priority, unsigned char* buffer, std::uint32_t length, std::uint32_t gf1_address,
+                     int volume, int pan, int rate, int format, GF1_DMA_BUFF* dma,
+                     GF1_DigitalCallback callback);
 void gf1_stop_digital(int voice);
 void gf1_dig_set_vol(int voice, int volume);
 int gf1_get_patch_info(const char* file, PATCHHEADER* header);

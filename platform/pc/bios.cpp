@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::uint32_t ticks_per_day = 0x1800B0;
 
-Bios& bios() { return machine().device<Bios>(); }
+Bios& bios() {
+    return machine().device<Bios>();
+}
 
 void bios_timer_handler() {
     Bios& b = bios();
@@ -38,7 +40,9 @@ void bios_keyboard_handler() {
     outp(0x20, 0x20);
 }
 
-void master_eoi_handler() { outp(0x20, 0x20); }
+void master_eoi_handler() {
+    outp(0x20, 0x20);
+}
 
 void slave_eoi_handler() {
     outp(0xA0, 0x20);
@@ -57,9 +61,13 @@ Bios::Bios(Machine& m) : machine_(m) {
     v.set(0x09, bios_keyboard_handler);
 }
 
-std::uint32_t Bios::ticks() const { return const_cast<Bios*>(this)->read_dword(bda_tick_count); }
+std::uint32_t Bios::ticks() const {
+    return const_cast<Bios*>(this)->read_dword(bda_tick_count);
+}
 
-std::uint8_t Bios::read_byte(std::uint32_t address) { return *machine_.memory().at(address); }
+std::uint8_t Bios::read_byte(std::uint32_t address) {
+    return *machine_.memory().at(address);
+}
 
 std::uint16_t Bios::read_word(std::uint32_t address) {
     std::uint8_t* p = machine_.memory().at(address, 2);
@@ -70,7 +78,9 @@ std::uint32_t Bios::read_dword(std::uint32_t address) {
     return read_word(address) | (static_cast<std::uint32_t>(read_word(address + 2)) << 16);
 }
 
-void Bios::write_byte(std::uint32_t address, std::uint8_t value) { *machine_.memory().at(address) = value; }
+void Bios::write_byte(std::uint32_t address, std::uint8_t value) {
+    *machine_.memory().at(address) = value;
+}
 
 void Bios::write_word(std::uint32_t address, std::uint16_t value) {
     std::uint8_t* p = machine_.memory().at(address, 2);

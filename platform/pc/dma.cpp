@@ -12,8 +12,15 @@ constexpr std::array<Port, 8> page_ports{0x87, 0x83, 0x81, 0x82, 0x8F, 0x8B, 0x8
 constexpr Port first_page_port = 0x81;
 constexpr int page_port_count = 15;
 
-enum Register { status = 8, single_mask = 10, mode_register = 11, clear_flip_flop = 12, master_clear = 13,
-                clear_masks = 14, all_masks = 15 };
+enum Register {
+    status = 8,
+    single_mask = 10,
+    mode_register = 11,
+    clear_flip_flop = 12,
+    master_clear = 13,
+    clear_masks = 14,
+    all_masks = 15
+};
 
 } // namespace
 
@@ -31,8 +38,7 @@ Dma::Dma(Machine& m) : machine_(m) {
     pages_ = PortClaim(m.ports(), first_page_port, page_port_count,
                        PortHandlers{[this](Port p, Width) -> std::uint32_t {
                                         for (int c = 0; c < 8; ++c)
-                                            if (page_ports[c] == p)
-                                                return channel(c)->page;
+                                            if (page_ports[c] == p) return channel(c)->page;
                                         return 0xFF;
                                     },
                                     [this](Port p, std::uint32_t v, Width) {
@@ -46,7 +52,9 @@ Dma::Channel* Dma::channel(int number) {
     return number >= 0 && number < 8 ? &chips_[number >> 2].channels[number & 3] : nullptr;
 }
 
-const Dma::Channel* Dma::channel(int number) const { return const_cast<Dma*>(this)->channel(number); }
+const Dma::Channel* Dma::channel(int number) const {
+    return const_cast<Dma*>(this)->channel(number);
+}
 
 std::uint32_t Dma::read_register(int chip, int reg) {
     Controller& c = chips_[chip];
@@ -60,8 +68,7 @@ std::uint32_t Dma::read_register(int chip, int reg) {
     if (reg == status) {
         std::uint32_t bits = 0;
         for (int i = 0; i < 4; ++i) {
-            if (c.channels[i].terminal)
-                bits |= 1u << i;
+            if (c.channels[i].terminal) bits |= 1u << i;
             c.channels[i].terminal = false;
         }
         return bits;
@@ -69,8 +76,7 @@ std::uint32_t Dma::read_register(int chip, int reg) {
     if (reg == all_masks) {
         std::uint32_t bits = 0xF0;
         for (int i = 0; i < 4; ++i)
-            if (c.channels[i].masked)
-                bits |= 1u << i;
+            if (c.channels[i].masked) bits |= 1u << i;
         return bits;
     }
     return 0xFF;
@@ -120,8 +126,7 @@ void Dma::write_register(int chip, int reg, std::uint8_t value) {
 // Moves past one unit; true when a single-cycle transfer has ended.
 bool Dma::step(Channel& ch) {
     ch.address = static_cast<std::uint16_t>(ch.address + ((ch.mode & dma_mode_decrement) ? -1 : 1));
-    if (ch.count-- != 0)
-        return false;
+    if (ch.count-- != 0) return false;
     ch.terminal = true;
     if (ch.mode & dma_mode_auto_init) {
         ch.address = ch.base_address;
@@ -134,8 +139,7 @@ bool Dma::step(Channel& ch) {
 
 std::size_t Dma::transfer(int number, std::span<std::uint8_t> into) {
     Channel* ch = channel(number);
-    if (!ch)
-        return 0;
+    if (!ch) return 0;
     std::size_t unit = number >= 4 ? 2 : 1;
     std::size_t done = 0;
     while (!ch->masked && done + unit <= into.size()) {
@@ -145,8 +149,7 @@ std::size_t Dma::transfer(int number, std::span<std::uint8_t> into) {
         else
             std::fill_n(into.data() + done, unit, std::uint8_t{0}); // nothing decodes the address
         done += unit;
-        if (step(*ch))
-            break;
+        if (step(*ch)) break;
     }
     return done;
 }
@@ -168,10 +171,10 @@ int Dma::mode(int number) const {
 
 std::uint32_t Dma::current_address(int number) const {
     const Channel* ch = channel(number);
-    if (!ch)
-        return 0;
+    if (!ch) return 0;
     if (number >= 4)
-        return (static_cast<std::uint32_t>(ch->page & 0xFE) << 16) | (static_cast<std::uint32_t>(ch->address) << 1);
+        return (static_cast<std::uint32_t>(ch->page & 0xFE) << 16) |
+               (static_cast<std::uint32_t>(ch->address) << 1);
     return (static_cast<std::uint32_t>(ch->page) << 16) | ch->address;
 }
 

@@ -48,19 +48,30 @@ void HostBridge::route(const host::InputEvent& e) {
         else if (e.value)
             machine_.device<KeyboardController>().key(key_pause, true); // the sequence has no release
         break;
-    case host::InputKind::mouse_motion: machine_.device<Mouse>().motion(e.value, e.extra); break;
-    case host::InputKind::mouse_button: machine_.device<Mouse>().button(e.code, e.value != 0); break;
-    case host::InputKind::joy_axis: machine_.device<GamePort>().set_axis(e.code, e.value); break;
-    case host::InputKind::joy_button: machine_.device<GamePort>().set_button(e.code, e.value != 0); break;
-    case host::InputKind::joy_connect: machine_.device<GamePort>().set_connected(e.code, e.value != 0); break;
-    case host::InputKind::quit: quit(); break;
+    case host::InputKind::mouse_motion:
+        machine_.device<Mouse>().motion(e.value, e.extra);
+        break;
+    case host::InputKind::mouse_button:
+        machine_.device<Mouse>().button(e.code, e.value != 0);
+        break;
+    case host::InputKind::joy_axis:
+        machine_.device<GamePort>().set_axis(e.code, e.value);
+        break;
+    case host::InputKind::joy_button:
+        machine_.device<GamePort>().set_button(e.code, e.value != 0);
+        break;
+    case host::InputKind::joy_connect:
+        machine_.device<GamePort>().set_connected(e.code, e.value != 0);
+        break;
+    case host::InputKind::quit:
+        quit();
+        break;
     }
 }
 
 void HostBridge::quit() {
     machine_.request_quit();
-    if (quitting_)
-        return;
+    if (quitting_) return;
     quitting_ = true;
     feed_quit_keys(0);
 }

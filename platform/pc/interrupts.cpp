@@ -26,8 +26,7 @@ void run_handler(Machine& m, int vector) {
             flag_enabled = saved;
         }
     } restore{saved};
-    if (InterruptHandler handler = m.vectors().get(vector))
-        handler();
+    if (InterruptHandler handler = m.vectors().get(vector)) handler();
 }
 
 void deliver_pending(Machine& m) {
@@ -37,22 +36,26 @@ void deliver_pending(Machine& m) {
             std::lock_guard guard(m.bus_lock());
             vector = m.pic().acknowledge_next();
         }
-        if (vector < 0)
-            return;
+        if (vector < 0) return;
         run_handler(m, vector);
     }
 }
 
 } // namespace
 
-void become_interrupt_thread() { interrupt_thread = true; }
+void become_interrupt_thread() {
+    interrupt_thread = true;
+}
 
-bool interrupts_enabled() { return flag_enabled; }
-bool in_interrupt_handler() { return handler_running; }
+bool interrupts_enabled() {
+    return flag_enabled;
+}
+bool in_interrupt_handler() {
+    return handler_running;
+}
 
 void disable_interrupts() {
-    if (!flag_enabled || handler_running)
-        return;
+    if (!flag_enabled || handler_running) return;
     machine().interrupt_lock().lock();
     flag_enabled = false;
 }
@@ -84,8 +87,7 @@ void deliver_interrupts() {
         m.wake(); // the interrupt thread delivers; the program only wakes it
         return;
     }
-    if (!flag_enabled || handler_running)
-        return;
+    if (!flag_enabled || handler_running) return;
     deliver_pending(m);
 }
 
@@ -118,11 +120,12 @@ void wait_until(Nanos when) {
             done = m.clock().step_toward(when);
         }
         deliver_interrupts();
-        if (done)
-            return;
+        if (done) return;
     }
 }
 
-void wait_for(Nanos duration) { wait_until(machine().clock().now() + duration); }
+void wait_for(Nanos duration) {
+    wait_until(machine().clock().now() + duration);
+}
 
 } // namespace pc

@@ -86,5 +86,9 @@ template <class T> class Polled {
 } // namespace pc
 
 // The runtime's flag calls.
-inline void _disable() { pc::disable_interrupts(); }
-inline void _enable() { pc::enable_interrupts(); }
+inline void _disable() {
+    pc::disable_interrupts();
+}
+inline void _enable() {
+    pc::enable_interrupts();
+}

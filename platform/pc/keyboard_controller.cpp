@@ -35,23 +35,18 @@ KeyboardController::~KeyboardController() {
 void KeyboardController::key(int code, bool down) {
     std::lock_guard guard(machine_.bus_lock());
     if (code == key_pause) {
-        if (down)
-            send({0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5});
+        if (down) send({0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5});
         return;
     }
-    if (!valid_code(code))
-        return;
+    if (!valid_code(code)) return;
     if (down) {
-        if (!held_.insert(code).second)
-            return; // the host's own repeats: the keyboard makes its own
+        if (!held_.insert(code).second) return; // the host's own repeats: the keyboard makes its own
         send_key(code, true);
         start_repeat(code);
     } else {
-        if (held_.erase(code) == 0)
-            return;
+        if (held_.erase(code) == 0) return;
         send_key(code, false);
-        if (code == repeating_)
-            stop_repeat();
+        if (code == repeating_) stop_repeat();
     }
 }
 
@@ -71,8 +66,7 @@ void KeyboardController::send(std::initializer_list<std::uint8_t> bytes) {
 }
 
 void KeyboardController::try_present() {
-    if (output_full_ || queue_.empty() || present_event_)
-        return;
+    if (output_full_ || queue_.empty() || present_event_) return;
     Nanos now = machine_.clock().now();
     if (now < ready_at_) {
         schedule_present(ready_at_);
@@ -97,8 +91,7 @@ void KeyboardController::schedule_present(Nanos when) {
 }
 
 std::uint32_t KeyboardController::read(Port port) {
-    if (port == 0x64)
-        return status_idle | (output_full_ ? status_output_full : 0);
+    if (port == 0x64) return status_idle | (output_full_ ? status_output_full : 0);
     if (output_full_) {
         output_full_ = false;
         ready_at_ = machine_.clock().now() + keyboard_byte_time;
@@ -108,8 +101,7 @@ std::uint32_t KeyboardController::read(Port port) {
 }
 
 void KeyboardController::write(Port port) {
-    if (port == 0x60)
-        send({keyboard_ack}); // LED and rate commands and their arguments are taken and ignored
+    if (port == 0x60) send({keyboard_ack}); // LED and rate commands and their arguments are taken and ignored
 }
 
 void KeyboardController::start_repeat(int code) {

@@ -24,10 +24,10 @@ namespace pc {
 constexpr int key_extended = 0x100;
 constexpr int key_pause = 0x200;
 
-constexpr Nanos keyboard_byte_time = 1'000'000;     // 11 bits at the keyboard's ~11 kHz clock
+constexpr Nanos keyboard_byte_time = 1'000'000; // 11 bits at the keyboard's ~11 kHz clock
 constexpr Nanos typematic_delay = 500'000'000;
 constexpr Nanos typematic_period = nanos_per_second * 10 / 109;
-constexpr std::size_t keyboard_queue_limit = 32;    // bytes; a key that does not fit is dropped
+constexpr std::size_t keyboard_queue_limit = 32; // bytes; a key that does not fit is dropped
 
 class KeyboardController : public Device {
   public:

@@ -27,8 +27,7 @@ MachineConfig config_from_environment() {
     }
     if (const char* step = std::getenv("QX_POLL_STEP_NS")) {
         long long value = std::atoll(step);
-        if (value > 0)
-            config.poll_step = value;
+        if (value > 0) config.poll_step = value;
     }
     return config;
 }
@@ -42,15 +41,13 @@ Machine::Machine(MachineConfig config) : config_(config), clock_(config.time_mod
 Machine::~Machine() {
     stopping_.store(true);
     wake();
-    if (interrupt_thread_.joinable())
-        interrupt_thread_.join();
+    if (interrupt_thread_.joinable()) interrupt_thread_.join();
     while (!devices_.empty())
         devices_.pop_back();
 }
 
 void Machine::wake() {
-    if (config_.time_mode != TimeMode::real_time)
-        return;
+    if (config_.time_mode != TimeMode::real_time) return;
     {
         std::lock_guard guard(wake_mutex_);
         woken_ = true;
@@ -60,14 +57,12 @@ void Machine::wake() {
 
 void Machine::post_exit(std::exception_ptr e) {
     std::lock_guard guard(exit_mutex_);
-    if (!posted_exit_)
-        posted_exit_ = e;
+    if (!posted_exit_) posted_exit_ = e;
     has_posted_exit_.store(true);
 }
 
 void Machine::rethrow_posted_exit() {
-    if (!has_posted_exit_.load())
-        return;
+    if (!has_posted_exit_.load()) return;
     std::exception_ptr e;
     {
         std::lock_guard guard(exit_mutex_);
@@ -75,8 +70,7 @@ void Machine::rethrow_posted_exit() {
         posted_exit_ = nullptr;
         has_posted_exit_.store(false);
     }
-    if (e)
-        std::rethrow_exception(e);
+    if (e) std::rethrow_exception(e);
 }
 
 void Machine::interrupt_thread_main() {
@@ -88,11 +82,11 @@ void Machine::interrupt_thread_main() {
         if (next > now) {
             Nanos sleep = std::min(next - now, longest_sleep);
             std::unique_lock guard(wake_mutex_);
-            wake_.wait_for(guard, std::chrono::nanoseconds(sleep), [this] { return woken_ || stopping_.load(); });
+            wake_.wait_for(guard, std::chrono::nanoseconds(sleep),
+                           [this] { return woken_ || stopping_.load(); });
             woken_ = false;
         }
-        if (stopping_.load())
-            break;
+        if (stopping_.load()) break;
         {
             std::lock_guard guard(bus_lock_);
             clock_.run_due();
@@ -119,6 +113,8 @@ void reset_machine(MachineConfig config) {
     install_standard_devices(*current);
 }
 
-[[noreturn]] void exit_program(int code) { throw ProgramExit{code}; }
+[[noreturn]] void exit_program(int code) {
+    throw ProgramExit{code};
+}
 
 } // namespace pc

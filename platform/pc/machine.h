@@ -106,8 +106,7 @@ struct ProgramExit {
 [[noreturn]] void exit_program(int code);
 
 template <class D> D& Machine::device() {
-    if (D* found = find_device<D>())
-        return *found;
+    if (D* found = find_device<D>()) return *found;
     auto made = std::make_unique<D>(*this);
     D& ref = *made;
     devices_.emplace_back(std::type_index(typeid(D)), std::move(made));
@@ -116,8 +115,7 @@ template <class D> D& Machine::device() {
 
 template <class D> D* Machine::find_device() {
     for (auto& [type, device] : devices_)
-        if (type == std::type_index(typeid(D)))
-            return static_cast<D*>(device.get());
+        if (type == std::type_index(typeid(D))) return static_cast<D*>(device.get());
     return nullptr;
 }
 

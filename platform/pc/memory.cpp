@@ -8,10 +8,10 @@ PhysicalMemory::PhysicalMemory() : low_(conventional_size, 0) {}
 
 std::uint8_t* PhysicalMemory::at(std::uint32_t address, std::uint32_t length) {
     std::uint64_t end = static_cast<std::uint64_t>(address) + length;
-    if (end <= low_.size())
-        return low_.data() + address;
+    if (end <= low_.size()) return low_.data() + address;
     for (Region& region : regions_)
-        if (address >= region.address && end <= region.address + static_cast<std::uint64_t>(region.bytes.size()))
+        if (address >= region.address &&
+            end <= region.address + static_cast<std::uint64_t>(region.bytes.size()))
             return region.bytes.data() + (address - region.address);
     return nullptr;
 }

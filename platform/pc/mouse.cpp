@@ -14,8 +14,12 @@ constexpr std::uint16_t moved = 0x01;
 constexpr int mouse_vector = 0x70 + (mouse_irq - 8);
 
 // Condition bits of a button: pressed, then released, two bits a button from bit 1.
-std::uint16_t press_bit(int index) { return static_cast<std::uint16_t>(2u << (2 * index)); }
-std::uint16_t release_bit(int index) { return static_cast<std::uint16_t>(4u << (2 * index)); }
+std::uint16_t press_bit(int index) {
+    return static_cast<std::uint16_t>(2u << (2 * index));
+}
+std::uint16_t release_bit(int index) {
+    return static_cast<std::uint16_t>(4u << (2 * index));
+}
 
 void mouse_interrupt() {
     machine().device<Mouse>().deliver_event();
@@ -23,7 +27,9 @@ void mouse_interrupt() {
     outp(0x20, 0x20);
 }
 
-void mouse_call(dos::Registers& r) { machine().device<Mouse>().service(r); }
+void mouse_call(dos::Registers& r) {
+    machine().device<Mouse>().service(r);
+}
 
 } // namespace
 
@@ -55,8 +61,7 @@ void Mouse::set_present(bool present) {
 
 void Mouse::motion(int dx, int dy) {
     std::lock_guard guard(machine_.bus_lock());
-    if (!present_ || (dx == 0 && dy == 0))
-        return;
+    if (!present_ || (dx == 0 && dy == 0)) return;
     delta_x_ = static_cast<std::int16_t>(delta_x_ + dx);
     delta_y_ = static_cast<std::int16_t>(delta_y_ + dy);
     mickeys_x_ = static_cast<std::int16_t>(mickeys_x_ + dx);
@@ -71,11 +76,9 @@ void Mouse::motion(int dx, int dy) {
 
 void Mouse::button(int index, bool down) {
     std::lock_guard guard(machine_.bus_lock());
-    if (!present_ || index < 0 || index >= mouse_buttons)
-        return;
+    if (!present_ || index < 0 || index >= mouse_buttons) return;
     auto bit = static_cast<std::uint16_t>(1u << index);
-    if (((buttons_ & bit) != 0) == down)
-        return;
+    if (((buttons_ & bit) != 0) == down) return;
     buttons_ = static_cast<std::uint16_t>(down ? buttons_ | bit : buttons_ & ~bit);
     ButtonLog& log = down ? presses_[index] : releases_[index];
     ++log.count;
@@ -105,8 +108,7 @@ void Mouse::deliver_event() {
         std::uint16_t conditions = pending_ & handler_mask_;
         pending_ = 0;
         routine = dos::routine_at(handler_);
-        if (!conditions || !routine)
-            return;
+        if (!conditions || !routine) return;
         r.eax = conditions;
         r.ebx = buttons_;
         r.ecx = static_cast<std::uint16_t>(x_);
@@ -140,8 +142,7 @@ void Mouse::set_range(Range& range, int a, int b) {
 
 void Mouse::service(dos::Registers& r) {
     std::lock_guard guard(machine_.bus_lock());
-    if (!present_)
-        return; // no driver: the vector points at an IRET
+    if (!present_) return; // no driver: the vector points at an IRET
     switch (r.ax()) {
     case 0x00:
         reset();

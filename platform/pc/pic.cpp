@@ -10,8 +10,7 @@ constexpr int cascade_irq = 2;
 
 int lowest_bit(std::uint8_t bits) {
     for (int i = 0; i < 8; ++i)
-        if (bits & (1u << i))
-            return i;
+        if (bits & (1u << i)) return i;
     return -1;
 }
 
@@ -27,8 +26,7 @@ void Pic8259::write_command(std::uint8_t value) {
         return;
     }
     if ((value & 0x18) == 0x08) { // OCW3
-        if (value & 0x02)
-            read_isr = value & 0x01;
+        if (value & 0x02) read_isr = value & 0x01;
         return;
     }
     // OCW2: only the EOI forms matter for this configuration.
@@ -64,17 +62,14 @@ void Pic8259::write_data(std::uint8_t value) {
 
 void Pic8259::end_of_interrupt_nonspecific() {
     int bit = lowest_bit(isr);
-    if (bit >= 0)
-        isr &= static_cast<std::uint8_t>(~(1u << bit));
+    if (bit >= 0) isr &= static_cast<std::uint8_t>(~(1u << bit));
 }
 
 int Pic8259::deliverable(std::uint8_t requests) const {
     int request = lowest_bit(requests & static_cast<std::uint8_t>(~imr));
-    if (request < 0)
-        return -1;
+    if (request < 0) return -1;
     int in_service = lowest_bit(isr);
-    if (in_service >= 0 && in_service <= request)
-        return -1;
+    if (in_service >= 0 && in_service <= request) return -1;
     return request;
 }
 
@@ -103,8 +98,7 @@ void Pic::attach(PortBus& bus) {
 }
 
 void Pic::raise_irq(int irq) {
-    if (irq < 0 || irq > 15)
-        return;
+    if (irq < 0 || irq > 15) return;
     if (irq < 8)
         master_.irr |= static_cast<std::uint8_t>(1u << irq);
     else
@@ -113,17 +107,17 @@ void Pic::raise_irq(int irq) {
 
 std::uint8_t Pic::master_requests() const {
     std::uint8_t requests = master_.irr;
-    if (slave_.deliverable(slave_.irr) >= 0)
-        requests |= 1u << cascade_irq;
+    if (slave_.deliverable(slave_.irr) >= 0) requests |= 1u << cascade_irq;
     return requests;
 }
 
-bool Pic::pending() const { return master_.deliverable(master_requests()) >= 0; }
+bool Pic::pending() const {
+    return master_.deliverable(master_requests()) >= 0;
+}
 
 int Pic::acknowledge_next() {
     int irq = master_.deliverable(master_requests());
-    if (irq < 0)
-        return -1;
+    if (irq < 0) return -1;
     master_.isr |= static_cast<std::uint8_t>(1u << irq);
     if (irq != cascade_irq || !(slave_.deliverable(slave_.irr) >= 0)) {
         master_.irr &= static_cast<std::uint8_t>(~(1u << irq));

@@ -13,22 +13,22 @@ Nanos period_time(Nanos start, std::uint32_t divisor, std::uint64_t n) {
 } // namespace
 
 Pit::Pit(Machine& m) : machine_(m) {
-    timer_ports_ = PortClaim(m.ports(), 0x40, 4,
-                             PortHandlers{[this](Port p, Width) { return read(p); },
-                                          [this](Port p, std::uint32_t v, Width) {
-                                              write(p, static_cast<std::uint8_t>(v));
-                                          }});
-    port_b_claim_ = PortClaim(m.ports(), 0x61, 1,
-                              PortHandlers{[this](Port, Width) { return read(0x61); },
-                                           [this](Port, std::uint32_t v, Width) {
-                                               write(0x61, static_cast<std::uint8_t>(v));
-                                           }});
+    timer_ports_ = PortClaim(
+        m.ports(), 0x40, 4,
+        PortHandlers{[this](Port p, Width) { return read(p); },
+                     [this](Port p, std::uint32_t v, Width) { write(p, static_cast<std::uint8_t>(v)); }});
+    port_b_claim_ = PortClaim(
+        m.ports(), 0x61, 1,
+        PortHandlers{[this](Port, Width) { return read(0x61); },
+                     [this](Port, std::uint32_t v, Width) { write(0x61, static_cast<std::uint8_t>(v)); }});
     // The BIOS leaves channel 0 at 18.2 Hz.
     channels_[0].start = m.clock().now();
     schedule_irq0();
 }
 
-Pit::~Pit() { machine_.clock().cancel(irq0_event_); }
+Pit::~Pit() {
+    machine_.clock().cancel(irq0_event_);
+}
 
 void Pit::schedule_irq0() {
     const Channel& c = channels_[0];
@@ -56,7 +56,8 @@ void Pit::load(int index, std::uint32_t count) {
 std::uint16_t Pit::current_count(int index) const {
     const Channel& c = channels_[index];
     Nanos elapsed = machine_.clock().now() - c.start;
-    std::int64_t ticks = static_cast<std::int64_t>(static_cast<__int128>(elapsed) * pit_input_hz / nanos_per_second);
+    std::int64_t ticks =
+        static_cast<std::int64_t>(static_cast<__int128>(elapsed) * pit_input_hz / nanos_per_second);
     std::int64_t into = ticks % c.divisor;
     return static_cast<std::uint16_t>(c.divisor - into);
 }
@@ -67,8 +68,7 @@ std::uint32_t Pit::read(Port port) {
         bool out2 = speaker_gate() && (current_count(2) > channels_[2].divisor / 2);
         return (port_b_ & 0x03) | (refresh_toggle_ ? 0x10 : 0) | (out2 ? 0x20 : 0);
     }
-    if (port == 0x43)
-        return 0xFF;
+    if (port == 0x43) return 0xFF;
     Channel& c = channels_[port - 0x40];
     std::uint16_t value = c.latched ? c.latch : current_count(port - 0x40);
     int access = c.access;
@@ -80,8 +80,7 @@ std::uint32_t Pit::read(Port port) {
     else {
         byte = c.read_high_next ? (value >> 8) : (value & 0xFF);
         c.read_high_next = !c.read_high_next;
-        if (c.read_high_next)
-            return byte;
+        if (c.read_high_next) return byte;
     }
     c.latched = false;
     return byte;
@@ -94,8 +93,7 @@ void Pit::write(Port port, std::uint8_t value) {
     }
     if (port == 0x43) {
         int index = value >> 6;
-        if (index == 3)
-            return; // read-back command: not used by the programs
+        if (index == 3) return; // read-back command: not used by the programs
         Channel& c = channels_[index];
         int access = (value >> 4) & 3;
         if (access == 0) {

@@ -18,29 +18,25 @@ void PortBus::release(ClaimId id) {
 
 const PortBus::Claim* PortBus::find(Port port) const {
     for (auto it = claims_.rbegin(); it != claims_.rend(); ++it)
-        if (port >= it->first && port < it->first + it->count)
-            return &*it;
+        if (port >= it->first && port < it->first + it->count) return &*it;
     return nullptr;
 }
 
 std::uint32_t PortBus::read(Port port, Width width) {
     const Claim* claim = find(port);
     std::uint32_t all_ones = width == Width::byte ? 0xFFu : width == Width::word ? 0xFFFFu : 0xFFFFFFFFu;
-    if (!claim || !claim->handlers.read)
-        return all_ones;
+    if (!claim || !claim->handlers.read) return all_ones;
     return claim->handlers.read(port, width) & all_ones;
 }
 
 void PortBus::write(Port port, std::uint32_t value, Width width) {
     const Claim* claim = find(port);
-    if (claim && claim->handlers.write)
-        claim->handlers.write(port, value, width);
+    if (claim && claim->handlers.write) claim->handlers.write(port, value, width);
 }
 
 PortClaim& PortClaim::operator=(PortClaim&& o) noexcept {
     if (this != &o) {
-        if (bus_)
-            bus_->release(id_);
+        if (bus_) bus_->release(id_);
         bus_ = o.bus_;
         id_ = o.id_;
         o.bus_ = nullptr;
@@ -72,9 +68,15 @@ void bus_write(unsigned port, std::uint32_t value, Width width) {
 
 } // namespace pc
 
-int inp(unsigned port) { return static_cast<int>(pc::bus_read(port, pc::Width::byte)); }
-unsigned inpw(unsigned port) { return pc::bus_read(port, pc::Width::word); }
-unsigned inpd(unsigned port) { return pc::bus_read(port, pc::Width::dword); }
+int inp(unsigned port) {
+    return static_cast<int>(pc::bus_read(port, pc::Width::byte));
+}
+unsigned inpw(unsigned port) {
+    return pc::bus_read(port, pc::Width::word);
+}
+unsigned inpd(unsigned port) {
+    return pc::bus_read(port, pc::Width::dword);
+}
 
 int outp(unsigned port, int value) {
     pc::bus_write(port, static_cast<std::uint32_t>(value) & 0xFF, pc::Width::byte);

@@ -52,8 +52,7 @@ class PortClaim {
     PortClaim(PortClaim&& o) noexcept : bus_(o.bus_), id_(o.id_) { o.bus_ = nullptr; }
     PortClaim& operator=(PortClaim&& o) noexcept;
     ~PortClaim() {
-        if (bus_)
-            bus_->release(id_);
+        if (bus_) bus_->release(id_);
     }
 
   private:

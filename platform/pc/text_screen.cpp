@@ -37,15 +37,22 @@ void TextScreens::start(bool monochrome, int columns, bool keep) {
     for (int page = 0; page < 8; ++page)
         put_word(bda_cursor + 2 * page, 0);
     put_word(bda_cursor_shape, default_cursor_shape);
-    if (!keep)
-        blank(0, 0, columns * text_rows, blank_attribute);
+    if (!keep) blank(0, 0, columns * text_rows, blank_attribute);
 }
 
-int TextScreens::columns() const { return std::clamp<int>(word(bda_columns), 1, 80); }
-int TextScreens::rows() const { return text_rows; }
+int TextScreens::columns() const {
+    return std::clamp<int>(word(bda_columns), 1, 80);
+}
+int TextScreens::rows() const {
+    return text_rows;
+}
 
-int TextScreens::cursor_column() const { return word(bda_cursor) & 0xFF; }
-int TextScreens::cursor_row() const { return word(bda_cursor) >> 8; }
+int TextScreens::cursor_column() const {
+    return word(bda_cursor) & 0xFF;
+}
+int TextScreens::cursor_row() const {
+    return word(bda_cursor) >> 8;
+}
 
 void TextScreens::set_cursor(int column, int row) {
     column = std::clamp(column, 0, columns() - 1);
@@ -54,8 +61,12 @@ void TextScreens::set_cursor(int column, int row) {
 }
 
 // The BIOS area holds the shape as the CRTC takes it: end line in the low byte, start in the high.
-std::uint16_t TextScreens::cursor_shape() const { return word(bda_cursor_shape); }
-void TextScreens::set_cursor_shape(std::uint16_t start_end) { put_word(bda_cursor_shape, start_end); }
+std::uint16_t TextScreens::cursor_shape() const {
+    return word(bda_cursor_shape);
+}
+void TextScreens::set_cursor_shape(std::uint16_t start_end) {
+    put_word(bda_cursor_shape, start_end);
+}
 
 bool TextScreens::cursor_visible() const {
     std::uint16_t shape = cursor_shape();
@@ -76,8 +87,7 @@ void TextScreens::write_at_cursor(std::uint8_t ch, std::uint8_t attribute, int c
     std::uint8_t* cell = cells() + 2 * at;
     for (int i = 0; i < std::min(count, cells_left); ++i) {
         cell[2 * i] = ch;
-        if (!keep_attribute)
-            cell[2 * i + 1] = attribute;
+        if (!keep_attribute) cell[2 * i + 1] = attribute;
     }
 }
 
@@ -108,10 +118,17 @@ void TextScreens::teletype(std::uint8_t ch) {
     int column = cursor_column();
     int row = cursor_row();
     switch (ch) {
-    case '\r': column = 0; break;
-    case '\n': ++row; break;
-    case '\b': column = std::max(column - 1, 0); break;
-    case 7: break; // bell
+    case '\r':
+        column = 0;
+        break;
+    case '\n':
+        ++row;
+        break;
+    case '\b':
+        column = std::max(column - 1, 0);
+        break;
+    case 7:
+        break; // bell
     default:
         cells()[2 * (row * columns() + column)] = ch;
         if (++column == columns()) {

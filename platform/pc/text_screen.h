@@ -12,13 +12,13 @@ namespace pc {
 constexpr std::uint32_t colour_text_base = 0xB8000;
 constexpr std::uint32_t mono_text_base = 0xB0000;
 constexpr std::uint32_t bda_video_mode = 0x449;
-constexpr std::uint32_t bda_columns = 0x44A;   // word
-constexpr std::uint32_t bda_page_size = 0x44C; // word, bytes
-constexpr std::uint32_t bda_cursor = 0x450;    // word per page: column, row
+constexpr std::uint32_t bda_columns = 0x44A;      // word
+constexpr std::uint32_t bda_page_size = 0x44C;    // word, bytes
+constexpr std::uint32_t bda_cursor = 0x450;       // word per page: column, row
 constexpr std::uint32_t bda_cursor_shape = 0x460; // word: end line, start line
 constexpr std::uint32_t bda_active_page = 0x462;
-constexpr std::uint32_t bda_crtc_port = 0x463; // word: 0x3D4 colour, 0x3B4 monochrome
-constexpr std::uint32_t bda_rows = 0x484;      // rows less one
+constexpr std::uint32_t bda_crtc_port = 0x463;   // word: 0x3D4 colour, 0x3B4 monochrome
+constexpr std::uint32_t bda_rows = 0x484;        // rows less one
 constexpr std::uint32_t bda_char_height = 0x485; // word
 
 constexpr std::uint8_t blank_attribute = 0x07;

@@ -17,8 +17,7 @@ std::int64_t host_nanos() {
 Scheduler::Scheduler(TimeMode mode) : mode_(mode), real_start_(host_nanos()) {}
 
 Nanos Scheduler::now() const {
-    if (mode_ == TimeMode::real_time)
-        return host_nanos() - real_start_;
+    if (mode_ == TimeMode::real_time) return host_nanos() - real_start_;
     std::lock_guard guard(lock_);
     return virtual_now_;
 }
@@ -35,8 +34,7 @@ EventId Scheduler::at(Nanos when, std::function<void()> action) {
 void Scheduler::cancel(EventId id) {
     std::lock_guard guard(lock_);
     auto found = index_.find(id);
-    if (found == index_.end())
-        return;
+    if (found == index_.end()) return;
     events_.erase(found->second);
     index_.erase(found);
 }
@@ -48,8 +46,7 @@ Nanos Scheduler::next_due() const {
 
 void Scheduler::run_due() {
     std::lock_guard guard(lock_);
-    if (running_)
-        return; // an event's own device access must not run later events inside it
+    if (running_) return; // an event's own device access must not run later events inside it
     running_ = true;
     Nanos limit = now();
     while (!events_.empty() && events_.begin()->first.when <= limit) {
@@ -64,17 +61,14 @@ void Scheduler::run_due() {
 
 bool Scheduler::step_toward(Nanos when) {
     std::lock_guard guard(lock_);
-    if (mode_ != TimeMode::virtual_time || running_)
-        return true;
+    if (mode_ != TimeMode::virtual_time || running_) return true;
     Nanos next = next_due();
     if (next <= when) {
-        if (next > virtual_now_)
-            virtual_now_ = next;
+        if (next > virtual_now_) virtual_now_ = next;
         run_due();
         return virtual_now_ >= when && next_due() > when;
     }
-    if (when > virtual_now_)
-        virtual_now_ = when;
+    if (when > virtual_now_) virtual_now_ = when;
     return true;
 }
 

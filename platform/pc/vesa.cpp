@@ -38,8 +38,7 @@ void put_far(std::uint8_t* at, std::uint32_t linear) {
 
 const VesaMode* find_vesa_mode(int number) {
     for (const VesaMode& mode : vesa_modes)
-        if (mode.number == (number & 0x1FF))
-            return &mode;
+        if (mode.number == (number & 0x1FF)) return &mode;
     return nullptr;
 }
 
@@ -49,14 +48,12 @@ Vesa::Vesa(Machine& m, Vga& vga) : machine_(m), vga_(vga) {
 }
 
 Vesa::~Vesa() {
-    if (!lfb_.empty())
-        machine_.memory().unmap(lfb_address);
+    if (!lfb_.empty()) machine_.memory().unmap(lfb_address);
 }
 
 // The frame buffer takes 4 MiB: it is made when a program first asks for VESA.
 void Vesa::map_frame_buffer() {
-    if (!lfb_.empty())
-        return;
+    if (!lfb_.empty()) return;
     lfb_.assign(lfb_size, 0);
     machine_.memory().map(lfb_address, lfb_);
 }
@@ -68,14 +65,30 @@ std::uint8_t* Vesa::caller_block(const dos::Registers& r, std::uint32_t length) 
 void Vesa::service(dos::Registers& r) {
     map_frame_buffer();
     switch (r.al()) {
-    case 0x00: controller_info(r); break;
-    case 0x01: mode_info(r); break;
-    case 0x02: set_mode(r); break;
-    case 0x03: current_mode(r); break;
-    case 0x07: display_start(r); break;
-    case 0x08: dac_width(r); break;
-    case 0x09: palette(r); break;
-    default: r.set_ah(0x01); break;
+    case 0x00:
+        controller_info(r);
+        break;
+    case 0x01:
+        mode_info(r);
+        break;
+    case 0x02:
+        set_mode(r);
+        break;
+    case 0x03:
+        current_mode(r);
+        break;
+    case 0x07:
+        display_start(r);
+        break;
+    case 0x08:
+        dac_width(r);
+        break;
+    case 0x09:
+        palette(r);
+        break;
+    default:
+        r.set_ah(0x01);
+        break;
     }
 }
 
@@ -148,15 +161,15 @@ void Vesa::set_mode(dos::Registers& r) {
         return;
     }
     vga_.set_mode(0x13 | (r.bx() & 0x8000 ? 0x80 : 0));
-    if (!(r.bx() & 0x8000))
-        std::fill(lfb_.begin(), lfb_.end(), 0);
+    if (!(r.bx() & 0x8000)) std::fill(lfb_.begin(), lfb_.end(), 0);
     mode_ = mode;
     display_start_ = 0;
     r.set_ax(vbe_ok);
 }
 
 void Vesa::current_mode(dos::Registers& r) {
-    r.set_bx(mode_ ? static_cast<std::uint16_t>(mode_->number | 0x4000) : static_cast<std::uint16_t>(vga_.mode()));
+    r.set_bx(mode_ ? static_cast<std::uint16_t>(mode_->number | 0x4000)
+                   : static_cast<std::uint16_t>(vga_.mode()));
     r.set_ax(vbe_ok);
 }
 
@@ -208,8 +221,7 @@ void Vesa::palette(dos::Registers& r) {
             else
                 table[2 - c] = entry[c];
         }
-        if (!set)
-            table[3] = 0;
+        if (!set) table[3] = 0;
     }
     r.set_ax(vbe_ok);
 }

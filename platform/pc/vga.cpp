@@ -13,8 +13,21 @@ constexpr std::uint32_t vga_window_size = 0x10000;
 
 // The 16 text colours, in 6-bit DAC steps; brown has its green halved.
 constexpr std::array<std::array<std::uint8_t, 3>, 16> text_colours{{
-    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
     {63, 63, 63},
 }};
 
@@ -29,15 +42,18 @@ Vga::Vga(Machine& m) : machine_(m), text_(m), vesa_(m, *this) {
         mono[2 * i + 1] = blank_attribute;
     }
     *m.memory().at(bda_video_mode) = 3;
-    dac_ports_ = PortClaim(m.ports(), 0x3C6, 4,
-                           {[this](Port p, Width) { return read_port(p); },
-                            [this](Port p, std::uint32_t v, Width) { write_port(p, static_cast<std::uint8_t>(v)); }});
+    dac_ports_ =
+        PortClaim(m.ports(), 0x3C6, 4,
+                  {[this](Port p, Width) { return read_port(p); },
+                   [this](Port p, std::uint32_t v, Width) { write_port(p, static_cast<std::uint8_t>(v)); }});
     status_port_ = PortClaim(m.ports(), 0x3DA, 1, {[this](Port p, Width) { return read_port(p); }, nullptr});
     dos::set_service(0x10, video_service);
     refresh_event_ = m.clock().at(refresh_period, [this] { refresh(); });
 }
 
-Vga::~Vga() { machine_.clock().cancel(refresh_event_); }
+Vga::~Vga() {
+    machine_.clock().cancel(refresh_event_);
+}
 
 // Text colours first, then a ramp of greys and a 6x6x6 cube; programs load their own.
 void Vga::load_default_palette() {
@@ -63,8 +79,7 @@ bool Vga::set_mode(int mode) {
         text_.stop();
         *machine_.memory().at(bda_columns) = 40;
         *machine_.memory().at(bda_rows) = 24;
-        if (!keep)
-            std::fill_n(machine_.memory().at(vga_window, vga_window_size), vga_window_size, 0);
+        if (!keep) std::fill_n(machine_.memory().at(vga_window, vga_window_size), vga_window_size, 0);
     } else {
         return false;
     }
@@ -75,13 +90,18 @@ bool Vga::set_mode(int mode) {
     return true;
 }
 
-bool Vga::in_retrace() const { return machine_.clock().now() % refresh_period < retrace_length; }
+bool Vga::in_retrace() const {
+    return machine_.clock().now() % refresh_period < retrace_length;
+}
 
 std::uint32_t Vga::read_port(Port port) {
     switch (port) {
-    case 0x3C6: return pel_mask_;
-    case 0x3C7: return dac_reading_ ? 3 : 0;
-    case 0x3C8: return write_index_;
+    case 0x3C6:
+        return pel_mask_;
+    case 0x3C7:
+        return dac_reading_ ? 3 : 0;
+    case 0x3C8:
+        return write_index_;
     case 0x3C9: {
         std::uint8_t value = palette_[read_index_ * 3 + read_component_];
         if (++read_component_ == 3) {
@@ -90,14 +110,18 @@ std::uint32_t Vga::read_port(Port port) {
         }
         return value;
     }
-    case 0x3DA: return in_retrace() ? 0x09 : 0x00;
-    default: return 0xFF;
+    case 0x3DA:
+        return in_retrace() ? 0x09 : 0x00;
+    default:
+        return 0xFF;
     }
 }
 
 void Vga::write_port(Port port, std::uint8_t value) {
     switch (port) {
-    case 0x3C6: pel_mask_ = value; break;
+    case 0x3C6:
+        pel_mask_ = value;
+        break;
     case 0x3C7:
         read_index_ = value;
         read_component_ = 0;
@@ -115,13 +139,15 @@ void Vga::write_port(Port port, std::uint8_t value) {
             ++write_index_;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void Vga::refresh() {
     present();
-    refresh_event_ = machine_.clock().at(static_cast<Nanos>(++refreshes_ + 1) * refresh_period, [this] { refresh(); });
+    refresh_event_ =
+        machine_.clock().at(static_cast<Nanos>(++refreshes_ + 1) * refresh_period, [this] { refresh(); });
 }
 
 namespace {
@@ -167,13 +193,16 @@ std::uint8_t* real_block(const dos::Registers& r, std::uint16_t offset, std::uin
     return machine().memory().at(real_to_linear(r.es, offset), length);
 }
 
-void set_video_mode(Vga& vga, dos::Registers& r) { vga.set_mode(r.al()); }
-void set_cursor_shape(Vga& vga, dos::Registers& r) { vga.text().set_cursor_shape(r.cx()); }
+void set_video_mode(Vga& vga, dos::Registers& r) {
+    vga.set_mode(r.al());
+}
+void set_cursor_shape(Vga& vga, dos::Registers& r) {
+    vga.text().set_cursor_shape(r.cx());
+}
 
 // Only page 0 exists; calls for other pages change nothing.
 void set_cursor_position(Vga& vga, dos::Registers& r) {
-    if (r.bh() == 0)
-        vga.text().set_cursor(r.dl(), r.dh());
+    if (r.bh() == 0) vga.text().set_cursor(r.dl(), r.dh());
 }
 
 void get_cursor_position(Vga& vga, dos::Registers& r) {
@@ -184,7 +213,9 @@ void get_cursor_position(Vga& vga, dos::Registers& r) {
 
 void select_page(Vga&, dos::Registers&) {}
 
-void scroll_up(Vga& vga, dos::Registers& r) { vga.text().scroll(r.al(), r.ch(), r.cl(), r.dh(), r.dl(), r.bh()); }
+void scroll_up(Vga& vga, dos::Registers& r) {
+    vga.text().scroll(r.al(), r.ch(), r.cl(), r.dh(), r.dl(), r.bh());
+}
 void scroll_down(Vga& vga, dos::Registers& r) {
     vga.text().scroll(r.al() == 0 ? 0 : -r.al(), r.ch(), r.cl(), r.dh(), r.dl(), r.bh());
 }
@@ -196,9 +227,15 @@ void read_character(Vga& vga, dos::Registers& r) {
     r.set_ah(cell[1]);
 }
 
-void write_character(Vga& vga, dos::Registers& r) { vga.text().write_at_cursor(r.al(), r.bl(), r.cx(), false); }
-void write_character_only(Vga& vga, dos::Registers& r) { vga.text().write_at_cursor(r.al(), 0, r.cx(), true); }
-void teletype(Vga& vga, dos::Registers& r) { vga.text().teletype(r.al()); }
+void write_character(Vga& vga, dos::Registers& r) {
+    vga.text().write_at_cursor(r.al(), r.bl(), r.cx(), false);
+}
+void write_character_only(Vga& vga, dos::Registers& r) {
+    vga.text().write_at_cursor(r.al(), 0, r.cx(), true);
+}
+void teletype(Vga& vga, dos::Registers& r) {
+    vga.text().teletype(r.al());
+}
 
 void get_video_mode(Vga& vga, dos::Registers& r) {
     r.set_al(*machine().memory().at(bda_video_mode));
@@ -210,8 +247,7 @@ void palette_block(Vga& vga, dos::Registers& r, bool write) {
     int first = r.bx() & 0xFF;
     int count = std::min<int>(r.cx(), 256 - first);
     std::uint8_t* table = real_block(r, r.dx(), static_cast<std::uint32_t>(count) * 3);
-    if (!table)
-        return;
+    if (!table) return;
     std::uint8_t* entries = vga.palette().data() + 3 * first;
     for (int i = 0; i < 3 * count; ++i) {
         if (write)
@@ -224,35 +260,40 @@ void palette_block(Vga& vga, dos::Registers& r, bool write) {
 void palette_registers(Vga& vga, dos::Registers& r) {
     std::uint8_t* entry = vga.palette().data() + 3 * (r.bx() & 0xFF);
     switch (r.al()) {
-    case 0x03: vga.text().set_blink(r.bl() != 0); break;
+    case 0x03:
+        vga.text().set_blink(r.bl() != 0);
+        break;
     case 0x10:
         entry[0] = r.dh() & 0x3F;
         entry[1] = r.ch() & 0x3F;
         entry[2] = r.cl() & 0x3F;
         break;
-    case 0x12: palette_block(vga, r, true); break;
+    case 0x12:
+        palette_block(vga, r, true);
+        break;
     case 0x15:
         r.set_dh(entry[0]);
         r.set_ch(entry[1]);
         r.set_cl(entry[2]);
         break;
-    case 0x17: palette_block(vga, r, false); break;
-    default: break;
+    case 0x17:
+        palette_block(vga, r, false);
+        break;
+    default:
+        break;
     }
 }
 
 // Programs tell a VGA from older cards by these two answers.
 void alternate_select(Vga&, dos::Registers& r) {
-    if (r.bl() != 0x10)
-        return;
+    if (r.bl() != 0x10) return;
     r.set_bh(0);
     r.set_bl(3);
     r.set_cx(0);
 }
 
 void display_combination(Vga& vga, dos::Registers& r) {
-    if (r.al() != 0)
-        return;
+    if (r.al() != 0) return;
     r.set_al(0x1A);
     r.set_bl(vga.text().active() && vga.text().monochrome() ? 0x07 : 0x08);
     r.set_bh(0);

@@ -6,7 +6,8 @@
 // An old "launch.tmp" is deleted first. When setup exits 0 and wrote a new one, its words are the
 // command line: the first is the program, mapped to one of ours ("QX.EXE" to qxmd; "TALBRO.EXE",
 // the communications launcher, to the network start, netstart); any other is refused. Programs are
-// run without a shell and found beside the launcher or in the build tree's folders (../setup, ../game). The exit code is that of the last program run, or 1 for a refused launch.
+// run without a shell and found beside the launcher or in the build tree's folders (../setup, ../game). The
+// exit code is that of the last program run, or 1 for a refused launch.
 #include "setup/launcher/programs.h"
 
 #include <spawn.h>
@@ -38,16 +39,14 @@ constexpr std::size_t MaxWords = 64;
 std::optional<fs::path> FindLaunchFile() {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(".", error))
-        if (strcasecmp(entry.path().filename().c_str(), LaunchFile) == 0)
-            return entry.path();
+        if (strcasecmp(entry.path().filename().c_str(), LaunchFile) == 0) return entry.path();
     return std::nullopt;
 }
 
 void DeleteLaunchFile() {
     while (std::optional<fs::path> old = FindLaunchFile()) {
         std::error_code error;
-        if (!fs::remove(*old, error))
-            return;
+        if (!fs::remove(*old, error)) return;
     }
 }
 
@@ -68,8 +67,7 @@ int Run(const fs::path& program, const std::vector<std::string>& args) {
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
+        if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -100,14 +98,11 @@ int RunOurs(const char* name, const char* folder, const std::vector<std::string>
 }
 
 int Launch(std::vector<std::string> words) {
-    if (words.empty())
-        return 1;
+    if (words.empty()) return 1;
     std::string program = words.front();
     words.erase(words.begin());
-    if (strcasecmp(program.c_str(), "QX.EXE") == 0)
-        return RunOurs("qxmd", "game", words);
-    if (strcasecmp(program.c_str(), "TALBRO.EXE") == 0)
-        return RunOurs("netstart", "setup", words);
+    if (strcasecmp(program.c_str(), "QX.EXE") == 0) return RunOurs("qxmd", "game", words);
+    if (strcasecmp(program.c_str(), "TALBRO.EXE") == 0) return RunOurs("netstart", "setup", words);
     std::fprintf(stderr, "launch: %s is not a program this launcher starts\n", program.c_str());
     return 1;
 }
@@ -123,8 +118,7 @@ int main(int argc, char** argv) {
     }
     int code = Run(*setup, std::vector<std::string>(argv + 1, argv + argc));
     std::optional<fs::path> file = FindLaunchFile();
-    if (code != 0 || !file)
-        return code < 0 ? 1 : code;
+    if (code != 0 || !file) return code < 0 ? 1 : code;
     std::vector<std::string> words = ReadLaunchWords(*file);
     DeleteLaunchFile();
     return Launch(std::move(words));

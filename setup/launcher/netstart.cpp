@@ -48,8 +48,7 @@ std::optional<NetGame> Refuse(const std::string& reason) {
 std::optional<fs::path> FindDataFile() {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(".", error))
-        if (strcasecmp(entry.path().filename().c_str(), DataFile) == 0)
-            return entry.path();
+        if (strcasecmp(entry.path().filename().c_str(), DataFile) == 0) return entry.path();
     return std::nullopt;
 }
 
@@ -57,8 +56,7 @@ std::optional<fs::path> FindDataFile() {
 bool GroupAddress(const std::string& host) {
     unsigned a, b, c, d;
     char rest;
-    if (std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &rest) != 4)
-        return false;
+    if (std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &rest) != 4) return false;
     return a >= 224 || (a | b | c | d) == 0;
 }
 
@@ -66,20 +64,18 @@ bool GroupAddress(const std::string& host) {
 std::optional<std::string> Address(const std::string& text, std::int32_t socket) {
     std::size_t colon = text.find(':');
     std::string host = text.substr(0, colon);
-    if (host.empty() || host.size() > MaxHost || GroupAddress(host))
-        return std::nullopt;
+    if (host.empty() || host.size() > MaxHost || GroupAddress(host)) return std::nullopt;
     for (char c : host)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-')
-            return std::nullopt;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return std::nullopt;
     long port = socket;
     if (colon != std::string::npos) {
         std::string digits = text.substr(colon + 1);
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             return std::nullopt;
         port = std::stol(digits);
     }
-    if (port < 1 || port > 65535)
-        return std::nullopt;
+    if (port < 1 || port > 65535) return std::nullopt;
     return host + ":" + std::to_string(port);
 }
 
@@ -112,7 +108,8 @@ std::optional<NetGame> ReadGame(std::int32_t script) {
         SCRIPT_GetString(script, Section, key.c_str(), text);
         std::optional<std::string> address = Address(text, socket);
         if (!address)
-            return Refuse("player " + std::to_string(n) + " has no address or a malformed one (setup: Player Addresses)");
+            return Refuse("player " + std::to_string(n) +
+                          " has no address or a malformed one (setup: Player Addresses)");
         if (!seen.insert(*address).second)
             return Refuse("player " + std::to_string(n) + " has the address of another player");
         game.addresses.push_back(*address);
@@ -148,8 +145,7 @@ std::string NetWord(const NetGame& game) {
 
 int main(int argc, char** argv) {
     std::optional<NetGame> game = ReadDataFile();
-    if (!game)
-        return 1;
+    if (!game) return 1;
     std::optional<fs::path> qxmd = launcher::FindProgram("qxmd", "game");
     if (!qxmd) {
         std::fprintf(stderr, "netstart: the game program qxmd was not found\n");

@@ -12,8 +12,7 @@ inline std::optional<std::filesystem::path> FindProgram(const char* name, const 
     std::error_code error;
     fs::path self = fs::canonical("/proc/self/exe", error).parent_path();
     for (const fs::path& candidate : {self / name, self.parent_path() / folder / name})
-        if (fs::exists(candidate, error))
-            return candidate;
+        if (fs::exists(candidate, error)) return candidate;
     return std::nullopt;
 }
 

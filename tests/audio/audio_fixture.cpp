@@ -19,7 +19,6 @@ int USRHOOKS_FreeMem(void* ptr) {
 
 namespace audio_test {
 
-
 void start_machine(const char* cards, const char* blaster) {
     if (cards)
         setenv("QX_CARDS", cards, 1);

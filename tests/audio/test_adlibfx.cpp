@@ -19,15 +19,38 @@ constexpr pc::Nanos tick = pc::nanos_per_second / 140;
 // Operator bytes 20h..E3h in record order; the carrier level byte (43h) is 0x85: key scale 2, level 5.
 Bytes record(const Bytes& freq, int block) {
     auto n = static_cast<std::uint32_t>(freq.size());
-    Bytes r{static_cast<std::uint8_t>(n), 0, 0, 0, 0, 0, 0x21, 0x31, 0x10, 0x85, 0xF1, 0xF2, 0x53, 0x74, 0x01, 0x02,
-            0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(block)};
+    Bytes r{static_cast<std::uint8_t>(n),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0x21,
+            0x31,
+            0x10,
+            0x85,
+            0xF1,
+            0xF2,
+            0x53,
+            0x74,
+            0x01,
+            0x02,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            static_cast<std::uint8_t>(block)};
     for (std::uint8_t b : freq)
         r.push_back(b);
     return r;
 }
 
 std::vector<std::uint32_t> ended;
-void on_end(std::uint32_t value) { ended.push_back(value); }
+void on_end(std::uint32_t value) {
+    ended.push_back(value);
+}
 
 struct AdlibfxTest : ::testing::Test {
     void SetUp() override {

@@ -8,7 +8,9 @@
 
 namespace {
 
-kits::Awe32Kit& kit() { return pc::machine().device<kits::Awe32Kit>(); }
+kits::Awe32Kit& kit() {
+    return pc::machine().device<kits::Awe32Kit>();
+}
 
 TEST(Awe32BackEnd, EmuPortFromTheBlasterVariable) {
     struct Case {

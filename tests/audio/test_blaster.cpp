@@ -21,10 +21,14 @@ TEST(BlasterEnv, ParsesAndChecks) {
         int result;
         int error;
     };
-    for (Case c : {Case{"A220 I5 D1 T4", 0, BLASTER_Ok}, {"a220 i5 d1 h5 p330 t6", 0, BLASTER_Ok},
-                   {"A220 I5 D1 T5", -1, BLASTER_UnsupportedCardType}, {"A220 D1 T4", -1, BLASTER_IntNotSet},
-                   {"A 220 I5 D1 T4", -1, BLASTER_InvalidParameter}, {"I5 D1 T4", -1, BLASTER_AddrNotSet},
-                   {"A220 I5 T4", -1, BLASTER_DMANotSet}, {"A220 I5 D1", -1, BLASTER_CardTypeNotSet}}) {
+    for (Case c : {Case{"A220 I5 D1 T4", 0, BLASTER_Ok},
+                   {"a220 i5 d1 h5 p330 t6", 0, BLASTER_Ok},
+                   {"A220 I5 D1 T5", -1, BLASTER_UnsupportedCardType},
+                   {"A220 D1 T4", -1, BLASTER_IntNotSet},
+                   {"A 220 I5 D1 T4", -1, BLASTER_InvalidParameter},
+                   {"I5 D1 T4", -1, BLASTER_AddrNotSet},
+                   {"A220 I5 T4", -1, BLASTER_DMANotSet},
+                   {"A220 I5 D1", -1, BLASTER_CardTypeNotSet}}) {
         audio_test::start_machine(nullptr, c.text);
         BLASTER_CONFIG config;
         EXPECT_EQ(BLASTER_GetEnv(&config), c.result) << c.text;
@@ -49,23 +53,47 @@ struct Version {
     const char* blaster;
     unsigned rate;
     int mode;
-    Bytes start;    // DSP bytes of BLASTER_BeginBufferedPlayback after the mix-mode and rate set-up
-    Bytes stop;     // DSP bytes of BLASTER_StopPlayback
+    Bytes start; // DSP bytes of BLASTER_BeginBufferedPlayback after the mix-mode and rate set-up
+    Bytes stop;  // DSP bytes of BLASTER_StopPlayback
     unsigned actual;
 };
 
-Bytes played_after(const Bytes& log, std::size_t from) { return Bytes(log.begin() + static_cast<long>(from), log.end()); }
+Bytes played_after(const Bytes& log, std::size_t from) {
+    return Bytes(log.begin() + static_cast<long>(from), log.end());
+}
 
 // Buffer of 4096 bytes in 4 divisions: L = 1024.
 TEST(BlasterDsp, CommandSequencePerVersion) {
     const Version cases[] = {
         {"sb", "A220 I5 D1 T1", 11025, 0, {0x40, 165, 0xD1, 0x14, 0xFF, 0x03}, {0xD0, 0xD3}, 10989},
-        {"sb20:dsp=2.01", "A220 I5 D1 T3", 22050, 0, {0x40, 210, 0xD1, 0x48, 0xFF, 0x03, 0x1C}, {0xD0, 0xD3}, 21739},
-        {"sbpro", "A220 I5 D1 T2", 22050, 1, {0x40, 210, 0x40, 233, 0xD1, 0x48, 0xFF, 0x03, 0x90}, {0xD3}, 21739},
-        {"sb16", "A220 I5 D1 H5 T6", 22050, 3,
-         {0x41, 0x56, 0x22, 0x42, 0x56, 0x22, 0xD1, 0xB6, 0x30, 0xFF, 0x01}, {0xD5, 0xD3}, 22050},
-        {"sb16", "A220 I5 D1 H5 T6", 44100, 0,
-         {0x41, 0xAC, 0x44, 0x42, 0xAC, 0x44, 0xD1, 0xC6, 0x00, 0xFF, 0x03}, {0xD0, 0xD3}, 44100},
+        {"sb20:dsp=2.01",
+         "A220 I5 D1 T3",
+         22050,
+         0,
+         {0x40, 210, 0xD1, 0x48, 0xFF, 0x03, 0x1C},
+         {0xD0, 0xD3},
+         21739},
+        {"sbpro",
+         "A220 I5 D1 T2",
+         22050,
+         1,
+         {0x40, 210, 0x40, 233, 0xD1, 0x48, 0xFF, 0x03, 0x90},
+         {0xD3},
+         21739},
+        {"sb16",
+         "A220 I5 D1 H5 T6",
+         22050,
+         3,
+         {0x41, 0x56, 0x22, 0x42, 0x56, 0x22, 0xD1, 0xB6, 0x30, 0xFF, 0x01},
+         {0xD5, 0xD3},
+         22050},
+        {"sb16",
+         "A220 I5 D1 H5 T6",
+         44100,
+         0,
+         {0x41, 0xAC, 0x44, 0x42, 0xAC, 0x44, 0xD1, 0xC6, 0x00, 0xFF, 0x03},
+         {0xD0, 0xD3},
+         44100},
     };
     for (const Version& v : cases) {
         audio_test::start_machine(v.cards, v.blaster);
@@ -99,7 +127,8 @@ TEST(BlasterErrors, MissingOrMisconfiguredCard) {
                    {"sb16", "A220 I9 D1 T6", "Invalid Sound Blaster Irq."},
                    {"sb16", "A220 I5 D2 T6", "Unsupported DMA channel."},
                    {"sb16", nullptr, "BLASTER environment variable not set."},
-                   {"sb16", "A220 I5 D1 T5", "Unsupported card selected in BLASTER environment variable T parameter."}}) {
+                   {"sb16", "A220 I5 D1 T5",
+                    "Unsupported card selected in BLASTER environment variable T parameter."}}) {
         audio_test::start_machine(c.cards, c.blaster);
         FX_CARD_INFO info;
         EXPECT_EQ(FX_SetupCard(SoundBlaster, &info), FX_Error) << c.cards;

@@ -23,11 +23,11 @@ constexpr int square_half = 25; // samples of each half period at 11,025 Hz: 220
 // 5512 samples of an 8-bit square wave, 0x40 / 0xC0, in one VOC sound block whose time constant
 // gives 1,000,000 / 90 = 11,111 Hz.
 Bytes voc_square() {
-    Bytes v = {'C', 'r', 'e', 'a', 't', 'i', 'v', 'e', ' ', 'V', 'o', 'i', 'c', 'e', ' ',
-               'F', 'i', 'l', 'e', 0x1A, 26, 0, 0x0A, 0x01, 0x29, 0x11};
+    Bytes v = {'C', 'r', 'e', 'a', 't', 'i', 'v',  'e', ' ', 'V',  'o',  'i',  'c',
+               'e', ' ', 'F', 'i', 'l', 'e', 0x1A, 26,  0,   0x0A, 0x01, 0x29, 0x11};
     constexpr std::uint32_t samples = 11025 / 2;
-    v.insert(v.end(), {1, static_cast<std::uint8_t>((samples + 2) & 0xFF), static_cast<std::uint8_t>((samples + 2) >> 8),
-                       0, 256 - 1000000 / 11025, 0});
+    v.insert(v.end(), {1, static_cast<std::uint8_t>((samples + 2) & 0xFF),
+                       static_cast<std::uint8_t>((samples + 2) >> 8), 0, 256 - 1000000 / 11025, 0});
     for (std::uint32_t i = 0; i < samples; i++)
         v.push_back((i / square_half) % 2 ? 0x40 : 0xC0);
     v.push_back(0);

@@ -23,8 +23,29 @@ constexpr pc::Nanos tick = pc::nanos_per_second / 140;
 
 // An AdLib effect record: carrier level byte 0x05 (key scale 0), block 4, the frequency bytes.
 Bytes adlib_record(std::size_t ticks) {
-    Bytes r{static_cast<std::uint8_t>(ticks), 0, 0, 0, 0, 0, 0x21, 0x31, 0x10, 0x05, 0xF1, 0xF2, 0x53, 0x74, 0, 0,
-            0, 0, 0, 0, 0, 0, 4};
+    Bytes r{static_cast<std::uint8_t>(ticks),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0x21,
+            0x31,
+            0x10,
+            0x05,
+            0xF1,
+            0xF2,
+            0x53,
+            0x74,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            4};
     r.resize(r.size() + ticks, 0x80);
     return r;
 }
@@ -37,7 +58,9 @@ Bytes speaker_record(std::size_t ticks) {
 }
 
 std::vector<std::uint32_t> ended;
-void on_end(std::uint32_t value) { ended.push_back(value); }
+void on_end(std::uint32_t value) {
+    ended.push_back(value);
+}
 
 struct FxDeviceTest : ::testing::Test {
     void start(int device, const char* cards) {
@@ -62,21 +85,29 @@ TEST_F(FxDeviceTest, AdlibPlaysTheRecordAtTheCallsVolume) {
     EXPECT_EQ(info.MaxVoices, 1);
     Bytes fx = adlib_record(10);
     auto length = static_cast<std::uint32_t>(fx.size());
-    // Level ((63 - 5) x (vol / 2 + 128)) / 255, inverted: vol 200 gives 0x0C, vol 0 gives 0x22, 255 gives 0x05.
+    // Level ((63 - 5) x (vol / 2 + 128)) / 255, inverted: vol 200 gives 0x0C, vol 0 gives 0x22, 255 gives
+    // 0x05.
     struct Case {
         const char* call;
         int (*play)(const Bytes&, std::uint32_t);
         int level;
     };
     const Case cases[] = {
-        {"VOC", [](const Bytes& b, std::uint32_t n) { return FX_PlayVOC(b.data(), n, 0, 200, 0, 0, 1, 1); }, 0x0C},
-        {"WAV", [](const Bytes& b, std::uint32_t n) { return FX_PlayWAV(b.data(), n, 0, 0, 9, 9, 1, 1); }, 0x22},
-        {"raw", [](const Bytes& b, std::uint32_t n) { return FX_PlayRaw(b.data(), n, 11025, 0, 255, 0, 0, 1, 1); },
+        {"VOC", [](const Bytes& b, std::uint32_t n) { return FX_PlayVOC(b.data(), n, 0, 200, 0, 0, 1, 1); },
+         0x0C},
+        {"WAV", [](const Bytes& b, std::uint32_t n) { return FX_PlayWAV(b.data(), n, 0, 0, 9, 9, 1, 1); },
+         0x22},
+        {"raw",
+         [](const Bytes& b, std::uint32_t n) { return FX_PlayRaw(b.data(), n, 11025, 0, 255, 0, 0, 1, 1); },
          0x05},
-        {"VOC3D", [](const Bytes& b, std::uint32_t n) { return FX_PlayVOC3D(b.data(), n, 0, 17, 55, 1, 1); }, 0x0C},
-        {"WAV3D", [](const Bytes& b, std::uint32_t n) { return FX_PlayWAV3D(b.data(), n, 0, 0, 255, 1, 1); }, 0x22},
+        {"VOC3D", [](const Bytes& b, std::uint32_t n) { return FX_PlayVOC3D(b.data(), n, 0, 17, 55, 1, 1); },
+         0x0C},
+        {"WAV3D", [](const Bytes& b, std::uint32_t n) { return FX_PlayWAV3D(b.data(), n, 0, 0, 255, 1, 1); },
+         0x22},
         {"looped VOC",
-         [](const Bytes& b, std::uint32_t n) { return FX_PlayLoopedVOC(b.data(), n, 0, 5, 0, 255, 0, 0, 1, 1); },
+         [](const Bytes& b, std::uint32_t n) {
+             return FX_PlayLoopedVOC(b.data(), n, 0, 5, 0, 255, 0, 0, 1, 1);
+         },
          0x05},
     };
     for (const Case& c : cases) {
@@ -88,7 +119,8 @@ TEST_F(FxDeviceTest, AdlibPlaysTheRecordAtTheCallsVolume) {
     EXPECT_EQ(FX_SoundActive(handle), 1);
     EXPECT_EQ(FX_VoiceAvailable(4), 0);
     EXPECT_EQ(FX_VoiceAvailable(5), 1);
-    EXPECT_EQ(FX_PlayVOC(fx.data(), length, 0, 200, 0, 0, 4, 43), FX_Warning) << "a lower priority is refused";
+    EXPECT_EQ(FX_PlayVOC(fx.data(), length, 0, 200, 0, 0, 4, 43), FX_Warning)
+        << "a lower priority is refused";
     EXPECT_EQ(std::string(FX_ErrorString(FX_Error)), "No free voices available in Adlib FX.");
 
     EXPECT_EQ(FX_SetPan(handle, 0, 0, 0), FX_Ok);
@@ -141,10 +173,8 @@ TEST_F(FxDeviceTest, RecordsLongerThanTheirImageAreRefused) {
         bool whole_plays;
     };
     const Case cases[] = {
-        {Adlib, "adlib", adlib_record(10), 23 + 9, true},
-        {Adlib, "adlib", adlib_record(10), 22, true},
-        {PC, nullptr, speaker_record(10), 6 + 9, true},
-        {PC, nullptr, speaker_record(10), 3, true},
+        {Adlib, "adlib", adlib_record(10), 23 + 9, true}, {Adlib, "adlib", adlib_record(10), 22, true},
+        {PC, nullptr, speaker_record(10), 6 + 9, true},   {PC, nullptr, speaker_record(10), 3, true},
         {PC, nullptr, speaker_record(0), 5, false},
     };
     for (const Case& c : cases) {
@@ -152,7 +182,8 @@ TEST_F(FxDeviceTest, RecordsLongerThanTheirImageAreRefused) {
         EXPECT_EQ(FX_PlayVOC(c.image.data(), c.length, 0, 255, 0, 0, 1, 1), FX_Warning) << c.length;
         EXPECT_EQ(FX_ErrorCode, FX_SoundCardError);
         EXPECT_EQ(FX_PlayVOC(nullptr, 0, 0, 255, 0, 0, 1, 1), FX_Warning);
-        int whole = FX_PlayVOC(c.image.data(), static_cast<std::uint32_t>(c.image.size()), 0, 255, 0, 0, 1, 1);
+        int whole =
+            FX_PlayVOC(c.image.data(), static_cast<std::uint32_t>(c.image.size()), 0, 255, 0, 0, 1, 1);
         EXPECT_EQ(whole > 0, c.whole_plays) << "an empty record plays nothing";
         FX_Shutdown();
     }

@@ -13,7 +13,9 @@
 
 namespace {
 
-kits::UltraSound& card() { return pc::machine().device<kits::UltraSound>(); }
+kits::UltraSound& card() {
+    return pc::machine().device<kits::UltraSound>();
+}
 
 class Ultrasound : public ::testing::Test {
   protected:
@@ -49,8 +51,7 @@ TEST_F(Ultrasound, FedBlockInPiecesThenSilence) {
     for (int i = 0; i < 2000 && lengths.size() < 4; i++) {
         pc::wait_for(1'000'000);
         std::uint32_t now = card().voices[0].length;
-        if (lengths.empty() || lengths.back() != now)
-            lengths.push_back(now);
+        if (lengths.empty() || lengths.back() != now) lengths.push_back(now);
     }
     // The start is 256 bytes of silence; the feed's block follows in two pieces, then silence again.
     EXPECT_EQ(lengths, (std::vector<std::uint32_t>{256, 32'768, 7'232, 256}));
@@ -103,7 +104,9 @@ TEST_F(Ultrasound, SynthesizerVolume) {
         int volume, stored;
         const char* sent;
     };
-    const Case cases[] = {{255, 255, "SYNTHVOLUME 127"}, {0, 2, "SYNTHVOLUME 1"}, {254, 254, "SYNTHVOLUME 127"},
+    const Case cases[] = {{255, 255, "SYNTHVOLUME 127"},
+                          {0, 2, "SYNTHVOLUME 1"},
+                          {254, 254, "SYNTHVOLUME 127"},
                           {100, 100, "SYNTHVOLUME 50"}};
     for (const Case& c : cases) {
         GUSMIDI_SetVolume(c.volume);

@@ -44,7 +44,9 @@ struct Node {
 };
 constexpr std::size_t next_at = offsetof(Node, next), prev_at = offsetof(Node, prev);
 
-char* item(Node& n) { return reinterpret_cast<char*>(&n); }
+char* item(Node& n) {
+    return reinterpret_cast<char*>(&n);
+}
 
 // The values from head to tail, checking each back link on the way.
 std::vector<int> walk(Node* head, Node* tail) {

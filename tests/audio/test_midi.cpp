@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 // The program supplies the utility library's fatal error routine; here it ends like the program.
-void Error(const char*, ...) { pc::exit_program(1); }
+void Error(const char*, ...) {
+    pc::exit_program(1);
+}
 
 namespace {
 
@@ -71,10 +73,10 @@ TEST_F(MidiPlayer, DamagedFilesAreRefused) {
     truncated.resize(truncated.size() - 2); // the chunk claims more bytes than the file holds
     std::vector<std::uint8_t> division0 = smf({ok}, 0), tiny(good.begin(), good.begin() + 10);
     const Case cases[] = {
-        {"not MThd", riff, MIDI_InvalidMidiFile},       {"format 2", format2, MIDI_UnknownMidiFormat},
-        {"no tracks", notracks, MIDI_NoTracks},         {"second chunk", second, MIDI_InvalidTrack},
-        {"truncated", truncated, MIDI_InvalidTrack},    {"division 0", division0, MIDI_InvalidMidiFile},
-        {"short header", tiny, MIDI_InvalidMidiFile},   {"good", good, MIDI_Ok},
+        {"not MThd", riff, MIDI_InvalidMidiFile},     {"format 2", format2, MIDI_UnknownMidiFormat},
+        {"no tracks", notracks, MIDI_NoTracks},       {"second chunk", second, MIDI_InvalidTrack},
+        {"truncated", truncated, MIDI_InvalidTrack},  {"division 0", division0, MIDI_InvalidMidiFile},
+        {"short header", tiny, MIDI_InvalidMidiFile}, {"good", good, MIDI_Ok},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> file = c.file;
@@ -127,7 +129,11 @@ TEST_F(MidiPlayer, LoopsPlayTheirSectionCountPlusOneTimes) {
 
 TEST_F(MidiPlayer, EndlessLoopRunsUntilStopped) {
     Track t;
-    t.event(0, {0xB0, 116, 0}).event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0}).event(0, {0xB0, 117, 127}).end();
+    t.event(0, {0xB0, 116, 0})
+        .event(0, {0x90, 60, 100})
+        .event(96, {0x80, 60, 0})
+        .event(0, {0xB0, 117, 127})
+        .end();
     ASSERT_EQ(play({t}), MIDI_Ok);
     run_ms(5000); // 96 ticks is half a second
     EXPECT_GE(notes().size(), 9u);
@@ -172,16 +178,15 @@ TEST_F(MidiPlayer, DeviceControllersChooseTracks) {
         bool plays;
     };
     const Case cases[] = {
-        {SoundBlaster, {4, 2}, -1, true}, {Awe32, {4, 2}, -1, true},  {GenMidi, {4, 2}, -1, false},
-        {UltraSound, {127}, -1, true},    {GenMidi, {}, 127, false},   {GenMidi, {}, 3, true},
+        {SoundBlaster, {4, 2}, -1, true}, {Awe32, {4, 2}, -1, true}, {GenMidi, {4, 2}, -1, false},
+        {UltraSound, {127}, -1, true},    {GenMidi, {}, 127, false}, {GenMidi, {}, 3, true},
     };
     for (const Case& c : cases) {
         MUSIC_SoundDevice = c.card;
         Track t;
         for (int v : c.includes)
             t.event(0, {0xB0, 110, v});
-        if (c.exclude >= 0)
-            t.event(0, {0xB0, 111, c.exclude});
+        if (c.exclude >= 0) t.event(0, {0xB0, 111, c.exclude});
         t.event(0, {0x90, 60, 100}).end(10);
         ASSERT_EQ(play({t}), MIDI_Ok);
         run_ms(200);
@@ -232,7 +237,7 @@ TEST_F(MidiPlayer, SeekingPlaysSilently) {
     SONG_POSITION at{};
     MIDI_GetSongPosition(&at);
     EXPECT_EQ(at.tickposition, 150u);
-    EXPECT_EQ(notes().size(), 0u);                 // passed notes are not sent
+    EXPECT_EQ(notes().size(), 0u); // passed notes are not sent
     EXPECT_EQ(Recorder::only("pc").size(), 0u);
     run_ms(400);
     EXPECT_EQ(notes(), std::vector<std::string>{"on 0 62 100"});

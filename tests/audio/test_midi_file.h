@@ -67,13 +67,27 @@ struct Recorder {
     }
     static MIDI_FUNCS& funcs(bool own_volume = false) {
         static MIDI_FUNCS f;
-        f = MIDI_FUNCS{[](int c, int k, int v) { add("off", {c, k, v}); },
-                       [](int c, int k, int v) { add("on", {c, k, v}); },
-                       [](int c, int k, int v) { add("poly", {c, k, v}); },
-                       [](int c, int n, int v) { add("cc", {c, n, v}); },
-                       [](int c, int p) { add("pc", {c, p}); },
-                       [](int c, int p) { add("chan", {c, p}); },
-                       [](int c, int l, int m) { add("bend", {c, l, m}); },
+        f = MIDI_FUNCS{[](int c, int k, int v) {
+                           add("off", {c, k, v});
+                       },
+                       [](int c, int k, int v) {
+                           add("on", {c, k, v});
+                       },
+                       [](int c, int k, int v) {
+                           add("poly", {c, k, v});
+                       },
+                       [](int c, int n, int v) {
+                           add("cc", {c, n, v});
+                       },
+                       [](int c, int p) {
+                           add("pc", {c, p});
+                       },
+                       [](int c, int p) {
+                           add("chan", {c, p});
+                       },
+                       [](int c, int l, int m) {
+                           add("bend", {c, l, m});
+                       },
                        nullptr,
                        nullptr,
                        nullptr,
@@ -87,8 +101,7 @@ struct Recorder {
     static std::vector<std::string> only(const std::string& kind) {
         std::vector<std::string> out;
         for (const std::string& l : lines())
-            if (l.rfind(kind + " ", 0) == 0)
-                out.push_back(l);
+            if (l.rfind(kind + " ", 0) == 0) out.push_back(l);
         return out;
     }
 };

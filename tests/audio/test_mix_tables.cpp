@@ -22,8 +22,14 @@ TEST(MixTables, PitchScales) {
         int cents;
         std::uint32_t scale;
     };
-    for (Case c : {Case{0, 65536}, {4, 65687}, {100, 69432}, {1196, 130769}, {1200, 131072}, {-1200, 32768},
-                   {-1, 130769 >> 1}, {-120000, 0}})
+    for (Case c : {Case{0, 65536},
+                   {4, 65687},
+                   {100, 69432},
+                   {1196, 130769},
+                   {1200, 131072},
+                   {-1200, 32768},
+                   {-1, 130769 >> 1},
+                   {-120000, 0}})
         EXPECT_EQ(PITCH_GetScale(c.cents), c.scale) << c.cents;
 }
 
@@ -91,7 +97,8 @@ TEST(MixTables, EchoRoutines) {
     tables(16);
     const std::int16_t source[2] = {1000, -1000};
     std::int16_t out[2];
-    MV_16BitReverbFast(reinterpret_cast<const std::uint8_t*>(source), reinterpret_cast<std::uint8_t*>(out), 2, 2);
+    MV_16BitReverbFast(reinterpret_cast<const std::uint8_t*>(source), reinterpret_cast<std::uint8_t*>(out), 2,
+                       2);
     EXPECT_EQ(out[0], 250);
     EXPECT_EQ(out[1], -250);
     MV_16BitReverb(reinterpret_cast<const std::uint8_t*>(source), reinterpret_cast<std::uint8_t*>(out),

@@ -12,7 +12,9 @@
 namespace {
 
 std::vector<std::uint32_t> ended;
-void on_end(std::uint32_t value) { ended.push_back(value); }
+void on_end(std::uint32_t value) {
+    ended.push_back(value);
+}
 
 class Mixer : public ::testing::Test {
   protected:
@@ -30,10 +32,14 @@ class Mixer : public ::testing::Test {
     void TearDown() override { FX_Shutdown(); }
 
     // Left and right of each frame.
-    static std::vector<std::int16_t> frames(int pages) { return audio_test::as16(audio_test::mix_pages(pages)); }
+    static std::vector<std::int16_t> frames(int pages) {
+        return audio_test::as16(audio_test::mix_pages(pages));
+    }
 };
 
-int level(int sample, int row) { return ((256 * sample - 32768) * ((255 * row) / 255)) / 63; }
+int level(int sample, int row) {
+    return ((256 * sample - 32768) * ((255 * row) / 255)) / 63;
+}
 
 std::vector<std::uint8_t> ramp(int n) {
     std::vector<std::uint8_t> v(n);
@@ -78,8 +84,8 @@ TEST_F(Mixer, PitchedVoiceStepsTwoSamplesAFrame) {
 
 // A VOC whose repeat count is 2 plays its repeated block three times.
 std::vector<std::uint8_t> looped_voc(const std::vector<std::uint8_t>& data, int count) {
-    std::vector<std::uint8_t> v = {'C', 'r', 'e', 'a', 't', 'i', 'v', 'e', ' ', 'V', 'o', 'i', 'c', 'e', ' ',
-                                   'F', 'i', 'l', 'e', 0x1A, 26, 0, 0x0A, 0x01, 0x29, 0x11};
+    std::vector<std::uint8_t> v = {'C', 'r', 'e', 'a', 't', 'i', 'v',  'e', ' ', 'V',  'o',  'i',  'c',
+                                   'e', ' ', 'F', 'i', 'l', 'e', 0x1A, 26,  0,   0x0A, 0x01, 0x29, 0x11};
     v.insert(v.end(), {6, 2, 0, 0, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)});
     auto n = static_cast<std::uint32_t>(data.size() + 12);
     v.insert(v.end(), {9, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), 0});
@@ -135,10 +141,11 @@ TEST_F(Mixer, PrioritiesAndHandles) {
 }
 
 TEST_F(Mixer, BadWavFilesAreRefused) {
-    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                     1, 0, 2, 0, 0x11, 0x2B, 0, 0, 0, 0, 0, 0, 2, 0, 8, 0,
-                                     'd', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4};
-    EXPECT_EQ(FX_PlayWAV(wav.data(), static_cast<std::uint32_t>(wav.size()), 0, 255, 255, 255, 1, 0), FX_Warning);
+    std::vector<std::uint8_t> wav = {
+        'R',  'I',  'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,
+        0x11, 0x2B, 0,   0,   0, 0, 0, 0, 2,   0,   8,   0,   'd', 'a', 't', 'a', 4,  0, 0, 0, 1, 2, 3, 4};
+    EXPECT_EQ(FX_PlayWAV(wav.data(), static_cast<std::uint32_t>(wav.size()), 0, 255, 255, 255, 1, 0),
+              FX_Warning);
     EXPECT_STREQ(FX_ErrorString(FX_Error), "Invalid WAV file passed in to Rovuzuza.");
     wav[22] = 1; // mono: accepted, and its data size, which lies, is cut at the image's end
     wav[40] = 0xFF;

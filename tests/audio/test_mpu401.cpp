@@ -12,7 +12,9 @@
 
 namespace {
 
-devices::Mpu401& port() { return pc::machine().device<devices::Mpu401>(); }
+devices::Mpu401& port() {
+    return pc::machine().device<devices::Mpu401>();
+}
 
 class MpuBackEnd : public ::testing::Test {
   protected:
@@ -32,10 +34,12 @@ class MpuBackEnd : public ::testing::Test {
 std::vector<std::uint8_t> reset_block() {
     std::vector<std::uint8_t> b;
     for (int c = 0; c < 16; c++)
-        b.insert(b.end(), {std::uint8_t(0xB0 | c), 64, 0, std::uint8_t(0xB0 | c), 123, 0, std::uint8_t(0xB0 | c), 120, 0});
+        b.insert(b.end(), {std::uint8_t(0xB0 | c), 64, 0, std::uint8_t(0xB0 | c), 123, 0,
+                           std::uint8_t(0xB0 | c), 120, 0});
     for (int c = 0; c < 16; c++)
-        b.insert(b.end(), {std::uint8_t(0xB0 | c), 121, 0, std::uint8_t(0xB0 | c), 100, 0, std::uint8_t(0xB0 | c), 101,
-                           0, std::uint8_t(0xB0 | c), 6, 2, std::uint8_t(0xB0 | c), 38, 0});
+        b.insert(b.end(),
+                 {std::uint8_t(0xB0 | c), 121, 0, std::uint8_t(0xB0 | c), 100, 0, std::uint8_t(0xB0 | c), 101,
+                  0, std::uint8_t(0xB0 | c), 6, 2, std::uint8_t(0xB0 | c), 38, 0});
     for (int c = 0; c < 16; c++)
         b.insert(b.end(), {std::uint8_t(0xB0 | c), 7, 90});
     return b;
@@ -52,8 +56,8 @@ TEST_F(MpuBackEnd, SongByteStream) {
     ASSERT_EQ(MUSIC_PlaySong(song.data(), 0, static_cast<std::uint32_t>(song.size())), MUSIC_Ok);
     pc::wait_for(500'000'000);
     // A song starts with the device reset unless the last stop reset it already.
-    const std::vector<std::uint8_t> events = {0xC1, 5, 0x91, 60, 100, 0x91, 64, 90, 0xE1, 0,
-                                              64,   0xA1, 60, 3,  0xD1, 7, 0x81, 60, 0};
+    const std::vector<std::uint8_t> events = {0xC1, 5,    0x91, 60, 100,  0x91, 64,   90, 0xE1, 0,
+                                              64,   0xA1, 60,   3,  0xD1, 7,    0x81, 60, 0};
     std::vector<std::uint8_t> with_reset = reset_block();
     with_reset.insert(with_reset.end(), events.begin(), events.end());
     EXPECT_TRUE(port().recorded() == events || port().recorded() == with_reset);
@@ -69,7 +73,8 @@ TEST_F(MpuBackEnd, ResetAndUartAcknowledges) {
         bool ignore_uart;
         int result;
     };
-    const Case cases[] = {{0, false, MPU_Ok}, {2, false, MPU_Ok}, {4, false, MPU_Error}, {0, true, MPU_Warning}};
+    const Case cases[] = {
+        {0, false, MPU_Ok}, {2, false, MPU_Ok}, {4, false, MPU_Error}, {0, true, MPU_Warning}};
     for (const Case& c : cases) {
         pc::reset_machine();
         port().ignore_resets(c.ignored_resets);

@@ -48,8 +48,7 @@ Heard capture(const char* cards, int card, const char* name) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
     Heard h;
-    if (bytes.size() < 44)
-        return h;
+    if (bytes.size() < 44) return h;
     h.frames = (bytes.size() - 44) / 4;
     std::size_t tail = h.frames > 11025 ? h.frames - 11025 : 0;
     for (std::size_t f = 0; f < h.frames; f++)
@@ -61,8 +60,7 @@ Heard capture(const char* cards, int card, const char* name) {
                 h.first_loud = h.first_loud ? h.first_loud : f;
                 h.last_loud = f;
             }
-            if (f >= tail)
-                h.peak_after_song = std::max(h.peak_after_song, s);
+            if (f >= tail) h.peak_after_song = std::max(h.peak_after_song, s);
         }
     return h;
 }

@@ -24,16 +24,19 @@ void start(const char* cards) {
     audio_test::start_machine(cards, nullptr);
 }
 
-devices::ProAudioSpectrum& card() { return pc::machine().device<devices::ProAudioSpectrum>(); }
+devices::ProAudioSpectrum& card() {
+    return pc::machine().device<devices::ProAudioSpectrum>();
+}
 
 TEST(PasErrors, MissingOrMisconfiguredCard) {
     struct Case {
         const char* cards;
         const char* text;
     };
-    for (Case c : {Case{"sb16", "MVSOUND.SYS not loaded."}, Case{"pas16:irq=4", "Invalid Pro AudioSpectrum Irq."},
-                   Case{"pas16:irq=16", "Unsupported Pro AudioSpectrum Irq."},
-                   Case{"pas16:dma=4", "Unsupported DMA channel."}}) {
+    for (Case c :
+         {Case{"sb16", "MVSOUND.SYS not loaded."}, Case{"pas16:irq=4", "Invalid Pro AudioSpectrum Irq."},
+          Case{"pas16:irq=16", "Unsupported Pro AudioSpectrum Irq."},
+          Case{"pas16:dma=4", "Unsupported DMA channel."}}) {
         start(c.cards);
         EXPECT_EQ(PAS_Init(), PAS_Error) << c.cards;
         EXPECT_STREQ(PAS_ErrorString(PAS_Error), c.text) << c.cards;
@@ -80,7 +83,9 @@ TEST(PasRate, DivisorsAndActualRates) {
 }
 
 int divisions = 0;
-void on_division() { divisions++; }
+void on_division() {
+    divisions++;
+}
 
 TEST(PasPlayback, RegistersTimersAndInterrupts) {
     struct Case {

@@ -26,7 +26,9 @@ Bytes record(const Bytes& samples) {
 constexpr pc::Nanos tick = pc::nanos_per_second / 140;
 
 std::vector<std::uint32_t> ended;
-void on_end(std::uint32_t value) { ended.push_back(value); }
+void on_end(std::uint32_t value) {
+    ended.push_back(value);
+}
 
 struct PcfxTest : ::testing::Test {
     void SetUp() override {

@@ -20,8 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const good_ini = "[setup]\n; the board\nProduct=SoundScape\nPort=330\nWavePort=534\nDMA=1\nIRQ=9\n"
-                             "SBIRQ=7\nSBEnable=false\n";
+const char* const good_ini =
+    "[setup]\n; the board\nProduct=SoundScape\nPort=330\nWavePort=534\nDMA=1\nIRQ=9\n"
+    "SBIRQ=7\nSBEnable=false\n";
 
 std::string without(const std::string& text, const std::string& line) {
     std::string s = text;
@@ -49,7 +50,9 @@ struct Drive {
         unsetenv("SNDSCAPE");
         fs::remove_all(root);
     }
-    void ini(const std::string& folder, const std::string& text) { std::ofstream(root / folder / "SNDSCAPE.INI") << text; }
+    void ini(const std::string& folder, const std::string& text) {
+        std::ofstream(root / folder / "SNDSCAPE.INI") << text;
+    }
 };
 
 void use_variable(const char* value) {
@@ -60,7 +63,9 @@ void use_variable(const char* value) {
 }
 
 int divisions = 0;
-void on_division() { divisions++; }
+void on_division() {
+    divisions++;
+}
 
 // The card is found once per run, so the failures come first and the board is then set up.
 TEST(Soundscape, SettingsErrorsThenTheBoard) {
@@ -90,8 +95,7 @@ TEST(Soundscape, SettingsErrorsThenTheBoard) {
     for (const Case& c : cases) {
         audio_test::start_machine("soundscape", nullptr);
         use_variable(c.variable);
-        if (!c.ini.empty())
-            drive.ini("CARD", c.ini);
+        if (!c.ini.empty()) drive.ini("CARD", c.ini);
         int bits = 0, channels = 0;
         EXPECT_EQ(SOUNDSCAPE_GetCardInfo(&bits, &channels), c.code) << c.ini;
         EXPECT_EQ(SOUNDSCAPE_Init(), c.code) << c.ini;
@@ -99,11 +103,13 @@ TEST(Soundscape, SettingsErrorsThenTheBoard) {
     }
     audio_test::start_machine("soundscape", nullptr);
     use_variable(nullptr);
-    EXPECT_STREQ(SOUNDSCAPE_ErrorString(SOUNDSCAPE_Error), "Missing 'Port' field in SNDSCAPE.INI file for SoundScape.");
+    EXPECT_STREQ(SOUNDSCAPE_ErrorString(SOUNDSCAPE_Error),
+                 "Missing 'Port' field in SNDSCAPE.INI file for SoundScape.");
     EXPECT_STREQ(SOUNDSCAPE_ErrorString(SOUNDSCAPE_HardwareError),
                  "Could not detect SoundScape.  Make sure your SNDSCAPE.INI file \n"
                  "contains correct information about your hardware setup.");
-    EXPECT_STREQ(SOUNDSCAPE_ErrorString(SOUNDSCAPE_InvalidSBIrq), "Invalid SoundScape Irq in SBIRQ field of SNDSCAPE.INI.");
+    EXPECT_STREQ(SOUNDSCAPE_ErrorString(SOUNDSCAPE_InvalidSBIrq),
+                 "Invalid SoundScape Irq in SBIRQ field of SNDSCAPE.INI.");
     EXPECT_STREQ(SOUNDSCAPE_ErrorString(SOUNDSCAPE_EnvNotFound),
                  "SNDSCAPE environment variable not set.  This is used to locate \n"
                  "SNDSCAPE.INI which is used to describe your sound card setup.");
@@ -127,8 +133,8 @@ TEST(Soundscape, SettingsErrorsThenTheBoard) {
         unsigned actual;
         int format;
     };
-    for (Rate r : {Rate{16000, 0, 11025, 3}, Rate{25000, 1, 22050, 7 | 0x10}, Rate{30000, 3, 44100, 11 | 0x50},
-                   Rate{19999, 2, 11025, 3 | 0x40}}) {
+    for (Rate r : {Rate{16000, 0, 11025, 3}, Rate{25000, 1, 22050, 7 | 0x10},
+                   Rate{30000, 3, 44100, 11 | 0x50}, Rate{19999, 2, 11025, 3 | 0x40}}) {
         SOUNDSCAPE_SetMixMode(r.mode);
         SOUNDSCAPE_SetPlaybackRate(r.asked);
         EXPECT_EQ(SOUNDSCAPE_GetPlaybackRate(), r.actual) << r.asked;

@@ -25,7 +25,9 @@ void start(const char* cards, std::vector<const char*> args = {}) {
 }
 
 int divisions_done = 0;
-void on_division() { divisions_done++; }
+void on_division() {
+    divisions_done++;
+}
 
 TEST(SndsrcInit, FindsThePortOrReportsTheCardMissing) {
     struct Case {
@@ -54,7 +56,8 @@ TEST(SndsrcInit, OffCommandByModelAndSwitch) {
         std::vector<const char*> args;
         int off;
     };
-    for (const Case& c : {Case{SoundSource, {}, 0x0C}, Case{TandySoundSource, {}, 0x0E}, Case{SoundSource, {"-sst"}, 0x0E}}) {
+    for (const Case& c :
+         {Case{SoundSource, {}, 0x0C}, Case{TandySoundSource, {}, 0x0E}, Case{SoundSource, {"-sst"}, 0x0E}}) {
         start("sndsrc", c.args);
         ASSERT_EQ(SS_Init(c.device), SS_Ok);
         EXPECT_EQ(inp(0x378 + 2), 4);
@@ -81,7 +84,9 @@ TEST(SndsrcFeed, SamplesPerTickAndDivisions) {
     pc::wait_for(pc::nanos_per_second);
     std::uint64_t sent = card.latched() - before;
     EXPECT_NEAR(static_cast<double>(sent), 7000.0 + 16, 30.0) << "the DAC's rate bounds the feed";
-    EXPECT_EQ(static_cast<std::uint64_t>(divisions_done) * 256 + static_cast<std::uint64_t>(SS_GetCurrentPos()), sent);
+    EXPECT_EQ(static_cast<std::uint64_t>(divisions_done) * 256 +
+                  static_cast<std::uint64_t>(SS_GetCurrentPos()),
+              sent);
     EXPECT_EQ(SS_GetPlaybackRate(), 7000);
     SS_Shutdown();
     TS_Shutdown();

@@ -9,8 +9,8 @@ void clear_map() {
         tilesizx[t] = tilesizy[t] = 32, picanm[t] = 0;
 }
 
-std::int16_t add_room(std::initializer_list<std::pair<std::int32_t, std::int32_t>> corners, std::int32_t ceilingz,
-                      std::int32_t floorz) {
+std::int16_t add_room(std::initializer_list<std::pair<std::int32_t, std::int32_t>> corners,
+                      std::int32_t ceilingz, std::int32_t floorz) {
     std::int16_t s = numsectors++;
     sector[s] = {};
     sector[s].wallptr = numwalls;
@@ -28,8 +28,8 @@ std::int16_t add_room(std::initializer_list<std::pair<std::int32_t, std::int32_t
     return s;
 }
 
-std::int16_t add_box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t ceilingz,
-                     std::int32_t floorz) {
+std::int16_t add_box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                     std::int32_t ceilingz, std::int32_t floorz) {
     return add_room({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, ceilingz, floorz);
 }
 
@@ -38,8 +38,9 @@ void link_walls() {
         for (int w = sector[s].wallptr; w < sector[s].wallptr + sector[s].wallnum; ++w)
             for (std::int16_t t = 0; t < numsectors; ++t)
                 for (int v = sector[t].wallptr; v < sector[t].wallptr + sector[t].wallnum; ++v)
-                    if (t != s && wall[w].x == wall[wall[v].point2].x && wall[w].y == wall[wall[v].point2].y &&
-                        wall[v].x == wall[wall[w].point2].x && wall[v].y == wall[wall[w].point2].y) {
+                    if (t != s && wall[w].x == wall[wall[v].point2].x &&
+                        wall[w].y == wall[wall[v].point2].y && wall[v].x == wall[wall[w].point2].x &&
+                        wall[v].y == wall[wall[w].point2].y) {
                         wall[w].nextwall = static_cast<std::int16_t>(v);
                         wall[w].nextsector = t;
                     }

@@ -12,10 +12,10 @@ namespace engine_test {
 void clear_map();
 
 // A room from its corners in order (clockwise with y down); the interior is on each wall's right.
-std::int16_t add_room(std::initializer_list<std::pair<std::int32_t, std::int32_t>> corners, std::int32_t ceilingz,
-                      std::int32_t floorz);
-std::int16_t add_box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t ceilingz,
-                     std::int32_t floorz);
+std::int16_t add_room(std::initializer_list<std::pair<std::int32_t, std::int32_t>> corners,
+                      std::int32_t ceilingz, std::int32_t floorz);
+std::int16_t add_box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                     std::int32_t ceilingz, std::int32_t floorz);
 
 // Joins every pair of walls with the same two points in opposite directions.
 void link_walls();

@@ -11,8 +11,7 @@ namespace {
 
 void write_file(const char* name, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(name, "wb");
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 

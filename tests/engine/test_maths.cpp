@@ -19,9 +19,9 @@ TEST(EngineMaths, GetAngleOnAxesDiagonalsAndBetween) {
     struct Case {
         std::int32_t x, y;
         int angle;
-    } cases[] = {{100, 0, 0},     {0, 100, 512},   {-100, 0, 1024},  {0, -100, 1536}, {50, 50, 256},
-                 {-7, 7, 768},    {-9, -9, 1280},  {3, -3, 1792},    {0, 0, 0},       {INT32_MIN, 0, 1024},
-                 {16384, 1, 0},   {1000, 414, 128}};
+    } cases[] = {{100, 0, 0},   {0, 100, 512},        {-100, 0, 1024}, {0, -100, 1536},
+                 {50, 50, 256}, {-7, 7, 768},         {-9, -9, 1280},  {3, -3, 1792},
+                 {0, 0, 0},     {INT32_MIN, 0, 1024}, {16384, 1, 0},   {1000, 414, 128}};
     for (const Case& c : cases)
         EXPECT_EQ(getangle(c.x, c.y), c.angle) << c.x << "," << c.y;
     for (int a = 0; a < 2048; a += 7) // the angle of a table direction is that angle
@@ -29,8 +29,24 @@ TEST(EngineMaths, GetAngleOnAxesDiagonalsAndBetween) {
 }
 
 TEST(EngineMaths, KsqrtIsTheFloorOfTheRoot) {
-    const std::int64_t values[] = {0, 1, 2, 3, 4, 15, 16, 17, 99, 100, 65535, 65536, 1LL << 31, (1LL << 31) - 1,
-                                   46340LL * 46340, 46341LL * 46341 - 1, 1LL << 40, (1LL << 62) + 12345,
+    const std::int64_t values[] = {0,
+                                   1,
+                                   2,
+                                   3,
+                                   4,
+                                   15,
+                                   16,
+                                   17,
+                                   99,
+                                   100,
+                                   65535,
+                                   65536,
+                                   1LL << 31,
+                                   (1LL << 31) - 1,
+                                   46340LL * 46340,
+                                   46341LL * 46341 - 1,
+                                   1LL << 40,
+                                   (1LL << 62) + 12345,
                                    INT64_MAX};
     for (std::int64_t n : values) {
         std::int64_t r = ksqrt(n);

@@ -22,7 +22,7 @@ struct Move {
     const char* name;
     std::int32_t step;
     std::int32_t x, y, xvect, yvect;
-    int hit;                // expected code
+    int hit; // expected code
     std::int32_t xmin, xmax, ymin, ymax;
     std::int16_t sect;
 };
@@ -33,7 +33,8 @@ TEST(EngineClipMove, MovesStopSlideAndClimbAsTheBandAllows) {
     const Move moves[] = {
         {"free", 0, 512, 512, 100 << 14, 0, 0, 612, 612, 512, 512, 0},
         {"stops at the west wall", 0, 512, 512, -1000 << 14, 0, 0x8000 + 3, 127, 130, 512, 512, 0},
-        {"slides along the west wall", 0, 512, 512, -1000 << 14, 300 << 14, 0x8000 + 3, 127, 130, 700, 812, 0},
+        {"slides along the west wall", 0, 512, 512, -1000 << 14, 300 << 14, 0x8000 + 3, 127, 130, 700, 812,
+         0},
         {"climbs a step within the band", 2048, 900, 512, 400 << 14, 0, 0, 1300, 1300, 512, 512, 1},
         {"refuses a higher step", 6000, 800, 512, 400 << 14, 0, 0x8000 + 1, 894, 897, 512, 512, 0},
     };
@@ -163,7 +164,7 @@ TEST(EngineCansee, ThroughPortalsAndBlocked) {
 
 TEST(EngineSectors, LookUpInOverlappingSectorsAndOutside) {
     clear_map();
-    add_box(0, 0, 1024, 1024, 0, 32768);      // lower room
+    add_box(0, 0, 1024, 1024, 0, 32768);       // lower room
     add_box(0, 0, 1024, 1024, -65536, -32768); // upper room at the same x, y
     std::int16_t s = 0;
     updatesector(500, 500, &s);

@@ -24,7 +24,8 @@ std::int16_t east_room() {
     solid_tile(floor_pic, floor_col);
     solid_tile(ceil_pic, ceil_col);
     return add_room({{-512, -1024}, {512, -1024}, {512, -256}, {512, 256}, {512, 1024}, {-512, 1024}},
-                    {side_pic, side_pic, middle_pic, side_pic, side_pic, side_pic}, -8192, 8192, ceil_pic, floor_pic);
+                    {side_pic, side_pic, middle_pic, side_pic, side_pic, side_pic}, -8192, 8192, ceil_pic,
+                    floor_pic);
 }
 
 TEST(RenderRooms, WallOfKnownTextureCoversItsColumns) {
@@ -74,7 +75,8 @@ TEST(RenderRooms, SlopedFloorTexelsFollowTheSlope) {
     make_tile(floor_pic, 64, 64, [](int u, int) { return static_cast<std::uint8_t>(u + 1); });
     // The first wall runs north along x = -512; the floor rises one z unit per map unit eastward
     // and lies 2048 below the eye under it.
-    std::int16_t s = add_room({{-512, 1024}, {-512, -1024}, {512, -1024}, {512, 1024}}, {side_pic}, -8192, 2560, ceil_pic, floor_pic);
+    std::int16_t s = add_room({{-512, 1024}, {-512, -1024}, {512, -1024}, {512, 1024}}, {side_pic}, -8192,
+                              2560, ceil_pic, floor_pic);
     sector[s].floorstat = 2;
     sector[s].floorheinum = -256;
     ASSERT_EQ(getflorzofslope(s, 100, 0), 2048 - 100);
@@ -91,8 +93,10 @@ TEST(RenderRooms, PortalShowsTheNextRoomAndItsStep) {
     solid_tile(floor_pic, floor_col);
     solid_tile(ceil_pic, ceil_col);
     // Two rooms joined along x = 256; the far room's floor is 2048 higher (a step seen as a lower wall).
-    std::int16_t a = add_room({{-256, -512}, {256, -512}, {256, 512}, {-256, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
-    std::int16_t b = add_room({{256, -512}, {768, -512}, {768, 512}, {256, 512}}, {middle_pic}, -8192, 6144, ceil_pic, floor_pic);
+    std::int16_t a = add_room({{-256, -512}, {256, -512}, {256, 512}, {-256, 512}}, {side_pic}, -8192, 8192,
+                              ceil_pic, floor_pic);
+    std::int16_t b = add_room({{256, -512}, {768, -512}, {768, 512}, {256, 512}}, {middle_pic}, -8192, 6144,
+                              ceil_pic, floor_pic);
     link_walls(sector[a].wallptr + 1, sector[b].wallptr + 3);
     wall[sector[a].wallptr + 1].picnum = side_pic;
     drawrooms(0, 0, 0, 0, 100, a);
@@ -134,7 +138,7 @@ TEST(RenderRooms, SpriteListConventions) {
     solid_tile(7, 70, 16, 16);
     std::int16_t shown = add_sprite(s, 300, 0, 0, 7, 0x80);
     add_sprite(s, 300, 100, 0, 7, 0x8000 | 0x80); // invisible: not listed
-    drawrooms(0, 0, 0, 0, 100, s + MAXSECTORS);    // the sector as given, not searched
+    drawrooms(0, 0, 0, 0, 100, s + MAXSECTORS);   // the sector as given, not searched
     ASSERT_EQ(spritesortcnt, 1);
     EXPECT_EQ(tsprite[0].owner, shown);
     EXPECT_EQ(pixel(160, 100), middle_col);
@@ -165,8 +169,10 @@ TEST(RenderRooms, MaskedWallShowsThroughItsHoles) {
     solid_tile(ceil_pic, ceil_col);
     constexpr std::int16_t bars = 8;
     make_tile(bars, 64, 64, [](int x, int) { return static_cast<std::uint8_t>((x / 8) % 2 ? 255 : 70); });
-    std::int16_t a = add_room({{-256, -512}, {256, -512}, {256, 512}, {-256, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
-    std::int16_t b = add_room({{256, -512}, {768, -512}, {768, 512}, {256, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    std::int16_t a = add_room({{-256, -512}, {256, -512}, {256, 512}, {-256, 512}}, {side_pic}, -8192, 8192,
+                              ceil_pic, floor_pic);
+    std::int16_t b = add_room({{256, -512}, {768, -512}, {768, 512}, {256, 512}}, {side_pic}, -8192, 8192,
+                              ceil_pic, floor_pic);
     std::int16_t portal = sector[a].wallptr + 1;
     link_walls(portal, sector[b].wallptr + 3);
     wall[portal].cstat = 0x10;
@@ -201,7 +207,8 @@ TEST(RenderRooms, FloorSpriteLiesFlat) {
             n += pixel(x, y) == 90;
         return n;
     };
-    // Row y sees the floor at depth 128 x 160 / (y + 0.5 - 100): its far edge at row 140, its near one at 180.
+    // Row y sees the floor at depth 128 x 160 / (y + 0.5 - 100): its far edge at row 140, its near one at
+    // 180.
     EXPECT_NEAR(span(142), 85, 3);
     EXPECT_NEAR(span(175), 151, 3);
     EXPECT_EQ(span(139), 0);
@@ -221,9 +228,11 @@ TEST(RenderRooms, MirrorReversesTheRoom) {
     tilesizx[mirror_pic] = tilesizy[mirror_pic] = 0;
     // The room from x -512 to 512; its west wall has the ramp (one tile across); the east wall at
     // x 512 is the mirror, with the mirror room behind it.
-    std::int16_t room = add_room({{-512, -512}, {512, -512}, {512, 512}, {-512, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    std::int16_t room = add_room({{-512, -512}, {512, -512}, {512, 512}, {-512, 512}}, {side_pic}, -8192,
+                                 8192, ceil_pic, floor_pic);
     wall[sector[room].wallptr + 3].picnum = ramp;
-    std::int16_t behind = add_room({{512, -512}, {1536, -512}, {1536, 512}, {512, 512}}, {blank}, -8192, 8192, mirror_pic, mirror_pic);
+    std::int16_t behind = add_room({{512, -512}, {1536, -512}, {1536, 512}, {512, 512}}, {blank}, -8192, 8192,
+                                   mirror_pic, mirror_pic);
     std::int16_t mw = sector[room].wallptr + 1;
     link_walls(mw, sector[behind].wallptr + 3);
     wall[mw].cstat = 0x10 | 0x20;
@@ -268,7 +277,8 @@ TEST(RenderRooms, GotpicMarksExactlyTheDrawnTiles) {
     tilesizx[empty] = tilesizy[empty] = 0; // nothing to show, still marked when drawn
     wall[sector[s].wallptr + 2].picnum = empty;
     // A closed room elsewhere, never reached, holds the other sprite.
-    std::int16_t other = add_room({{4096, 0}, {5000, 0}, {5000, 900}, {4096, 900}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    std::int16_t other = add_room({{4096, 0}, {5000, 0}, {5000, 900}, {4096, 900}}, {side_pic}, -8192, 8192,
+                                  ceil_pic, floor_pic);
     add_sprite(s, 300, 0, 0, seen_sprite, 0x80);
     add_sprite(other, 4500, 400, 0, hidden_sprite, 0x80);
     add_sprite(s, -300, 0, 0, behind_sprite, 0x80); // listed, but behind the eye
@@ -302,7 +312,8 @@ TEST(RenderRooms, ParallaxSkyTurnsWithTheView) {
 TEST(RenderRooms, MapViewFillsShownSectorsWithTheirFloor) {
     fresh_engine();
     std::int16_t a = east_room();
-    std::int16_t b = add_room({{4096, -512}, {5120, -512}, {5120, 512}, {4096, 512}}, {side_pic}, -8192, 8192, ceil_pic, floor_pic);
+    std::int16_t b = add_room({{4096, -512}, {5120, -512}, {5120, 512}, {4096, 512}}, {side_pic}, -8192, 8192,
+                              ceil_pic, floor_pic);
     solid_tile(44, 45);
     sector[b].floorpicnum = 44;
     std::fill(std::begin(show2dsector), std::end(show2dsector), 0);
@@ -344,7 +355,8 @@ TEST(RenderRooms, VoxelSpriteShowsItsModel) {
     ASSERT_EQ(qloadkvx(3, "block.kvx"), 0);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
-    // 64 repeat: a voxel is 16 map units and 256 z; the block 64 wide and 2048 high, centred on the eye at 300.
+    // 64 repeat: a voxel is 16 map units and 256 z; the block 64 wide and 2048 high, centred on the eye at
+    // 300.
     add_sprite(s, 300, 0, 0, 3, 0x30 | 0x80, 64);
     drawrooms(0, 0, 0, 0, 100, s);
     drawmasks();

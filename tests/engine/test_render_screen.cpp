@@ -29,8 +29,11 @@ TEST(RenderScreen, RotatespritePlacesTileIn320x200SpaceAtEveryMode) {
         clearview(0);
         rotatesprite(160 << 16, 100 << 16, 65536, 0, 20, 0, 0, 2 | 8 | 16, 0, 0, xdim - 1, ydim - 1);
         // Pixels whose centres lie inside the scaled tile.
-        auto first = [](int v, int size, int space) { return static_cast<int>(std::ceil(v * size / double(space) - 0.5)); };
-        int x1 = first(160, xdim, 320), x2 = first(176, xdim, 320), y1 = first(100, ydim, 200), y2 = first(108, ydim, 200);
+        auto first = [](int v, int size, int space) {
+            return static_cast<int>(std::ceil(v * size / double(space) - 0.5));
+        };
+        int x1 = first(160, xdim, 320), x2 = first(176, xdim, 320), y1 = first(100, ydim, 200),
+            y2 = first(108, ydim, 200);
         for (int y = 0; y < ydim; y += 1)
             for (int x : {x1 - 1, x1, x2 - 1, x2}) {
                 bool in = x >= x1 && x < x2 && y >= y1 && y < y2;
@@ -75,7 +78,9 @@ TEST(RenderScreen, TranslucencyLevels) {
     fresh_engine();
     for (int a = 0; a < 256; ++a)
         for (int b = 0; b < 256; ++b)
-            transluc[a * 256 + b] = static_cast<std::uint8_t>(a == 9 && b == 5 ? 1 : a == 5 && b == 9 ? 2 : a);
+            transluc[a * 256 + b] = static_cast<std::uint8_t>(a == 9 && b == 5   ? 1
+                                                              : a == 5 && b == 9 ? 2
+                                                                                 : a);
     solid_tile(23, 9, 1, 1);
     clearview(5);
     rotatesprite(0, 0, 65536, 0, 23, 0, 0, 1 | 8 | 16, 0, 0, 319, 199);
@@ -189,8 +194,9 @@ TEST(RenderScreen, PictureOfARoom) {
     ASSERT_EQ(setgamemode(2, 320, 200), 0);
     // Palette: 16 ramps of 16 levels; shade tables darken within a ramp.
     std::uint8_t pal[768];
-    const int base[16][3] = {{63, 63, 63}, {63, 20, 20}, {20, 63, 20}, {20, 20, 63}, {63, 63, 20}, {63, 40, 10},
-                             {40, 30, 20}, {30, 50, 63}, {50, 20, 50}, {20, 50, 50}, {63, 50, 40}, {40, 40, 40},
+    const int base[16][3] = {{63, 63, 63}, {63, 20, 20}, {20, 63, 20}, {20, 20, 63},
+                             {63, 63, 20}, {63, 40, 10}, {40, 30, 20}, {30, 50, 63},
+                             {50, 20, 50}, {20, 50, 50}, {63, 50, 40}, {40, 40, 40},
                              {10, 40, 10}, {63, 30, 50}, {30, 30, 10}, {50, 50, 63}};
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c)
@@ -207,22 +213,28 @@ TEST(RenderScreen, PictureOfARoom) {
         bool mortar = y % 16 == 0 || (x + (y / 16 % 2) * 16) % 32 == 0;
         return mortar ? ramp(11, 8) : ramp(1, 11 + (x * 7 + y * 3) % 4);
     });
-    make_tile(2, 64, 64, [&](int x, int y) { return ramp(6, ((x / 8 + y / 8) % 2) ? 12 : 8); }); // floor checks
+    make_tile(2, 64, 64,
+              [&](int x, int y) { return ramp(6, ((x / 8 + y / 8) % 2) ? 12 : 8); }); // floor checks
     make_tile(3, 256, 128, [&](int x, int y) { // sky with a band of hills
         int hill = 96 + (x % 64 < 32 ? x % 32 : 32 - x % 32) / 2;
         return y > hill ? ramp(12, 9) : ramp(7, 6 + y / 12);
     });
     make_tile(4, 32, 64, [&](int x, int y) { // a figure
         int dx = x - 16, dy = y - 12;
-        if (dx * dx + dy * dy < 64)
-            return ramp(10, 14);
+        if (dx * dx + dy * dy < 64) return ramp(10, 14);
         return (y > 20 && x > 8 && x < 24) ? ramp(3, 12) : std::uint8_t{255};
     });
-    make_tile(5, 64, 64, [&](int x, int y) { return (x % 16 < 3 || y % 16 < 3) ? ramp(14, 12) : std::uint8_t{255}; }); // grate
-    make_tile(6, 32, 32, [&](int x, int y) { return ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 200) ? ramp(4, 13) : std::uint8_t{255}; });
-    std::int16_t room = add_room({{-1024, -1024}, {1024, -1024}, {1024, -256}, {1024, 256}, {1024, 1024}, {-1024, 1024}},
-                                 {1}, -6144, 4096, 3, 2);
-    std::int16_t yard = add_room({{1024, -256}, {2048, -256}, {2048, 256}, {1024, 256}}, {1}, -6144, 4096, 3, 2);
+    make_tile(5, 64, 64, [&](int x, int y) {
+        return (x % 16 < 3 || y % 16 < 3) ? ramp(14, 12) : std::uint8_t{255};
+    }); // grate
+    make_tile(6, 32, 32, [&](int x, int y) {
+        return ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 200) ? ramp(4, 13) : std::uint8_t{255};
+    });
+    std::int16_t room =
+        add_room({{-1024, -1024}, {1024, -1024}, {1024, -256}, {1024, 256}, {1024, 1024}, {-1024, 1024}}, {1},
+                 -6144, 4096, 3, 2);
+    std::int16_t yard =
+        add_room({{1024, -256}, {2048, -256}, {2048, 256}, {1024, 256}}, {1}, -6144, 4096, 3, 2);
     link_walls(sector[room].wallptr + 2, sector[yard].wallptr + 3);
     std::int16_t grate = sector[room].wallptr + 2;
     wall[grate].cstat = 0x10;

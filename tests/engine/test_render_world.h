@@ -57,7 +57,8 @@ inline void solid_tile(std::int16_t picnum, std::uint8_t colour, std::int32_t xs
 
 // A sector from corners in clockwise order (interior on the right); one picture per wall.
 inline std::int16_t add_room(const std::vector<Point>& corners, const std::vector<std::int16_t>& wallpics,
-                             std::int32_t ceilz, std::int32_t floorz, std::int16_t ceilpic, std::int16_t floorpic) {
+                             std::int32_t ceilz, std::int32_t floorz, std::int16_t ceilpic,
+                             std::int16_t floorpic) {
     std::int16_t s = numsectors++;
     sectortype& sec = sector[s];
     sec = {};
@@ -85,8 +86,7 @@ inline std::int16_t add_room(const std::vector<Point>& corners, const std::vecto
 inline void link_walls(std::int16_t a, std::int16_t b) {
     auto sector_of = [](std::int16_t w) {
         for (std::int16_t s = 0; s < numsectors; ++s)
-            if (w >= sector[s].wallptr && w < sector[s].wallptr + sector[s].wallnum)
-                return s;
+            if (w >= sector[s].wallptr && w < sector[s].wallptr + sector[s].wallnum) return s;
         return std::int16_t{-1};
     };
     wall[a].nextwall = b;
@@ -95,8 +95,8 @@ inline void link_walls(std::int16_t a, std::int16_t b) {
     wall[b].nextsector = sector_of(a);
 }
 
-inline std::int16_t add_sprite(std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t picnum,
-                               std::int16_t cstat = 0, std::uint8_t repeat = 64) {
+inline std::int16_t add_sprite(std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t z,
+                               std::int16_t picnum, std::int16_t cstat = 0, std::uint8_t repeat = 64) {
     std::int16_t i = insertsprite(sectnum, 0);
     spritetype& s = sprite[i];
     s.x = x;

@@ -52,8 +52,7 @@ TEST(EngineSpriteLists, AWalkThatReadsNextFirstSurvivesDeletingTheCurrentSprite)
     for (int i = headspritestat[9], next; i >= 0; i = next) {
         next = nextspritestat[i];
         seen.push_back(i);
-        if (i % 2 == 0)
-            deletesprite(static_cast<std::int16_t>(i));
+        if (i % 2 == 0) deletesprite(static_cast<std::int16_t>(i));
     }
     EXPECT_EQ(seen, (std::vector<int>{5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(stat_list(9), (std::vector<int>{5, 3, 1}));

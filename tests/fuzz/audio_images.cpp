@@ -46,12 +46,10 @@ void mix(int pages) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = start();
-    if (!ready)
-        return 0;
+    if (!ready) return 0;
     // An exact-size copy, so that a read past the image's end is caught.
     std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[size ? size : 1]);
-    if (size)
-        std::memcpy(image.get(), data, size);
+    if (size) std::memcpy(image.get(), data, size);
     auto length = static_cast<std::uint32_t>(size);
     FX_PlayVOC(image.get(), length, 0, 255, 255, 255, 1, 1);
     FX_PlayLoopedVOC(image.get(), length, 0, 64, 600, 200, 100, 255, 2, 2);

@@ -13,7 +13,8 @@ namespace {
 void ignore3(int, int, int) {}
 void ignore2(int, int) {}
 
-MIDI_FUNCS funcs = {ignore3, ignore3, ignore3, ignore3, ignore2, ignore2, ignore3, nullptr, [](int) {}, nullptr, nullptr};
+MIDI_FUNCS funcs = {ignore3, ignore3, ignore3,    ignore3, ignore2, ignore2,
+                    ignore3, nullptr, [](int) {}, nullptr, nullptr};
 
 } // namespace
 

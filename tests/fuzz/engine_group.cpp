@@ -7,10 +7,8 @@ void faketimerhandler() {}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen("fuzz_engine.grp", "wb");
-    if (f == nullptr)
-        return 0;
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
+    if (f == nullptr) return 0;
+    if (size > 0) std::fwrite(data, 1, size, f);
     std::fclose(f);
     if (initgroupfile("fuzz_engine.grp") >= 0) {
         int h = kopen4load("A", 1);

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto from = static_cast<std::int16_t>(static_cast<std::int8_t>(data[at]) % 5);
         std::size_t len = data[at + 1];
         at += 2;
-        if (len > size - at)
-            len = size - at;
+        if (len > size - at) len = size - at;
         std::uint8_t buf[MAXPACKETSIZE];
         for (std::size_t i = 0; i < len; i++)
             buf[i] = data[at + i];

@@ -9,8 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pc::reset_machine();
     if (std::FILE* f = std::fopen("FUZZ.RTS", "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, f);
+        if (size > 0) std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     try {

@@ -12,14 +12,15 @@
 #include <string>
 
 // The game's fatal error routine, as this program links it: the message is dropped, the exit unwinds.
-void Error(const char*, ...) { pc::exit_program(1); }
+void Error(const char*, ...) {
+    pc::exit_program(1);
+}
 
 namespace {
 
 void FreeAll() {
     for (std::int32_t i = 0; i < MAXSCRIPTFILES; ++i)
-        if (SCRIPT_HandleValid(i))
-            SCRIPT_Free(i);
+        if (SCRIPT_HandleValid(i)) SCRIPT_Free(i);
     for (std::int32_t i = 0; i < MAXTOKENFILES; ++i)
         TOKEN_Free(i);
 }
@@ -33,10 +34,10 @@ std::string SavedText(std::int32_t handle, const char* name) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 1 << 16)
-        return 0;
+    if (size > 1 << 16) return 0;
     try {
-        std::int32_t h = SCRIPT_Parse(reinterpret_cast<const char*>(data), static_cast<std::int32_t>(size), "FUZZ.CFG");
+        std::int32_t h =
+            SCRIPT_Parse(reinterpret_cast<const char*>(data), static_cast<std::int32_t>(size), "FUZZ.CFG");
         std::string first = SavedText(h, "FUZZ1.CFG");
         SCRIPT_Free(h);
         h = SCRIPT_Load("FUZZ1.CFG");

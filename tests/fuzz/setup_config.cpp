@@ -26,8 +26,7 @@ std::string FileText(const char* name) {
 
 void FreeScripts() {
     for (std::int32_t i = 0; i < MAXSCRIPTFILES; ++i)
-        if (SCRIPT_HandleValid(i))
-            SCRIPT_Free(i);
+        if (SCRIPT_HandleValid(i)) SCRIPT_Free(i);
     for (std::int32_t i = 0; i < MAXTOKENFILES; ++i)
         TOKEN_Free(i);
 }
@@ -44,15 +43,15 @@ void AnswerBoxes() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 1 << 16)
-        return 0;
+    if (size > 1 << 16) return 0;
     pc::reset_machine();
     StartTextMode();
     StartWindows();
     KB_Startup();
     AnswerBoxes();
     std::strcpy(setupfilename, "FUZZ.CFG");
-    std::ofstream("FUZZ.CFG", std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream("FUZZ.CFG", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try {
         FreeKeyDefList();
         ReadSetup();

@@ -48,9 +48,10 @@ class Qxmd : public testing::Test {
     }
 
     RunResult Start(const std::string& args, const std::string& env = "") {
-        std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 " +
-                          "QX_INPUT=quit.txt " + env + " " + (build_dir() / "game" / "qxmd").string() + " " + args +
-                          " > out.txt 2>&1";
+        std::string cmd = "cd " + dir_.string() +
+                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 " +
+                          "QX_INPUT=quit.txt " + env + " " + (build_dir() / "game" / "qxmd").string() + " " +
+                          args + " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir_ / "out.txt")};
     }
@@ -62,8 +63,7 @@ bool InOrder(const std::string& text, std::initializer_list<const char*> parts) 
     std::size_t at = 0;
     for (const char* part : parts) {
         at = text.find(part, at);
-        if (at == std::string::npos)
-            return false;
+        if (at == std::string::npos) return false;
     }
     return true;
 }
@@ -75,7 +75,8 @@ TEST_F(Qxmd, MenuLevelRunsUntilTheScriptEndsAndWritesTheConfigurationBack) {
     std::string fresh = read_file(dir_ / "QX.CFG");
     RunResult first = Start("");
     EXPECT_EQ(first.code, 0) << first.out;
-    EXPECT_TRUE(InOrder(first.out, {"QXMD Version 1.0", "Type 'QXMD -?' for command line options.", "MIDI.GRP found"}))
+    EXPECT_TRUE(InOrder(first.out,
+                        {"QXMD Version 1.0", "Type 'QXMD -?' for command line options.", "MIDI.GRP found"}))
         << first.out;
     std::string written = read_file(dir_ / "QX.CFG");
     EXPECT_NE(written, fresh);
@@ -111,8 +112,9 @@ TEST_F(Qxmd, RefusalsExitNonZero) {
     EXPECT_NE(map.out.find("ERROR: Could not find user map NOSUCH.MAP!\n"), std::string::npos) << map.out;
     RunResult memory = Start("", "QX_FREE_MEMORY=4937183");
     EXPECT_EQ(memory.code, 1);
-    EXPECT_NE(memory.out.find("\n\nError: Not enough memory.\nKestrion requires 9 MB free memory to execute!\n"),
-              std::string::npos)
+    EXPECT_NE(
+        memory.out.find("\n\nError: Not enough memory.\nKestrion requires 9 MB free memory to execute!\n"),
+        std::string::npos)
         << memory.out;
     fs::remove(dir_ / "QX.CFG");
     RunResult nocfg = Start("");

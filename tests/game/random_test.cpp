@@ -40,4 +40,6 @@ TEST(Random, StdRangeStaysInRange) {
     EXPECT_EQ(StdRandomRange(0), 0);
 }
 
-TEST(Random, Distance) { EXPECT_EQ(Distance(0, 0, 100, 40), 120); }
+TEST(Random, Distance) {
+    EXPECT_EQ(Distance(0, 0, 100, 40), 120);
+}

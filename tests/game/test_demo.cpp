@@ -99,7 +99,8 @@ TEST_F(DemoFile, NothingIsWrittenAfterTheRecordingEnded) {
 }
 
 TEST(DemoSyncName, EverythingFromTheFirstDotIsReplaced) {
-    const char* cases[][2] = {{"demo.dmo", "demo.dms"}, {"game1.demo.dmo", "game1.dms"}, {"plain", "plain.dms"}};
+    const char* cases[][2] = {
+        {"demo.dmo", "demo.dms"}, {"game1.demo.dmo", "game1.dms"}, {"plain", "plain.dms"}};
     for (auto& c : cases) {
         std::strcpy(DemoFileName, c[0]);
         EXPECT_STREQ(DemoSyncFileName(), c[1]);
@@ -167,8 +168,7 @@ TEST(DemoHeader, DamagedHeadersAreRefused) {
             h.resize(c.offset);
         else
             h[c.offset] = static_cast<std::uint8_t>(c.value);
-        if (c.offset == 15 || c.offset == 34)
-            std::memset(h.data() + c.offset - 15, 'x', 16);
+        if (c.offset == 15 || c.offset == 34) std::memset(h.data() + c.offset - 15, 'x', 16);
         DEMO_HEADER header;
         DEMO_START_POS starts[MAX_QX_PLAYERS];
         std::int16_t skill;

@@ -40,8 +40,9 @@ class DemoRun : public testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     RunResult Run(const std::string& args, const char* script) {
-        std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" +
-                          script + " timeout 90 " + (build_dir() / "game" / "qxmd").string() + " " + args +
+        std::string cmd = "cd " + dir_.string() +
+                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" + script +
+                          " timeout 90 " + (build_dir() / "game" / "qxmd").string() + " " + args +
                           " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir_ / "out.txt")};
@@ -77,7 +78,8 @@ TEST_F(DemoRun, AChangedChecksumFailsTheTestAtItsTic) {
     Patch("demo.dms", 9 * 20 + 1, static_cast<std::uint8_t>(read_file(dir_ / "demo.dms")[9 * 20 + 1] ^ 0x10));
     RunResult r = Run("-level1 -dp -demosynctest", "play.txt");
     EXPECT_NE(r.code, 0);
-    EXPECT_NE(r.out.find("Demo out of sync - Sync Byte Number 1 - Iteration 21."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Demo out of sync - Sync Byte Number 1 - Iteration 21."), std::string::npos)
+        << r.out;
 }
 
 TEST_F(DemoRun, AChangedInputByteFailsTheTest) {
@@ -96,9 +98,10 @@ TEST_F(DemoRun, AChangedInputByteFailsTheTest) {
 
 // The movement course: walking and jumping up the step to the ledge, turning, crouching.
 TEST_F(DemoRun, TheMovementCoursePlaysBackInSync) {
-    std::ofstream(dir_ / "course.txt") << "500 key up down\n1000 key a down\n1300 key a up\n2200 key left down\n"
-                                          "2800 key left up\n3000 key z down\n3600 key z up\n4000 key up up\n"
-                                          "4500 quit\n";
+    std::ofstream(dir_ / "course.txt")
+        << "500 key up down\n1000 key a down\n1300 key a up\n2200 key left down\n"
+           "2800 key left up\n3000 key z down\n3600 key z up\n4000 key up up\n"
+           "4500 quit\n";
     ASSERT_EQ(Run("-level4 -dr", "course.txt").code, 0);
     ASSERT_EQ(Run("-level4 -dp -demosyncrecord", "play.txt").code, 0);
     std::string sync = read_file(dir_ / "demo.dms");

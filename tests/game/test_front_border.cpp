@@ -46,8 +46,7 @@ class Border : public testing::Test {
     }
     bool Has(std::int16_t pic) {
         for (PANEL_SPRITE* p = pFirstSprite(&Player[0]); !pListEnd(&Player[0], p); p = p->next)
-            if (p->pic == pic)
-                return true;
+            if (p->pic == pic) return true;
         return false;
     }
 };
@@ -106,10 +105,9 @@ TEST_F(Border, PicturesAndClipsFollowTheStep) {
     for (std::int16_t id = 1; id <= 5; ++id)
         EXPECT_GT(Count(id), 0) << "border piece " << id;
     for (PANEL_SPRITE* p = pFirstSprite(&Player[0]); !pListEnd(&Player[0], p); p = p->next) {
-        if (p->id < 1 || p->id > 4)
-            continue;
-        bool outside_view = p->clip_x2 < windowx1 || p->clip_x1 > windowx2 || p->clip_y2 < windowy1 ||
-                            p->clip_y1 > windowy2;
+        if (p->id < 1 || p->id > 4) continue;
+        bool outside_view =
+            p->clip_x2 < windowx1 || p->clip_x1 > windowx2 || p->clip_y2 < windowy1 || p->clip_y1 > windowy2;
         EXPECT_TRUE(outside_view) << "a border box over the view, id " << p->id;
     }
     pClearSpriteList(&Player[0]);

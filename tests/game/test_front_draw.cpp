@@ -93,8 +93,8 @@ TEST_F(ViewAdjust, TheRotationFrameFollowsTheViewersOctant) {
     } cases[] = {
         {0, 0, 0, false},   // in front
         {256, 1, 1, false}, // an eighth of a turn round toward +y
-        {512, 2, 2, false}, {768, 3, 3, false}, {1024, 4, 4, false}, // behind
-        {1280, 5, 3, true}, {1536, 6, 2, true}, {1792, 7, 1, true},
+        {512, 2, 2, false},        {768, 3, 3, false}, {1024, 4, 4, false}, // behind
+        {1280, 5, 3, true},        {1536, 6, 2, true}, {1792, 7, 1, true},
         {2047 - 100, 0, 0, false}, // just off the front line
     };
     for (const auto& c : cases) {
@@ -142,8 +142,7 @@ TEST_F(ViewAdjust, HiddenListsAndTheViewedPlayersOwnBody) {
         pp.Flags = c.flags;
         analyzesprites(0, 0, 0, c.mirror);
         EXPECT_EQ(tsprite[0].owner >= 0, c.shown) << "flags " << c.flags << " mirror " << c.mirror;
-        if (!c.shown)
-            continue;
+        if (!c.shown) continue;
         EXPECT_EQ((tsprite[0].cstat & 2) != 0, c.translucent);
         EXPECT_EQ(tsprite[0].x, 100);
         EXPECT_EQ(tsprite[0].z, 8192 - 4096);

@@ -48,7 +48,8 @@ TEST(ColorMap, RangesAreSqueezedOrStretchedOntoTheirRamps) {
     };
     for (const Case& c : cases) {
         MapColors(7, c.map, 1);
-        EXPECT_EQ(tempbuf[c.from], c.to) << int(c.map.FromRange) << "," << int(c.map.ToRange) << " colour " << c.from;
+        EXPECT_EQ(tempbuf[c.from], c.to)
+            << int(c.map.FromRange) << "," << int(c.map.ToRange) << " colour " << c.from;
     }
     MapColors(0, {16, 16, 112, 144}, 1);
     EXPECT_EQ(tempbuf[112], 112) << "palette 0 is never remapped";
@@ -78,8 +79,8 @@ TEST_F(Palette, FlashStrengthFromTheAmount) {
         std::int16_t fade_amt;
     };
     const Case cases[] = {
-        {-200, 2, 50}, {-1500, 2, 1000}, {-3, 2, 4}, {40, 2, 3}, {2, 2, 0}, {-1000, 2, 333},
-        {-900, 128, 33}, {-400, 128, 33}, {-1500, 128, 1000},
+        {-200, 2, 50},   {-1500, 2, 1000}, {-3, 2, 4},      {40, 2, 3},         {2, 2, 0},
+        {-1000, 2, 333}, {-900, 128, 33},  {-400, 128, 33}, {-1500, 128, 1000},
     };
     for (const Case& c : cases) {
         PLAYER& pp = Player[0];
@@ -102,8 +103,7 @@ TEST_F(Palette, AFlashIsHeldThenEbbsBackAndEnds) {
     for (;;) {
         DoPaletteFlash(&pp);
         ++tics;
-        if (pp.FadeAmt <= 32)
-            break;
+        if (pp.FadeAmt <= 32) break;
         EXPECT_EQ(Hardware(), tint) << "held while above 32, tic " << tics;
     }
     EXPECT_EQ(tics, 30) << "3 strength levels go every 5 tics";

@@ -63,7 +63,8 @@ TEST_F(Text, TimedLinesLiveTheirSecondsOrUntilCleared) {
     PLAYER* pp = &Player[0];
     PutStringTimer(pp, 100, 40, "AB C", 1);
     ASSERT_EQ(Sprites(pp).size(), 3u);
-    EXPECT_EQ(Sprites(pp)[0]->x >> 16, 100 + 6 + 6 + 4) << "a space advances 4 (the newest sprite comes first)";
+    EXPECT_EQ(Sprites(pp)[0]->x >> 16, 100 + 6 + 6 + 4)
+        << "a space advances 4 (the newest sprite comes first)";
     for (int tic = 0; tic < 39; ++tic)
         pSpriteControl(pp);
     EXPECT_EQ(Sprites(pp).size(), 3u);

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr std::uint8_t kForward = 0x48, kBack = 0x50, kRun = 0x2a, kLeft = 0x4b, kWeapon3 = 0x04, kWeapon5 = 0x06;
+constexpr std::uint8_t kForward = 0x48, kBack = 0x50, kRun = 0x2a, kLeft = 0x4b, kWeapon3 = 0x04,
+                       kWeapon5 = 0x06;
 
 class Sampler : public testing::Test {
   protected:
@@ -130,7 +131,8 @@ TEST_F(Sampler, TheFlyKeyBecomesBit28UnderGodModeOnce) {
         PLAYER* pp = &Player[0];
         pp->KeyPressFlags = 0xFFFFFFFF;
         pp->input = Sample();
-        EXPECT_EQ((pp->input.bits & SK_FLY) != 0, c.flies) << "god " << c.god << ", text line " << +c.text_line;
+        EXPECT_EQ((pp->input.bits & SK_FLY) != 0, c.flies)
+            << "god " << c.god << ", text line " << +c.text_line;
         EXPECT_EQ(PlayerFlyKey(pp), c.flies);
         EXPECT_EQ(KB_KeyDown[kJ] == 0, c.flies) << "the key is marked up only when it was read";
         pp->input = Sample();

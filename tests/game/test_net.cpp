@@ -15,11 +15,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-INPUT_PACKET Packet(std::int16_t vel, std::int16_t svel, std::int8_t ang, std::int8_t aim, std::uint32_t bits) {
+INPUT_PACKET Packet(std::int16_t vel, std::int16_t svel, std::int8_t ang, std::int8_t aim,
+                    std::uint32_t bits) {
     return {vel, svel, ang, aim, bits};
 }
 
-bool Same(const INPUT_PACKET& a, const INPUT_PACKET& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const INPUT_PACKET& a, const INPUT_PACKET& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST(NetEncoding, PairsRoundTripWithTheirWireBytes) {
     struct Case {
@@ -32,7 +35,8 @@ TEST(NetEncoding, PairsRoundTripWithTheirWireBytes) {
         {Packet(0, 0, 0, 0, 0), Packet(-2, 0, 0, 0, 0), {0x01, 0xFE, 0xFF}},
         {Packet(1, 1, 1, 1, 0), Packet(1, 300, -1, 1, 0), {0x06, 0x2C, 0x01, 0xFF}},
         {Packet(0, 0, 0, 0, 0xFFFFFFFF), Packet(0, 0, 0, 0, 0xFF00FFFF), {0x40, 0x00}},
-        {Packet(0, 0, 0, 0, 0), Packet(2240, -2560, -100, 127, 0x89ABCDEF),
+        {Packet(0, 0, 0, 0, 0),
+         Packet(2240, -2560, -100, 127, 0x89ABCDEF),
          {0xFF, 0xC0, 0x08, 0x00, 0xF6, 0x9C, 0x7F, 0xEF, 0xCD, 0xAB, 0x89}},
     };
     for (const Case& c : cases) {
@@ -70,7 +74,8 @@ TEST(NetTiming, JitterBufferMovesAQuarterTowardTheLargestLag) {
 TEST(NetTiming, NonHostSlewsItsClockTowardTheHost) {
     struct Case {
         std::int32_t reported, other, clock_change, other_after;
-    } cases[] = {{12, 0, -18, 6}, {2, 0, 0, 0}, {5, 0, -3, 1}, {-5, 0, 3, -1}, {-20, 0, 30, -10}, {-2, 0, 0, 0}};
+    } cases[] = {{12, 0, -18, 6}, {2, 0, 0, 0},      {5, 0, -3, 1},
+                 {-5, 0, 3, -1},  {-20, 0, 30, -10}, {-2, 0, 0, 0}};
     for (const Case& c : cases) {
         totalclock = 1000;
         otherminlag = c.other;
@@ -102,7 +107,9 @@ class NetReceive : public testing::Test {
         RestoreSinglePlayer();
         MovesPerPacket = 1;
     }
-    void Receive(const Bytes& b, std::int16_t from = 1) { HandlePacket(from, b.data(), static_cast<int>(b.size())); }
+    void Receive(const Bytes& b, std::int16_t from = 1) {
+        HandlePacket(from, b.data(), static_cast<int>(b.size()));
+    }
 };
 
 TEST_F(NetReceive, NewGamePacketSetsTheRules) {
@@ -142,8 +149,41 @@ TEST_F(NetReceive, BadPacketsAreDropped) {
         {NET_MSG_NEW_GAME, 0, 1, 7, 0, 0, 3, 0, 0, 0, 0, 0, 0}, // no such game type
         {NET_MSG_VERSION, 1, 2, 3},
         {NET_MSG_PLAYER_SETUP, 1, 2, 'A'},
-        {NET_MSG_PLAYER_SETUP, 1, 200, 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-         0, 0, 0, 0, 0, 0, 0},
+        {NET_MSG_PLAYER_SETUP,
+         1,
+         200,
+         'A',
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0},
         {NET_MSG_RENAME, 'A'},
         {NET_MSG_INPUT, 0x01, 0x05},
         {34},

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using test_support::build_dir;
-using test_support::read_file;
 using test_support::free_udp_port;
+using test_support::read_file;
 
 struct Outputs {
     std::string a, b;
@@ -38,7 +38,8 @@ Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b)
         EXPECT_TRUE(test_support::make_game_folder(d));
         std::ofstream(d / "input.txt") << *scripts[i];
     }
-    std::string word = "127.0.0.1:" + std::to_string(free_udp_port()) + ",127.0.0.1:" + std::to_string(free_udp_port());
+    std::string word =
+        "127.0.0.1:" + std::to_string(free_udp_port()) + ",127.0.0.1:" + std::to_string(free_udp_port());
     std::string cmd;
     for (int i = 0; i < 2; i++)
         cmd += "(cd " + (dir / names[i]).string() +

@@ -13,10 +13,18 @@
 namespace {
 
 std::string calls;
-void CallA(PANEL_SPRITE*) { calls += 'a'; }
-void CallB(PANEL_SPRITE*) { calls += 'b'; }
-void CallC(PANEL_SPRITE*) { calls += 'c'; }
-void Each(PANEL_SPRITE*) { calls += '.'; }
+void CallA(PANEL_SPRITE*) {
+    calls += 'a';
+}
+void CallB(PANEL_SPRITE*) {
+    calls += 'b';
+}
+void CallC(PANEL_SPRITE*) {
+    calls += 'c';
+}
+void Each(PANEL_SPRITE*) {
+    calls += '.';
+}
 
 // Row 0 lasts 6 units; then three zero-tic quick calls; row 4 lasts 9 units with an animator every
 // tic and loops to row 0.

@@ -211,8 +211,7 @@ TEST_F(PlayerMove, JumpHeightsAndLandingTic) {
         while (pp->DoPlayerAction != DoPlayerRun && tic < 100) {
             Tic(c.held ? SK_JUMP : 0);
             ++tic;
-            if (pp->posz < top)
-                top = pp->posz, top_tic = tic;
+            if (pp->posz < top) top = pp->posz, top_tic = tic;
         }
         EXPECT_EQ(-PLAYER_HEIGHT - top, c.rise) << c.held;
         EXPECT_EQ(top_tic, c.top_tic) << c.held;
@@ -423,7 +422,8 @@ TEST_F(PlayerMove, MessageLinesCountDownAndScrollTowardTheirRow) {
         std::int32_t bot, goal;
         std::int8_t border;
         std::int32_t after;
-    } cases[] = {{130, 142, 3, 131}, {142, 130, 3, 141}, {142, 142, 3, 142}, {100, 142, 3, 142}, {130, 142, 4, 142}};
+    } cases[] = {
+        {130, 142, 3, 131}, {142, 130, 3, 141}, {142, 142, 3, 142}, {100, 142, 3, 142}, {130, 142, 4, 142}};
     for (const Case& c : cases) {
         quotebot = c.bot, quotebotgoal = c.goal;
         gs.BorderNum = c.border;

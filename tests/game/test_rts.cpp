@@ -27,8 +27,38 @@ void Put32(Bytes& b, std::size_t at, std::int32_t v) {
 }
 
 Bytes Voc() {
-    Bytes v = {'C', 'r', 'e', 'a', 't', 'i', 'v', 'e', ' ', 'V', 'o', 'i', 'c', 'e', ' ',
-               'F', 'i', 'l', 'e', 0x1A, 26, 0, 0x0A, 0x01, 0x29, 0x11, 1, 0xC6, 0x08, 0, 256 - 1000000 / 11025, 0};
+    Bytes v = {'C',
+               'r',
+               'e',
+               'a',
+               't',
+               'i',
+               'v',
+               'e',
+               ' ',
+               'V',
+               'o',
+               'i',
+               'c',
+               'e',
+               ' ',
+               'F',
+               'i',
+               'l',
+               'e',
+               0x1A,
+               26,
+               0,
+               0x0A,
+               0x01,
+               0x29,
+               0x11,
+               1,
+               0xC6,
+               0x08,
+               0,
+               256 - 1000000 / 11025,
+               0};
     for (int i = 0; i < 2244; i++)
         v.push_back((i / 25) % 2 ? 0x40 : 0xC0);
     v.push_back(0);
@@ -57,7 +87,8 @@ Bytes MakeRts(const std::vector<std::pair<std::string, Bytes>>& lumps) {
 }
 
 void Write(const char* name, const Bytes& b) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 class Rts : public testing::Test {

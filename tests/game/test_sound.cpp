@@ -28,8 +28,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // An 8-bit VOC at 11,025 Hz: a square wave of `samples` samples in one sound block.
 Bytes MakeVoc(std::uint32_t samples) {
-    Bytes v = {'C', 'r', 'e', 'a', 't', 'i', 'v', 'e', ' ', 'V', 'o', 'i', 'c', 'e', ' ',
-               'F', 'i', 'l', 'e', 0x1A, 26, 0, 0x0A, 0x01, 0x29, 0x11};
+    Bytes v = {'C', 'r', 'e', 'a', 't', 'i', 'v',  'e', ' ', 'V',  'o',  'i',  'c',
+               'e', ' ', 'F', 'i', 'l', 'e', 0x1A, 26,  0,   0x0A, 0x01, 0x29, 0x11};
     for (std::uint32_t b : {1u, (samples + 2) & 0xFF, ((samples + 2) >> 8) & 0xFF, (samples + 2) >> 16,
                             256u - 1000000 / 11025, 0u})
         v.push_back(static_cast<std::uint8_t>(b));
@@ -40,11 +40,14 @@ Bytes MakeVoc(std::uint32_t samples) {
 }
 
 void WriteFile(const std::string& name, const Bytes& b) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // Seconds of virtual time with the machine running (the card plays, voices end, callbacks run).
-void RunFor(double seconds) { pc::wait_for(static_cast<pc::Nanos>(seconds * pc::nanos_per_second)); }
+void RunFor(double seconds) {
+    pc::wait_for(static_cast<pc::Nanos>(seconds * pc::nanos_per_second));
+}
 
 class Sound : public testing::Test {
   protected:
@@ -127,12 +130,12 @@ TEST_F(Sound, DistanceRulesAndDirectionsFromTheViewedPlayer) {
         std::int32_t dx, dy, angle;
     };
     const Dir dirs[] = {
-        {0, 100, 0, 0},       // ahead
-        {0, 0, 100, 8},       // a quarter turn clockwise: the right
-        {0, -100, 0, 16},     // behind
-        {0, 0, -100, 24},     // the left
-        {512, 0, 100, 0},     // ahead after turning
-        {512, 100, 0, 24},    // then the old ahead is on the left
+        {0, 100, 0, 0},    // ahead
+        {0, 0, 100, 8},    // a quarter turn clockwise: the right
+        {0, -100, 0, 16},  // behind
+        {0, 0, -100, 24},  // the left
+        {512, 0, 100, 0},  // ahead after turning
+        {512, 100, 0, 24}, // then the old ahead is on the left
         {1536, 100, 0, 8},
     };
     for (const Dir& d : dirs) {
@@ -257,14 +260,14 @@ TEST_F(Sound, RestartsGoToTheNearestWhenVoicesRunOut) {
     for (int i = 0; i < 3; i++) {
         sprite[i] = spritetype{};
         sprite[i].x = 90000;
-        EXPECT_EQ(PlaySound(ambient[i], &sprite[i].x, &sprite[i].y, &sprite[i].z, V3DF_FOLLOW | V3DF_AMBIENT), -1);
+        EXPECT_EQ(PlaySound(ambient[i], &sprite[i].x, &sprite[i].y, &sprite[i].z, V3DF_FOLLOW | V3DF_AMBIENT),
+                  -1);
         Set3DSoundOwner(static_cast<std::int16_t>(i));
     }
     ASSERT_EQ(Count(), 3);
     auto playing = [](int s) {
         for (SOUND3D* p = voc3dstart; p; p = p->next)
-            if (p->owner == s && p->handle > 0 && FX_SoundActive(p->handle))
-                return true;
+            if (p->owner == s && p->handle > 0 && FX_SoundActive(p->handle)) return true;
         return false;
     };
     // In list order far, middle, near: each nearer one takes slot 0 from the one before it.
@@ -339,7 +342,8 @@ TEST_F(Sound, SyncStateIsTheSameWithSoundOnAndOff) {
         PlaySound(2, &at[0], &at[1], &at[2], V3DF_NONE);
         PlaySound(15, &sprite[0].x, &sprite[0].y, &sprite[0].z, V3DF_FOLLOW);
         Set3DSoundOwner(0);
-        PlaySound(0, &sprite[1].x, &sprite[1].y, &sprite[1].z, V3DF_FOLLOW | V3DF_AMBIENT | V3DF_START_ANYWAY);
+        PlaySound(0, &sprite[1].x, &sprite[1].y, &sprite[1].z,
+                  V3DF_FOLLOW | V3DF_AMBIENT | V3DF_START_ANYWAY);
         Set3DSoundOwner(1);
         for (int t = 0; t < 20; t++) {
             sprite[0].x += 3000;

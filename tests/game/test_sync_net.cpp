@@ -21,18 +21,16 @@ namespace fs = std::filesystem;
 namespace {
 
 using test_support::build_dir;
-using test_support::read_file;
 using test_support::free_udp_port;
+using test_support::read_file;
 
 // A recording's packets, after its header of 35 bytes, an 18-byte start record per player and 22
 // bytes of skill and rules, up to its end marker.
 std::vector<std::string> Packets(const std::string& demo) {
     std::vector<std::string> packets;
-    if (demo.size() < 35)
-        return packets;
+    if (demo.size() < 35) return packets;
     for (std::size_t p = 35 + 18 * static_cast<std::uint8_t>(demo[16]) + 22; p + 10 <= demo.size(); p += 10) {
-        if (demo.compare(p + 6, 4, std::string(4, '\xFF')) == 0)
-            break;
+        if (demo.compare(p + 6, 4, std::string(4, '\xFF')) == 0) break;
         packets.push_back(demo.substr(p, 10));
     }
     return packets;
@@ -54,19 +52,20 @@ class SyncNet : public testing::Test {
         std::ofstream(dir_ / "b" / "in.txt") << "4000 key down down\n30000 key down up\n260000 quit\n";
     }
     void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);
+        if (!HasFailure()) fs::remove_all(dir_);
     }
 
     void Play(const std::string& extra_a, const std::string& extra_b) {
         const std::string* extra[2] = {&extra_a, &extra_b};
-        std::string word = "127.0.0.1:" + std::to_string(free_udp_port()) + ",127.0.0.1:" + std::to_string(free_udp_port());
+        std::string word =
+            "127.0.0.1:" + std::to_string(free_udp_port()) + ",127.0.0.1:" + std::to_string(free_udp_port());
         std::string cmd;
         for (int i = 0; i < 2; i++)
             cmd += "(cd " + (dir_ / names_[i]).string() +
                    " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
                    (build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
-                   " -autonet 0,1,0,0,0,0,0,1,0,0 -short -allsync -dr " + *extra[i] + " > out.txt 2>&1; echo $? > rc.txt) & ";
+                   " -autonet 0,1,0,0,0,0,0,1,0,0 -short -allsync -dr " + *extra[i] +
+                   " > out.txt 2>&1; echo $? > rc.txt) & ";
         cmd += "wait";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -75,7 +74,9 @@ class SyncNet : public testing::Test {
     const char* names_[2] = {"a", "b"};
 };
 
-void ExpectInStep(const std::string& out) { EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out; }
+void ExpectInStep(const std::string& out) {
+    EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
+}
 
 TEST_F(SyncNet, BothSidesStayInStepAndRecordTheSameDemo) {
     Play("", "");

@@ -72,12 +72,12 @@ class HarborDemo : public testing::Test {
         fs::remove_all(dir_);
     }
     int Run(const std::string& args, const char* script, std::string* out = nullptr) {
-        std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" +
-                          script + " timeout 120 " + (build_dir() / "game" / "qxmd").string() + " " + args +
+        std::string cmd = "cd " + dir_.string() +
+                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" + script +
+                          " timeout 120 " + (build_dir() / "game" / "qxmd").string() + " " + args +
                           " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
-        if (out)
-            *out = read_file(dir_ / "out.txt");
+        if (out) *out = read_file(dir_ / "out.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // The recorded packets up to the end record.
@@ -85,12 +85,10 @@ class HarborDemo : public testing::Test {
         std::string d = read_file(dir_ / "demo.dmo");
         std::vector<INPUT_PACKET> v;
         for (std::size_t off = 75; off + 10 <= d.size(); off += 10) {
-            if (d.compare(off, 10, std::string(10, '\xFF')) == 0)
-                break;
+            if (d.compare(off, 10, std::string(10, '\xFF')) == 0) break;
             INPUT_PACKET p;
             std::memcpy(&p, d.data() + off, 10);
-            if (p.bits == 0xFFFFFFFFu)
-                break;
+            if (p.bits == 0xFFFFFFFFu) break;
             v.push_back(p);
         }
         return v;
@@ -121,8 +119,10 @@ TEST_F(HarborDemo, TheRunPlaysBackInSyncThroughEveryMechanism) {
         updatesector(x, y, &s);
         return s;
     };
-    const std::int16_t door = at(2100, 512), lift = at(4600, 512), swing = at(8208, 512), slide = at(10300, 900);
-    const std::int16_t trip = at(11100, 512), gate = at(12480, 512), cache = at(13000, 512), vault = at(13632, 512);
+    const std::int16_t door = at(2100, 512), lift = at(4600, 512), swing = at(8208, 512),
+                       slide = at(10300, 900);
+    const std::int16_t trip = at(11100, 512), gate = at(12480, 512), cache = at(13000, 512),
+                       vault = at(13632, 512);
     bool door_open = false, lift_up = false, swung = false, slid = false, tripped = false, gate_open = false;
     PLAYER* pp = &Player[0];
     for (const INPUT_PACKET& p : packets) {

@@ -17,7 +17,7 @@ using namespace world_test;
 namespace {
 
 class WorldLight : public ::testing::Test {
-protected:
+  protected:
     std::int16_t room = -1, next_room = -1;
     void SetUp() override {
         pc::reset_machine();

@@ -38,15 +38,14 @@ inline std::int16_t add_room(std::initializer_list<std::pair<std::int32_t, std::
     return s;
 }
 
-inline std::int16_t add_box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t ceilingz,
-                            std::int32_t floorz) {
+inline std::int16_t add_box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                            std::int32_t ceilingz, std::int32_t floorz) {
     return add_room({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, ceilingz, floorz);
 }
 
 inline std::int16_t sector_of_wall(std::int16_t w) {
     for (std::int16_t s = 0; s < numsectors; ++s)
-        if (w >= sector[s].wallptr && w < sector[s].wallptr + sector[s].wallnum)
-            return s;
+        if (w >= sector[s].wallptr && w < sector[s].wallptr + sector[s].wallnum) return s;
     return -1;
 }
 
@@ -63,8 +62,8 @@ inline void link_walls() {
         }
 }
 
-inline std::int16_t add_sprite(std::int16_t sect, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t picnum,
-                               std::int16_t hitag, std::int16_t lotag) {
+inline std::int16_t add_sprite(std::int16_t sect, std::int32_t x, std::int32_t y, std::int32_t z,
+                               std::int16_t picnum, std::int16_t hitag, std::int16_t lotag) {
     std::int16_t i = insertsprite(sect, 0);
     spritetype& sp = sprite[i];
     sp = spritetype{};
@@ -78,8 +77,8 @@ inline std::int16_t add_sprite(std::int16_t sect, std::int32_t x, std::int32_t y
     return i;
 }
 
-inline std::int16_t add_marker(std::int16_t sect, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t hitag,
-                               std::int16_t lotag) {
+inline std::int16_t add_marker(std::int16_t sect, std::int32_t x, std::int32_t y, std::int32_t z,
+                               std::int16_t hitag, std::int16_t lotag) {
     return add_sprite(sect, x, y, z, 2307, hitag, lotag);
 }
 

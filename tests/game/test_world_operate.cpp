@@ -35,8 +35,8 @@ class Operate : public Movers {
         GlobPlayerP = pp;
         return pp;
     }
-    std::int16_t Switch(std::int16_t sect, std::int32_t x, std::int32_t y, std::int16_t pic, std::int16_t lotag,
-                        std::int16_t hitag) {
+    std::int16_t Switch(std::int16_t sect, std::int32_t x, std::int32_t y, std::int16_t pic,
+                        std::int16_t lotag, std::int16_t hitag) {
         std::int16_t s = add_sprite(sect, x, y, -0x2000, pic, hitag, lotag);
         return s;
     }
@@ -48,7 +48,7 @@ TEST_F(Operate, AnimateSwitchAsksSetsAndToggles) {
     struct Case {
         std::int16_t pic, state, result, pic_after;
     } cases[] = {
-        {551, 999, 0, 551}, {552, 999, 1, 552}, {551, 0, 0, 551}, {551, 1, 1, 552}, {551, -1, 1, 552},
+        {551, 999, 0, 551}, {552, 999, 1, 552}, {551, 0, 0, 551},  {551, 1, 1, 552},    {551, -1, 1, 552},
         {552, 1, 1, 552},   {552, 0, 0, 551},   {552, -1, 0, 551}, {2470, -1, 1, 2471}, {5, -1, 0, 5},
     };
     for (const Case& c : cases) {
@@ -88,8 +88,8 @@ TEST_F(Operate, TripTriggersBroadcastAndOneShotsClearTheirTags) {
     struct Case {
         std::int16_t lotag;
         bool starts, tags_kept;
-    } cases[] = {{211, true, true}, {212, true, false}, {44, true, true}, {216, true, false},
-                 {215, true, false}, {206, true, true}, {3, false, true}};
+    } cases[] = {{211, true, true},  {212, true, false}, {44, true, true}, {216, true, false},
+                 {215, true, false}, {206, true, true},  {3, false, true}};
     for (const Case& c : cases) {
         SetUp();
         RoomAndDoor();

@@ -18,7 +18,7 @@ namespace {
 // Upper room A over lower room B at the same x and y; A's floor is see-through and B's ceiling too.
 // Beside them a teleporter W between R1 and R2, its destination D, and two plane-warp rooms P and Q.
 class WorldRooms : public ::testing::Test {
-protected:
+  protected:
     std::int16_t A, B, R1, W, R2, D, P, Q;
     void SetUp() override {
         pc::reset_machine();
@@ -51,8 +51,8 @@ TEST_F(WorldRooms, SectorLookUpInOverlappingSectors) {
         std::int32_t z;
         std::int16_t start, expected;
     } cases[] = {
-        {-100, 0, 0}, {-100, 1, 0}, {5000, 0, 1}, {5000, -1, 1}, {128, 0, -1}, {0, -1, 0},
-        {256, -1, 1}, {-16384, 1, 0}, {20000, 0, -1},
+        {-100, 0, 0}, {-100, 1, 0}, {5000, 0, 1},   {5000, -1, 1},  {128, 0, -1},
+        {0, -1, 0},   {256, -1, 1}, {-16384, 1, 0}, {20000, 0, -1},
     };
     for (const Case& c : cases) {
         std::int16_t s = c.start;
@@ -89,7 +89,8 @@ TEST_F(WorldRooms, HitscanThroughPlanesAndWarpWalls) {
     };
     for (const Case& c : cases) {
         if (c.close_floor)
-            sector[A].floorstat = static_cast<std::int16_t>(sector[A].floorstat | FLOOR_STAT_FAF_BLOCK_HITSCAN);
+            sector[A].floorstat =
+                static_cast<std::int16_t>(sector[A].floorstat | FLOOR_STAT_FAF_BLOCK_HITSCAN);
         std::int16_t hs, hw, hsp;
         std::int32_t hx, hy, hz;
         FAFhitscan(c.x, 512, c.z, c.sect, 16384, 0, c.vz, &hs, &hw, &hsp, &hx, &hy, &hz, CLIPMASK_MISSILE);
@@ -179,12 +180,9 @@ TEST_F(WorldRooms, ZRangesWithAdjustmentMarkersAndWater) {
     for (const Case& c : cases) {
         clear_map();
         std::int16_t s = add_box(0, 0, 1024, 1024, -16384, 0);
-        if (c.floor_lotag)
-            add_marker(s, 100, 100, 0, SECT_FLOOR_Z_ADJUST, c.floor_lotag);
-        if (c.ceil_lotag)
-            add_marker(s, 100, 100, 0, SECT_CEILING_Z_ADJUST, c.ceil_lotag);
-        if (c.depth)
-            add_marker(s, 100, 100, 0, 0, c.depth);
+        if (c.floor_lotag) add_marker(s, 100, 100, 0, SECT_FLOOR_Z_ADJUST, c.floor_lotag);
+        if (c.ceil_lotag) add_marker(s, 100, 100, 0, SECT_CEILING_Z_ADJUST, c.ceil_lotag);
+        if (c.depth) add_marker(s, 100, 100, 0, 0, c.depth);
         if (c.plax_floor) {
             sector[s].floorstat = FLOOR_STAT_PLAX;
             std::int16_t m = add_marker(s, 100, 100, 0, 90, 0);

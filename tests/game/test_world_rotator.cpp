@@ -22,8 +22,7 @@ class Doors : public Movers {
         sprite[marker].zvel = 0x2004;
         sprite[marker].clipdist = clipdist;
         sprite[marker].owner = 0;
-        if (pivot)
-            add_marker(room, 512, 528, 0, 144, 7);
+        if (pivot) add_marker(room, 512, 528, 0, 144, 7);
         LevelSetup();
     }
     // A door strip whose tagged wall moves +y from 8 to 8 + 256, speed 16 growing by 2.

@@ -12,7 +12,7 @@ using namespace world_test;
 namespace {
 
 class WorldSector : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pc::reset_machine();
         clear_map();
@@ -25,9 +25,9 @@ protected:
 
 // A room of 9 walls along a zig-zag: walls 0..7 form the sine group, wall 8 ends it.
 std::int16_t SineWallRoom(std::int16_t begin, std::int16_t end, std::int16_t override_hitag) {
-    std::int16_t s = add_room({{0, 0}, {256, 0}, {512, 0}, {768, 0}, {1024, 0}, {1280, 0}, {1536, 0}, {1792, 0},
-                               {1792, 2048}},
-                              -16384, 0);
+    std::int16_t s = add_room(
+        {{0, 0}, {256, 0}, {512, 0}, {768, 0}, {1024, 0}, {1280, 0}, {1536, 0}, {1792, 0}, {1792, 2048}},
+        -16384, 0);
     wall[0].lotag = begin;
     wall[2].hitag = override_hitag;
     wall[8].lotag = end;
@@ -97,7 +97,9 @@ TEST_F(WorldSector, SineFloorAndCeilingMovePerTic) {
     struct Case {
         std::int16_t tag;
         bool floor, ceiling;
-    } cases[] = {{TAG_SINE_WAVE_FLOOR, true, false}, {TAG_SINE_WAVE_CEILING, false, true}, {TAG_SINE_WAVE_BOTH, true, true}};
+    } cases[] = {{TAG_SINE_WAVE_FLOOR, true, false},
+                 {TAG_SINE_WAVE_CEILING, false, true},
+                 {TAG_SINE_WAVE_BOTH, true, true}};
     for (const Case& c : cases) {
         clear_map();
         SineFloorRow(3, c.tag, 8, 0); // range 2048
@@ -134,7 +136,8 @@ TEST_F(WorldSector, LoopTagsMarkTheWholeLoopAndBothSides) {
     struct Case {
         std::int16_t lotag, bits;
         bool cleared;
-    } cases[] = {{500, 0x1, false}, {501, 0x2, false}, {504, 0x10, true}, {507, 0x100, true}, {508, 0x210, false}};
+    } cases[] = {
+        {500, 0x1, false}, {501, 0x2, false}, {504, 0x10, true}, {507, 0x100, true}, {508, 0x210, false}};
     for (const Case& c : cases) {
         for (int w = 0; w < numwalls; ++w)
             wall[w].extra = 0, wall[w].lotag = 0;
@@ -170,7 +173,7 @@ TEST_F(WorldSector, SectorTagsLiquidsSecretsAndParallax) {
     EXPECT_EQ(SectUser[lava]->damage, 40);
     EXPECT_EQ(LevelSecrets, 1);
     EXPECT_EQ(sector[sky].extra, SECTFX_Z_ADJUST); // from the ceiling; the 341 floor gives nothing
-    EXPECT_EQ(headspritestat[0], -1);   // depth markers go once read
+    EXPECT_EQ(headspritestat[0], -1);              // depth markers go once read
 }
 
 TEST_F(WorldSector, PanningSpeedPerTicFromXvel) {
@@ -178,7 +181,8 @@ TEST_F(WorldSector, PanningSpeedPerTicFromXvel) {
         std::int16_t hitag, lotag, ang;
         int dx, dy;
     } cases[] = {
-        {19, 64, 0, 1, 0}, {19, 64, 512, 0, 1}, {21, 128, 1024, -2, 0}, {21, 256, 1536, 0, -4}, {19, 48, 0, 0, 0},
+        {19, 64, 0, 1, 0},      {19, 64, 512, 0, 1}, {21, 128, 1024, -2, 0},
+        {21, 256, 1536, 0, -4}, {19, 48, 0, 0, 0},
     };
     for (const Case& c : cases) {
         clear_map();
@@ -201,7 +205,7 @@ TEST_F(WorldSector, PanningSpeedPerTicFromXvel) {
 TEST_F(WorldSector, WallPanningFindsTheWallInFront) {
     std::int16_t s = add_box(0, 0, 1024, 1024, -8192, 0);
     std::int16_t m = add_marker(s, 512, 512, -1024, 23, 64);
-    sprite[m].ang = 0;   // toward +x: the east wall
+    sprite[m].ang = 0;    // toward +x: the east wall
     sprite[m].yvel = 512; // the panning direction
     LevelSetup();
     EXPECT_EQ(sprite[m].statnum, STAT_WALL_PAN);
@@ -246,7 +250,9 @@ TEST_F(WorldSector, ValueAnimations) {
 
 int callbacks;
 std::int32_t chained;
-void Done(ANIM*, void*) { ++callbacks; }
+void Done(ANIM*, void*) {
+    ++callbacks;
+}
 void Rearm(ANIM*, void*) {
     ++callbacks;
     AnimSetCallback(AnimSet(&chained, 0, 1000), Done, nullptr);

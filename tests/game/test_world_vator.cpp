@@ -208,8 +208,7 @@ TEST_F(Vator, AutomaticRunsForEverAndWaitsAtBothEnds) {
     std::int32_t last = sector[room].floorz;
     for (int n = 0; n < 200; ++n) {
         Tic();
-        if (u()->Tics == 15 && sector[room].floorz != last)
-            ++arrivals;
+        if (u()->Tics == 15 && sector[room].floorz != last) ++arrivals;
         last = sector[room].floorz;
     }
     EXPECT_GE(arrivals, 4);

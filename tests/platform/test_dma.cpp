@@ -13,8 +13,7 @@ struct Ports {
 
 Ports ports_of(int channel) {
     static const unsigned pages[8] = {0x87, 0x83, 0x81, 0x82, 0x8F, 0x8B, 0x89, 0x8A};
-    if (channel < 4)
-        return {0x0A, 0x0B, 0x0C, pages[channel], 2u * channel, 2u * channel + 1};
+    if (channel < 4) return {0x0A, 0x0B, 0x0C, pages[channel], 2u * channel, 2u * channel + 1};
     unsigned c = static_cast<unsigned>(channel & 3);
     return {0xD4, 0xD6, 0xD8, pages[channel], 0xC0 + 4 * c, 0xC2 + 4 * c};
 }
@@ -102,8 +101,8 @@ TEST_F(DmaTest, AutoInitRingIsReadAtTheExpectedPositions) {
         bool wrapped;
     };
     std::uint32_t offset = 0;
-    for (Step s : {Step{100, base + 100, 155, false}, Step{100, base + 200, 55, false}, Step{100, base + 44, 211, true},
-                   Step{212, base + 0, 255, true}}) {
+    for (Step s : {Step{100, base + 100, 155, false}, Step{100, base + 200, 55, false},
+                   Step{100, base + 44, 211, true}, Step{212, base + 0, 255, true}}) {
         std::vector<std::uint8_t> out(s.chunk);
         ASSERT_EQ(dma().transfer(1, out), s.chunk);
         for (std::size_t i = 0; i < s.chunk; ++i)

@@ -27,8 +27,8 @@ class DosFilesTest : public ::testing::Test {
         fs::remove_all(root_);
         fs::create_directories(root_ / "c" / "Sub");
         fs::create_directories(root_ / "d");
-        for (const char* name : {"c/GAME.CFG", "c/demo1.dmo", "c/DEMO2.DMO", "c/readme.txt", "c/Sub/Level.map",
-                                 "c/Foo.txt", "c/FOO.TXT", "d/track02.ogg", "outside.txt"})
+        for (const char* name : {"c/GAME.CFG", "c/demo1.dmo", "c/DEMO2.DMO", "c/readme.txt",
+                                 "c/Sub/Level.map", "c/Foo.txt", "c/FOO.TXT", "d/track02.ogg", "outside.txt"})
             std::ofstream(root_ / name) << name;
         setenv("QX_DRIVE_C", (root_ / "c").c_str(), 1);
         unsetenv("QX_DRIVE_D");
@@ -40,8 +40,7 @@ class DosFilesTest : public ::testing::Test {
     }
     std::optional<std::string> relative(const char* dos_name) {
         std::optional<std::string> path = dos::host_path(dos_name);
-        if (!path)
-            return std::nullopt;
+        if (!path) return std::nullopt;
         return fs::path(*path).lexically_relative(root_).generic_string();
     }
     fs::path root_;
@@ -57,10 +56,10 @@ TEST_F(DosFilesTest, NamesMapOntoTheDrivesFolders) {
         {"C:\\SUB\\LEVEL.MAP", "c/Sub/Level.map"},
         {"c:/sub/level.map", "c/Sub/Level.map"},
         {"\\Sub\\.\\Level.map", "c/Sub/Level.map"},
-        {"FOO.TXT", "c/FOO.TXT"},          // the exact spelling first
+        {"FOO.TXT", "c/FOO.TXT"}, // the exact spelling first
         {"Foo.txt", "c/Foo.txt"},
-        {"foo.TXT", "c/FOO.TXT"},          // else the first in name order
-        {"NEW.SAV", "c/NEW.SAV"},          // a file to be made keeps its spelling
+        {"foo.TXT", "c/FOO.TXT"}, // else the first in name order
+        {"NEW.SAV", "c/NEW.SAV"}, // a file to be made keeps its spelling
         {"SUB\\..\\GAME.CFG", "c/GAME.CFG"},
         {"D:\\TRACK02.OGG", std::nullopt}, // no such drive
         {"..\\outside.txt", std::nullopt},

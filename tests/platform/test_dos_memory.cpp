@@ -6,7 +6,8 @@
 
 namespace {
 
-dos::Registers call(int number, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t dx = 0, std::uint16_t es = 0) {
+dos::Registers call(int number, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t dx = 0,
+                    std::uint16_t es = 0) {
     dos::Registers r;
     r.eax = ax;
     r.ebx = bx;
@@ -33,7 +34,8 @@ TEST_F(DosMemoryTest, BlocksAreFirstFitAndReusedAfterFree) {
     EXPECT_NE(a.dx(), b.dx());
 
     dos::Registers base = call(0x31, 0x0006, b.dx());
-    EXPECT_EQ((static_cast<std::uint32_t>(base.cx()) << 16) | base.dx(), static_cast<std::uint32_t>(b.ax()) << 4);
+    EXPECT_EQ((static_cast<std::uint32_t>(base.cx()) << 16) | base.dx(), static_cast<std::uint32_t>(b.ax())
+                                                                             << 4);
 
     EXPECT_FALSE(call(0x31, 0x0101, 0, a.dx()).carry);
     dos::Registers c = call(0x31, 0x0100, 0x80);

@@ -53,8 +53,9 @@ TEST_F(DosRuntimeTest, HostVariablesMatchInAnyCase) {
         const char* name;
         const char* value;
     };
-    for (Case c : {Case{"qx_runtime_case", "upper"}, Case{"Qx_Runtime_Case", "upper"}, Case{"QX_RUNTIME_CASE", "upper"},
-                   Case{"QX_RUNTIME_EXACT", "lower"}, Case{"qx_runtime_exact", "lower"}, Case{"qx_runtime_cas", nullptr},
+    for (Case c : {Case{"qx_runtime_case", "upper"}, Case{"Qx_Runtime_Case", "upper"},
+                   Case{"QX_RUNTIME_CASE", "upper"}, Case{"QX_RUNTIME_EXACT", "lower"},
+                   Case{"qx_runtime_exact", "lower"}, Case{"qx_runtime_cas", nullptr},
                    Case{"qx_runtime_case_", nullptr}}) {
         const char* found = dos::getenv(c.name);
         if (c.value)

@@ -21,7 +21,9 @@ void routine(dos::Registers& r) {
     r.carry = true;
 }
 
-void handler() { ++handler_calls; }
+void handler() {
+    ++handler_calls;
+}
 
 dos::Registers dpmi(std::uint16_t ax, std::uint32_t bx = 0, std::uint32_t cx = 0, std::uint32_t dx = 0) {
     dos::Registers r;
@@ -33,7 +35,9 @@ dos::Registers dpmi(std::uint16_t ax, std::uint32_t bx = 0, std::uint32_t cx = 0
     return r;
 }
 
-std::uint32_t dword(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
+std::uint32_t dword(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
 
 class DpmiTest : public ::testing::Test {
   protected:
@@ -137,8 +141,12 @@ TEST_F(DpmiTest, CallbacksHaveUniqueAddressesAndReachTheirRoutine) {
     // An interrupt stub in DOS memory: far call to the callback, IRET.
     dos::Registers stub = dpmi(0x0100, 1);
     std::uint8_t* code = dos::linear(static_cast<std::uint32_t>(stub.ax()) << 4, 6);
-    const std::uint8_t bytes[] = {0x9A, static_cast<std::uint8_t>(b.dx()), static_cast<std::uint8_t>(b.dx() >> 8),
-                                  static_cast<std::uint8_t>(b.cx()), static_cast<std::uint8_t>(b.cx() >> 8), 0xCF};
+    const std::uint8_t bytes[] = {0x9A,
+                                  static_cast<std::uint8_t>(b.dx()),
+                                  static_cast<std::uint8_t>(b.dx() >> 8),
+                                  static_cast<std::uint8_t>(b.cx()),
+                                  static_cast<std::uint8_t>(b.cx() >> 8),
+                                  0xCF};
     std::memcpy(code, bytes, sizeof bytes);
     dos::Registers old = dpmi(0x0200, 0x72);
     ASSERT_FALSE(dpmi(0x0201, 0x72, stub.ax(), 0).carry);

@@ -20,8 +20,7 @@ std::vector<Seen> seen;
 // Answers entry 0x10 only: BX comes back doubled, the carry set.
 bool resident(std::uint16_t cs, std::uint16_t ip, dos::Registers& r) {
     seen.push_back({cs, ip, r.bx(), r.cx()});
-    if (ip != 0x10)
-        return false;
+    if (ip != 0x10) return false;
     r.set_bx(static_cast<std::uint16_t>(r.bx() * 2));
     r.carry = true;
     return true;

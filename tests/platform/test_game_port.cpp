@@ -15,8 +15,7 @@ std::array<int, 4> read_sticks() {
     outp(0x201, 0);
     for (int pass = 0; pass < max_passes; ++pass) {
         int bits = inp(0x201) & 0x0F;
-        if (!bits)
-            break;
+        if (!bits) break;
         for (int axis = 0; axis < 4; ++axis)
             counts[axis] += (bits >> axis) & 1;
     }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,8 +31,7 @@ class HostBridgeTest : public ::testing::Test {
     void TearDown() override {
         ::unsetenv("QX_INPUT");
         pc::reset_machine();
-        if (!path_.empty())
-            std::remove(path_.c_str());
+        if (!path_.empty()) std::remove(path_.c_str());
     }
     void start(const std::string& script) {
         path_ = test_support::unique_temp_path("input_script", ".txt");

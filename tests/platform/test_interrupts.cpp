@@ -14,16 +14,19 @@ std::vector<int> delivered;
 int irq0_count = 0;
 pc::Polled<std::int32_t> clock_ticks{0};
 
-void record_irq(int irq) { delivered.push_back(irq); }
+void record_irq(int irq) {
+    delivered.push_back(irq);
+}
 
 template <int Irq> void handler_with_eoi() {
     record_irq(Irq);
-    if (Irq >= 8)
-        outp(0xA0, 0x20);
+    if (Irq >= 8) outp(0xA0, 0x20);
     outp(0x20, 0x20);
 }
 
-template <int Irq> void handler_without_eoi() { record_irq(Irq); }
+template <int Irq> void handler_without_eoi() {
+    record_irq(Irq);
+}
 
 void counting_timer() {
     ++irq0_count;
@@ -171,7 +174,8 @@ TEST(PortBusTest, UnclaimedPortsReadAllOnes) {
     EXPECT_EQ(inpw(0x2F0), 0xFFFFu);
     pc::PortBus& bus = pc::machine().ports();
     {
-        pc::PortClaim claim(bus, 0x2F0, 2, pc::PortHandlers{[](pc::Port p, pc::Width) { return p - 0x2F0u + 1; }, {}});
+        pc::PortClaim claim(bus, 0x2F0, 2,
+                            pc::PortHandlers{[](pc::Port p, pc::Width) { return p - 0x2F0u + 1; }, {}});
         EXPECT_EQ(inp(0x2F1), 2);
     }
     EXPECT_EQ(inp(0x2F1), 0xFF);

@@ -15,8 +15,7 @@ bool acknowledge = true;
 void keyboard_handler() {
     ++interrupts;
     bytes.push_back(static_cast<std::uint8_t>(inp(0x60)));
-    if (acknowledge)
-        outp(0x20, 0x20);
+    if (acknowledge) outp(0x20, 0x20);
 }
 
 class KeyboardControllerTest : public ::testing::Test {
@@ -43,8 +42,12 @@ TEST_F(KeyboardControllerTest, KeysGiveTheirSetOneBytesOneInterruptEach) {
     };
     const std::vector<Case> cases = {
         {"ordinary key", {{0x1E, true}, {0x1E, false}}, {0x1E, 0x9E}},
-        {"E0 key", {{pc::key_extended | 0x48, true}, {pc::key_extended | 0x48, false}}, {0xE0, 0x48, 0xE0, 0xC8}},
-        {"Pause, press only", {{pc::key_pause, true}, {pc::key_pause, false}}, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}},
+        {"E0 key",
+         {{pc::key_extended | 0x48, true}, {pc::key_extended | 0x48, false}},
+         {0xE0, 0x48, 0xE0, 0xC8}},
+        {"Pause, press only",
+         {{pc::key_pause, true}, {pc::key_pause, false}},
+         {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}},
         {"host repeats ignored", {{0x39, true}, {0x39, true}, {0x39, false}, {0x39, false}}, {0x39, 0xB9}},
         {"codes out of range", {{0x00, true}, {0x80, true}, {0x2FF, true}}, {}},
     };

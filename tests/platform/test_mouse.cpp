@@ -11,9 +11,12 @@ namespace {
 
 std::vector<dos::Registers> events;
 
-void record_event(dos::Registers& r) { events.push_back(r); }
+void record_event(dos::Registers& r) {
+    events.push_back(r);
+}
 
-dos::Registers mouse(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+dos::Registers mouse(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0,
+                     std::uint16_t dx = 0) {
     dos::Registers r;
     r.eax = function;
     r.ebx = bx;

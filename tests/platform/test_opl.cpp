@@ -22,7 +22,9 @@ void opl_write(int reg, int value, int port = 0x388) {
     outp(port + 1, value);
 }
 
-int status() { return inp(0x388); }
+int status() {
+    return inp(0x388);
+}
 
 void machine_with(const char* cards) {
     setenv("QX_CARDS", cards, 1);

@@ -66,7 +66,8 @@ TEST(SoundSource, SquareWaveIsCapturedAtItsRate) {
     std::vector<std::int16_t> s = test_support::read_capture_left(path);
     std::remove(path.c_str());
     ASSERT_GE(s.size(), 11'025 + 22'050u);
-    EXPECT_NEAR(test_support::zero_crossings(s, 11'025, 11'025 + 22'050), 100, 2) << "half a second of 100 Hz";
+    EXPECT_NEAR(test_support::zero_crossings(s, 11'025, 11'025 + 22'050), 100, 2)
+        << "half a second of 100 Hz";
 }
 
 } // namespace

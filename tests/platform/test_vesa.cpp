@@ -31,13 +31,18 @@ dos::Registers vbe(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
     return r;
 }
 
-std::uint16_t word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t dword(const std::uint8_t* p) { return word(p) | (static_cast<std::uint32_t>(word(p + 2)) << 16); }
+std::uint16_t word(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t dword(const std::uint8_t* p) {
+    return word(p) | (static_cast<std::uint32_t>(word(p + 2)) << 16);
+}
 
 std::vector<std::uint16_t> mode_list_of(const std::uint8_t* info) {
     std::uint32_t at = pc::real_to_linear(word(info + 0x10), word(info + 0x0E));
     std::vector<std::uint16_t> modes;
-    for (const std::uint8_t* p = pc::machine().memory().at(at, 2); word(p) != 0xFFFF && modes.size() < 64; p += 2)
+    for (const std::uint8_t* p = pc::machine().memory().at(at, 2); word(p) != 0xFFFF && modes.size() < 64;
+         p += 2)
         modes.push_back(word(p));
     return modes;
 }
@@ -45,8 +50,7 @@ std::vector<std::uint16_t> mode_list_of(const std::uint8_t* info) {
 TEST_F(VesaTest, ControllerInfoListsTheModesInConventionalMemory) {
     for (bool vbe2 : {true, false}) {
         std::memset(buffer(), 0xEE, 512);
-        if (vbe2)
-            std::memcpy(buffer(), "VBE2", 4);
+        if (vbe2) std::memcpy(buffer(), "VBE2", 4);
         ASSERT_EQ(vbe(0x4F00).ax(), 0x004F);
         EXPECT_EQ(std::memcmp(buffer(), "VESA", 4), 0);
         EXPECT_EQ(word(buffer() + 4), 0x0200);

@@ -34,8 +34,7 @@ struct Png {
 Png read_png(const std::string& path) {
     Png image;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return image;
+    if (!file) return image;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png)) == 0) {

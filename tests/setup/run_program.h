@@ -49,8 +49,7 @@ inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std:
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (!set.contains(entry.substr(0, entry.find('='))))
-            env.push_back(entry);
+        if (!set.contains(entry.substr(0, entry.find('=')))) env.push_back(entry);
     }
     for (const auto& [name, value] : set)
         env.push_back(name + "=" + value);
@@ -58,8 +57,9 @@ inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std:
 }
 
 // Starts the program in `folder` with its output (both streams) to `output`; the child's id, or -1.
-inline pid_t StartProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
-                          const std::map<std::string, std::string>& variables, const fs::path& output) {
+inline pid_t StartProgram(const fs::path& program, const std::vector<std::string>& args,
+                          const fs::path& folder, const std::map<std::string, std::string>& variables,
+                          const fs::path& output) {
     std::vector<std::string> env = EnvironmentWith(variables);
     std::vector<char*> envp, argv;
     for (std::string& e : env)
@@ -86,8 +86,7 @@ inline pid_t StartProgram(const fs::path& program, const std::vector<std::string
 inline int WaitForProgram(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
+        if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -101,8 +100,7 @@ inline int RunProgram(const fs::path& program, const std::vector<std::string>& a
 // A value line of a configuration file ("Name = value"), or "" when it has none.
 inline std::string ConfigValue(const std::string& file, const std::string& name) {
     std::size_t at = file.find("\r\n" + name + " = ");
-    if (at == std::string::npos)
-        return "";
+    if (at == std::string::npos) return "";
     at += name.size() + 5;
     return file.substr(at, file.find("\r\n", at) - at);
 }

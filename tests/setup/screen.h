@@ -21,10 +21,18 @@ inline void SetTextGeometry(int columns, int rows) {
     *pc::machine().memory().at(0x484) = static_cast<std::uint8_t>(rows - 1);
 }
 
-inline std::uint8_t* Cell(int col, int row) { return pc::machine().memory().at(0xB8000 + (row * 80 + col) * 2, 2); }
-inline std::uint8_t CharAt(int col, int row) { return Cell(col, row)[0]; }
-inline std::uint8_t AttrAt(int col, int row) { return Cell(col, row)[1]; }
-inline std::uint8_t Attr(int fg, int bg) { return static_cast<std::uint8_t>(bg << 4 | fg); }
+inline std::uint8_t* Cell(int col, int row) {
+    return pc::machine().memory().at(0xB8000 + (row * 80 + col) * 2, 2);
+}
+inline std::uint8_t CharAt(int col, int row) {
+    return Cell(col, row)[0];
+}
+inline std::uint8_t AttrAt(int col, int row) {
+    return Cell(col, row)[1];
+}
+inline std::uint8_t Attr(int fg, int bg) {
+    return static_cast<std::uint8_t>(bg << 4 | fg);
+}
 
 // The characters of one screen row from `col`, `length` cells.
 inline std::string RowText(int row, int col = 0, int length = 80) {
@@ -39,10 +47,8 @@ inline bool FindOnScreen(const std::string& text, int* col = nullptr, int* row =
     for (int r = 0; r < 25; ++r) {
         std::size_t at = RowText(r).find(text);
         if (at != std::string::npos) {
-            if (col)
-                *col = static_cast<int>(at);
-            if (row)
-                *row = r;
+            if (col) *col = static_cast<int>(at);
+            if (row) *row = r;
             return true;
         }
     }
@@ -161,8 +167,7 @@ inline void Script(const std::vector<Step>& steps, pc::Nanos start = 20'000'000)
     pc::Nanos at = start;
     for (const Step& step : steps) {
         pc::machine().clock().after(at, [step] {
-            if (step.look)
-                return step.look();
+            if (step.look) return step.look();
             KB_KeyEvent(step.code, true);
             KB_KeyEvent(step.code, false);
         });

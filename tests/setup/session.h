@@ -9,26 +9,44 @@
 namespace setup_test {
 
 struct SessionKey {
-    const char* key; // esc enter space backspace up down, a letter; lshift+ / lshift- hold and let go
-    int pause_ms = 0;                // extra time before the key
+    const char* key;  // esc enter space backspace up down, a letter; lshift+ / lshift- hold and let go
+    int pause_ms = 0; // extra time before the key
     const char* waits_for = nullptr; // a text on the screen before the key is pressed
 };
 
 inline std::vector<SessionKey> SettingsSession() {
     std::vector<SessionKey> keys = {
-        {"enter", 0, "Sound Setup"}, {"enter", 0, "Choose Sound FX Card"}, {"down", 0, "Tandy Sound Source"},
-        {"down"}, {"enter"},                                     // Sound Blaster
-        {"enter", 0, "Use These Settings and Continue..."},      // the card's settings as they are
-        {"enter", 0, "Voices"}, {"enter", 0, "Bit mixing"}, {"enter", 0, "Stereo Sound"}, {"enter", 0, "11 Khz"},
-        {"down", 0, "Test Sound FX Card"}, {"down"}, {"enter"},  // Test Sound FX Card
-        {"space", 2000, "Center Channel"},                       // ends the test
+        {"enter", 0, "Sound Setup"},
+        {"enter", 0, "Choose Sound FX Card"},
+        {"down", 0, "Tandy Sound Source"},
+        {"down"},
+        {"enter"},                                          // Sound Blaster
+        {"enter", 0, "Use These Settings and Continue..."}, // the card's settings as they are
+        {"enter", 0, "Voices"},
+        {"enter", 0, "Bit mixing"},
+        {"enter", 0, "Stereo Sound"},
+        {"enter", 0, "11 Khz"},
+        {"down", 0, "Test Sound FX Card"},
+        {"down"},
+        {"enter"},                         // Test Sound FX Card
+        {"space", 2000, "Center Channel"}, // ends the test
         {"esc", 0, "Choose Sound FX Card"},
-        {"down", 0, "Controller Setup"}, {"down"}, {"enter"},    // Controller Setup
-        {"down", 0, "Setup Keyboard"}, {"enter"},
-        {"enter", 0, "Move_Forward"}, {"w", 0, "Press a Key"},   // its first key
-        {"esc"}, {"esc", 0, "Setup Keyboard"},
-        {"down", 0, "Network Game"}, {"enter"},                  // Network Game
-        {"down", 0, "Change Player Name"}, {"down"}, {"down"}, {"down"}, {"enter"},
+        {"down", 0, "Controller Setup"},
+        {"down"},
+        {"enter"}, // Controller Setup
+        {"down", 0, "Setup Keyboard"},
+        {"enter"},
+        {"enter", 0, "Move_Forward"},
+        {"w", 0, "Press a Key"}, // its first key
+        {"esc"},
+        {"esc", 0, "Setup Keyboard"},
+        {"down", 0, "Network Game"},
+        {"enter"}, // Network Game
+        {"down", 0, "Change Player Name"},
+        {"down"},
+        {"down"},
+        {"down"},
+        {"enter"},
     };
     keys.push_back({"backspace", 0, "Escape to abort  Enter to end"});
     for (int i = 0; i < 9; ++i)

@@ -19,73 +19,208 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 // The fresh file as the setup program documents it, with every default.
 std::string FreshFile() {
-    std::vector<std::string> l = {"[Setup]", ";Setup File for Kestrion", "SetupVersion = \"1.2\"", "; ", "; ",
-                                  "[Screen Setup]", "; ", "; ", ";ScreenMode", "; - Chained - 0", "; - Vesa 2.0 - 1",
-                                  "; - Screen Buffered - 2", "; - Tseng optimized - 3", "; - Paradise optimized - 4",
-                                  "; - S3 optimized - 5", "; - RedBlue Stereo - 7", "; - Crystal Eyes - 6", "; ",
-                                  ";ScreenWidth passed to engine", "; ", ";ScreenHeight passed to engine", "; ", "; ",
-                                  "ScreenMode = 2", "ScreenWidth = 320", "ScreenHeight = 200", "; ", "; ",
-                                  "[Sound Setup]", "; ", "; ", "FXDevice = 13", "MusicDevice = 13", "FXVolume = 192",
-                                  "MusicVolume = 255", "NumVoices = 8", "NumChannels = 2", "NumBits = 1",
-                                  "MixRate = 11000", "MidiPort = 0x330", "BlasterAddress = 0x220", "BlasterType = 1",
-                                  "BlasterInterrupt = 5", "BlasterDma8 = 1", "BlasterDma16 = 5", "BlasterEmu = 0x620",
-                                  "ReverseStereo = 0", "; ", "; ", "[KeyDefinitions]", "; ", "; "};
-    const char* keys[][3] = {
-        {"Move_Forward", "Up", "Kpad8"}, {"Move_Backward", "Down", "Kpad2"}, {"Turn_Left", "Left", "Kpad4"},
-        {"Turn_Right", "Right", "KPad6"}, {"Strafe", "LAlt", "RAlt"}, {"Fire", "LCtrl", "RCtrl"}, {"Open", "Space", ""},
-        {"Run", "LShift", "RShift"}, {"AutoRun", "CapLck", ""}, {"Jump", "A", "/"}, {"Crouch", "Z", ""},
-        {"Look_Up", "PgUp", "Kpad9"}, {"Look_Down", "PgDn", "Kpad3"}, {"Strafe_Left", ",", ""},
-        {"Strafe_Right", ".", ""}, {"Aim_Up", "Home", "KPad7"}, {"Aim_Down", "End", "Kpad1"}, {"Weapon_1", "1", ""},
-        {"Weapon_2", "2", ""}, {"Weapon_3", "3", ""}, {"Weapon_4", "4", ""}, {"Weapon_5", "5", ""},
-        {"Weapon_6", "6", ""}, {"Weapon_7", "7", ""}, {"Weapon_8", "8", ""}, {"Weapon_9", "9", ""},
-        {"Weapon_10", "0", ""}, {"Inventory", "Enter", "KpdEnt"}, {"Inventory_Left", "[", ""},
-        {"Inventory_Right", "]", ""}, {"Med_Kit", "M", ""}, {"Smoke_Bomb", "S", ""}, {"Night_Vision", "N", ""},
-        {"Gas_Bomb", "G", ""}, {"Flash_Bomb", "F", ""}, {"Caltrops", "C", ""}, {"TurnAround", "BakSpc", ""},
-        {"SendMessage", "T", ""}, {"Map", "Tab", ""}, {"Shrink_Screen", "-", "Kpad-"},
-        {"Enlarge_Screen", "=", "Kpad+"}, {"Center_View", "KPad5", ""}, {"Holster_Weapon", "ScrLck", ""},
-        {"Map_Follow_Mode", "F", ""}, {"See_Co_Op_View", "K", ""}, {"Mouse_Aiming", "U", ""},
-        {"Toggle_Crosshair", "I", ""}, {"Next_Weapon", "'", ""}, {"Previous_Weapon", ";", ""}};
+    std::vector<std::string> l = {"[Setup]",
+                                  ";Setup File for Kestrion",
+                                  "SetupVersion = \"1.2\"",
+                                  "; ",
+                                  "; ",
+                                  "[Screen Setup]",
+                                  "; ",
+                                  "; ",
+                                  ";ScreenMode",
+                                  "; - Chained - 0",
+                                  "; - Vesa 2.0 - 1",
+                                  "; - Screen Buffered - 2",
+                                  "; - Tseng optimized - 3",
+                                  "; - Paradise optimized - 4",
+                                  "; - S3 optimized - 5",
+                                  "; - RedBlue Stereo - 7",
+                                  "; - Crystal Eyes - 6",
+                                  "; ",
+                                  ";ScreenWidth passed to engine",
+                                  "; ",
+                                  ";ScreenHeight passed to engine",
+                                  "; ",
+                                  "; ",
+                                  "ScreenMode = 2",
+                                  "ScreenWidth = 320",
+                                  "ScreenHeight = 200",
+                                  "; ",
+                                  "; ",
+                                  "[Sound Setup]",
+                                  "; ",
+                                  "; ",
+                                  "FXDevice = 13",
+                                  "MusicDevice = 13",
+                                  "FXVolume = 192",
+                                  "MusicVolume = 255",
+                                  "NumVoices = 8",
+                                  "NumChannels = 2",
+                                  "NumBits = 1",
+                                  "MixRate = 11000",
+                                  "MidiPort = 0x330",
+                                  "BlasterAddress = 0x220",
+                                  "BlasterType = 1",
+                                  "BlasterInterrupt = 5",
+                                  "BlasterDma8 = 1",
+                                  "BlasterDma16 = 5",
+                                  "BlasterEmu = 0x620",
+                                  "ReverseStereo = 0",
+                                  "; ",
+                                  "; ",
+                                  "[KeyDefinitions]",
+                                  "; ",
+                                  "; "};
+    const char* keys[][3] = {{"Move_Forward", "Up", "Kpad8"},
+                             {"Move_Backward", "Down", "Kpad2"},
+                             {"Turn_Left", "Left", "Kpad4"},
+                             {"Turn_Right", "Right", "KPad6"},
+                             {"Strafe", "LAlt", "RAlt"},
+                             {"Fire", "LCtrl", "RCtrl"},
+                             {"Open", "Space", ""},
+                             {"Run", "LShift", "RShift"},
+                             {"AutoRun", "CapLck", ""},
+                             {"Jump", "A", "/"},
+                             {"Crouch", "Z", ""},
+                             {"Look_Up", "PgUp", "Kpad9"},
+                             {"Look_Down", "PgDn", "Kpad3"},
+                             {"Strafe_Left", ",", ""},
+                             {"Strafe_Right", ".", ""},
+                             {"Aim_Up", "Home", "KPad7"},
+                             {"Aim_Down", "End", "Kpad1"},
+                             {"Weapon_1", "1", ""},
+                             {"Weapon_2", "2", ""},
+                             {"Weapon_3", "3", ""},
+                             {"Weapon_4", "4", ""},
+                             {"Weapon_5", "5", ""},
+                             {"Weapon_6", "6", ""},
+                             {"Weapon_7", "7", ""},
+                             {"Weapon_8", "8", ""},
+                             {"Weapon_9", "9", ""},
+                             {"Weapon_10", "0", ""},
+                             {"Inventory", "Enter", "KpdEnt"},
+                             {"Inventory_Left", "[", ""},
+                             {"Inventory_Right", "]", ""},
+                             {"Med_Kit", "M", ""},
+                             {"Smoke_Bomb", "S", ""},
+                             {"Night_Vision", "N", ""},
+                             {"Gas_Bomb", "G", ""},
+                             {"Flash_Bomb", "F", ""},
+                             {"Caltrops", "C", ""},
+                             {"TurnAround", "BakSpc", ""},
+                             {"SendMessage", "T", ""},
+                             {"Map", "Tab", ""},
+                             {"Shrink_Screen", "-", "Kpad-"},
+                             {"Enlarge_Screen", "=", "Kpad+"},
+                             {"Center_View", "KPad5", ""},
+                             {"Holster_Weapon", "ScrLck", ""},
+                             {"Map_Follow_Mode", "F", ""},
+                             {"See_Co_Op_View", "K", ""},
+                             {"Mouse_Aiming", "U", ""},
+                             {"Toggle_Crosshair", "I", ""},
+                             {"Next_Weapon", "'", ""},
+                             {"Previous_Weapon", ";", ""}};
     for (auto& k : keys)
         l.push_back(std::string(k[0]) + " = \"" + k[1] + "\" \"" + k[2] + "\"");
-    for (const char* s : {"; ", "; ", "[Controls]", "; ", "; ", ";Controls", "; ", ";ControllerType",
-                          "; - Keyboard                  - 0", "; - Keyboard and Mouse        - 1",
-                          "; - Keyboard and Joystick     - 2", "; - Keyboard and Gamepad      - 4",
-                          "; - Keyboard and External     - 3", "; - Keyboard and FlightStick  - 5",
-                          "; - Keyboard and ThrustMaster - 6", "; ", "; ", "ControllerType = 1", "JoystickPort = 0",
-                          "MouseSensitivity = 32768", "ExternalFilename = \"EXTERNAL.EXE\"", "EnableRudder = 0",
-                          "MouseAiming = 0", "MouseAimingFlipped = 0", "MouseButton0 = \"Fire\"",
-                          "MouseButtonClicked0 = \"\"", "MouseButton1 = \"Strafe\"", "MouseButtonClicked1 = \"Open\"",
-                          "MouseButton2 = \"Move_Forward\"", "MouseButtonClicked2 = \"\""})
+    for (const char* s : {"; ",
+                          "; ",
+                          "[Controls]",
+                          "; ",
+                          "; ",
+                          ";Controls",
+                          "; ",
+                          ";ControllerType",
+                          "; - Keyboard                  - 0",
+                          "; - Keyboard and Mouse        - 1",
+                          "; - Keyboard and Joystick     - 2",
+                          "; - Keyboard and Gamepad      - 4",
+                          "; - Keyboard and External     - 3",
+                          "; - Keyboard and FlightStick  - 5",
+                          "; - Keyboard and ThrustMaster - 6",
+                          "; ",
+                          "; ",
+                          "ControllerType = 1",
+                          "JoystickPort = 0",
+                          "MouseSensitivity = 32768",
+                          "ExternalFilename = \"EXTERNAL.EXE\"",
+                          "EnableRudder = 0",
+                          "MouseAiming = 0",
+                          "MouseAimingFlipped = 0",
+                          "MouseButton0 = \"Fire\"",
+                          "MouseButtonClicked0 = \"\"",
+                          "MouseButton1 = \"Strafe\"",
+                          "MouseButtonClicked1 = \"Open\"",
+                          "MouseButton2 = \"Move_Forward\"",
+                          "MouseButtonClicked2 = \"\""})
         l.push_back(s);
-    const char* buttons[] = {"Fire", "Strafe", "Run", "Open", "Aim_Down", "Look_Right", "Aim_Up", "Look_Left"};
+    const char* buttons[] = {"Fire",     "Strafe",     "Run",    "Open",
+                             "Aim_Down", "Look_Right", "Aim_Up", "Look_Left"};
     const char* clicked[] = {"", "Inventory", "Jump", "Crouch", "", "", "", ""};
     for (int n = 0; n < 8; ++n) {
         l.push_back("JoystickButton" + std::to_string(n) + " = \"" + buttons[n] + "\"");
         l.push_back("JoystickButtonClicked" + std::to_string(n) + " = \"" + clicked[n] + "\"");
     }
-    for (const char* s : {"MouseAnalogAxes0 = \"analog_turning\"", "MouseDigitalAxes0_0 = \"\"", "MouseDigitalAxes0_1 = \"\"",
-                          "MouseAnalogScale0 = 65536", "MouseAnalogAxes1 = \"analog_moving\"", "MouseDigitalAxes1_0 = \"\"",
-                          "MouseDigitalAxes1_1 = \"\"", "MouseAnalogScale1 = 65536",
-                          "JoystickAnalogAxes0 = \"analog_turning\"", "JoystickDigitalAxes0_0 = \"\"",
-                          "JoystickDigitalAxes0_1 = \"\"", "JoystickAnalogScale0 = 65536",
-                          "JoystickAnalogAxes1 = \"analog_moving\"", "JoystickDigitalAxes1_0 = \"\"",
-                          "JoystickDigitalAxes1_1 = \"\"", "JoystickAnalogScale1 = 65536",
-                          "JoystickAnalogAxes2 = \"analog_strafing\"", "JoystickDigitalAxes2_0 = \"\"",
-                          "JoystickDigitalAxes2_1 = \"\"", "JoystickAnalogScale2 = 65536", "JoystickAnalogAxes3 = \"\"",
-                          "JoystickDigitalAxes3_0 = \"Run\"", "JoystickDigitalAxes3_1 = \"\"",
-                          "JoystickAnalogScale3 = 65536", "GamePadDigitalAxes0_0 = \"Turn_Left\"",
-                          "GamePadDigitalAxes0_1 = \"Turn_Right\"", "GamePadDigitalAxes1_0 = \"Move_Forward\"",
-                          "GamePadDigitalAxes1_1 = \"Move_Backward\"", "; ", "; ", "[Comm Setup]", "; ", "; ",
-                          "ComPort = 2", "IrqNumber = ~", "UartAddress = ~", "PortSpeed = 19200", "ToneDial = 1",
-                          "SocketNumber = ~", "NumberPlayers = 2", "ModemName = \"\"", "InitString = \"ATZ\"",
-                          "HangupString = \"ATH0=0\"", "DialoutString = \"\"", "PlayerName = \"ZIRU\"",
-                          "RTSName = \"QX.RTS\"", "RTSPath = \".\\\"", "UserPath = \".\\\"", "PhoneNumber = \"\"",
+    for (const char* s : {"MouseAnalogAxes0 = \"analog_turning\"",
+                          "MouseDigitalAxes0_0 = \"\"",
+                          "MouseDigitalAxes0_1 = \"\"",
+                          "MouseAnalogScale0 = 65536",
+                          "MouseAnalogAxes1 = \"analog_moving\"",
+                          "MouseDigitalAxes1_0 = \"\"",
+                          "MouseDigitalAxes1_1 = \"\"",
+                          "MouseAnalogScale1 = 65536",
+                          "JoystickAnalogAxes0 = \"analog_turning\"",
+                          "JoystickDigitalAxes0_0 = \"\"",
+                          "JoystickDigitalAxes0_1 = \"\"",
+                          "JoystickAnalogScale0 = 65536",
+                          "JoystickAnalogAxes1 = \"analog_moving\"",
+                          "JoystickDigitalAxes1_0 = \"\"",
+                          "JoystickDigitalAxes1_1 = \"\"",
+                          "JoystickAnalogScale1 = 65536",
+                          "JoystickAnalogAxes2 = \"analog_strafing\"",
+                          "JoystickDigitalAxes2_0 = \"\"",
+                          "JoystickDigitalAxes2_1 = \"\"",
+                          "JoystickAnalogScale2 = 65536",
+                          "JoystickAnalogAxes3 = \"\"",
+                          "JoystickDigitalAxes3_0 = \"Run\"",
+                          "JoystickDigitalAxes3_1 = \"\"",
+                          "JoystickAnalogScale3 = 65536",
+                          "GamePadDigitalAxes0_0 = \"Turn_Left\"",
+                          "GamePadDigitalAxes0_1 = \"Turn_Right\"",
+                          "GamePadDigitalAxes1_0 = \"Move_Forward\"",
+                          "GamePadDigitalAxes1_1 = \"Move_Backward\"",
+                          "; ",
+                          "; ",
+                          "[Comm Setup]",
+                          "; ",
+                          "; ",
+                          "ComPort = 2",
+                          "IrqNumber = ~",
+                          "UartAddress = ~",
+                          "PortSpeed = 19200",
+                          "ToneDial = 1",
+                          "SocketNumber = ~",
+                          "NumberPlayers = 2",
+                          "ModemName = \"\"",
+                          "InitString = \"ATZ\"",
+                          "HangupString = \"ATH0=0\"",
+                          "DialoutString = \"\"",
+                          "PlayerName = \"ZIRU\"",
+                          "RTSName = \"QX.RTS\"",
+                          "RTSPath = \".\\\"",
+                          "UserPath = \".\\\"",
+                          "PhoneNumber = \"\"",
                           "ConnectType = 0"})
         l.push_back(s);
-    const char* macros[] = {"Burn baby burn...", "You make another stupid move.", "Blocking with your head again?",
-                            "You not fight well with hands!", "You so stupid!", "Quit jerking off. Come fight me!",
-                            "What the matter you scaredy cat?", "Did I break your concentration?",
-                            "Hope you were paying attention.", "ITTAIIIUUU!!!"};
+    const char* macros[] = {"Burn baby burn...",
+                            "You make another stupid move.",
+                            "Blocking with your head again?",
+                            "You not fight well with hands!",
+                            "You so stupid!",
+                            "Quit jerking off. Come fight me!",
+                            "What the matter you scaredy cat?",
+                            "Did I break your concentration?",
+                            "Hope you were paying attention.",
+                            "ITTAIIIUUU!!!"};
     for (int n = 0; n < 10; ++n)
         l.push_back("DuzuvurMacro#" + std::to_string(n) + " = \"" + macros[n] + "\"");
     for (int n = 0; n < 16; ++n) {
@@ -122,10 +257,11 @@ TEST_F(ConfigFile, FreshFileIsTheDocumentedOne) {
 }
 
 TEST_F(ConfigFile, CurrentFileIsUpdatedInPlaceKeepingTheGamesSections) {
-    std::string game = "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Screen Setup]\r\nScreenMode = 1\r\nScreenWidth = 640\r\n"
-                       "[Options]\r\n;the game's own\r\nMouseFlip = 1\r\n[Comm Setup]\r\nIrqNumber = 7\r\n"
-                       "PlayerName = \"A name longer than ten\"\r\n[KeyDefinitions]\r\nFire = \"\" \"\"\r\n"
-                       "Nonsense = \"Q\" \"W\"\r\n";
+    std::string game =
+        "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Screen Setup]\r\nScreenMode = 1\r\nScreenWidth = 640\r\n"
+        "[Options]\r\n;the game's own\r\nMouseFlip = 1\r\n[Comm Setup]\r\nIrqNumber = 7\r\n"
+        "PlayerName = \"A name longer than ten\"\r\n[KeyDefinitions]\r\nFire = \"\" \"\"\r\n"
+        "Nonsense = \"Q\" \"W\"\r\n";
     folder.Write("QX.CFG", game);
     ReadSetup();
     EXPECT_EQ(newversion, 0);
@@ -141,9 +277,11 @@ TEST_F(ConfigFile, CurrentFileIsUpdatedInPlaceKeepingTheGamesSections) {
     WriteSetup(0);
     std::string out = folder.Read("QX.CFG");
     EXPECT_EQ(out.find(";Setup File"), std::string::npos) << "no comments added";
-    EXPECT_NE(out.find("[Screen Setup]\r\nScreenMode = 1\r\nScreenWidth = 640\r\nScreenHeight = 200\r\n[Options]\r\n"
-                       ";the game's own\r\nMouseFlip = 1\r\n[Comm Setup]\r\nIrqNumber = 7\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "[Screen Setup]\r\nScreenMode = 1\r\nScreenWidth = 640\r\nScreenHeight = 200\r\n[Options]\r\n"
+            ";the game's own\r\nMouseFlip = 1\r\n[Comm Setup]\r\nIrqNumber = 7\r\n"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("FXVolume = 100\r\n"), std::string::npos);
     EXPECT_NE(out.find("Fire = \"\" \"\"\r\n"), std::string::npos);
@@ -207,11 +345,13 @@ TEST(TalbroFile, ModemAndNetworkGames) {
     WriteTalbroFile(2);
     std::string modem = folder.Read("TALBRO.DAT");
     EXPECT_EQ(modem.rfind("[Talbro]\r\n;TALBRO data file\r\n; \r\n", 0), 0u);
-    EXPECT_NE(modem.find("; - ALREADYCONNECTED - 2\r\n; \r\nCOMMTYPE = 2\r\nNUMPLAYERS = 2\r\nPAUSE = 0\r\n"
-                         "VECTOR = ~\r\nSOCKETNUMBER = 34889\r\nINITSTRING = \"ATZ\"\r\nHANGUPSTRING = \"ATH0=0\"\r\n"
-                         "PHONENUMBER = \"ATDT5551234\"\r\nLAUNCHNAME = \"QX.EXE\"\r\nCONNECTTYPE = 0\r\nUSETONE = 1\r\n"
-                         "COMPORT = 2\r\nIRQNUMBER = ~\r\nUARTADDRESS = ~\r\nPORTSPEED = 19200\r\nSHOWSTATS = 0\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        modem.find(
+            "; - ALREADYCONNECTED - 2\r\n; \r\nCOMMTYPE = 2\r\nNUMPLAYERS = 2\r\nPAUSE = 0\r\n"
+            "VECTOR = ~\r\nSOCKETNUMBER = 34889\r\nINITSTRING = \"ATZ\"\r\nHANGUPSTRING = \"ATH0=0\"\r\n"
+            "PHONENUMBER = \"ATDT5551234\"\r\nLAUNCHNAME = \"QX.EXE\"\r\nCONNECTTYPE = 0\r\nUSETONE = 1\r\n"
+            "COMPORT = 2\r\nIRQNUMBER = ~\r\nUARTADDRESS = ~\r\nPORTSPEED = 19200\r\nSHOWSTATS = 0\r\n"),
+        std::string::npos)
         << modem;
     NumberPlayers = 4;
     SocketNumber = 0x1234;

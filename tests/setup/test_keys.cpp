@@ -27,8 +27,7 @@ class KeyScreen : public TextScreenTest {
 
     static KEYDEF* Node(const char* function) {
         for (KEYDEF* node = keydefs.next; node != &keydefs; node = node->next)
-            if (node->function == function)
-                return node;
+            if (node->function == function) return node;
         return nullptr;
     }
 
@@ -53,7 +52,8 @@ TEST_F(KeyScreen, ShowsFunctionsWithBothKeysInTheirFields) {
     std::string keys, next;
     std::uint8_t attrs[4] = {};
     Run({[&] {
-        title = FindOnScreen("Choose a key definition to modify") && FindOnScreen("Esc Exits  F1 Set All Key Defaults");
+        title = FindOnScreen("Choose a key definition to modify") &&
+                FindOnScreen("Esc Exits  F1 Set All Key Defaults");
         first = FindOnScreen("Move_Forward", &col, &row);
         // The longest name (Toggle_Crosshair) is 16 long: key 1 at 16 + 4, key 2 at 16 + 11; names at 2.
         keys = RowText(row, col + 18, 13);
@@ -76,8 +76,8 @@ TEST_F(KeyScreen, ShowsFunctionsWithBothKeysInTheirFields) {
 TEST_F(KeyScreen, SameFunctionTwiceIsRefusedAndAskedAgain) {
     bool refused = false;
     // Key 2 of Move_Forward: Up is its key 1, so refused; W then goes in.
-    Run({sc_RightArrowE, sc_Return, sc_UpArrowE, Sees("ERROR: Up cannot be assigned to Move_Forward twice.", &refused),
-         key_Space, key_W});
+    Run({sc_RightArrowE, sc_Return, sc_UpArrowE,
+         Sees("ERROR: Up cannot be assigned to Move_Forward twice.", &refused), key_Space, key_W});
     EXPECT_TRUE(refused);
     EXPECT_EQ(Node("Move_Forward")->key1, "Up");
     EXPECT_EQ(Node("Move_Forward")->key2, "W");
@@ -88,8 +88,8 @@ TEST_F(KeyScreen, SameFunctionTwiceIsRefusedAndAskedAgain) {
 TEST_F(KeyScreen, DoubleInOneFunctionIsRefusedEvenWhenAnEarlierFunctionHoldsTheKey) {
     bool refused = false;
     // Map_Follow_Mode (row 43) has F as key 1, and Flash_Bomb, listed earlier, has it too.
-    Run({sc_EndE, sc_UpArrowE, sc_UpArrowE, sc_UpArrowE, sc_UpArrowE, sc_UpArrowE, sc_RightArrowE, sc_Return, key_F,
-         Sees("ERROR: F cannot be assigned to Map_Follow_Mode twice.", &refused), key_Space, key_F12});
+    Run({sc_EndE, sc_UpArrowE, sc_UpArrowE, sc_UpArrowE, sc_UpArrowE, sc_UpArrowE, sc_RightArrowE, sc_Return,
+         key_F, Sees("ERROR: F cannot be assigned to Map_Follow_Mode twice.", &refused), key_Space, key_F12});
     EXPECT_TRUE(refused);
     EXPECT_EQ(Node("Map_Follow_Mode")->key2, "F12");
 }

@@ -73,9 +73,17 @@ TEST_F(Launch, LaunchFileWordsEachFollowedByABlank) {
         {"single player", {}, 1, LaunchGame, "QX.EXE -SETUPFILE QX.CFG "},
         {"multiplayer", {}, 1, LaunchMultiPlayer, "TALBRO.EXE -SETUPFILE QX.CFG "},
         {"external controller", {}, 3, LaunchGame, "EXTERNAL.EXE -launch QX.EXE -SETUPFILE QX.CFG "},
-        {"external multiplayer", {}, 3, LaunchMultiPlayer, "EXTERNAL.EXE -launch TALBRO.EXE -SETUPFILE QX.CFG "},
+        {"external multiplayer",
+         {},
+         3,
+         LaunchMultiPlayer,
+         "EXTERNAL.EXE -launch TALBRO.EXE -SETUPFILE QX.CFG "},
         {"own file named", {"-SETUPFILE", "MY.CFG"}, 1, LaunchGame, "QX.EXE -SETUPFILE MY.CFG "},
-        {"own arguments kept", {"/setupfile", "B.CFG", "-nosound"}, 1, LaunchGame, "QX.EXE /setupfile B.CFG -nosound "},
+        {"own arguments kept",
+         {"/setupfile", "B.CFG", "-nosound"},
+         1,
+         LaunchGame,
+         "QX.EXE /setupfile B.CFG -nosound "},
     };
     for (const Case& c : cases) {
         GameFolder folder;

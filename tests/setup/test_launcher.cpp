@@ -7,7 +7,9 @@ using namespace setup_test;
 
 namespace {
 
-fs::path Launcher() { return build_dir() / "setup" / "launch"; }
+fs::path Launcher() {
+    return build_dir() / "setup" / "launch";
+}
 
 struct LaunchRun {
     int code;
@@ -23,7 +25,8 @@ LaunchRun RunLauncher(const TempFolder& folder, const std::string& script) {
     return {code, read_file(folder / "out.txt")};
 }
 
-constexpr const char* SaveAndLaunch = "1000 press up\n1150 press enter\n4000 quit\n"; // the main menu's last entry
+constexpr const char* SaveAndLaunch =
+    "1000 press up\n1150 press enter\n4000 quit\n"; // the main menu's last entry
 
 TEST(Launcher, RefusesProgramsItDoesNotStartAndRunsNothingWithoutANewLaunchFile) {
     if (!fs::exists(Launcher()) || !fs::exists(build_dir() / "setup" / "setup"))
@@ -39,17 +42,17 @@ TEST(Launcher, RefusesProgramsItDoesNotStartAndRunsNothingWithoutANewLaunchFile)
         {"[Setup]\r\nSetupVersion = \"1.2\"\r\n[Controls]\r\nControllerType = 3\r\n", SaveAndLaunch, 1,
          "launch: EXTERNAL.EXE is not a program this launcher starts"},
         // Network Game, Launch Kestrion: the network start, which refuses a game without addresses.
-        {nullptr, "1000 press down\n1150 press down\n1300 press down\n1450 press enter\n1600 press down\n"
-                  "1750 press down\n1900 press down\n2050 press down\n2200 press down\n2350 press down\n"
-                  "2500 press enter\n",
+        {nullptr,
+         "1000 press down\n1150 press down\n1300 press down\n1450 press enter\n1600 press down\n"
+         "1750 press down\n1900 press down\n2050 press down\n2200 press down\n2350 press down\n"
+         "2500 press enter\n",
          1, "netstart: player 1 has no address"},
         // Out without launching: Esc, No. The old launch file is gone and nothing runs.
         {nullptr, "1000 press esc\n1150 press down\n1300 press enter\n", 0, nullptr},
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        if (c.config)
-            std::ofstream(folder / "QX.CFG", std::ios::binary) << c.config;
+        if (c.config) std::ofstream(folder / "QX.CFG", std::ios::binary) << c.config;
         std::ofstream(folder / "LAUNCH.TMP") << "QX.EXE\r\n";
         LaunchRun run = RunLauncher(folder, c.script);
         EXPECT_EQ(run.code, c.code) << run.out;
@@ -64,7 +67,8 @@ TEST(Launcher, RefusesProgramsItDoesNotStartAndRunsNothingWithoutANewLaunchFile)
 
 TEST(Launcher, SaveAndLaunchRunsTheGameOnTheSavedFile) {
     fs::path sample = build_dir() / "sample";
-    if (!fs::exists(Launcher()) || !fs::exists(build_dir() / "game" / "qxmd") || !fs::exists(sample / "qx.grp"))
+    if (!fs::exists(Launcher()) || !fs::exists(build_dir() / "game" / "qxmd") ||
+        !fs::exists(sample / "qx.grp"))
         GTEST_SKIP() << "needs the launcher, the game program and the sample data";
     TempFolder folder;
     for (const auto& entry : fs::directory_iterator(sample))

@@ -36,8 +36,9 @@ TEST_F(Menus, MainMenuShowsTitleFileNameAndEntries) {
     MainMenu.cursection = 1;
     MainMenu.sections[1]->curentry = 0;
     DisplayMenu(&MainMenu);
-    for (const char* text : {"Main Menu", "Current Filename ( QX.CFG )", "Sound Setup", "Save and launch Kestrion",
-                             "Esc Exits  \x18\x19 Move  \x11\xc4\xd9 Selects", "Setup sound and music for Kestrion"})
+    for (const char* text :
+         {"Main Menu", "Current Filename ( QX.CFG )", "Sound Setup", "Save and launch Kestrion",
+          "Esc Exits  \x18\x19 Move  \x11\xc4\xd9 Selects", "Setup sound and music for Kestrion"})
         EXPECT_TRUE(FindOnScreen(text)) << text;
     int col, row;
     ASSERT_TRUE(FindOnScreen("Sound Setup", &col, &row));

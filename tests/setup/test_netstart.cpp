@@ -21,7 +21,9 @@ namespace {
 
 using test_support::free_udp_port;
 
-fs::path NetStart() { return build_dir() / "setup" / "netstart"; }
+fs::path NetStart() {
+    return build_dir() / "setup" / "netstart";
+}
 
 TEST(NetworkPlayers, SetupWritesTheMachinesOfANetworkAndOfAModemGame) {
     pc::reset_machine();
@@ -34,8 +36,9 @@ TEST(NetworkPlayers, SetupWritesTheMachinesOfANetworkAndOfAModemGame) {
     std::strcpy(NetworkAddresses[2], "10.0.0.7:4002");
     std::strcpy(NetworkAddresses[3], "unused:1");
     WriteTalbroFile(3);
-    EXPECT_NE(folder.Read("TALBRO.DAT").find("SHOWSTATS = 0\r\nNETPLAYER = 2\r\nNETADDRESS#1 = \"10.0.0.5:4000\"\r\n"
-                                             "NETADDRESS#2 = \"pc2\"\r\nNETADDRESS#3 = \"10.0.0.7:4002\"\r\n"),
+    EXPECT_NE(folder.Read("TALBRO.DAT")
+                  .find("SHOWSTATS = 0\r\nNETPLAYER = 2\r\nNETADDRESS#1 = \"10.0.0.5:4000\"\r\n"
+                        "NETADDRESS#2 = \"pc2\"\r\nNETADDRESS#3 = \"10.0.0.7:4002\"\r\n"),
               std::string::npos)
         << folder.Read("TALBRO.DAT");
     EXPECT_EQ(folder.Read("TALBRO.DAT").find("unused"), std::string::npos);
@@ -46,7 +49,8 @@ TEST(NetworkPlayers, SetupWritesTheMachinesOfANetworkAndOfAModemGame) {
     WriteTalbroFile(2);
     std::string modem = folder.Read("TALBRO.DAT");
     EXPECT_NE(modem.find("PHONENUMBER = \"ATDT10.0.0.1:4000\"\r\n"), std::string::npos);
-    EXPECT_NE(modem.find("SHOWSTATS = 0\r\nNETPLAYER = 2\r\nNETADDRESS#1 = \"10.0.0.1:4000\"\r\nNETADDRESS#2 = \"pc2\"\r\n"),
+    EXPECT_NE(modem.find("SHOWSTATS = 0\r\nNETPLAYER = 2\r\nNETADDRESS#1 = \"10.0.0.1:4000\"\r\nNETADDRESS#2 "
+                         "= \"pc2\"\r\n"),
               std::string::npos)
         << modem;
     FreeKeyDefList();
@@ -75,12 +79,13 @@ TEST(NetworkPlayers, TheSettingsFileKeepsThemOnlyOnceSet) {
 }
 
 std::string Talbro(const std::string& entries) {
-    return "[Talbro]\r\nCOMMTYPE = 3\r\nNUMPLAYERS = 2\r\nSOCKETNUMBER = 34889\r\nLAUNCHNAME = \"QX.EXE\"\r\n" + entries;
+    return "[Talbro]\r\nCOMMTYPE = 3\r\nNUMPLAYERS = 2\r\nSOCKETNUMBER = 34889\r\nLAUNCHNAME = "
+           "\"QX.EXE\"\r\n" +
+           entries;
 }
 
 TEST(NetStart, RefusesADamagedOrUnsafeFileAndRunsNothing) {
-    if (!fs::exists(NetStart()))
-        GTEST_SKIP() << "no network start";
+    if (!fs::exists(NetStart())) GTEST_SKIP() << "no network start";
     struct Case {
         std::string file; // empty: none
         const char* message;
@@ -91,19 +96,23 @@ TEST(NetStart, RefusesADamagedOrUnsafeFileAndRunsNothing) {
         {Talbro(two + std::string(20000, ';') + "\r\n"), "TALBRO.DAT is missing or too long"},
         {Talbro(two), "player 2 has no address"},
         // A comma would add a machine to the packet layer's list; a blank or a quote ends the word.
-        {Talbro(two + "NETADDRESS#2 = \"127.0.0.1:5001,10.0.0.9:1\"\r\n"), "player 2 has no address or a malformed one"},
-        {Talbro(two + "NETADDRESS#2 = \"255.255.255.255:5001\"\r\n"), "player 2 has no address or a malformed one"},
-        {Talbro(two + "NETADDRESS#2 = \"127.0.0.1:70000\"\r\n"), "player 2 has no address or a malformed one"},
+        {Talbro(two + "NETADDRESS#2 = \"127.0.0.1:5001,10.0.0.9:1\"\r\n"),
+         "player 2 has no address or a malformed one"},
+        {Talbro(two + "NETADDRESS#2 = \"255.255.255.255:5001\"\r\n"),
+         "player 2 has no address or a malformed one"},
+        {Talbro(two + "NETADDRESS#2 = \"127.0.0.1:70000\"\r\n"),
+         "player 2 has no address or a malformed one"},
         {Talbro(two + "NETADDRESS#2 = \"127.0.0.1:5000\"\r\n"), "player 2 has the address of another player"},
-        {Talbro("NETPLAYER = 3\r\nNETADDRESS#1 = \"a:1\"\r\nNETADDRESS#2 = \"b:1\"\r\n"), "NETPLAYER is not one of the 2"},
+        {Talbro("NETPLAYER = 3\r\nNETADDRESS#1 = \"a:1\"\r\nNETADDRESS#2 = \"b:1\"\r\n"),
+         "NETPLAYER is not one of the 2"},
         {"[Talbro]\r\nCOMMTYPE = 2\r\nNUMPLAYERS = 4\r\nLAUNCHNAME = \"QX.EXE\"\r\n", "NUMPLAYERS 4 is not"},
-        {"[Talbro]\r\nCOMMTYPE = 3\r\nLAUNCHNAME = \"OTHER.EXE\"\r\n", "LAUNCHNAME OTHER.EXE is not the game"},
+        {"[Talbro]\r\nCOMMTYPE = 3\r\nLAUNCHNAME = \"OTHER.EXE\"\r\n",
+         "LAUNCHNAME OTHER.EXE is not the game"},
         {"[Talbro]\r\nLAUNCHNAME = \"QX.EXE\r\n", "TALBRO.DAT could not be read"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        if (!c.file.empty())
-            std::ofstream(folder / "TALBRO.DAT", std::ios::binary) << c.file;
+        if (!c.file.empty()) std::ofstream(folder / "TALBRO.DAT", std::ios::binary) << c.file;
         int code = RunProgram(NetStart(), {"-autonet"}, folder.path(), {}, folder / "out.txt");
         std::string out = read_file(folder / "out.txt");
         EXPECT_EQ(code, 1) << out;
@@ -169,19 +178,24 @@ TEST(NetStart, TwoGamesSetUpInSetupOnThisMachineJoinAndEnd) {
         !fs::exists(build_dir() / "game" / "qxmd") || !fs::exists(sample / "qx.grp"))
         GTEST_SKIP() << "needs the launcher, the network start, the game program and the sample data";
     std::string addresses = "NetworkAddress#1 = \"127.0.0.1:" + std::to_string(free_udp_port()) +
-                            "\"\r\nNetworkAddress#2 = \"127.0.0.1:" + std::to_string(free_udp_port()) + "\"\r\n";
+                            "\"\r\nNetworkAddress#2 = \"127.0.0.1:" + std::to_string(free_udp_port()) +
+                            "\"\r\n";
     TempFolder folders[2];
     pid_t children[2];
     for (int i = 0; i < 2; ++i) {
         for (const auto& entry : fs::directory_iterator(sample))
-            fs::copy(entry.path(), folders[i] / entry.path().filename().string(), fs::copy_options::recursive);
+            fs::copy(entry.path(), folders[i] / entry.path().filename().string(),
+                     fs::copy_options::recursive);
         std::ofstream(folders[i] / "QX.CFG", std::ios::binary)
-            << "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Comm Setup]\r\nNetworkPlayer = " << i + 1 << "\r\n" << addresses;
+            << "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Comm Setup]\r\nNetworkPlayer = " << i + 1 << "\r\n"
+            << addresses;
         // The second quits long after: its machine time runs on while it waits for the first.
         std::ofstream(folders[i] / "keys.txt") << NetworkLaunchScript(i == 0 ? 6000 : 60000);
         children[i] = StartGroup(build_dir() / "setup" / "launch", {"-autonet", "0,1,0,0,0,0,0,0,0,0"},
                                  folders[i].path(),
-                                 {{"QX_HOST", "headless"}, {"QX_INPUT", "keys.txt"}, {"QX_CARDS", "none"},
+                                 {{"QX_HOST", "headless"},
+                                  {"QX_INPUT", "keys.txt"},
+                                  {"QX_CARDS", "none"},
                                   {"QX_POLL_STEP_NS", "100000"}});
         ASSERT_GT(children[i], 0);
     }
@@ -190,7 +204,8 @@ TEST(NetStart, TwoGamesSetUpInSetupOnThisMachineJoinAndEnd) {
         int code = WaitUntil(children[i], deadline);
         std::string out = read_file(folders[i] / "out.txt");
         EXPECT_EQ(code, 0) << out;
-        EXPECT_NE(read_file(folders[i] / "TALBRO.DAT").find("NETPLAYER = " + std::to_string(i + 1)), std::string::npos);
+        EXPECT_NE(read_file(folders[i] / "TALBRO.DAT").find("NETPLAYER = " + std::to_string(i + 1)),
+                  std::string::npos);
         EXPECT_EQ(out.find("has not been heard from"), std::string::npos) << out;
     }
     EXPECT_NE(read_file(folders[1] / "out.txt").find("has quit the game."), std::string::npos)

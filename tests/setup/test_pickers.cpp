@@ -45,14 +45,12 @@ TEST_F(Pickers, FortyEntriesEndThenPageUp) {
     auto shown = [](std::string* out) {
         return [out] {
             int col, first, last;
-            if (FindOnScreen("N", &col, &first))
-                *out = RowText(first, col, 3);
+            if (FindOnScreen("N", &col, &first)) *out = RowText(first, col, 3);
             for (last = first; last < 25 && CharAt(col, last) == 'N'; ++last) {
             }
             *out += "-" + RowText(last - 1, col, 3);
             for (int r = first; r < last; ++r)
-                if (AttrAt(col, r) == Attr(TEXT_BLUE, TEXT_CYAN))
-                    *out += "*" + RowText(r, col, 3);
+                if (AttrAt(col, r) == Attr(TEXT_BLUE, TEXT_CYAN)) *out += "*" + RowText(r, col, 3);
         };
     };
     char dest[32] = "";
@@ -103,13 +101,16 @@ TEST_F(Pickers, ModemFileRecordsOfThreeLines) {
     DoFromFile(&entry);
     EXPECT_TRUE(missing);
     // Seven lines, a comment and a blank line: two whole records, the seventh line left over.
-    folder.Write("MODEM.PCK", "; modems\r\nZeta 28.8\r\nATZ\r\nATH0\r\n\r\nAlpha 14.4\r\nAT&F\r\nATH\r\nLeft over\r\n");
+    folder.Write("MODEM.PCK",
+                 "; modems\r\nZeta 28.8\r\nATZ\r\nATH0\r\n\r\nAlpha 14.4\r\nAT&F\r\nATH\r\nLeft over\r\n");
     int records = 0;
     Script({[&] {
-        for (int r = 0; r < 25; ++r)
-            records += RowText(r).find("Zeta 28.8") != std::string::npos || RowText(r).find("Alpha 14.4") != std::string::npos;
-        records += FindOnScreen("Left over") ? 100 : 0;
-    }, sc_DownArrowE, sc_Return});
+                for (int r = 0; r < 25; ++r)
+                    records += RowText(r).find("Zeta 28.8") != std::string::npos ||
+                               RowText(r).find("Alpha 14.4") != std::string::npos;
+                records += FindOnScreen("Left over") ? 100 : 0;
+            },
+            sc_DownArrowE, sc_Return});
     DoFromFile(&entry);
     EXPECT_EQ(records, 2);
     // In file order, not sorted: the second record.

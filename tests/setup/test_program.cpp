@@ -87,10 +87,10 @@ TEST_F(Program, EscapeInTheQuitDialogReturnsAndNoSavesNothing) {
            AfterStart);
     // The main menu comes back with its cursor on Controller Setup, drawn inverted.
     Script({[&] {
-        int col, r;
-        if (FindOnScreen("Controller Setup", &col, &r) && AttrAt(col, r) == Attr(1, 15))
-            back = r;
-    }}, AfterStart + 80'000'000);
+               int col, r;
+               if (FindOnScreen("Controller Setup", &col, &r) && AttrAt(col, r) == Attr(1, 15)) back = r;
+           }},
+           AfterStart + 80'000'000);
     std::string out;
     EXPECT_EQ(Run(&out), 0);
     EXPECT_EQ(back, row);
@@ -104,7 +104,7 @@ TEST_F(Program, ChooserTakesALowerCaseLetterOrFallsBackAfterTenSeconds) {
     };
     const Case cases[] = {
         {{sc_HomeE, key_b}, "B.CFG"}, // a grey key brings a scan code that is no letter
-        {{}, "QX.CFG"},                         // nothing typed
+        {{}, "QX.CFG"},               // nothing typed
     };
     for (const Case& c : cases) {
         pc::reset_machine();
@@ -139,10 +139,12 @@ TEST_F(Program, HelpOptionShowsTheParametersAndReadsNothing) {
     _argv = argv;
     bool shown = false;
     Script({[&] {
-        shown = FindOnScreen("Kestrion 3D - Alpha v.9") && FindOnScreen("\xb3  Command Line Paramaters") &&
-                FindOnScreen("\xb3     SETUPFILE - <filename> specify setup file to use") &&
-                FindOnScreen("press any key to continue");
-    }, sc_Return});
+                shown = FindOnScreen("Kestrion 3D - Alpha v.9") &&
+                        FindOnScreen("\xb3  Command Line Paramaters") &&
+                        FindOnScreen("\xb3     SETUPFILE - <filename> specify setup file to use") &&
+                        FindOnScreen("press any key to continue");
+            },
+            sc_Return});
     std::string out;
     EXPECT_EQ(Run(&out), 0);
     EXPECT_TRUE(shown);

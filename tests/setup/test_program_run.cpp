@@ -19,7 +19,8 @@ std::string HeadlessScript(const std::vector<SessionKey>& keys) {
         at += k.pause_ms;
         std::string key = k.key;
         if (key.ends_with('+') || key.ends_with('-'))
-            script += std::to_string(at) + " key " + key.substr(0, key.size() - 1) + (key.back() == '+' ? " down\n" : " up\n");
+            script += std::to_string(at) + " key " + key.substr(0, key.size() - 1) +
+                      (key.back() == '+' ? " down\n" : " up\n");
         else
             script += std::to_string(at) + " press " + key + "\n";
         at += 150;
@@ -31,8 +32,9 @@ int PeakOfCapture(const fs::path& wav) {
     std::string bytes = read_file(wav);
     int peak = 0;
     for (std::size_t at = 44; at + 1 < bytes.size(); at += 2)
-        peak = std::max(peak, std::abs(int{static_cast<std::int16_t>(
-                                  static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8)}));
+        peak = std::max(
+            peak, std::abs(int{static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                                         static_cast<std::uint8_t>(bytes[at + 1]) << 8)}));
     return peak;
 }
 
@@ -40,7 +42,9 @@ int PeakOfCapture(const fs::path& wav) {
 int RunSettingsSession(const TempFolder& folder, std::string* out) {
     std::ofstream(folder / "keys.txt") << HeadlessScript(SettingsSession());
     int code = RunProgram(build_dir() / "setup" / "setup", {}, folder.path(),
-                          {{"QX_HOST", "headless"}, {"QX_INPUT", "keys.txt"}, {"QX_CARDS", "sb16"},
+                          {{"QX_HOST", "headless"},
+                           {"QX_INPUT", "keys.txt"},
+                           {"QX_CARDS", "sb16"},
                            {"QX_AUDIO_CAPTURE", "heard.wav"}},
                           folder / "out.txt");
     *out = read_file(folder / "out.txt");
@@ -48,8 +52,7 @@ int RunSettingsSession(const TempFolder& folder, std::string* out) {
 }
 
 TEST(SetupProgram, HeadlessSessionSavesTheSettingsItWasGiven) {
-    if (!fs::exists(build_dir() / "setup" / "setup"))
-        GTEST_SKIP() << "no setup program";
+    if (!fs::exists(build_dir() / "setup" / "setup")) GTEST_SKIP() << "no setup program";
     TempFolder folder;
     std::string out;
     EXPECT_EQ(RunSettingsSession(folder, &out), 0) << out;
@@ -72,10 +75,9 @@ TEST(SetupProgram, TheGameReadsTheFileSetupWroteWithTheSameValues) {
     for (const auto& entry : fs::directory_iterator(sample))
         fs::copy(entry.path(), folder / entry.path().filename().string(), fs::copy_options::recursive);
     // Values away from the defaults for the keys the game writes back.
-    const std::map<std::string, std::string> kept = {{"FXVolume", "100"},       {"MusicVolume", "50"},
-                                                     {"ReverseStereo", "1"},    {"MouseSensitivity", "40000"},
-                                                     {"ScreenMode", "2"},       {"ScreenWidth", "320"},
-                                                     {"ScreenHeight", "200"}};
+    const std::map<std::string, std::string> kept = {
+        {"FXVolume", "100"}, {"MusicVolume", "50"},  {"ReverseStereo", "1"}, {"MouseSensitivity", "40000"},
+        {"ScreenMode", "2"}, {"ScreenWidth", "320"}, {"ScreenHeight", "200"}};
     std::ofstream(folder / "QX.CFG", std::ios::binary)
         << "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Sound Setup]\r\nFXVolume = 100\r\nMusicVolume = 50\r\n"
            "ReverseStereo = 1\r\n[Controls]\r\nMouseSensitivity = 40000\r\n";
@@ -87,7 +89,9 @@ TEST(SetupProgram, TheGameReadsTheFileSetupWroteWithTheSameValues) {
 
     std::ofstream(folder / "quit.txt") << "300 quit\n";
     int code = RunProgram(game, {}, folder.path(),
-                          {{"QX_HOST", "headless"}, {"QX_INPUT", "quit.txt"}, {"QX_CARDS", "sb16"},
+                          {{"QX_HOST", "headless"},
+                           {"QX_INPUT", "quit.txt"},
+                           {"QX_CARDS", "sb16"},
                            {"QX_POLL_STEP_NS", "100000"}},
                           folder / "game.txt");
     ASSERT_EQ(code, 0) << read_file(folder / "game.txt");

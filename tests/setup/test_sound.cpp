@@ -35,7 +35,8 @@ std::string Voc(std::uint8_t amplitude) {
     v += std::string("\x1a\x00\x0a\x01\x29\x11", 6);
     constexpr std::size_t samples = 4000;
     std::size_t length = samples + 2;
-    v += {'\x01', static_cast<char>(length & 0xFF), static_cast<char>(length >> 8), '\0', static_cast<char>(166), '\0'};
+    v += {'\x01', static_cast<char>(length & 0xFF), static_cast<char>(length >> 8),
+          '\0',   static_cast<char>(166),           '\0'};
     for (std::size_t i = 0; i < samples; ++i)
         v += static_cast<char>(i / 10 % 2 ? 128 + amplitude : 128 - amplitude);
     return v + '\0';
@@ -97,8 +98,7 @@ class SoundTest : public testing::Test {
     void Watch() {
         std::string shown;
         for (const std::string& t : watched_)
-            if (FindOnScreen(t))
-                shown = t;
+            if (FindOnScreen(t)) shown = t;
         seen_[pc::machine().device<pc::AudioOut>().frames_written()] = shown;
         pc::machine().clock().after(10 * ms, [this] { Watch(); });
     }
@@ -123,8 +123,7 @@ class SoundTest : public testing::Test {
         std::map<std::string, Loudness> by;
         for (std::size_t f = 0; f + 1 < frames.size(); f += 2) {
             auto at = seen.upper_bound(static_cast<std::int64_t>(f / 2));
-            if (at == seen.begin())
-                continue;
+            if (at == seen.begin()) continue;
             Loudness& l = by[std::prev(at)->second];
             l.left = std::max(l.left, std::abs(int{frames[f]}));
             l.right = std::max(l.right, std::abs(int{frames[f + 1]}));
@@ -156,8 +155,7 @@ Step EscapeIn(pc::Nanos delay) {
 // Looks at the screen every 10 ms until the text is on it, then runs the steps from 20 ms later.
 void WhenShown(std::string text, std::vector<Step> steps) {
     pc::machine().clock().after(10 * ms, [text = std::move(text), steps = std::move(steps)]() mutable {
-        if (!FindOnScreen(text))
-            return WhenShown(std::move(text), std::move(steps));
+        if (!FindOnScreen(text)) return WhenShown(std::move(text), std::move(steps));
         Script(steps);
     });
 }
@@ -180,10 +178,12 @@ TEST(SoundTestItems, TheTestSoundAndSongAreWellFormed) {
     int tracks = 0;
     while (at + 8 <= themelength) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(theme + at), 4), "MTrk");
-        std::size_t length = static_cast<std::size_t>(theme[at + 4] << 24 | theme[at + 5] << 16 | theme[at + 6] << 8 | theme[at + 7]);
+        std::size_t length = static_cast<std::size_t>(theme[at + 4] << 24 | theme[at + 5] << 16 |
+                                                      theme[at + 6] << 8 | theme[at + 7]);
         at += 8 + length;
         ASSERT_LE(at, themelength);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(theme + at - 3), 3), std::string("\xff\x2f\x00", 3));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(theme + at - 3), 3),
+                  std::string("\xff\x2f\x00", 3));
         ++tracks;
     }
     EXPECT_EQ(at, themelength);
@@ -225,8 +225,7 @@ TEST_F(SoundTest, AKeyOrMonoOutputLeavesOnlyTheCentrePass) {
         FXDevice = SoundBlaster;
         NumChannels = c.channels;
         WatchScreen({Center, Left, Right});
-        if (c.key)
-            WhenShown(Center, {sc_Return});
+        if (c.key) WhenShown(Center, {sc_Return});
         TestSound(0);
         EXPECT_FALSE(KB_KeyWaiting()) << "the key is taken";
         bool center = false, sides = false;
@@ -244,10 +243,8 @@ TEST_F(SoundTest, AKeyOrMonoOutputLeavesOnlyTheCentrePass) {
 void CloseErrorBox(std::string* box) {
     pc::machine().clock().after(100 * ms, [box] {
         for (int row = 0; row < 25; ++row)
-            if (AttrAt(40, row) >> 4 == TEXT_RED)
-                *box += RowText(row) + "\n";
-        if (box->empty())
-            return CloseErrorBox(box);
+            if (AttrAt(40, row) >> 4 == TEXT_RED) *box += RowText(row) + "\n";
+        if (box->empty()) return CloseErrorBox(box);
         KB_KeyEvent(sc_Space, true);
         KB_KeyEvent(sc_Space, false);
     });
@@ -268,7 +265,8 @@ TEST_F(SoundTest, DeviceFailuresShowTheLibrarysText) {
         const char* text;
     };
     const Case cases[] = {
-        {"none", SoundBlaster, SOUND_NONE, 0x330, [] { TestSound(0); }, "Sound Blaster not responding on selected port."},
+        {"none", SoundBlaster, SOUND_NONE, 0x330, [] { TestSound(0); },
+         "Sound Blaster not responding on selected port."},
         {"none", SOUND_NONE, Adlib, 0x330, [] { TestMusic(0); }, "Could not detect FM chip."},
         {"none", SOUND_NONE, GenMidi, 0x300, [] { TestMusic(0); }, "Could not detect MPU-401."},
     };
@@ -370,9 +368,11 @@ TEST_F(RtsTest, FunctionKeysPlayTheFilesSounds) {
         Start(Sounds);
         bool box = false;
         WhenShown("RTS Test Mode", {[&] {
-            box = FindOnScreen("       RTS Test Mode") && FindOnScreen("       Using QX.RTS") &&
-                  FindOnScreen("Press Escape to end testing");
-        }, c.key, EscapeIn(700 * ms)});
+                                        box = FindOnScreen("       RTS Test Mode") &&
+                                              FindOnScreen("       Using QX.RTS") &&
+                                              FindOnScreen("Press Escape to end testing");
+                                    },
+                                    c.key, EscapeIn(700 * ms)});
         TestRTS("QX.RTS");
         EXPECT_TRUE(box);
         EXPECT_EQ(FX_Installed, 0);
@@ -388,8 +388,8 @@ TEST_F(RtsTest, FunctionKeysPlayTheFilesSounds) {
 TEST_F(RtsTest, AMissingSoundIsRefusedAndTheTestGoesOn) {
     Start(Sounds);
     bool box = false;
-    WhenShown("RTS Test Mode", {sc_F1 + 4, [&] { box = FindOnScreen("RTS_GetSound: 5 >= numlumps"); }, sc_Space,
-                                sc_F1 + 1, EscapeIn(700 * ms)});
+    WhenShown("RTS Test Mode", {sc_F1 + 4, [&] { box = FindOnScreen("RTS_GetSound: 5 >= numlumps"); },
+                                sc_Space, sc_F1 + 1, EscapeIn(700 * ms)});
     TestRTS("QX.RTS");
     EXPECT_TRUE(box);
     EXPECT_EQ(FXDevice, SoundBlaster);

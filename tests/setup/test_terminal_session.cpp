@@ -18,8 +18,7 @@ constexpr auto ScreenTimeout = 15s;
 
 fs::path FindTmux() {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (fs::exists(fs::path(dir) / "tmux"))
-            return fs::path(dir) / "tmux";
+        if (fs::exists(fs::path(dir) / "tmux")) return fs::path(dir) / "tmux";
     return {};
 }
 
@@ -41,17 +40,15 @@ class Tmux {
         return read_file(folder_ / "tmux.out");
     }
     bool WaitFor(const std::string& text) const {
-        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout; std::chrono::steady_clock::now() < end;
-             std::this_thread::sleep_for(50ms))
-            if (Screen().find(text) != std::string::npos)
-                return true;
+        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout;
+             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms))
+            if (Screen().find(text) != std::string::npos) return true;
         return false;
     }
     bool WaitForEnd() const {
-        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout; std::chrono::steady_clock::now() < end;
-             std::this_thread::sleep_for(100ms))
-            if (Run({"has-session", "-t", "setup"}) != 0)
-                return true;
+        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout;
+             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(100ms))
+            if (Run({"has-session", "-t", "setup"}) != 0) return true;
         return false;
     }
 
@@ -62,9 +59,9 @@ class Tmux {
 
 // A session key as tmux sends it: a key name, a letter, or the terminal host's held-key escape.
 std::vector<std::string> SendKeys(const std::string& key) {
-    static const std::map<std::string, std::string> names = {
-        {"enter", "Enter"}, {"esc", "Escape"}, {"space", "Space"}, {"backspace", "BSpace"}, {"up", "Up"},
-        {"down", "Down"}};
+    static const std::map<std::string, std::string> names = {{"enter", "Enter"}, {"esc", "Escape"},
+                                                             {"space", "Space"}, {"backspace", "BSpace"},
+                                                             {"up", "Up"},       {"down", "Down"}};
     if (key.ends_with('+') || key.ends_with('-'))
         return {"send-keys", "-t", "setup", "-l", "\x1b[=" + key + "~"};
     auto name = names.find(key);
@@ -74,17 +71,18 @@ std::vector<std::string> SendKeys(const std::string& key) {
 TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
     fs::path tmux = FindTmux();
     fs::path program = build_dir() / "setup" / "setup";
-    if (tmux.empty() || !fs::exists(program))
-        GTEST_SKIP() << "needs tmux and " << program;
+    if (tmux.empty() || !fs::exists(program)) GTEST_SKIP() << "needs tmux and " << program;
     TempFolder folder;
     Tmux session(tmux, folder);
-    ASSERT_EQ(session.Run({"new-session", "-d", "-s", "setup", "-x", "80", "-y", "25", "-c", folder.path().string(),
-                           "env", "QX_HOST=terminal", "QX_CARDS=sb16", program.string()}),
-              0);
+    ASSERT_EQ(
+        session.Run({"new-session", "-d", "-s", "setup", "-x", "80", "-y", "25", "-c", folder.path().string(),
+                     "env", "QX_HOST=terminal", "QX_CARDS=sb16", program.string()}),
+        0);
     ASSERT_TRUE(session.WaitFor("Main Menu")) << session.Screen();
     for (const SessionKey& k : SettingsSession()) {
         if (k.waits_for) {
-            ASSERT_TRUE(session.WaitFor(k.waits_for)) << "waiting for " << k.waits_for << ":\n" << session.Screen();
+            ASSERT_TRUE(session.WaitFor(k.waits_for)) << "waiting for " << k.waits_for << ":\n"
+                                                      << session.Screen();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100 + k.pause_ms / 4));
         ASSERT_EQ(session.Run(SendKeys(k.key)), 0) << k.key;

@@ -185,7 +185,8 @@ TEST_F(WindowLayer, SizeAndBoundsLimits) {
         {0, 21, 10, 2, "Window 0 Y value max is out of range = 25\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FatalMessage([&] { OpenWindow(c.x, c.y, c.width, c.height, 7, 0); }), std::string(c.message) + "\n");
+        EXPECT_EQ(FatalMessage([&] { OpenWindow(c.x, c.y, c.width, c.height, 7, 0); }),
+                  std::string(c.message) + "\n");
         ShutdownWindows();
         StartWindows();
     }
@@ -205,7 +206,8 @@ TEST_F(WindowLayer, WideWindowOpensOnAWideScreen) {
 TEST_F(WindowLayer, EleventhWindowAndBadHandlesAreFatal) {
     for (int i = 0; i < MAXWINDOWS; ++i)
         OpenWindow(i, i, 4, 1, 7, 0);
-    EXPECT_EQ(FatalMessage([] { OpenWindow(0, 0, 4, 1, 7, 0); }), "Too many open windows, cannot allocate new window\n");
+    EXPECT_EQ(FatalMessage([] { OpenWindow(0, 0, 4, 1, 7, 0); }),
+              "Too many open windows, cannot allocate new window\n");
     CloseWindow(9);
     EXPECT_EQ(FatalMessage([] { CloseWindow(9); }), "Window is not active Window handle = 9\n\n");
     EXPECT_EQ(FatalMessage([] { WindowWidth(10); }), "Illegal Window handle = 10\n\n");
@@ -218,7 +220,8 @@ TEST_F(WindowLayer, DividersLinesAndBlocks) {
     EXPECT_EQ(CharAt(5, 5), 195);
     EXPECT_EQ(RowText(5, 6, 11), std::string(11, '\xC4'));
     EXPECT_EQ(CharAt(17, 5), 180);
-    EXPECT_EQ(FatalMessage([&] { DrawWindowDivider(w, 6); }), "Attempt to draw divider outside of window\n\n");
+    EXPECT_EQ(FatalMessage([&] { DrawWindowDivider(w, 6); }),
+              "Attempt to draw divider outside of window\n\n");
 
     DrawWindowString(w, 0, 2, "xxxxxxxxxxx", 15, 1);
     ClearWindowLine(w, 2);
@@ -233,5 +236,6 @@ TEST_F(WindowLayer, DividersLinesAndBlocks) {
     EXPECT_EQ(RowText(7, 9, 4), "wxyz");
     EXPECT_EQ(CharAt(9, 8), 'q');
     std::string tooLong(81, 'a');
-    EXPECT_EQ(FatalMessage([&] { DrawWindowBlock(w, 0, 0, tooLong.c_str(), 7, 0); }), "String in block too long\n\n");
+    EXPECT_EQ(FatalMessage([&] { DrawWindowBlock(w, 0, 0, tooLong.c_str(), 7, 0); }),
+              "String in block too long\n\n");
 }

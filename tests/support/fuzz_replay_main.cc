@@ -16,22 +16,20 @@ int main(int argc, char** argv) {
     int inputs = 0;
     for (int i = 1; i < argc; ++i) {
         std::error_code error;
-        if (!fs::is_directory(argv[i], error))
-            continue;
+        if (!fs::is_directory(argv[i], error)) continue;
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(argv[i], error))
-            if (entry.is_regular_file())
-                files.push_back(entry.path());
+            if (entry.is_regular_file()) files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
             std::ifstream in(file, std::ios::binary);
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++inputs;
         }
     }
-    if (inputs == 0)
-        LLVMFuzzerTestOneInput(nullptr, 0);
+    if (inputs == 0) LLVMFuzzerTestOneInput(nullptr, 0);
     std::printf("replayed %d inputs\n", inputs == 0 ? 1 : inputs);
     return 0;
 }

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace test_support {
 
-fs::path build_dir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
+fs::path build_dir() {
+    return fs::canonical("/proc/self/exe").parent_path().parent_path();
+}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,12 +38,10 @@ bool make_game_folder(const fs::path& folder) {
     fs::path sample = build_dir() / "sample";
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error || !fs::exists(sample / "qx.grp"))
-        return false;
+    if (error || !fs::exists(sample / "qx.grp")) return false;
     for (const auto& entry : fs::directory_iterator(sample)) {
         fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive, error);
-        if (error)
-            return false;
+        if (error) return false;
     }
     std::string cmd = (build_dir() / "tools" / "write_config").string() + " " + folder.string();
     return std::system(cmd.c_str()) == 0;

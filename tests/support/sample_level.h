@@ -33,8 +33,7 @@ inline void NewSinglePlayerGame() {
 inline bool OpenSampleData() {
     ::setenv("QX_DRIVE_C", (build_dir() / "sample").c_str(), 1);
     pc::reset_machine();
-    if (initgroupfile("qx.grp") < 0)
-        return false;
+    if (initgroupfile("qx.grp") < 0) return false;
     NewSinglePlayerGame();
     return true;
 }
@@ -42,8 +41,7 @@ inline bool OpenSampleData() {
 // Loads the map and runs the level start's set-up of the world and the players.
 inline bool LoadSampleLevel(const char* map) {
     PLAYER* pp = &Player[0];
-    if (loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum) != 0)
-        return false;
+    if (loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum) != 0) return false;
     randomseed = 1;
     SpriteSetup();
     SpriteSetupPost();
@@ -58,7 +56,8 @@ inline bool LoadSampleLevel(const char* map) {
 }
 
 // One simulated tic with the player's packet.
-inline void PlayTic(PLAYER* pp, std::uint32_t bits, std::int16_t vel, std::int16_t svel = 0, std::int8_t angvel = 0) {
+inline void PlayTic(PLAYER* pp, std::uint32_t bits, std::int16_t vel, std::int16_t svel = 0,
+                    std::int8_t angvel = 0) {
     INPUT_PACKET& in = pp->InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
     in = INPUT_PACKET{};
     in.vel = vel, in.svel = svel, in.angvel = angvel;

@@ -22,8 +22,7 @@ const std::string sample_dir = "../sample";
 
 std::vector<std::uint8_t> read_named(const char* name) {
     int h = kopen4load(name, 1);
-    if (h < 0)
-        return {};
+    if (h < 0) return {};
     std::vector<std::uint8_t> b(static_cast<std::size_t>(kfilelength(h)));
     std::int32_t got = kread(h, b.data(), static_cast<std::int32_t>(b.size()));
     kclose(h);
@@ -31,7 +30,7 @@ std::vector<std::uint8_t> read_named(const char* name) {
 }
 
 class SampleGroup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The sample folder is the game folder, drive C:, as the play command makes it.
         setenv("QX_DRIVE_C", std::filesystem::absolute(sample_dir).c_str(), 1);
@@ -80,8 +79,7 @@ TEST_F(SampleGroup, ShowcaseLevelJoinsRoomsAndCarriesTheMechanisms) {
     EXPECT_TRUE(sky && slope && water && lava && secret);
     int vators = 0, warps = 0, starts = 0, switches = 0, exits = 0;
     for (int i = 0; i < MAXSPRITES; ++i) {
-        if (sprite[i].statnum >= MAXSTATUS)
-            continue;
+        if (sprite[i].statnum >= MAXSTATUS) continue;
         if (sprite[i].picnum == 2307) {
             vators += sprite[i].hitag == 92;
             warps += sprite[i].hitag == 84;
@@ -99,8 +97,8 @@ TEST_F(SampleGroup, ShowcaseLevelJoinsRoomsAndCarriesTheMechanisms) {
 
 TEST_F(SampleGroup, FontAndTexturePicturesHaveSizes) {
     ASSERT_EQ(loadpics("tiles000.art"), 0);
-    std::vector<int> needed = {0, 1, 2, 3, 5, 8, 9, 20, 175, 300, 340, 551, 552, 2470, 2471, 2307, 1024, 4096,
-                               2324, 2427, 2870, 2816, 2817, 5119};
+    std::vector<int> needed = {0,   1,    2,    3,    5,    8,    9,    20,   175,  300,  340,  551,
+                               552, 2470, 2471, 2307, 1024, 4096, 2324, 2427, 2870, 2816, 2817, 5119};
     for (int c = 33; c <= 126; ++c) {
         needed.push_back(4575 + c); // large font
         needed.push_back(2897 + c); // small font
@@ -132,8 +130,7 @@ TEST_F(SampleGroup, EveryPictureOfTheGamesStateTablesHasASize) {
 
 TEST_F(SampleGroup, EverySoundOfTheSoundTableIsAVoiceFileThatLoopsWhereTheRowLoops) {
     for (int n = 0; n < DIGI_MAX; ++n) {
-        if (voc[n].name[0] == 0)
-            continue;
+        if (voc[n].name[0] == 0) continue;
         SCOPED_TRACE(voc[n].name);
         std::vector<std::uint8_t> b = read_named(voc[n].name);
         ASSERT_GT(b.size(), 30u);
@@ -170,7 +167,9 @@ TEST(SampleFolder, RemoteRidiculeFileHasTenSoundsAfterItsFirstLump) {
     std::vector<std::uint8_t> b(static_cast<std::size_t>(std::filesystem::file_size(sample_dir + "/QX.RTS")));
     ASSERT_EQ(std::fread(b.data(), 1, b.size(), f), b.size());
     std::fclose(f);
-    auto u32 = [&](std::size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t{b[at + 3]} << 24; };
+    auto u32 = [&](std::size_t at) {
+        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t{b[at + 3]} << 24;
+    };
     ASSERT_EQ(std::memcmp(b.data(), "IWAD", 4), 0);
     ASSERT_EQ(u32(4), 11u);
     std::uint32_t dir = u32(8);

@@ -39,8 +39,7 @@ class PlayerOnLevel : public testing::Test {
     std::int16_t Sector(const char* name) const {
         static const char* const names[] = {"hall", "step", "ledge", "crawl", "den", "thud", "hurt", "kill"};
         for (std::int16_t i = 0; i < 8; ++i)
-            if (std::string_view(names[i]) == name)
-                return i;
+            if (std::string_view(names[i]) == name) return i;
         return -1;
     }
     // One tic of the movement keys as the sampler turns them into map axes: forward and sideways
@@ -57,8 +56,7 @@ class PlayerOnLevel : public testing::Test {
         for (int t = 0; t < max_tics && !(pp->Flags & PLF_DEAD); ++t) {
             Walk(35);
             fell = fell || pp->DoPlayerAction == DoPlayerFall;
-            if (fell && pp->DoPlayerAction == DoPlayerRun)
-                return;
+            if (fell && pp->DoPlayerAction == DoPlayerRun) return;
         }
     }
 };
@@ -120,7 +118,8 @@ TEST_F(PlayerOnLevel, FallsWalksTurnsAndJumpsThroughTheStackedRooms) {
     EXPECT_EQ(Health(), 100) << "too short a fall to hurt";
     for (int t = 0; t < 25; ++t)
         Tic();
-    EXPECT_LT(std::abs(pp->posz - (sector[lower].floorz - PLAYER_HEIGHT)), 8) << "the eye settles at standing height";
+    EXPECT_LT(std::abs(pp->posz - (sector[lower].floorz - PLAYER_HEIGHT)), 8)
+        << "the eye settles at standing height";
 
     const std::int32_t y = pp->posy;
     for (int t = 0; t < 40; ++t) {

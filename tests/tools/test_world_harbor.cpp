@@ -55,8 +55,7 @@ class Harbor : public testing::Test {
     }
     std::int16_t SpriteAt(std::int32_t x, std::int32_t y, std::int16_t stat) {
         for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
-            if (sprite[i].x == x && sprite[i].y == y)
-                return i;
+            if (sprite[i].x == x && sprite[i].y == y) return i;
         return -1;
     }
     // A vator's plane, tic by tic: the speed grows by 3 x xvel each step, 3 x speed per tic.
@@ -79,7 +78,8 @@ class Harbor : public testing::Test {
 
 TEST_F(Harbor, TheWalkThroughEveryMechanism) {
     const std::int16_t door = SectorAt(2100, 512), lift = SectorAt(4600, 512), swing = SectorAt(8208, 512);
-    const std::int16_t slide = SectorAt(10300, 900), gate = SectorAt(12480, 512), cache = SectorAt(13000, 512);
+    const std::int16_t slide = SectorAt(10300, 900), gate = SectorAt(12480, 512),
+                       cache = SectorAt(13000, 512);
     const std::int16_t vault = SectorAt(13632, 512), dock = SectorAt(12000, 512), hold = SectorAt(14000, 512);
     const std::int16_t lift_switch = SpriteAt(5114, 512, 0);
     ASSERT_GE(lift_switch, 0);
@@ -111,7 +111,8 @@ TEST_F(Harbor, TheWalkThroughEveryMechanism) {
     ROTATOR* r = User[SpriteAt(8208, 512, STAT_ROTATOR)]->rotator;
     Tic(SK_OPERATE, 0);
     Tic(0, 0);
-    for (std::int32_t pos = -16, speed = 18; r->position != -512; pos = std::max(pos - speed, -512), speed += 2) {
+    for (std::int32_t pos = -16, speed = 18; r->position != -512;
+         pos = std::max(pos - speed, -512), speed += 2) {
         ASSERT_EQ(r->position, pos) << "tic " << tic;
         for (int j = 0; j < r->wall_count; ++j) {
             std::int32_t x, y;
@@ -176,8 +177,7 @@ TEST_F(Harbor, ADoorClosingOnThePlayerCrushesHimOrReverses) {
         SetUp();
         const std::int16_t door = SectorAt(2100, 512);
         const std::int16_t marker = SpriteAt(2112, 512, STAT_VATOR);
-        if (reverses)
-            sprite[marker].extra |= 0x100;
+        if (reverses) sprite[marker].extra |= 0x100;
         WalkUntilBlocked();
         Use();
         for (int n = 0; n < 40; ++n)

@@ -9,7 +9,8 @@
 namespace utility_test {
 
 ScanFeed::ScanFeed()
-    : claim_(pc::machine().ports(), 0x60, 1, pc::PortHandlers{[this](pc::Port, pc::Width) { return byte_; }, nullptr}) {}
+    : claim_(pc::machine().ports(), 0x60, 1,
+             pc::PortHandlers{[this](pc::Port, pc::Width) { return byte_; }, nullptr}) {}
 
 void ScanFeed::send(std::initializer_list<std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) {
@@ -59,8 +60,7 @@ GamePortDouble::GamePortDouble()
              pc::PortHandlers{[this](pc::Port, pc::Width) {
                                   std::uint32_t value = static_cast<std::uint8_t>(~buttons << 4) & 0xF0;
                                   for (int a = 0; a < 4; ++a)
-                                      if (polls_ < axis[a])
-                                          value |= 1u << a;
+                                      if (polls_ < axis[a]) value |= 1u << a;
                                   ++polls_;
                                   return value;
                               },

@@ -18,7 +18,9 @@ using utility_test::MouseState;
 namespace {
 
 std::int32_t Clock;
-std::int32_t TestTime() { return Clock; }
+std::int32_t TestTime() {
+    return Clock;
+}
 
 GamePortDouble* CalibrationPort;
 int CalibrationStep;
@@ -78,12 +80,17 @@ TEST_F(Control, KeysTogglesAndClearedFunctions) {
     CONTROL_MapKey(5, KEYUNDEFINED, KEYUNDEFINED);
     CONTROL_AXES axes{};
     struct Step {
-        int key;  // key code set down (or -code released)
+        int key; // key code set down (or -code released)
         bool f0, f7;
     };
-    const Step steps[] = {{sc_UpArrow, true, false},  {0, true, false},         {-sc_UpArrow, false, false},
-                          {sc_CapsLock, false, true}, {0, false, true},         {-sc_CapsLock, false, true},
-                          {sc_CapsLock, false, false}, {-sc_CapsLock, false, false}};
+    const Step steps[] = {{sc_UpArrow, true, false},
+                          {0, true, false},
+                          {-sc_UpArrow, false, false},
+                          {sc_CapsLock, false, true},
+                          {0, false, true},
+                          {-sc_CapsLock, false, true},
+                          {sc_CapsLock, false, false},
+                          {-sc_CapsLock, false, false}};
     for (const Step& s : steps) {
         if (s.key > 0)
             KB_KeyDown[s.key] = 1;
@@ -131,8 +138,8 @@ TEST_F(Control, MouseAxesButtonsAndDoubleClicks) {
         std::int16_t dx, dy;
         std::int32_t turning, moving;
     };
-    const Motion motions[] = {{9, 3, 9 * 32, 1 * 96}, {4, 4, 1 * 32, 4 * 96}, {-2, 30, 0, 30 * 96},
-                              {2000, 0, 32767, 0}};
+    const Motion motions[] = {
+        {9, 3, 9 * 32, 1 * 96}, {4, 4, 1 * 32, 4 * 96}, {-2, 30, 0, 30 * 96}, {2000, 0, 32767, 0}};
     for (const Motion& m : motions) {
         mouse->dx = m.dx;
         mouse->dy = m.dy;
@@ -151,9 +158,10 @@ TEST_F(Control, MouseAxesButtonsAndDoubleClicks) {
         bool down, single, doubled;
     };
     const Click clicks[] = {
-        {0, true, true, false},    {10, false, false, false}, {60, true, true, true},  {100, true, true, true},
-        {110, false, false, false}, {200, true, true, false},  {300, false, false, false},
-        {400, true, true, false}, // the second press came after the click time: a new first click
+        {0, true, true, false},     {10, false, false, false},  {60, true, true, true},
+        {100, true, true, true},    {110, false, false, false}, {200, true, true, false},
+        {300, false, false, false}, {400, true, true, false}, // the second press came after the click time: a
+                                                              // new first click
     };
     for (const Click& c : clicks) {
         Clock = c.time;
@@ -179,9 +187,9 @@ TEST_F(Control, AxesDigitizeScaleAndClamp) {
         int digital;
         std::int32_t strafing;
     };
-    const Step steps[] = {{608, 1, 1216},     {224, 1, 448},     {96, 0, 192},      {224, 0, 448},
-                          {-608, -1, -1216}, {-224, -1, -448}, {-96, 0, -192},     {40000, 1, 32767},
-                          {-40000, -1, -32767}};
+    const Step steps[] = {{608, 1, 1216}, {224, 1, 448},     {96, 0, 192},
+                          {224, 0, 448},  {-608, -1, -1216}, {-224, -1, -448},
+                          {-96, 0, -192}, {40000, 1, 32767}, {-40000, -1, -32767}};
     for (const Step& s : steps) {
         mouse->dx = static_cast<std::int16_t>(s.analog / 32); // the mouse counts are scaled by 32
         mouse->dy = 0;
@@ -259,7 +267,8 @@ TEST_F(Control, JoystickCalibrationAndDeltas) {
     // Centre at 500, upper left at 100, lower right at 900, each confirmed with button 0.
     CalibrationPort = port.get();
     CalibrationStep = 0;
-    CONTROL_CenterJoystick(NextCalibrationPosition, NextCalibrationPosition, NextCalibrationPosition, nullptr, nullptr);
+    CONTROL_CenterJoystick(NextCalibrationPosition, NextCalibrationPosition, NextCalibrationPosition, nullptr,
+                           nullptr);
     int step = CalibrationStep;
     EXPECT_EQ(step, 3);
     EXPECT_EQ(JoyDefs[0].minx, 100);
@@ -274,7 +283,8 @@ TEST_F(Control, JoystickCalibrationAndDeltas) {
         std::int32_t x;
         std::int32_t filtered;
     };
-    const Delta deltas[] = {{500, 0}, {560, 0}, {100, -334 * 7}, {50, -334 * 7}, {900, 334 * 7}, {700, 134 * 7}};
+    const Delta deltas[] = {{500, 0},       {560, 0},       {100, -334 * 7},
+                            {50, -334 * 7}, {900, 334 * 7}, {700, 134 * 7}};
     for (const Delta& d : deltas)
         EXPECT_EQ(CONTROL_FilterJoyDelta(0, 0, d.x), d.filtered) << d.x;
 
@@ -345,7 +355,7 @@ TEST_F(Control, ExternalControllerOnlyFromARegisteredDriverRecord) {
     block[1] = 0xDE;
     block[2] = 0x66;
     block[3] = 0;
-    block[32] = 5;  // button 0: function 5 on a single click
+    block[32] = 5; // button 0: function 5 on a single click
     block[96] = analog_moving;
     block[104] = 1; // axis 0 negative side: function 1
     static int calls;
@@ -364,7 +374,8 @@ TEST_F(Control, ExternalControllerOnlyFromARegisteredDriverRecord) {
     char* argv[] = {prog, parm, where.data()};
     _argc = 3;
     _argv = argv;
-    EXPECT_EQ(Start(controltype_keyboardandexternal), "CONTROL_Startup: External controller found on vector 66\n");
+    EXPECT_EQ(Start(controltype_keyboardandexternal),
+              "CONTROL_Startup: External controller found on vector 66\n");
     EXPECT_EQ(CONTROL_NumButtons, 32);
     CONTROL_MapAnalogAxis(0, analog_moving);
     CONTROL_MapButton(5, 0, false);

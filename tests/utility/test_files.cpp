@@ -70,10 +70,8 @@ TEST(FilePaths, NamesAndExtensions) {
         const char* set;       // SetExtension
     };
     const Case cases[] = {
-        {"GAME", ".CFG", "GAME.CFG", "GAME.CFG"},
-        {"GAME.OLD", ".CFG", "GAME.OLD", "GAME.CFG"},
-        {"A.B.C", ".D", "A.B.C", "A.B.D"},
-        {"DIR.X\\NAME", ".CFG", "DIR.X\\NAME.CFG", "DIR.CFG"},
+        {"GAME", ".CFG", "GAME.CFG", "GAME.CFG"}, {"GAME.OLD", ".CFG", "GAME.OLD", "GAME.CFG"},
+        {"A.B.C", ".D", "A.B.C", "A.B.D"},        {"DIR.X\\NAME", ".CFG", "DIR.X\\NAME.CFG", "DIR.CFG"},
         {".RC", ".CFG", ".RC.CFG", ".CFG"},
     };
     for (const Case& c : cases) {
@@ -131,7 +129,8 @@ TEST(FilePaths, BasesAndDirectories) {
     EXPECT_STREQ(base, "level12");
     ExtractFileBase("\\X\\EIGHTCHR", base);
     EXPECT_EQ(std::string(base, 8), "eightchr");
-    EXPECT_EQ(fatal_text([&] { ExtractFileBase("\\NINECHARS.MAP", base); }), "Filename base of \\NINECHARS.MAP > 8 chars");
+    EXPECT_EQ(fatal_text([&] { ExtractFileBase("\\NINECHARS.MAP", base); }),
+              "Filename base of \\NINECHARS.MAP > 8 chars");
 
     char dir[9];
     const char* rest = GetPath("\\GAMES\\QX\\FILE", dir);

@@ -68,8 +68,7 @@ TEST_F(Keyboard, PressesFillTheTableAndTheRing) {
         EXPECT_EQ(Drain(), c.queued) << c.what;
         std::vector<int> down;
         for (int code = 0; code < MAXKEYBOARDSCAN; ++code)
-            if (KB_KeyDown[code].peek())
-                down.push_back(code);
+            if (KB_KeyDown[code].peek()) down.push_back(code);
         EXPECT_EQ(down, c.down) << c.what;
         EXPECT_EQ(KB_LastScan.peek(), c.last) << c.what;
     }
@@ -136,10 +135,10 @@ TEST(KeyNames, NamesAndCodes) {
         std::uint8_t code;
         const char* name;
     };
-    const Case names[] = {{0, "N/A"},      {1, "Escape"},  {14, "BakSpc"}, {43, "\\"},    {55, "Kpad*"},
-                          {71, "KPad7"},   {73, "Kpad9"},  {84, "N/A"},    {88, "F12"},   {89, "Pause"},
-                          {90, "Up"},      {104, "KpdEnt"}, {108, "Right"}, {109, "N/A"}, {127, "N/A"},
-                          {255, "N/A"}};
+    const Case names[] = {{0, "N/A"},     {1, "Escape"}, {14, "BakSpc"}, {43, "\\"},
+                          {55, "Kpad*"},  {71, "KPad7"}, {73, "Kpad9"},  {84, "N/A"},
+                          {88, "F12"},    {89, "Pause"}, {90, "Up"},     {104, "KpdEnt"},
+                          {108, "Right"}, {109, "N/A"},  {127, "N/A"},   {255, "N/A"}};
     for (const Case& c : names)
         EXPECT_STREQ(KB_ScanCodeToString(c.code), c.name) << int(c.code);
     for (int code = 1; code < MAXKEYNAMES; ++code) {
@@ -148,7 +147,8 @@ TEST(KeyNames, NamesAndCodes) {
             EXPECT_EQ(KB_StringToScanCode(name.c_str()), code) << name;
         }
     }
-    const Case lookups[] = {{71, "kpad7"}, {71, "KPAD7"}, {0, "N/A"}, {0, ""}, {0, "Nothing"}, {102, "rctrl"}};
+    const Case lookups[] = {{71, "kpad7"}, {71, "KPAD7"},  {0, "N/A"},
+                            {0, ""},       {0, "Nothing"}, {102, "rctrl"}};
     for (const Case& c : lookups)
         EXPECT_EQ(KB_StringToScanCode(c.name), c.code) << c.name;
 }

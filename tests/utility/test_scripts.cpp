@@ -22,8 +22,7 @@ std::int32_t ParseScript(const std::string& text) {
 
 void FreeAll() {
     for (std::int32_t i = 0; i < MAXSCRIPTFILES; ++i)
-        if (SCRIPT_HandleValid(i))
-            SCRIPT_Free(i);
+        if (SCRIPT_HandleValid(i)) SCRIPT_Free(i);
     for (std::int32_t i = 0; i < MAXTOKENFILES; ++i)
         TOKEN_Free(i);
 }
@@ -57,7 +56,8 @@ TEST(TokenLib, TokensLinesAndComments) {
     EXPECT_STREQ(token, "gamma");
     EXPECT_EQ(TOKEN_GetLineNumber(t), 2);
     EXPECT_FALSE(TOKEN_TokenAvailable(t, true));
-    EXPECT_EQ(fatal_text([&] { TOKEN_Get(t, true); }), "End of token file reached prematurely reading TEST.TXT\n");
+    EXPECT_EQ(fatal_text([&] { TOKEN_Get(t, true); }),
+              "End of token file reached prematurely reading TEST.TXT\n");
     TOKEN_Free(t);
 
     t = ParseText("one two\n# only a comment\nthree 3 4.5\n   ; another\nfour");
@@ -96,8 +96,10 @@ TEST(TokenLib, LengthLimitsAndHandles) {
         bool fatal;
     };
     const Case cases[] = {
-        {std::string(127, 't'), true, false},        {std::string(128, 't'), true, true},
-        {std::string(126, 'l') + "\n", false, false}, {std::string(127, 'l') + "\n", false, true},
+        {std::string(127, 't'), true, false},
+        {std::string(128, 't'), true, true},
+        {std::string(126, 'l') + "\n", false, false},
+        {std::string(127, 'l') + "\n", false, true},
     };
     for (const Case& c : cases) {
         std::int32_t t = ParseText("\n" + c.text);
@@ -209,15 +211,20 @@ TEST_F(Scripts, GettingValues) {
     std::string quoted81 = "\"" + std::string(81, 'q') + "\"";
     std::int32_t h = ParseScript("[S]\nhex = 0x1F\ndec = 31\nbig = 0X1F\ndefault = ~\nyes = 2\nno = 0\n"
                                  "real = 2.25\nname = \"Player One\"\npair = \"a b\"   \"c\"\nbare = text\n"
-                                 "s80 = " + quoted80 + "\ns81 = " + quoted81 + "\nhalf = \"open\n"
+                                 "s80 = " +
+                                 quoted80 + "\ns81 = " + quoted81 +
+                                 "\nhalf = \"open\n"
                                  "pairhalf = \"a\" \"b\n");
     struct Number {
         const char* entry;
         std::int32_t value;
         bool isdefault;
     };
-    const Number numbers[] = {{"hex", 31, false}, {"dec", 31, false}, {"big", 0, false},
-                              {"default", -5, true}, {"missing", -5, false}};
+    const Number numbers[] = {{"hex", 31, false},
+                              {"dec", 31, false},
+                              {"big", 0, false},
+                              {"default", -5, true},
+                              {"missing", -5, false}};
     for (const Number& n : numbers) {
         std::int32_t value = -5;
         EXPECT_EQ(SCRIPT_GetNumber(h, "S", n.entry, &value), n.isdefault) << n.entry;
@@ -293,7 +300,8 @@ TEST_F(Scripts, DamagedFilesGiveTheirErrors) {
     EXPECT_EQ(fatal_text([] { SCRIPT_PutNumber(4, "S", "e", 1, false, false); }),
               "SCRIPT_AddEntry not a valid scripthandle\n");
     std::int32_t h = ParseScript("[S]\na=1\n");
-    EXPECT_EQ(fatal_text([&] { SCRIPT_Section(h, 1); }), "There are only 1 sections, section 1 could not be found\n");
+    EXPECT_EQ(fatal_text([&] { SCRIPT_Section(h, 1); }),
+              "There are only 1 sections, section 1 could not be found\n");
     EXPECT_EQ(fatal_text([&] { SCRIPT_Entry(h, "S", 1); }),
               "There are only 1 entries in section S, entry 1 could not be found\n");
     EXPECT_EQ(fatal_text([&] { SCRIPT_Entry(h, "T", 0); }),

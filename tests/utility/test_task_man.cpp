@@ -18,8 +18,7 @@ struct Counter {
 void CountCall(TS_TASK* task) {
     auto* counter = static_cast<Counter*>(task->data);
     ++counter->calls;
-    if (counter->order)
-        *counter->order += counter->name;
+    if (counter->order) *counter->order += counter->name;
 }
 
 void TerminateSelf(TS_TASK* task) {
@@ -32,7 +31,9 @@ class TaskMan : public ::testing::Test {
     void SetUp() override { pc::reset_machine(); }
     void TearDown() override { TS_Shutdown(); }
     static std::uint32_t Divisor() { return pc::machine().device<pc::Pit>().divisor(0); }
-    static std::uint32_t BiosTicks() { return pc::machine().device<pc::Bios>().read_dword(pc::bda_tick_count); }
+    static std::uint32_t BiosTicks() {
+        return pc::machine().device<pc::Bios>().read_dword(pc::bda_tick_count);
+    }
     static void RunSeconds(int seconds) { pc::wait_for(seconds * pc::nanos_per_second); }
 };
 
@@ -47,7 +48,7 @@ TEST_F(TaskMan, RatesAndTheChainedBiosTick) {
     const Case cases[] = {
         {120, 9933, 1201},
         {10, 65536, 100},
-        {0, 65536, 0},  // taken as 1 per second: its period of 1192030 counts is met every ~65 interrupts
+        {0, 65536, 0}, // taken as 1 per second: its period of 1192030 counts is met every ~65 interrupts
         {-5, 65536, 0},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,9 @@ class Zone : public ::testing::Test {
     void TearDown() override { Z_ShutDown(); }
 };
 
-std::int32_t Blocked(std::int32_t size) { return (size + ZONEBLOCKHEADER + 7) & ~7; }
+std::int32_t Blocked(std::int32_t size) {
+    return (size + ZONEBLOCKHEADER + 7) & ~7;
+}
 
 } // namespace
 
@@ -71,7 +73,8 @@ TEST_F(Zone, FailuresAreFatal) {
               "Z_Malloc: an owner is required for purgable blocks");
     EXPECT_EQ(fatal_text([&] { Z_Malloc(5000, 1, z, nullptr); }),
               "Z_Malloc: failed on allocation of " + std::to_string(Blocked(5000)) + " bytes");
-    EXPECT_EQ(fatal_text([] { Z_Malloc(10, 1, 5, nullptr); }), "Z_Malloc: Tried to allocate 10 bytes from inactive zone 5.");
+    EXPECT_EQ(fatal_text([] { Z_Malloc(10, 1, 5, nullptr); }),
+              "Z_Malloc: Tried to allocate 10 bytes from inactive zone 5.");
     EXPECT_EQ(fatal_text([] { Z_ZoneUsed(6); }), "Z_ZoneUsed: Zone 6 not active.");
     EXPECT_EQ(fatal_text([] { Z_GetZonePtr(8); }), "Z_GetZonePtr: zonenum out of range.");
     void* a = Z_Malloc(10, 1, z, nullptr);
@@ -91,7 +94,9 @@ TEST(ZoneHeap, AvailableHeapIsTheHostsLargestFreeBlock) {
 
 namespace {
 std::string printed;
-void Capture(const char* text) { printed += text; }
+void Capture(const char* text) {
+    printed += text;
+}
 } // namespace
 
 TEST(Debug, LevelsAndLineFeeds) {

@@ -16,13 +16,31 @@ struct File {
 };
 using Files = std::vector<File>;
 
-inline void put8(Bytes& b, std::uint32_t v) { b.push_back(static_cast<std::uint8_t>(v)); }
-inline void put16(Bytes& b, std::uint32_t v) { put8(b, v); put8(b, v >> 8); }
-inline void put32(Bytes& b, std::uint32_t v) { put16(b, v); put16(b, v >> 16); }
-inline void put16be(Bytes& b, std::uint32_t v) { put8(b, v >> 8); put8(b, v); }
-inline void put32be(Bytes& b, std::uint32_t v) { put16be(b, v >> 16); put16be(b, v); }
-inline void put_text(Bytes& b, std::string_view s) { b.insert(b.end(), s.begin(), s.end()); }
-inline Bytes text_bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
+inline void put8(Bytes& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+}
+inline void put16(Bytes& b, std::uint32_t v) {
+    put8(b, v);
+    put8(b, v >> 8);
+}
+inline void put32(Bytes& b, std::uint32_t v) {
+    put16(b, v);
+    put16(b, v >> 16);
+}
+inline void put16be(Bytes& b, std::uint32_t v) {
+    put8(b, v >> 8);
+    put8(b, v);
+}
+inline void put32be(Bytes& b, std::uint32_t v) {
+    put16be(b, v >> 16);
+    put16be(b, v);
+}
+inline void put_text(Bytes& b, std::string_view s) {
+    b.insert(b.end(), s.begin(), s.end());
+}
+inline Bytes text_bytes(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // A small deterministic generator, seeded per item so one item's change leaves the others alone.
 struct Random {

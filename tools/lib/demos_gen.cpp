@@ -29,7 +29,8 @@ void put_name(Bytes& b, const char* name) {
 // One tic's packet as the sampler makes it: the motion turned into map directions by the player's
 // angle; then the angle as the tic turns it.
 void put_packet(Bytes& b, const Stretch& s, std::int32_t& ang) {
-    std::int64_t cosa = sintable[(ang + 512) & 2047], sina = sintable[ang & 2047], nsin = sintable[(ang + 1536) & 2047];
+    std::int64_t cosa = sintable[(ang + 512) & 2047], sina = sintable[ang & 2047],
+                 nsin = sintable[(ang + 1536) & 2047];
     put16(b, static_cast<std::uint16_t>((s.forward * cosa >> 9) + (s.side * sina >> 9)));
     put16(b, static_cast<std::uint16_t>((s.forward * sina >> 9) + (s.side * nsin >> 9)));
     put8(b, static_cast<std::uint8_t>(s.angvel));
@@ -50,8 +51,8 @@ Bytes demo(int level, std::initializer_list<Stretch> script) {
     put8(b, 0);
     put8(b, static_cast<std::uint32_t>(level));
     put_name(b, info.SongName);
-    b.insert(b.end(), map.begin() + 8, map.begin() + 20); // x, y, z
-    put32(b, 0);                                          // Flags
+    b.insert(b.end(), map.begin() + 8, map.begin() + 20);  // x, y, z
+    put32(b, 0);                                           // Flags
     b.insert(b.end(), map.begin() + 20, map.begin() + 22); // angle
     put16(b, 2);                                           // skill
     b.insert(b.end(), 20, 0);                              // single-player rules

@@ -20,8 +20,7 @@ void Image::frame(int x, int y, int w, int h, int c) {
 void Image::disc(int cx, int cy, int r, int c) {
     for (int j = -r; j <= r; ++j)
         for (int i = -r; i <= r; ++i)
-            if (i * i + j * j <= r * r)
-                set(cx + i, cy + j, c);
+            if (i * i + j * j <= r * r) set(cx + i, cy + j, c);
 }
 
 Bytes Image::columns() const {
@@ -64,8 +63,7 @@ void draw_text(Image& img, int x, int y, std::string_view text, int colour, int 
             x += 3 * scale;
             continue;
         }
-        if (shadow >= 0)
-            draw_glyph(img, x + 1, y + 1, code, shadow, scale);
+        if (shadow >= 0) draw_glyph(img, x + 1, y + 1, code, shadow, scale);
         draw_glyph(img, x, y, code, colour, scale);
         x += (last - first + 2) * scale;
     }

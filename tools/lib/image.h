@@ -12,7 +12,8 @@ struct Image {
     Bytes pixels; // row-major
 
     Image() = default;
-    Image(int w, int h, std::uint8_t fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+    Image(int w, int h, std::uint8_t fill)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
 
     void set(int x, int y, int c) {
         if (x >= 0 && y >= 0 && x < width && y < height)

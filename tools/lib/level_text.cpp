@@ -150,12 +150,9 @@ sprite court 2048 1024 floor pic 1024 ang 512
 } // namespace
 
 std::string level_description(std::string_view map_name) {
-    if (map_name == "title.map")
-        return title;
-    if (map_name == "$woods.map")
-        return woods;
-    if (map_name == "$harbor.map")
-        return harbor;
+    if (map_name == "title.map") return title;
+    if (map_name == "$woods.map") return woods;
+    if (map_name == "$harbor.map") return harbor;
     return map_name == "$dozer.map" ? world : showcase;
 }
 

@@ -17,8 +17,8 @@ namespace {
 //   sector NAME key value ... : x,y x,y ...     the outer loop clockwise, then any inner loops each after
 //                                                a '|', the other way round; keys: floor ceil floorpic
 //                                                ceilpic wallpic sky slope lotag hitag extra shade
-//   wall NAME INDEX key value ...                the INDEX-th wall of the sector: pic overpic cstat lotag hitag
-//   sprite NAME x y z key value ...              z "floor" is the sector's floor; keys: pic ang lotag
+//   wall NAME INDEX key value ...                the INDEX-th wall of the sector: pic overpic cstat lotag
+//   hitag sprite NAME x y z key value ...              z "floor" is the sector's floor; keys: pic ang lotag
 //                                                hitag cstat xrepeat yrepeat clipdist owner xvel
 //                                                yvel zvel extra dist (xoffset and yoffset as one)
 //   start NAME x y ang                           the player's start, standing on the floor
@@ -34,18 +34,18 @@ struct Compiler {
 
     int sector_of(const std::string& name) {
         auto it = sectors.find(name);
-        if (it == sectors.end())
-            fail("unknown sector " + name);
+        if (it == sectors.end()) fail("unknown sector " + name);
         return it->second;
     }
 
-    static std::int32_t number(const std::string& s) { return static_cast<std::int32_t>(std::stol(s, nullptr, 0)); }
+    static std::int32_t number(const std::string& s) {
+        return static_cast<std::int32_t>(std::stol(s, nullptr, 0));
+    }
 
     void add_sector(std::istringstream& in) {
         std::string name, key;
         in >> name;
-        if (numsectors >= MAXSECTORS)
-            fail("too many sectors");
+        if (numsectors >= MAXSECTORS) fail("too many sectors");
         int s = numsectors++;
         sectors[name] = s;
         sectortype& sec = sector[s];
@@ -64,17 +64,28 @@ struct Compiler {
             }
             in >> v;
             std::int32_t n = number(v);
-            if (key == "floor") sec.floorz = n;
-            else if (key == "ceil") sec.ceilingz = n;
-            else if (key == "floorpic") sec.floorpicnum = static_cast<std::int16_t>(n);
-            else if (key == "ceilpic") sec.ceilingpicnum = static_cast<std::int16_t>(n);
-            else if (key == "wallpic") wallpic = static_cast<std::int16_t>(n);
-            else if (key == "slope") sec.floorstat |= 2, sec.floorheinum = static_cast<std::int16_t>(n);
-            else if (key == "lotag") sec.lotag = static_cast<std::int16_t>(n);
-            else if (key == "hitag") sec.hitag = static_cast<std::int16_t>(n);
-            else if (key == "extra") sec.extra = static_cast<std::int16_t>(n);
-            else if (key == "shade") sec.floorshade = sec.ceilingshade = static_cast<std::int8_t>(n);
-            else fail("unknown sector key " + key);
+            if (key == "floor")
+                sec.floorz = n;
+            else if (key == "ceil")
+                sec.ceilingz = n;
+            else if (key == "floorpic")
+                sec.floorpicnum = static_cast<std::int16_t>(n);
+            else if (key == "ceilpic")
+                sec.ceilingpicnum = static_cast<std::int16_t>(n);
+            else if (key == "wallpic")
+                wallpic = static_cast<std::int16_t>(n);
+            else if (key == "slope")
+                sec.floorstat |= 2, sec.floorheinum = static_cast<std::int16_t>(n);
+            else if (key == "lotag")
+                sec.lotag = static_cast<std::int16_t>(n);
+            else if (key == "hitag")
+                sec.hitag = static_cast<std::int16_t>(n);
+            else if (key == "extra")
+                sec.extra = static_cast<std::int16_t>(n);
+            else if (key == "shade")
+                sec.floorshade = sec.ceilingshade = static_cast<std::int8_t>(n);
+            else
+                fail("unknown sector key " + key);
         }
         // Loops are separated by '|': the outer one clockwise, the inner ones the other way round.
         std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> loops(1);
@@ -85,8 +96,7 @@ struct Compiler {
                 continue;
             }
             auto comma = p.find(',');
-            if (comma == std::string::npos)
-                fail("point without a comma: " + p);
+            if (comma == std::string::npos) fail("point without a comma: " + p);
             loops.back().emplace_back(number(p.substr(0, comma)), number(p.substr(comma + 1)));
         }
         sec.wallptr = numwalls;
@@ -113,17 +123,22 @@ struct Compiler {
         int index;
         in >> name >> index;
         const sectortype& sec = sector[sector_of(name)];
-        if (index < 0 || index >= sec.wallnum)
-            fail("no such wall");
+        if (index < 0 || index >= sec.wallnum) fail("no such wall");
         walltype& w = wall[sec.wallptr + index];
         while (in >> key >> v) {
             std::int16_t n = static_cast<std::int16_t>(number(v));
-            if (key == "pic") w.picnum = n;
-            else if (key == "overpic") w.overpicnum = n;
-            else if (key == "cstat") w.cstat = n;
-            else if (key == "lotag") w.lotag = n;
-            else if (key == "hitag") w.hitag = n;
-            else fail("unknown wall key " + key);
+            if (key == "pic")
+                w.picnum = n;
+            else if (key == "overpic")
+                w.overpicnum = n;
+            else if (key == "cstat")
+                w.cstat = n;
+            else if (key == "lotag")
+                w.lotag = n;
+            else if (key == "hitag")
+                w.hitag = n;
+            else
+                fail("unknown wall key " + key);
         }
     }
 
@@ -133,8 +148,7 @@ struct Compiler {
         in >> name >> x >> y >> zs;
         std::int16_t s = static_cast<std::int16_t>(sector_of(name));
         std::int16_t i = insertsprite(s, 0);
-        if (i < 0)
-            fail("too many sprites");
+        if (i < 0) fail("too many sprites");
         spritetype& sp = sprite[i];
         sp = spritetype{}; // a reused slot keeps nothing of an earlier level
         sp.sectnum = s;
@@ -145,24 +159,37 @@ struct Compiler {
         sp.owner = -1;
         while (in >> key >> v) {
             std::int32_t n = number(v);
-            if (key == "pic") sp.picnum = static_cast<std::int16_t>(n);
-            else if (key == "ang") sp.ang = static_cast<std::int16_t>(n);
-            else if (key == "lotag") sp.lotag = static_cast<std::int16_t>(n);
-            else if (key == "hitag") sp.hitag = static_cast<std::int16_t>(n);
-            else if (key == "cstat") sp.cstat = static_cast<std::int16_t>(n);
-            else if (key == "xrepeat") sp.xrepeat = static_cast<std::uint8_t>(n);
-            else if (key == "yrepeat") sp.yrepeat = static_cast<std::uint8_t>(n);
-            else if (key == "clipdist") sp.clipdist = static_cast<std::uint8_t>(n);
-            else if (key == "owner") sp.owner = static_cast<std::int16_t>(n);
-            else if (key == "xvel") sp.xvel = static_cast<std::int16_t>(n);
-            else if (key == "yvel") sp.yvel = static_cast<std::int16_t>(n);
-            else if (key == "zvel") sp.zvel = static_cast<std::int16_t>(n);
-            else if (key == "extra") sp.extra = static_cast<std::int16_t>(n);
+            if (key == "pic")
+                sp.picnum = static_cast<std::int16_t>(n);
+            else if (key == "ang")
+                sp.ang = static_cast<std::int16_t>(n);
+            else if (key == "lotag")
+                sp.lotag = static_cast<std::int16_t>(n);
+            else if (key == "hitag")
+                sp.hitag = static_cast<std::int16_t>(n);
+            else if (key == "cstat")
+                sp.cstat = static_cast<std::int16_t>(n);
+            else if (key == "xrepeat")
+                sp.xrepeat = static_cast<std::uint8_t>(n);
+            else if (key == "yrepeat")
+                sp.yrepeat = static_cast<std::uint8_t>(n);
+            else if (key == "clipdist")
+                sp.clipdist = static_cast<std::uint8_t>(n);
+            else if (key == "owner")
+                sp.owner = static_cast<std::int16_t>(n);
+            else if (key == "xvel")
+                sp.xvel = static_cast<std::int16_t>(n);
+            else if (key == "yvel")
+                sp.yvel = static_cast<std::int16_t>(n);
+            else if (key == "zvel")
+                sp.zvel = static_cast<std::int16_t>(n);
+            else if (key == "extra")
+                sp.extra = static_cast<std::int16_t>(n);
             else if (key == "dist") { // xoffset and yoffset as one 16-bit number
                 sp.xoffset = static_cast<std::int8_t>(n & 0xFF);
                 sp.yoffset = static_cast<std::int8_t>((n >> 8) & 0xFF);
-            }
-            else fail("unknown sprite key " + key);
+            } else
+                fail("unknown sprite key " + key);
         }
     }
 
@@ -181,8 +208,7 @@ struct Compiler {
         for (int s = 0; s < numsectors; ++s)
             for (int w = sector[s].wallptr; w < sector[s].wallptr + sector[s].wallnum; ++w) {
                 auto it = edges.find({wall[wall[w].point2].x, wall[wall[w].point2].y, wall[w].x, wall[w].y});
-                if (it == edges.end())
-                    continue;
+                if (it == edges.end()) continue;
                 wall[w].nextwall = static_cast<std::int16_t>(it->second);
                 for (int o = 0; o < numsectors; ++o)
                     if (it->second >= sector[o].wallptr && it->second < sector[o].wallptr + sector[o].wallnum)
@@ -204,16 +230,19 @@ Bytes compile_level(std::string_view description) {
         text = text.substr(0, text.find('#'));
         std::istringstream in(text);
         std::string kind;
-        if (!(in >> kind))
-            continue;
-        if (kind == "sector") c.add_sector(in);
-        else if (kind == "wall") c.set_wall(in);
-        else if (kind == "sprite") c.add_sprite(in);
-        else if (kind == "start") c.set_start(in);
-        else c.fail("unknown line kind " + kind);
+        if (!(in >> kind)) continue;
+        if (kind == "sector")
+            c.add_sector(in);
+        else if (kind == "wall")
+            c.set_wall(in);
+        else if (kind == "sprite")
+            c.add_sprite(in);
+        else if (kind == "start")
+            c.set_start(in);
+        else
+            c.fail("unknown line kind " + kind);
     }
-    if (numsectors == 0)
-        c.fail("no sectors");
+    if (numsectors == 0) c.fail("no sectors");
     c.link_portals();
     return engine::encode_board(c.start_x, c.start_y, c.start_z, c.start_ang, c.start_sect);
 }

@@ -12,15 +12,17 @@ struct Ramp {
 };
 
 constexpr Ramp ramps[] = {
-    {colour::grey, 31, 252, 252, 252, 8, 8, 8},      {colour::brown, 32, 236, 196, 148, 28, 16, 8},
-    {colour::steel, 32, 200, 208, 224, 16, 20, 28},  {colour::blood, 16, 160, 24, 16, 24, 0, 0},
-    {colour::red, 16, 252, 72, 56, 56, 4, 4},        {colour::orange, 16, 252, 168, 64, 64, 24, 4},
-    {colour::green, 16, 140, 252, 120, 4, 40, 4},    {colour::yellow, 16, 252, 244, 120, 60, 48, 4},
-    {colour::blue, 16, 136, 168, 252, 4, 8, 56},     {colour::player, 32, 176, 236, 252, 4, 24, 40},
-    {colour::purple, 16, 232, 152, 252, 36, 8, 48},  {colour::aqua, 15, 160, 252, 236, 4, 44, 48},
+    {colour::grey, 31, 252, 252, 252, 8, 8, 8},     {colour::brown, 32, 236, 196, 148, 28, 16, 8},
+    {colour::steel, 32, 200, 208, 224, 16, 20, 28}, {colour::blood, 16, 160, 24, 16, 24, 0, 0},
+    {colour::red, 16, 252, 72, 56, 56, 4, 4},       {colour::orange, 16, 252, 168, 64, 64, 24, 4},
+    {colour::green, 16, 140, 252, 120, 4, 40, 4},   {colour::yellow, 16, 252, 244, 120, 60, 48, 4},
+    {colour::blue, 16, 136, 168, 252, 4, 8, 56},    {colour::player, 32, 176, 236, 252, 4, 24, 40},
+    {colour::purple, 16, 232, 152, 252, 36, 8, 48}, {colour::aqua, 15, 160, 252, 236, 4, 44, 48},
 };
 
-int lerp(int a, int b, int i, int n) { return n > 1 ? a + (b - a) * i / (n - 1) : a; }
+int lerp(int a, int b, int i, int n) {
+    return n > 1 ? a + (b - a) * i / (n - 1) : a;
+}
 
 Palette build_palette() {
     Palette pal{};
@@ -65,8 +67,9 @@ Bytes make_shade_tables(const Palette& pal) {
                 continue;
             }
             int k = shade_count - s;
-            t[s * 256 + c] = nearest_colour(pal, pal[c * 3] * 4 * k / shade_count, pal[c * 3 + 1] * 4 * k / shade_count,
-                                            pal[c * 3 + 2] * 4 * k / shade_count);
+            t[s * 256 + c] =
+                nearest_colour(pal, pal[c * 3] * 4 * k / shade_count, pal[c * 3 + 1] * 4 * k / shade_count,
+                               pal[c * 3 + 2] * 4 * k / shade_count);
         }
     return t;
 }
@@ -77,7 +80,8 @@ Bytes make_translucency(const Palette& pal) {
         for (int b = 0; b < 256; ++b) {
             const std::uint8_t* pa = &pal[a * 3];
             const std::uint8_t* pb = &pal[b * 3];
-            t[a * 256 + b] = nearest_colour(pal, (pa[0] + pb[0]) * 2, (pa[1] + pb[1]) * 2, (pa[2] + pb[2]) * 2);
+            t[a * 256 + b] =
+                nearest_colour(pal, (pa[0] + pb[0]) * 2, (pa[1] + pb[1]) * 2, (pa[2] + pb[2]) * 2);
         }
     return t;
 }

@@ -35,7 +35,7 @@ Image glyph_tile(int code, int scale, int colour, int shadow) {
 void add_fonts(TileMap& t) {
     for (int c = 33; c <= 126; ++c) {
         put(t, 4575 + c, glyph_tile(c, 1, colour::player + 2, colour::player + 28)); // large and menu font
-        put(t, 2897 + c, glyph_tile(c, 1, colour::player + 4, -1));                   // small font
+        put(t, 2897 + c, glyph_tile(c, 1, colour::player + 4, -1));                  // small font
     }
     for (int d = 0; d <= 9; ++d) {
         put(t, 3636 + d, glyph_tile('0' + d, 1, colour::yellow + 2, colour::blood + 12)); // panel digits
@@ -79,7 +79,8 @@ Image labelled(int w, int h, int background, std::string_view label) {
     Image img(w, h, background);
     img.frame(0, 0, w, h, colour::grey + 2);
     int tw = text_width(label, 1);
-    draw_text(img, std::max(1, (w - tw) / 2), std::max(1, (h - 7) / 2), label, colour::grey + 1, 1, colour::grey + 28);
+    draw_text(img, std::max(1, (w - tw) / 2), std::max(1, (h - 7) / 2), label, colour::grey + 1, 1,
+              colour::grey + 28);
     return img;
 }
 
@@ -112,8 +113,7 @@ void add_textures(TileMap& t) {
     Image checker(64, 64, colour::grey + 8);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            if (((x / 16) ^ (y / 16)) & 1)
-                checker.set(x, y, colour::grey + 16);
+            if (((x / 16) ^ (y / 16)) & 1) checker.set(x, y, colour::grey + 16);
     put(t, pic::floor_tiles, checker);
     put(t, pic::grass, noise(colour::green + 6, 5, 6));
     put(t, pic::ceiling, noise(colour::grey + 14, 3, 7));
@@ -196,12 +196,12 @@ struct Sized {
 
 // Screens, menu pieces, status bar and markers the game draws at fixed places.
 constexpr Sized screen_pictures[] = {
-    {2324, 320, 200}, {2325, 320, 200}, {5109, 320, 200}, {5114, 320, 200}, {5119, 320, 200}, {2427, 300, 16},
-    {2870, 16, 16},   {2816, 10, 10},   {2817, 10, 10},   {2846, 4, 8},     {2847, 8, 8},     {2848, 4, 8},
-    {2849, 6, 8},     {2920, 320, 10},  {2375, 62, 8},    {2376, 32, 8},    {2402, 26, 26},   {2392, 12, 12},
-    {2393, 12, 12},   {2394, 12, 12},   {2395, 12, 12},   {2448, 12, 12},   {2449, 12, 12},   {2458, 12, 12},
-    {2459, 12, 12},   {2434, 320, 48},  {pic::st1, 16, 16}, {5115, 320, 200}, {5116, 320, 200},
-    {5117, 320, 200},
+    {2324, 320, 200}, {2325, 320, 200},   {5109, 320, 200}, {5114, 320, 200}, {5119, 320, 200},
+    {2427, 300, 16},  {2870, 16, 16},     {2816, 10, 10},   {2817, 10, 10},   {2846, 4, 8},
+    {2847, 8, 8},     {2848, 4, 8},       {2849, 6, 8},     {2920, 320, 10},  {2375, 62, 8},
+    {2376, 32, 8},    {2402, 26, 26},     {2392, 12, 12},   {2393, 12, 12},   {2394, 12, 12},
+    {2395, 12, 12},   {2448, 12, 12},     {2449, 12, 12},   {2458, 12, 12},   {2459, 12, 12},
+    {2434, 320, 48},  {pic::st1, 16, 16}, {5115, 320, 200}, {5116, 320, 200}, {5117, 320, 200},
 };
 
 // Picture numbers the game's code names that have no shape of their own yet.
@@ -223,13 +223,13 @@ constexpr int panel_substitutes[] = {2138, 2510, 2511, 2512, 2513, 2514, 2515, 2
 // A figure for every picture the state tables show that no range above covers.
 void add_state_pictures(TileMap& t) {
     for (int n : game_state_pictures())
-        if (!t.count(n))
-            put(t, n, figure(n, colour::player + 4, n));
+        if (!t.count(n)) put(t, n, figure(n, colour::player + 4, n));
 }
 
 // The screen-border pictures the options choose among: stone blocks in a different colour each.
 void add_border_tiles(TileMap& t) {
-    const int bases[] = {colour::steel + 4, colour::brown + 6, colour::grey + 8, colour::blue + 2, colour::green + 2};
+    const int bases[] = {colour::steel + 4, colour::brown + 6, colour::grey + 8, colour::blue + 2,
+                         colour::green + 2};
     int k = 0;
     for (std::int16_t n : BorderTest)
         if (!t.count(n)) {
@@ -269,11 +269,9 @@ void add_placeholders(TileMap& t) {
     put(t, 2434, status_bar());
     put(t, 2324, title_screen());
     for (int n : named_pictures)
-        if (!t.count(n))
-            put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
+        if (!t.count(n)) put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
     for (int n : panel_substitutes)
-        if (!t.count(n))
-            put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
+        if (!t.count(n)) put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
 }
 
 } // namespace

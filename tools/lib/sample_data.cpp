@@ -22,7 +22,8 @@ constexpr int tiles_per_art_file = 256;
 void add_palettes(Files& out) {
     const Palette& pal = sample_palette();
     Bytes shades = make_shade_tables(pal), trans = make_translucency(pal);
-    out.push_back({"palette.dat", engine::encode_palette(pal.data(), shade_count, shades.data(), trans.data())});
+    out.push_back(
+        {"palette.dat", engine::encode_palette(pal.data(), shade_count, shades.data(), trans.data())});
     out.push_back({"vantheon.pal", Bytes(pal.begin(), pal.end())});
     out.push_back({"ten.pal", Bytes(pal.begin(), pal.end())});
 }
@@ -55,8 +56,7 @@ void add_sounds(Files& out) {
     std::set<std::string> done;
     for (const SOUND_ENTRY& s : voc) {
         std::string name = s.name;
-        if (name.empty() || !done.insert(name).second)
-            continue;
+        if (name.empty() || !done.insert(name).second) continue;
         Bytes samples = synth_sound(name, (s.sound_flags & VF_LOOP) != 0);
         out.push_back({name, make_voc(samples, (s.sound_flags & VF_LOOP) != 0)});
     }
@@ -92,8 +92,10 @@ Bytes exit_screen() {
 
 Files lists() {
     return {
-        {"qxvoxfil.txt", text_bytes("# tile  voxel slot  model file\n# (the sample data has no voxel models)\n")},
-        {"qxplock.txt", text_bytes("# tile  replacement shown under the parental lock\n1469 1504\n1470 1505\n")},
+        {"qxvoxfil.txt",
+         text_bytes("# tile  voxel slot  model file\n# (the sample data has no voxel models)\n")},
+        {"qxplock.txt",
+         text_bytes("# tile  replacement shown under the parental lock\n1469 1504\n1470 1505\n")},
         {"QXREG.BIN", exit_screen()},
     };
 }
@@ -135,8 +137,7 @@ bool write_file(const std::string& path, const Bytes& bytes) {
     }
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
-    if (!ok)
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return ok;
 }
 

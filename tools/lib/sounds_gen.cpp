@@ -10,10 +10,8 @@ enum class Shape { blip, burst, cry, shot, hum };
 
 Shape shape_of(std::string_view name, bool looping) {
     auto has = [&](std::string_view k) { return name.find(k) != std::string_view::npos; };
-    if (looping)
-        return Shape::hum;
-    if (has("EXP") || has("BRK") || has("BOMB") || has("GIBS"))
-        return Shape::burst;
+    if (looping) return Shape::hum;
+    if (has("EXP") || has("BRK") || has("BOMB") || has("GIBS")) return Shape::burst;
     if (has("SCRM") || has("PAIN") || has("DIE") || has("DETH") || has("SCREAM") || has("CRY"))
         return Shape::cry;
     if (has("FIR") || has("SHOOT") || has("SHOT") || has("M60") || has("THROW") || has("ATCK"))
@@ -40,14 +38,22 @@ Bytes synth_sound(std::string_view name, bool looping) {
         int env = shape == Shape::hum ? 64 : 64 * (length - i) / length;
         int v = 0;
         switch (shape) {
-        case Shape::burst: v = static_cast<int>(r.next() % 129) - 64; break;
-        case Shape::shot: v = i < length / 6 ? static_cast<int>(r.next() % 129) - 64 : triangle(phase) / 2; break;
+        case Shape::burst:
+            v = static_cast<int>(r.next() % 129) - 64;
+            break;
+        case Shape::shot:
+            v = i < length / 6 ? static_cast<int>(r.next() % 129) - 64 : triangle(phase) / 2;
+            break;
         case Shape::cry:
             v = triangle(phase);
             step -= step / 4096;
             break;
-        case Shape::hum: v = (triangle(phase) + triangle(phase * 2 + phase / 2)) / 2; break;
-        case Shape::blip: v = triangle(phase); break;
+        case Shape::hum:
+            v = (triangle(phase) + triangle(phase * 2 + phase / 2)) / 2;
+            break;
+        case Shape::blip:
+            v = triangle(phase);
+            break;
         }
         phase += step / 16;
         out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(128 + v * env / 40);
@@ -96,8 +102,7 @@ Bytes make_wav(const Bytes& samples) {
     put_text(w, "data");
     put32(w, n);
     w.insert(w.end(), samples.begin(), samples.end());
-    if (n & 1)
-        put8(w, 0x80);
+    if (n & 1) put8(w, 0x80);
     return w;
 }
 

@@ -10,20 +10,20 @@ namespace {
 
 // Every state reachable in each rotation of a group (a redirected picture is not a tile number).
 void add_group(const STATE_GROUP* group, std::set<int>& pics) {
-    if (!group)
-        return;
+    if (!group) return;
     for (const STATE* first : group->Rotation) {
         std::set<const STATE*> seen;
         for (const STATE* s = first; s && seen.insert(s).second; s = s->NextState)
-            if (s->Pic > 0 && !(s->Tics & SF_PIC_REDIRECT))
-                pics.insert(s->Pic);
+            if (s->Pic > 0 && !(s->Tics & SF_PIC_REDIRECT)) pics.insert(s->Pic);
     }
 }
 
 void add_action_set(const ACTOR_ACTION_SET& a, std::set<int>& pics) {
-    for (const STATE_GROUP* g : {a.Stand, a.Run, a.Jump, a.Fall, a.Crawl, a.Swim, a.Fly, a.Rise, a.Sit, a.Look,
-                                 a.Climb, a.Pain, a.Death1, a.Death2, a.Dead, a.DeathJump, a.DeathFall, a.Duck,
-                                 a.Dive, a.CloseAttack[0], a.CloseAttack[1], a.Special[0], a.Special[1]})
+    for (const STATE_GROUP* g :
+         {a.Stand,      a.Run,       a.Jump,      a.Fall,  a.Crawl, a.Swim,           a.Fly,
+          a.Rise,       a.Sit,       a.Look,      a.Climb, a.Pain,  a.Death1,         a.Death2,
+          a.Dead,       a.DeathJump, a.DeathFall, a.Duck,  a.Dive,  a.CloseAttack[0], a.CloseAttack[1],
+          a.Special[0], a.Special[1]})
         add_group(g, pics);
     for (const STATE_GROUP* g : a.Attack)
         add_group(g, pics);
@@ -34,8 +34,8 @@ void add_action_set(const ACTOR_ACTION_SET& a, std::set<int>& pics) {
 std::set<int> game_state_pictures() {
     std::set<int> pics;
     add_action_set(PlayerNinjaActionSet, pics);
-    for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl, &sg_PlayerNinjaSword,
-                                 &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
+    for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl,
+                                 &sg_PlayerNinjaSword, &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
         add_group(g, pics);
     return pics;
 }
