@@ -1,4 +1,6 @@
 // Sprite set-up at level load (the world's markers), the point z range and sprite removal.
+// Stand-ins until the actors and items land: ActorSpawn spawns nothing, SpawnItemsMatch nothing,
+// DoGrating does nothing.
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
 
@@ -581,4 +583,12 @@ void SpriteSetup() {
         next = nextspritestat[i];
         SetupMapSprite(i);
     }
+}
+
+bool ActorSpawn(spritetype*) {
+    return false;
+}
+void SpawnItemsMatch(std::int16_t) {}
+int DoGrating(std::int16_t) {
+    return 0;
 }

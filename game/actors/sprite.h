@@ -2,6 +2,8 @@
 // sprite removal; the point z range.
 #pragma once
 
+#include "engine/build.h"
+
 #include "game/actors/user.h"
 
 #include <cstdint>
@@ -18,3 +20,8 @@ void change_sprite_stat(std::int16_t SpriteNum, std::int16_t stat);
 // The z range of a point: its sector's planes and the blocking floor sprites covering it.
 void getzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sectnum, std::int32_t* ceilz,
                     std::int32_t* ceilhit, std::int32_t* florz, std::int32_t* florhit);
+
+// Spawns the actor a spawn marker names; false when it spawned none.
+bool ActorSpawn(spritetype* sp);
+void SpawnItemsMatch(std::int16_t match);
+int DoGrating(std::int16_t SpriteNum);

@@ -1,5 +1,7 @@
 // Input sampling: the control layer's state becomes the local player's input packet for one tic,
 // with the movement already turned into the map's axes.
+#include "game/frame/predict.h"
+#include "game/front/border.h"
 #include "engine/build.h"
 #include "game/frame/config.h"
 #include "game/frame/game.h"
@@ -7,7 +9,7 @@
 #include "game/frame/net.h"
 #include "game/frame/player.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/frame/cheats.h"
 #include "game/front/menus.h"
 #include "game/player/player.h"
 #include "utility/control.h"

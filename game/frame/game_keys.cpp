@@ -1,11 +1,14 @@
 // The keys that act on this machine only, served while the input packet is sampled: the pause key,
 // the chat line with its team prompt, the console line, the help pages and the function keys.
+#include "game/front/border.h"
+#include "game/front/text.h"
 #include "engine/build.h"
 #include "game/frame/config.h"
 #include "game/frame/input.h"
 #include "game/frame/net.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/front/console.h"
+#include "game/front/rts.h"
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
 #include "game/player/player.h"

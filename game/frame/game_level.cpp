@@ -1,5 +1,6 @@
 // The level life cycle: the outer step, set-up from the map, the run of a level with its move loop,
 // the tear-down and the menu level.
+#include "game/front/text.h"
 #include "engine/build.h"
 #include "game/actors/sprite.h"
 #include "game/frame/cache.h"
@@ -9,7 +10,6 @@
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
 #include "game/frame/sync.h"
 #include "game/front/border.h"
 #include "game/front/draw.h"

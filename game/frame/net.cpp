@@ -1,10 +1,10 @@
 // The network layer's sending side: routing, the delta encoding, the input sampler with its
 // averaging, lag measurement, jitter buffer and clock correction, and the timing counters.
+#include "game/frame/sync.h"
 #include "game/frame/net.h"
 
 #include "engine/build.h"
 #include "game/frame/predict.h"
-#include "game/frame/seams.h"
 #include "game/frame/tenqx.h"
 #include "game/player/player.h"
 #include "utility/util_lib.h"

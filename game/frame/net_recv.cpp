@@ -2,6 +2,9 @@
 // ready handshake, messages, names and versions, player options, quits and keep-alives. Peers are
 // outside input: a packet too short for its type, from a player not in the game, or naming a table
 // entry that does not exist is dropped.
+#include "game/frame/sync.h"
+#include "game/front/border.h"
+#include "game/front/text.h"
 #include "game/frame/net.h"
 
 #include "engine/build.h"
@@ -10,7 +13,9 @@
 #include "game/frame/demo.h"
 #include "game/frame/input.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/front/rts.h"
+#include "game/front/sounds.h"
+#include "game/weapons/weapon.h"
 #include "game/frame/tenqx.h"
 #include "game/player/player.h"
 #include "platform/pc/interrupts.h"
@@ -95,11 +100,11 @@ void ReceiveText(const std::uint8_t* buf, int len) {
 void RemoveBody(std::int16_t sp) {
     if (sp < 0 || sp >= MAXSPRITES) return;
     sprite[sp].cstat = static_cast<std::int16_t>((sprite[sp].cstat | 0x8000) & ~(0x1 | 0x100 | 0x4000));
-    DoBloodSpray(sp, 1, -2);
-    DoBloodSpray(sp, 0, -2);
+    InitBloodSpray(sp, true, -2);
+    InitBloodSpray(sp, false, -2);
     sprite[sp].ang = static_cast<std::int16_t>((sprite[sp].ang + 1024) & 2047);
-    DoBloodSpray(sp, 0, -1);
-    DoBloodSpray(sp, 1, -1);
+    InitBloodSpray(sp, false, -1);
+    InitBloodSpray(sp, true, -1);
 }
 
 // Takes a player out of the connection list; the view moves on when it showed him.

@@ -1,5 +1,8 @@
 // One tic: every player's next packet becomes his input, then the world, the actors and the
 // players move in a fixed order, so every machine and every replay runs the same steps.
+#include "game/frame/sync.h"
+#include "game/front/menus.h"
+#include "game/front/text.h"
 #include "game/frame/player.h"
 
 #include "game/actors/sprite.h"
@@ -8,7 +11,14 @@
 #include "game/frame/input.h"
 #include "game/frame/net.h"
 #include "game/frame/predict.h"
-#include "game/frame/seams.h"
+#include "game/front/sounds.h"
+#include "game/front/vis.h"
+#include "game/weapons/panel.h"
+#include "game/weapons/weapon.h"
+#include "game/world/interp.h"
+#include "game/world/interpsh.h"
+#include "game/world/jsector.h"
+#include "game/world/quake.h"
 #include "game/player/player.h"
 #include "game/world/sector.h"
 

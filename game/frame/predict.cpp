@@ -5,13 +5,12 @@
 
 #include "engine/build.h"
 #include "game/frame/net.h"
-#include "game/frame/seams.h"
+#include "game/player/player.h"
 
 #include <cstring>
 
 std::uint8_t PredictionOn = 1;
-// Weak while the warp code still carries a definition of its own; one flag either way.
-__attribute__((weak)) std::uint8_t Prediction;
+std::uint8_t Prediction;
 PLAYER PredictPlayer;
 PLAYER* ppp = &PredictPlayer;
 USER PredictUser;

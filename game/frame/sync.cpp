@@ -1,5 +1,6 @@
 // Synchronisation checks: the checksums, their exchange in the input packets, the comparison, the
 // on-screen report and the demo side file.
+#include "game/front/menus.h"
 #include "game/frame/sync.h"
 
 #include "engine/build.h"
@@ -7,7 +8,6 @@
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/net.h"
-#include "game/frame/seams.h"
 #include "game/player/player.h"
 
 #include <cstdio>

@@ -5,10 +5,9 @@
 #include "engine/build.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/weapons/weapon.h"
 #include "game/front/text.h"
 #include "game/player/player.h"
-#include "game/player/pseams.h"
 #include "game/weapons/panel.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "game/player/player.h"
-#include "game/player/pseams.h"
+#include "game/player/inv.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,14 @@
 // One frame of play. The camera stands between the last two tics (smoothratio); rooms over rooms,
 // mirrors and the rooms are drawn, the collected sprites adjusted for the view, then come the
 // panel, the overhead map and the heads-up display. Nothing here advances the simulation.
+// Stand-ins until the cameras, the overhead map and the heads-up pieces land: zoom, BackView, CameraView,
+// drawoverheadmap, PrintLocationInfo, PrintSpriteInfo, DrawCrosshair, DrawConInput, DrawMessageInput,
+// DrawCompass, SecretInfo draw nothing; DrawCheckKeys reads only the screen-size keys.
+#include "game/frame/sync.h"
+#include "game/frame/config.h"
+#include "game/frame/qxconfig.h"
+#include "game/front/border.h"
+#include "utility/control.h"
 #include "game/front/draw.h"
 
 #include "game/actors/user.h"
@@ -11,7 +19,11 @@
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/actors/sumo.h"
+#include "game/front/vis.h"
+#include "game/player/inv.h"
+#include "game/world/jsector.h"
+#include "game/world/quake.h"
 #include "game/front/border.h"
 #include "game/front/menus.h"
 #include "game/front/text.h"
@@ -396,4 +408,27 @@ std::int16_t CopySprite(const spritetype* tsp, std::int16_t newsector) {
     s.xvel = tsp->xvel, s.yvel = tsp->yvel, s.zvel = tsp->zvel;
     s.shade = tsp->shade;
     return n;
+}
+
+std::int32_t zoom = 768;
+void BackView(std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*, std::int32_t) {}
+void CameraView(const PLAYER*, std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*,
+                std::int32_t*) {}
+void drawoverheadmap(std::int32_t, std::int32_t, std::int32_t, std::int16_t) {}
+void PrintLocationInfo(PLAYER*) {}
+void PrintSpriteInfo(PLAYER*) {}
+void DrawCrosshair(PLAYER*) {}
+void DrawConInput(PLAYER*) {}
+void DrawMessageInput(PLAYER*) {}
+void DrawCompass(PLAYER*) {}
+void SecretInfo(PLAYER*) {}
+// Until the view keys land, only the screen-size keys of the 3D view.
+void DrawCheckKeys(PLAYER* pp) {
+    if (dimensionmode != 3 || InputMode || PauseKeySet) return;
+    for (int f : {gamefunc_Shrink_Screen, gamefunc_Enlarge_Screen}) {
+        if (!BUTTON(f)) continue;
+        CONTROL_ClearButton(f);
+        SetBorder(pp, gs.BorderNum + (f == gamefunc_Shrink_Screen ? 1 : -1));
+        SetRedrawScreen(pp);
+    }
 }

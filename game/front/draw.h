@@ -48,3 +48,19 @@ void WarpCopySprite();
 void ShadeSprite(spritetype* tsp);
 void SetVoxelSprite(spritetype* sp, std::int16_t pic);
 void SpriteSortList2D(std::int32_t tx, std::int32_t ty);
+
+// The overhead map's zoom.
+extern std::int32_t zoom;
+void BackView(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int16_t* ang,
+              std::int32_t horiz);
+void CameraView(const PLAYER* pp, std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum,
+                std::int16_t* ang, std::int32_t* horiz);
+void drawoverheadmap(std::int32_t x, std::int32_t y, std::int32_t zoom, std::int16_t ang);
+void PrintLocationInfo(PLAYER* pp);
+void PrintSpriteInfo(PLAYER* pp);
+void DrawCrosshair(PLAYER* pp);
+void DrawConInput(PLAYER* pp);
+void DrawMessageInput(PLAYER* pp);
+void DrawCompass(PLAYER* pp);
+void SecretInfo(PLAYER* pp);
+void DrawCheckKeys(PLAYER* pp);

@@ -1,5 +1,9 @@
 // The menus: for now the network game's start, used by the automatic start from the command line,
 // and the two tile fonts that texts over the game use.
+// Stand-ins until the menu engine lands: MNU_DrawMenu draws nothing; MNU_InputSmallString edits a
+// line without measuring it; Global_PLock is 0.
+#include "utility/keyboard.h"
+#include <cstring>
 #include "game/front/menus.h"
 
 #include "engine/build.h"
@@ -103,4 +107,32 @@ std::int16_t MNU_MeasureSmallString(const char* text) {
 void MNU_DrawSmallString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade,
                          std::int16_t pal) {
     DrawFont(x, y, text, SMALL_FONT, shade, pal);
+}
+
+void MNU_DrawMenu() {}
+std::uint8_t Global_PLock;
+
+// Typed characters edit the line; the width in pixels is the menus' measure and is not checked here.
+// A zero byte comes before the code of a key without a character: keypad Enter is Enter, others are
+// ignored, so Shift or an arrow never types its code into the line.
+int MNU_InputSmallString(char* buffer, int) {
+    constexpr char keypad_enter = 0x68;
+    std::size_t n = std::strlen(buffer);
+    while (KB_KeyWaiting()) {
+        char ch = KB_Getch();
+        if (ch == 0) {
+            if (!KB_KeyWaiting()) break;
+            if (KB_Getch() == keypad_enter) return 0;
+            continue;
+        }
+        if (ch == 27) return -1;
+        if (ch == '\r' || ch == '\n') return 0;
+        if (ch == 8 && n > 0)
+            buffer[--n] = 0;
+        else if (ch >= 32 && n < 255) {
+            buffer[n++] = ch;
+            buffer[n] = 0;
+        }
+    }
+    return 1;
 }

@@ -19,3 +19,9 @@ void MNU_DrawString(std::int16_t x, std::int16_t y, const char* text, std::int16
 std::int16_t MNU_MeasureSmallString(const char* text);
 void MNU_DrawSmallString(std::int16_t x, std::int16_t y, const char* text, std::int16_t shade,
                          std::int16_t pal);
+
+void MNU_DrawMenu();
+// The menus' small text field: 1 still editing, 0 Enter, -1 Escape.
+int MNU_InputSmallString(char* buffer, int width);
+// The parental lock set for this run alone (the menus' password).
+extern std::uint8_t Global_PLock;

@@ -1,6 +1,8 @@
 // Playing by number: the parental lock, ambient numbers, the cache and its locks, distance and
 // direction from the viewed player, and the start of the voice. What is computed here (floating point
 // included) goes only to the sound library, never into the game state the tic reads.
+// Stand-in until the menus land: PlayMessageSound is silent.
+#include "game/front/text.h"
 #include "game/front/sounds.h"
 
 #include "audio/fx_man.h"
@@ -11,10 +13,9 @@
 #include "game/frame/hooks.h"
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/front/console.h"
 #include "game/front/menus.h"
 #include "game/player/player.h"
-#include "game/player/pseams.h"
 #include "game/world/rooms.h"
 #include "platform/pc/interrupts.h"
 
@@ -348,3 +349,5 @@ int CDAudio_Playing() {
 void CDAudio_Update() {}
 void CDAudio_Stop() {}
 void CDAudio_SetVolume(int) {}
+
+void PlayMessageSound() {}

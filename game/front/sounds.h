@@ -138,3 +138,6 @@ int CDAudio_Playing();
 void CDAudio_Update();
 void CDAudio_Stop();
 void CDAudio_SetVolume(int volume);
+
+// The sound of an arriving message.
+void PlayMessageSound();

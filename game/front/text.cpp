@@ -1,12 +1,13 @@
 // On-screen text: quote and console lines, the tile fonts, timed text lines and the status-bar,
 // mini-bar and frag-bar numbers and strings. Every line is copied into its bounded buffer.
+#include "game/front/menus.h"
 #include "game/front/text.h"
 
 #include "engine/build.h"
 #include "game/frame/game.h"
 #include "game/frame/input.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/front/console.h"
 #include "game/front/border.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"

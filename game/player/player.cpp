@@ -1,13 +1,17 @@
 // Player records and their level start: start positions, the tic-phase counters and the per-tic
 // bookkeeping after the move.
+#include "game/front/border.h"
+#include "game/front/colormap.h"
+#include "game/front/text.h"
 #include "game/player/player.h"
 
 #include "game/actors/sprite.h"
 #include "game/frame/input.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/player/inv.h"
+#include "game/weapons/panel.h"
+#include "game/weapons/weapon.h"
 #include "game/front/menus.h"
-#include "game/player/pseams.h"
 #include "game/world/warp.h"
 #include "utility/mathutil.h"
 

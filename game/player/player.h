@@ -246,3 +246,24 @@ void UpdatePlayerUnderSprite(PLAYER* pp);
 // A sprite's top and bottom z, for a centred sprite from its picture's height and y offset.
 std::int32_t SpriteTopZ(const spritetype* sp);
 std::int32_t SpriteBottomZ(const spritetype* sp);
+
+// The water, ladder and flying modes; the body sprite is placed by which of them runs.
+void DoPlayerWade(PLAYER* pp);
+void DoPlayerDive(PLAYER* pp);
+void DoPlayerFly(PLAYER* pp);
+void DoPlayerBeginWade(PLAYER* pp);
+void DoPlayerBeginDiveNoWarp(PLAYER* pp);
+void DoPlayerBeginFly(PLAYER* pp);
+void DoPlayerClimb(PLAYER* pp);
+void DoPlayerStopDiveNoWarp(PLAYER* pp);
+void DoPlayerCurrent(PLAYER* pp);
+bool PlayerOnLadder(PLAYER* pp);
+bool PlayerCanDiveNoWarp(PLAYER* pp);
+void DoPlayerDiveMeter(PLAYER* pp);
+void DoPlayerDivePalette(PLAYER* pp);
+// Driving sector objects.
+void DoPlayerBeginOperate(PLAYER* pp);
+void DoPlayerBeginRemoteOperate(PLAYER* pp, std::int16_t sop_num);
+
+// The tic counters that spread work over 2, 4 and 8 tics.
+extern std::int16_t MoveSkip2, MoveSkip4, MoveSkip8;

@@ -4,7 +4,7 @@
 
 #include "audio/fx_man.h"
 #include "game/front/sounds.h"
-#include "game/player/pseams.h"
+#include "game/weapons/weapon.h"
 #include "game/world/rooms.h"
 #include "game/world/warp.h"
 

@@ -1,5 +1,6 @@
 // The motion the movement modes share: turning, velocity and friction, the clipped move, the z range,
 // the view pitch, the bobs, the body sprite's placement and the sector bookkeeping.
+#include "game/front/text.h"
 #include "game/player/player.h"
 
 #include "game/actors/sprite.h"
@@ -8,7 +9,7 @@
 #include "game/frame/qxconfig.h"
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
-#include "game/player/pseams.h"
+#include "game/weapons/weapon.h"
 #include "game/world/rooms.h"
 #include "game/world/sector.h"
 #include "game/world/warp.h"

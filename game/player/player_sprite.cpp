@@ -5,7 +5,7 @@
 #include "game/actors/sprite.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/sounds.h"
-#include "game/player/pseams.h"
+#include "game/weapons/weapon.h"
 #include "game/world/warp.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // The panel-sprite engine: each player's list of first-person sprites, kept in ascending priority,
 // stepped once a tic and drawn once a frame.
+// Stand-ins until the weapons land: WeaponOperate, InitChops and ChopsSetRetract do nothing.
 #include "game/weapons/panel.h"
 
 #include "engine/build.h"
@@ -7,7 +8,7 @@
 #include "game/frame/input.h"
 #include "game/frame/player.h"
 #include "game/frame/qxconfig.h"
-#include "game/frame/seams.h"
+#include "game/front/menus.h"
 #include "game/player/player.h"
 #include "utility/mathutil.h"
 
@@ -408,3 +409,7 @@ void PreUpdatePanel() {
     DrawViewedPanel();
     DrawBeforeView = 0;
 }
+
+void WeaponOperate(PLAYER*) {}
+void InitChops(PLAYER*) {}
+void ChopsSetRetract(PLAYER*) {}

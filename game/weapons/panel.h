@@ -137,3 +137,9 @@ void PreUpdatePanel();
 // The list walk: the first sprite after the head, and whether p is the head (the end of the walk).
 PANEL_SPRITE* pFirstSprite(PLAYER* pp);
 bool pListEnd(PLAYER* pp, const PANEL_SPRITE* p);
+
+// The player's weapon for this tic: selection, firing and the weapon panel sprites.
+void WeaponOperate(PLAYER* pp);
+// The idle hand gesture.
+void InitChops(PLAYER* pp);
+void ChopsSetRetract(PLAYER* pp);

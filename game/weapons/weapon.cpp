@@ -1,4 +1,71 @@
 // Weapon services: no decals exist until the weapon code lands.
+// Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
+// the three traps, MissileHitMatch, SpriteQueueDelete, InitBloodSpray, UpdateSinglePlayKills,
+// PlayerUpdateTimeLimit, PlayerUpdateKills (the count only), the star lists (empty), PlayerUpdateHealth
+// (the body's health only), PlayerUpdateArmor, PlayerCheckDeath (the dead flag only),
+// PlayerUpdatePanelInfo, PlayerUpdateWeapon, QueueFootPrint, QueueFloorBlood, SpriteWarpToUnderwater
+// and s_TeleportEffect (a picture the art lacks).
+#include "game/actors/state.h"
+#include "game/actors/user.h"
+#include "game/frame/player.h"
+#include "game/front/text.h"
+#include "game/player/player.h"
 #include "game/weapons/weapon.h"
 
 void QueueReset() {}
+
+std::int16_t SpawnSectorExp(std::int16_t) {
+    return -1;
+}
+int SpawnShrap(std::int16_t, std::int16_t) {
+    return 0;
+}
+void InitFireballTrap(std::int16_t) {}
+void InitBoltTrap(std::int16_t) {}
+void InitSpearTrap(std::int16_t) {}
+int MissileHitMatch(std::int16_t, std::int16_t, std::int16_t) {
+    return 0;
+}
+void SpriteQueueDelete(std::int16_t) {}
+void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
+void UpdateSinglePlayKills(std::int16_t) {}
+void PlayerUpdateTimeLimit(PLAYER*) {}
+
+// No star is thrown until the weapon code lands: empty lists.
+STATE s_Star[1], s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
+extern const std::int16_t StarStateCount = 0;
+
+// The frag count without the status bar's own number drawing: kills wrap at 1000.
+void PlayerUpdateKills(PLAYER* pp, std::int16_t value) {
+    pp->Kills = static_cast<std::int16_t>((pp->Kills + value) % 1000);
+    DisplayFragNumbers(pp);
+}
+
+// Health lives in the body's record, limited to MaxHealth when it rises.
+void PlayerUpdateHealth(PLAYER* pp, std::int16_t value) {
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+    if (!u) return;
+    std::int32_t h = u->Health + value;
+    if (value > 0 && h > pp->MaxHealth) h = u->Health > pp->MaxHealth ? u->Health : pp->MaxHealth;
+    u->Health = static_cast<std::int16_t>(h < 0 ? 0 : h);
+}
+void PlayerUpdateArmor(PLAYER*, std::int16_t) {}
+void PlayerCheckDeath(PLAYER* pp, std::int16_t Weapon) {
+    USER* u = pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+    if (u && u->Health <= 0 && !(pp->Flags & PLF_DEAD)) {
+        pp->Flags |= PLF_DEAD;
+        pp->Killer = Weapon;
+    }
+}
+void PlayerUpdatePanelInfo(PLAYER*) {}
+void PlayerUpdateWeapon(PLAYER*, int) {}
+void QueueFootPrint(std::int16_t) {}
+int QueueFloorBlood(std::int16_t) {
+    return 0;
+}
+bool SpriteWarpToUnderwater(std::int16_t) {
+    return false;
+}
+
+// Until the weapons' flash lands: one held state of a picture the sample art lacks, so nothing is drawn.
+STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}};

@@ -12,3 +12,33 @@ void QueueReset();
 // same state number of the seen-from-below lists.
 extern STATE s_Star[], s_StarStuck[], s_StarDown[], s_StarDownStuck[];
 extern const std::int16_t StarStateCount;
+
+struct PLAYER;
+struct spritetype;
+
+std::int16_t SpawnSectorExp(std::int16_t Weapon);
+int SpawnShrap(std::int16_t ParentNum, std::int16_t Secondary);
+void InitFireballTrap(std::int16_t SpriteNum);
+void InitBoltTrap(std::int16_t SpriteNum);
+void InitSpearTrap(std::int16_t SpriteNum);
+int MissileHitMatch(std::int16_t Weapon, std::int16_t WeaponNum, std::int16_t hit_sprite);
+void SpriteQueueDelete(std::int16_t SpriteNum);
+void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
+void UpdateSinglePlayKills(std::int16_t SpriteNum);
+void PlayerUpdateTimeLimit(PLAYER* pp);
+// The status bar's frag count of a player: adds value and redraws it.
+void PlayerUpdateKills(PLAYER* pp, std::int16_t value);
+// The damage code: health changes of the body, and the death check.
+void PlayerUpdateHealth(PLAYER* pp, std::int16_t value);
+void PlayerUpdateArmor(PLAYER* pp, std::int16_t value);
+void PlayerCheckDeath(PLAYER* pp, std::int16_t Weapon);
+void PlayerUpdatePanelInfo(PLAYER* pp);
+// The status bar's weapon.
+void PlayerUpdateWeapon(PLAYER* pp, int weapon);
+// A footprint under the sprite; blood under a dying body (an animator).
+void QueueFootPrint(std::int16_t SpriteNum);
+int QueueFloorBlood(std::int16_t SpriteNum);
+// Moves a sprite from a surface sector to its paired under-water sector; false when there is none.
+bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
+// The teleport flash's states.
+extern STATE s_TeleportEffect[];

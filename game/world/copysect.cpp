@@ -2,7 +2,8 @@
 #include "game/world/copysect.h"
 
 #include "game/actors/sprite.h"
-#include "game/frame/seams.h"
+#include "game/weapons/weapon.h"
+#include "game/world/track.h"
 #include "game/world/sector.h"
 
 #include <cstring>

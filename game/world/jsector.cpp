@@ -1,5 +1,7 @@
 // Map sprite dressing at level start: camera objects, marker lists, drip generators and walls on which
 // nothing sticks. The looping decor sounds start with the sound layer.
+// Stand-ins until mirrors, key locks and echo spots land: JS_ProcessEchoSpot, JAnalyzeSprites,
+// UnlockKeyLock and JS_DrawMirrors do nothing.
 #include "game/world/jsector.h"
 
 #include "game/actors/sprite.h"
@@ -49,3 +51,8 @@ void JS_SpriteSetup() {
         for (std::int16_t pic : no_stick_wall_pics)
             if (wall[w].picnum == pic) wall[w].extra |= WALLFX_DONT_STICK;
 }
+
+void JS_ProcessEchoSpot() {}
+void JAnalyzeSprites(spritetype*) {}
+void UnlockKeyLock(std::int16_t, std::int16_t) {}
+void JS_DrawMirrors(PLAYER*, std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::int32_t) {}

@@ -35,3 +35,7 @@ void FAFgetzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int1
 bool SectorZadjust(std::int32_t ceilhit, std::int32_t* hiz, std::int32_t florhit, std::int32_t* loz);
 std::int32_t GetZadjustment(std::int16_t sectnum, std::int16_t hitag);
 void WaterAdjust(std::int32_t florhit, std::int32_t* loz);
+
+// Draws the room that overlaps the view's sector in the other level of a stacked pair.
+void DrawOverlapRoom(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, std::int32_t horiz,
+                     std::int16_t sectnum);

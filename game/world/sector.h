@@ -145,3 +145,6 @@ void SetupMirrorTiles();
 
 // Level lighting entries (light.h) the life cycle reaches through this header.
 void InitLighting();
+
+// Stars stuck in walls picked up by use; true when one was taken.
+bool DoPlayerGrabStar(PLAYER* pp);

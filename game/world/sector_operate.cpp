@@ -1,12 +1,17 @@
 // Operating: the player's use action, switches, sector damage and the trip triggers that entering a
 // sector sets off.
+// Stand-in until the throwing star lands: DoPlayerGrabStar takes none.
+#include "game/frame/predict.h"
+#include "game/front/text.h"
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
 #include "game/frame/player.h"
-#include "game/frame/seams.h"
+#include "game/weapons/weapon.h"
+#include "game/world/jsector.h"
+#include "game/world/morph.h"
+#include "game/world/track.h"
 #include "game/front/sounds.h"
 #include "game/player/player.h"
-#include "game/player/pseams.h"
 #include "game/world/light.h"
 #include "game/world/rooms.h"
 #include "game/world/rotator.h"
@@ -481,4 +486,8 @@ void PlayerOperateEnv(PLAYER* pp) {
             DoPlayerWarpTeleporter(pp);
         pp->Flags2 &= ~PF2_TELEPORTED;
     }
+}
+
+bool DoPlayerGrabStar(PLAYER*) {
+    return false;
 }

@@ -2,7 +2,7 @@
 #include "game/world/spike.h"
 
 #include "game/actors/sprite.h"
-#include "game/frame/seams.h"
+#include "game/world/morph.h"
 #include "game/player/player.h"
 #include "game/world/interpsh.h"
 #include "game/world/sector.h"

@@ -1,11 +1,11 @@
 // Vators, and the rules every kind of mover shares: game-type refusal, key locks, blocking.
+#include "game/front/text.h"
 #include "game/world/vator.h"
 
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
-#include "game/frame/seams.h"
+#include "game/weapons/weapon.h"
 #include "game/player/player.h"
-#include "game/player/pseams.h"
 #include "game/world/interp.h"
 #include "game/world/sector.h"
 #include "game/world/tags.h"

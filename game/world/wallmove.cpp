@@ -1,9 +1,9 @@
 // Wall moves: each firing of a marker pushes the corner at its position one step further.
+// Stand-in until sector objects land: SOwallmove moves no object's wall.
 #include "game/world/wallmove.h"
 
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
-#include "game/frame/seams.h"
 
 namespace {
 
@@ -87,3 +87,5 @@ bool CanSeeWallMove(spritetype* wp, std::int16_t match) {
     }
     return !any;
 }
+
+void SOwallmove(std::int16_t, std::int16_t, std::int16_t, std::int32_t*, std::int32_t*) {}

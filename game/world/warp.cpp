@@ -2,10 +2,8 @@
 #include "game/world/warp.h"
 
 #include "game/frame/game.h"
+#include "game/frame/predict.h"
 #include "game/world/tags.h"
-
-// Stands in until the prediction module defines the flag.
-__attribute__((weak)) std::uint8_t Prediction;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/frame/input.h"
 #include "game/frame/net.h"
 #include "game/frame/player.h"
-#include "game/frame/seams.h"
+#include "game/frame/cheats.h"
 #include "game/player/player.h"
 #include "game/world/sector.h"
 #include "platform/pc/machine.h"

@@ -1,5 +1,6 @@
 // Player movement driven tic by tic through input packets: turning, walking, looking, crawling,
 // jumping, falling with its damage, steps and walls.
+#include "game/front/text.h"
 #include "engine/build.h"
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
@@ -9,7 +10,6 @@
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
 #include "game/player/player.h"
-#include "game/player/pseams.h"
 #include "game/world/tags.h"
 #include "test_world_map.h"
 #include "tests/support/sample_level.h"

@@ -1,0 +1,11 @@
+// Inventory items: the seven kinds a player carries, their use, timers and the mini bar.
+#pragma once
+
+#include <cstdint>
+
+struct PLAYER;
+
+// The inventory's timers, once a tic.
+void InventoryTimer(PLAYER* pp);
+void DoPlayerNightVisionPalette(PLAYER* pp);
+void UpdateMiniBar(PLAYER* pp);

@@ -1,0 +1,6 @@
+// Driving sector objects. Stand-ins until driving lands: DoPlayerBeginOperate and
+// DoPlayerBeginRemoteOperate take no object.
+#include "game/player/player.h"
+
+void DoPlayerBeginOperate(PLAYER*) {}
+void DoPlayerBeginRemoteOperate(PLAYER*, std::int16_t) {}
