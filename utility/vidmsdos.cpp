@@ -341,7 +341,9 @@ std::int32_t MOUSE_VesaInit() {
     return 1;
 }
 
+// The cursor is lifted first, so the screen is left as the program drew it.
 void MOUSE_VesaShutdown() {
+    MOUSE_VesaHideMouse();
     MouseCall(0x0000);
     for (const Region& region : CursorRegions())
         unlock_region(region.address, region.length);

@@ -177,6 +177,11 @@ TEST_F(Screen, CursorHidesAndShowsByCount) {
     move(30, 20);
     expect_cursor(x, y, 6, false);
     expect_cursor(x + 30, y + 20, 6, true);
+
+    MOUSE_Shutdown(); // the cursor goes with the mouse, and its background comes back
+    expect_cursor(x + 30, y + 20, 6, false);
+    move(-30, -20);
+    expect_cursor(x, y, 6, false);
 }
 
 TEST_F(Screen, CursorIsClippedAtTheScreensEdges) {
@@ -252,8 +257,8 @@ TEST_F(Screen, ScriptedMouseMovesTheCursor) {
     std::filesystem::path shots = std::filesystem::current_path();
     ::setenv("QX_SCREENSHOT_DIR", shots.c_str(), 1);
     pc::reset_machine();
-    MOUSE_Init();
     VID_Init(640, 480, palette.data(), VESAMODE);
+    MOUSE_Init(); // in VESA mode it brings the software cursor
     for (int row = 0; row < 480; ++row)
         std::fill_n(vid.buffer + vid.rowoffsets[row], 640, static_cast<std::uint8_t>(40 + row / 4));
     VID_Update();
