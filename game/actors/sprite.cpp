@@ -14,6 +14,7 @@
 #include "game/world/slidor.h"
 #include "game/world/spike.h"
 #include "game/world/tags.h"
+#include "game/world/track.h"
 #include "game/world/vator.h"
 #include "engine/engine.h"
 
@@ -65,6 +66,7 @@ void KillSprite(std::int16_t SpriteNum) {
         std::free(u->wall_shade);
         AnimDelete(&u->sz);
         AnimDelete(&sprite[SpriteNum].z);
+        if (u->Flags & UF_SO_SPRITE) DropSpriteFromSectorObjects(SpriteNum);
         stopinterpolation(&sprite[SpriteNum].x);
         stopinterpolation(&sprite[SpriteNum].y);
         stopinterpolation(&sprite[SpriteNum].z);
@@ -591,4 +593,36 @@ bool ActorSpawn(spritetype*) {
 void SpawnItemsMatch(std::int16_t) {}
 int DoGrating(std::int16_t) {
     return 0;
+}
+
+// ---- Stand-ins until the actors' movement lands.
+
+std::int32_t move_sprite(std::int16_t spritenum, std::int32_t xchange, std::int32_t ychange,
+                         std::int32_t zchange, std::int32_t ceildist, std::int32_t flordist,
+                         std::uint32_t cliptype, std::int16_t numtics) {
+    spritetype* sp = &sprite[spritenum];
+    std::int32_t x = sp->x, y = sp->y, z = sp->z - (flordist >> 1);
+    std::int16_t sect = sp->sectnum;
+    std::int32_t ret = clipmove(&x, &y, &z, &sect, (xchange * numtics) << 11, (ychange * numtics) << 11,
+                                sp->clipdist << 2, ceildist, flordist, cliptype ? cliptype : 0x10001);
+    if (sect < 0) return ret;
+    std::int32_t cz, fz;
+    getzsofslope(sect, x, y, &cz, &fz);
+    std::int32_t nz = sp->z + zchange;
+    if (nz > fz) nz = fz;
+    if (nz < cz + ceildist) nz = cz + ceildist;
+    setsprite(spritenum, x, y, nz);
+    return ret;
+}
+
+void DoActorZrange(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    std::int32_t ceilhit, florhit;
+    FAFgetzrange(sp->x, sp->y, sp->z - 0x2000, sp->sectnum, &u->hiz, &ceilhit, &u->loz, &florhit,
+                 sp->clipdist << 2, 0x10001);
+    u->hi_sectp = (ceilhit & 0xC000) == 0x4000 ? &sector[ceilhit & 4095] : nullptr;
+    u->lo_sectp = (florhit & 0xC000) == 0x4000 ? &sector[florhit & 4095] : nullptr;
+    u->hi_sp = (ceilhit & 0xC000) == 0xC000 ? &sprite[ceilhit & 4095] : nullptr;
+    u->lo_sp = (florhit & 0xC000) == 0xC000 ? &sprite[florhit & 4095] : nullptr;
 }

@@ -25,3 +25,10 @@ void getzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t
 bool ActorSpawn(spritetype* sp);
 void SpawnItemsMatch(std::int16_t match);
 int DoGrating(std::int16_t SpriteNum);
+
+// ---- Stand-ins until the actors' movement lands: move_sprite (slides along walls and stays between
+// floor and ceiling) and DoActorZrange.
+std::int32_t move_sprite(std::int16_t spritenum, std::int32_t xchange, std::int32_t ychange,
+                         std::int32_t zchange, std::int32_t ceildist, std::int32_t flordist,
+                         std::uint32_t cliptype, std::int16_t numtics);
+void DoActorZrange(std::int16_t SpriteNum);

@@ -11,6 +11,7 @@ struct STATE;
 struct STATE_GROUP;
 struct ACTOR_ACTION_SET;
 struct PLAYER;
+struct SECTOR_OBJECT;
 using ANIMATOR = int (*)(std::int16_t SpriteNum);
 
 // USER_FLAG bits.
@@ -65,7 +66,22 @@ struct USER {
     std::int32_t sx, sy, sz;
     std::uint8_t spal;
     std::int8_t WeaponNum, LastWeaponNum;
+
+    // Fields the tracks and sector objects use, until the actors' full record lands.
+    SECTOR_OBJECT* sop_parent; // the object of a centre sprite
+    std::int16_t point, track_dir;
+    std::int32_t track_vel;
+    std::int16_t wait_dist, Counter, sang;
+    std::int32_t ret;
 };
+
+// USER_FLAG and USER_FLAG2 bits the tracks and sector objects use, until the actors' full list lands.
+constexpr std::int32_t UF_JUMPING = 0x20, UF_FALLING = 0x40, UF_CLIMBING = 0x80, UF_DEAD = 0x100,
+                       UF_ZDIFF_MODE = 0x400, UF_TRACK_VEL_UP = 0x800, UF_TRACK_VEL_DOWN = 0x1000,
+                       UF_TRACK_DONT_FACE = 0x2000, UF_SO_SPRITE = 0x4000, UF_TRACK_AWAY = 0x10000,
+                       UF_TRACK_TOWARD = 0x20000, UF_WAIT_FOR_PLAYER = 0x80000, UF_HOLD = 0x100000,
+                       UF_SO_OWN_SECTOR = 0x400000;
+constexpr std::int32_t UF2_SO_MAIN = 0x8000;
 
 // Packed in saved games: the offsets of the fields are part of the format.
 #pragma pack(push, 1)

@@ -1,7 +1,8 @@
 // Weapon services: no decals exist until the weapon code lands.
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
 // the three traps, MissileHitMatch, SpriteQueueDelete, InitBloodSpray, UpdateSinglePlayKills,
-// PlayerUpdateTimeLimit, PlayerUpdateKills (the count only), the star lists (empty), PlayerUpdateHealth
+// PlayerUpdateTimeLimit, SpawnVehicleSmoke, DoBladeDamage, InitTurretMgun (no smoke, blade damage or
+// turret shot), PlayerUpdateKills (the count only), the star lists (empty), PlayerUpdateHealth
 // (the body's health only), PlayerUpdateArmor, PlayerCheckDeath (the dead flag only),
 // PlayerUpdatePanelInfo, PlayerUpdateWeapon, QueueFootPrint, QueueFloorBlood, SpriteWarpToUnderwater
 // and s_TeleportEffect (a picture the art lacks).
@@ -69,3 +70,13 @@ bool SpriteWarpToUnderwater(std::int16_t) {
 
 // Until the weapons' flash lands: one held state of a picture the sample art lacks, so nothing is drawn.
 STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}};
+
+int SpawnVehicleSmoke(std::int16_t) {
+    return 0;
+}
+int DoBladeDamage(std::int16_t) {
+    return 0;
+}
+int InitTurretMgun(SECTOR_OBJECT*) {
+    return 0;
+}

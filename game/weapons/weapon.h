@@ -42,3 +42,9 @@ int QueueFloorBlood(std::int16_t SpriteNum);
 bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
 // The teleport flash's states.
 extern STATE s_TeleportEffect[];
+
+// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
+struct SECTOR_OBJECT;
+int SpawnVehicleSmoke(std::int16_t SpriteNum);
+int DoBladeDamage(std::int16_t SpriteNum);
+int InitTurretMgun(SECTOR_OBJECT* sop);

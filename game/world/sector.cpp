@@ -4,6 +4,7 @@
 #include "game/frame/game.h"
 #include "game/world/light.h"
 #include "game/world/tags.h"
+#include "game/world/track.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -299,6 +300,7 @@ void SectorSetup() {
     WallSetup();
     std::memset(SineWaveFloor, 0xFF, sizeof SineWaveFloor);
     std::memset(SpringBoard, 0xFF, sizeof SpringBoard);
+    SectorObjectReset();
     LevelSecrets = 0;
     for (std::int16_t s = 0; s < numsectors; ++s) {
         sectortype& sec = sector[s];
@@ -320,6 +322,8 @@ void SectorSetup() {
             SetupSineWaveFloor(s, sec.lotag);
             break;
         default:
+            if (sec.lotag > TAG_OBJECT_CENTER && sec.lotag <= TAG_OBJECT_LAST)
+                SetupSectorObject(s, sec.lotag);
             break;
         }
     }
@@ -475,6 +479,7 @@ void DoSpringBoardDown() {
 }
 
 void DoSector() {
+    DoSectorObjects();
     DoPanning();
     DoLighting();
     DoSineWaveFloor();
@@ -485,14 +490,9 @@ void DoSector() {
 void initlava() {}
 void movelava() {}
 
-// Set-up entries of the tracks, mirrors, lock-outs and sector objects, which come with their modules.
-void TrackSetup() {}
-void TrackTerminate() {}
+// Set-up entries of the mirrors and lock-outs, which come with their modules.
 void JS_InitMirrors() {}
 void JS_InitLockouts() {}
 void JS_ToggleLockouts() {}
 void JS_UnInitLockouts() {}
-void PlaceSectorObjectsOnTracks() {}
-void PlaceActorsOnTracks() {}
-void PostSetupSectorObject() {}
 void SetupMirrorTiles() {}
