@@ -54,6 +54,7 @@ std::int16_t NearestInList(std::int16_t stat, const TRACK_POINT& from) {
 void BuildTrack(std::int16_t n) {
     TRACK& t = Track[n];
     std::int16_t stat = static_cast<std::int16_t>(STAT_TRACK + n);
+    FreeMem(t.points); // a level set up again without its tear-down
     t.flags = 0, t.kinds = 0, t.point_count = 0;
     if (headspritestat[stat] < 0) {
         t.points = AllocPoints(1);
@@ -769,7 +770,7 @@ namespace {
 
 bool IsPlayerSprite(std::int16_t SpriteNum) {
     for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p])
-        if (Player[p].PlayerSprite == SpriteNum) return true;
+        if (Player[p].SpriteP == &sprite[SpriteNum]) return true;
     return false;
 }
 
@@ -830,9 +831,9 @@ void DropFloors(SECTOR_OBJECT* sop) {
         const SECT_USER* su = MemberUser(sop, k);
         if (!su || su->stag != 37) continue;
         sectortype& sec = *sop->sector_ptrs[k];
-        // The drop is kept in the record's number field, in units of 256.
-        AnimSet(&sec.floorz, sec.floorz + (su->number << 8), 128);
-        sec.floorshade = static_cast<std::int8_t>(sec.floorshade + su->number / 6);
+        // The drop is the marker's tag value, in units of 256.
+        AnimSet(&sec.floorz, sec.floorz + (su->tag_value << 8), 128);
+        sec.floorshade = static_cast<std::int8_t>(sec.floorshade + su->tag_value / 6);
         sec.extra &= ~0x20;
     }
 }

@@ -1,0 +1,102 @@
+// The sector-object level played in the test process: its objects as the level start makes them, and
+// tics stepped twice from the same start ending in the same world.
+#include "game/world/morph.h"
+#include "game/world/track.h"
+
+#include "tests/support/sample_level.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+using namespace test_support;
+
+// Folds the moving parts of the world into one number.
+std::uint64_t WorldHash() {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::int64_t v) { h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
+    for (int w = 0; w < numwalls; ++w)
+        mix(wall[w].x), mix(wall[w].y);
+    for (int s = 0; s < numsectors; ++s)
+        mix(sector[s].floorz), mix(sector[s].ceilingz), mix(sector[s].floorheinum),
+            mix(sector[s].ceilingheinum);
+    for (const SECTOR_OBJECT& so : SectorObject)
+        mix(so.pivot_x), mix(so.pivot_y), mix(so.pivot_z), mix(so.ang_moving), mix(so.spin_ang),
+            mix(so.scale_dist);
+    const PLAYER& p = Player[0];
+    mix(p.posx), mix(p.posy), mix(p.posz), mix(p.pang);
+    return h;
+}
+
+class Ferry : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(OpenSampleData());
+        ASSERT_TRUE(LoadSampleLevel("$ferry.map"));
+    }
+    void TearDown() override {
+        TrackTerminate();
+        uninitgroupfile();
+    }
+    // The hash after every tic of a walk forward.
+    std::vector<std::uint64_t> Run(int tics) {
+        std::vector<std::uint64_t> v;
+        for (int t = 0; t < tics; ++t) {
+            PlayTic(&Player[0], 0, t < 200 ? 20 : 0);
+            v.push_back(WorldHash());
+        }
+        return v;
+    }
+};
+
+TEST_F(Ferry, TheLevelStartMakesEveryObjectAndTrack) {
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(SO_IN_USE(SectorObject[i])) << i;
+    EXPECT_FALSE(SO_IN_USE(SectorObject[6]));
+    const SECTOR_OBJECT &train = SectorObject[0], &turner = SectorObject[1], &boat = SectorObject[2],
+                        &block = SectorObject[3], &twister = SectorObject[4], &heave = SectorObject[5];
+    EXPECT_EQ(train.track, 0);
+    EXPECT_EQ(train.point, 1) << "headed for the point after the nearest";
+    EXPECT_EQ(Track[0].point_count, 10);
+    EXPECT_EQ(Track[1].point_count, 6);
+    EXPECT_EQ(Track[1].kinds, 0u) << "a patrol has no kind";
+    EXPECT_EQ(turner.track, -1);
+    EXPECT_EQ(turner.spin_speed, 4);
+    EXPECT_TRUE(boat.flags & SOBJ_OPERATIONAL);
+    EXPECT_EQ(boat.bob_amount, 512);
+    EXPECT_EQ(block.match, 7);
+    EXPECT_EQ(block.scale_type, 4);
+    EXPECT_EQ(twister.tic_hook, DoTornadoObject);
+    EXPECT_EQ(twister.pivot_x, 8192);
+    EXPECT_EQ(twister.pivot_y, 22528);
+    EXPECT_EQ(twister.num_sectors, 4);
+    EXPECT_GE(twister.morph_wall_point, 0);
+    EXPECT_EQ(heave.post_move_hook, MorphFloor);
+    EXPECT_EQ(heave.pivot_x, 24576);
+    EXPECT_EQ(heave.pivot_y, 8192);
+    int quick = 0;
+    for (const TRACK& t : Track)
+        quick += (t.kinds & ((1u << 2) | (1u << 10))) ? 1 : 0;
+    EXPECT_EQ(quick, 2) << "the quick jump and the quick exit";
+}
+
+TEST_F(Ferry, TwoRunsFromTheStartStayEqualEveryTic) {
+    std::vector<std::uint64_t> first = Run(600);
+    const SECTOR_OBJECT& train = SectorObject[0];
+    EXPECT_NE(train.pivot_x, 2048) << "the train rode off";
+    const SECTOR_OBJECT& twister = SectorObject[4];
+    const sectortype& plain = sector[twister.op_main_sector];
+    EXPECT_LE(twister.morph_z, plain.floorz);
+    EXPECT_GE(twister.morph_z, plain.ceilingz);
+    TrackTerminate();
+    uninitgroupfile();
+    ASSERT_TRUE(OpenSampleData());
+    ASSERT_TRUE(LoadSampleLevel("$ferry.map"));
+    std::vector<std::uint64_t> second = Run(600);
+    for (std::size_t t = 0; t < first.size(); ++t)
+        ASSERT_EQ(first[t], second[t]) << "tic " << t;
+}
+
+} // namespace
