@@ -483,7 +483,7 @@ void MarkMemberWalls(SECTOR_OBJECT& so) {
     if (!outer) {
         TerminateGame();
         std::printf("Forgot to tag outer loop for Sector Object #%d\n", SoIndex(&so));
-        std::exit(1);
+        qxexit(1);
     }
 }
 

@@ -1,0 +1,266 @@
+// Tracks and sector objects: tracks built from their markers, an object's set-up from its sectors and
+// markers, its steps along a track with the players it carries, the sector step's schedule and the
+// levels refused.
+#include "game/world/track.h"
+
+#include "game/test_world_movers.h"
+#include "game/world/tags.h"
+
+#include <string>
+
+using namespace world_test;
+
+namespace {
+
+constexpr std::int32_t PIVOT = 1536;
+
+class Objects : public Movers {
+  protected:
+    std::int16_t room = -1, deck = -1, low_bound = -1, high_bound = -1;
+
+    void TearDown() override { TrackTerminate(); }
+    // A room with object 0's deck at (1024..2048)², its outer loop tagged and its bounds marked; the
+    // deck's hitag names its track (89: a track without markers).
+    void Deck(std::int16_t track = 89) {
+        room = add_box(-8192, -8192, 16384, 16384, -32768, 0);
+        deck = add_box(1024, 1024, 2048, 2048, -32768, -512);
+        sector[deck].lotag = 501, sector[deck].hitag = track;
+        wall[sector[deck].wallptr].lotag = TAG_WALL_LOOP_OUTER;
+        low_bound = add_marker(room, 1000, 1000, 0, 500, 0);
+        high_bound = add_marker(room, 2072, 2072, 0, 501, 0);
+    }
+    std::int16_t DeckMarker(std::int16_t hitag, std::int16_t lotag) {
+        return add_marker(deck, PIVOT, PIVOT, -512, hitag, lotag);
+    }
+    std::int16_t TrackMarker(std::int16_t track, std::int32_t x, std::int32_t y, std::int16_t code,
+                             std::int16_t arg = 0) {
+        return add_sprite(room, x, y, 0, static_cast<std::int16_t>(1900 + track), arg, code);
+    }
+    // The level start's order.
+    void Start() {
+        link_walls();
+        SpriteSetup();
+        TrackSetup();
+        SectorSetup();
+        PlaceSectorObjectsOnTracks();
+        PostSetupSectorObject();
+    }
+    SECTOR_OBJECT& so() { return SectorObject[0]; }
+    // Player 0 standing on the deck at (x, y), looking along ang.
+    PLAYER& Rider(std::int32_t x, std::int32_t y, std::int16_t ang) {
+        PLAYER& p = Player[0];
+        p.posx = x, p.posy = y, p.posz = -512 - 0x3A00, p.pang = ang;
+        p.cursectnum = deck;
+        p.lo_sectp = &sector[deck];
+        return p;
+    }
+    // Frees the records a test made, for a test that builds several levels.
+    void NextLevel() {
+        for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+            if (User[i]) KillSprite(i);
+        TrackTerminate();
+        SetUp();
+    }
+    // A refused level, built, started and stepped on a fresh map: its message and exit code 1.
+    template <typename F, typename G> void ExpectRefused(F build, const char* message, G step) {
+        NextLevel();
+        testing::internal::CaptureStdout();
+        int code = 0;
+        try {
+            build();
+            Start();
+            step();
+        } catch (const pc::ProgramExit& e) {
+            code = e.code;
+        }
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << message;
+        EXPECT_NE(out.find(message), std::string::npos) << out;
+    }
+    template <typename F> void ExpectRefused(F build, const char* message) {
+        ExpectRefused(build, message, [] {});
+    }
+};
+
+TEST_F(Objects, TracksChainNearestFirstWithTiesInListOrder) {
+    Deck();
+    TrackMarker(3, 0, 0, TRACK_START, 2);
+    TrackMarker(3, 250, 0, 0);
+    TrackMarker(3, 100, 0, 702, 7);
+    TrackMarker(3, -100, 0, TRACK_END);
+    link_walls();
+    SpriteSetup();
+    std::int16_t first = -1; // of the two markers 100 from the start, the one earlier in the list
+    for (std::int16_t i = headspritestat[STAT_TRACK + 3]; i >= 0 && first < 0; i = nextspritestat[i])
+        if (sprite[i].x == 100 || sprite[i].x == -100) first = i;
+    std::int32_t first_x = sprite[first].x;
+    TrackSetup();
+    const TRACK& t = Track[3];
+    ASSERT_EQ(t.point_count, 4);
+    EXPECT_EQ(t.kinds, 1u << 2);
+    EXPECT_EQ(t.points[0].code, TRACK_START);
+    EXPECT_EQ(t.points[1].x, first_x);
+    EXPECT_EQ(t.points[4].x | t.points[4].y | t.points[4].code, 0) << "the closing all-zero point";
+    EXPECT_EQ(headspritestat[STAT_TRACK + 3], -1) << "the markers are gone";
+    EXPECT_EQ(Track[4].point_count, 0);
+}
+
+TEST_F(Objects, NextTrackPointWrapsBothWays) {
+    Deck(0);
+    for (int k = 0; k < 4; ++k)
+        TrackMarker(0, 3000 + k * 1000, PIVOT, k == 0 ? TRACK_START : 0);
+    Start();
+    struct Case {
+        std::int16_t point, dir, next;
+    };
+    for (Case c : {Case{3, 1, 0}, Case{0, -1, 3}, Case{1, 1, 2}, Case{2, -1, 1}}) {
+        so().point = c.point, so().dir = c.dir;
+        NextTrackPoint(&so());
+        EXPECT_EQ(so().point, c.next) << c.point << " " << c.dir;
+    }
+}
+
+TEST_F(Objects, QuickJumpMarkerMakesAThreePointTrackInTheFirstFreeSlot) {
+    Deck();
+    TrackMarker(0, 5000, 5000, TRACK_START);
+    std::int16_t q = add_sprite(room, 4000, 4000, 0, 2309, 300, 0);
+    sprite[q].ang = 512;
+    Start();
+    const TRACK& t = Track[1];
+    ASSERT_EQ(t.point_count, 3);
+    EXPECT_EQ(t.kinds, 1u << 2);
+    const TRACK_POINT want[] = {{4000, 4000, 0, 512, TRACK_START, 0, 0},
+                                {4000, 4064, 0, 512, 801, 300, 0},
+                                {4000, 4000 + 2048, 0, 512, TRACK_END, 0, 0}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(t.points[k].x, want[k].x) << k;
+        EXPECT_EQ(t.points[k].y, want[k].y) << k;
+        EXPECT_EQ(t.points[k].code, want[k].code) << k;
+        EXPECT_EQ(t.points[k].arg, want[k].arg) << k;
+    }
+    EXPECT_EQ(headspritestat[501], -1);
+}
+
+TEST_F(Objects, ActorFindTrackWithAJumpMaskAnswersTheStartGoingForward) {
+    static STATE hold[1] = {{1, 100, nullptr, &hold[0], nullptr}};
+    static STATE_GROUP jump{{hold, hold, hold, hold, hold}};
+    static ACTOR_ACTION_SET jumper{}, walker{};
+    jumper.Jump = &jump;
+    Deck();
+    TrackMarker(5, 4000, 4000, TRACK_START, 2);
+    TrackMarker(5, 9000, 4000, TRACK_END);
+    std::int16_t a = add_sprite(room, 3000, 4000, 0, 0, 0, 0);
+    Start();
+    SpawnUser(a, 0, nullptr);
+    std::int16_t point = -1, dir = 0;
+    User[a]->ActorActionSet = &walker;
+    EXPECT_EQ(ActorFindTrack(a, 0, 4, &point, &dir), -1) << "an actor that cannot jump";
+    User[a]->ActorActionSet = &jumper;
+    EXPECT_EQ(ActorFindTrack(a, 0, 4, &point, &dir), 5);
+    EXPECT_EQ(point, 0);
+    EXPECT_EQ(dir, 1);
+    Track[5].flags |= TF_TRACK_OCCUPIED;
+    EXPECT_EQ(ActorFindTrack(a, 0, 4, &point, &dir), -1) << "a taken track";
+}
+
+TEST_F(Objects, SetUpReadsTheSectorsAndMarkers) {
+    Deck();
+    std::int16_t bob = DeckMarker(52, 2);
+    std::int16_t match = DeckMarker(70, 9);
+    Start();
+    const SECTOR_OBJECT& s = so();
+    EXPECT_EQ(s.num_sectors, 1);
+    EXPECT_EQ(s.sector_nums[0], deck);
+    EXPECT_EQ(s.sector_nums[1], -1);
+    EXPECT_EQ(s.pivot_x, PIVOT);
+    EXPECT_EQ(s.pivot_y, PIVOT);
+    EXPECT_EQ(s.vel, 2048) << "no speed marker";
+    EXPECT_EQ(s.track, -1) << "a track without points";
+    EXPECT_EQ(s.bob_amount, 512);
+    EXPECT_EQ(s.health, SO_CANNOT_DAMAGE);
+    EXPECT_EQ(s.match, 9);
+    EXPECT_EQ(s.match_sprite, match);
+    EXPECT_EQ(s.num_walls, 4);
+    EXPECT_EQ(s.wall_x_offset[0], PIVOT - 1024);
+    EXPECT_TRUE(sector[deck].extra & 0x1000);
+    EXPECT_EQ(sector[deck].lotag, 0);
+    EXPECT_EQ(wall[sector[deck].wallptr + 2].extra & 0xC0, 0xC0);
+    EXPECT_EQ(s.op_main_sector, room) << "the map sector under the pivot";
+    EXPECT_EQ(s.centre_sprite->statnum, STAT_SO_SP_CHILD);
+    EXPECT_EQ(User[s.centre_sprite - sprite]->sop_parent, &so());
+    EXPECT_EQ(User[s.centre_sprite - sprite]->Radius, 402); // (1072 + 1072) / 4 less a quarter
+    EXPECT_EQ(sprite[bob].statnum, MAXSTATUS) << "used markers go";
+    EXPECT_NE(sprite[match].statnum, MAXSTATUS) << "the match marker stays";
+    EXPECT_FALSE(SO_IN_USE(SectorObject[1]));
+}
+
+TEST_F(Objects, SpeedsBySpeedMarkerAndTrack) {
+    struct Case {
+        std::int16_t track, speed_marker;
+        std::int32_t vel;
+        bool operable;
+    } cases[] = {{89, 0, 2048, false}, {89, 10, 2560, false}, {96, 10, 0, true}, {92, 10, 2560, true}};
+    for (const Case& c : cases) {
+        NextLevel();
+        Deck(c.track);
+        if (c.speed_marker) DeckMarker(49, c.speed_marker);
+        Start();
+        EXPECT_EQ(so().vel, c.vel) << c.track;
+        EXPECT_EQ((so().flags & SOBJ_OPERATIONAL) != 0, c.operable) << c.track;
+    }
+}
+
+TEST_F(Objects, LevelsBreakingALimitAreRefused) {
+    ExpectRefused(
+        [this] {
+            Deck();
+            wall[sector[deck].wallptr].lotag = 0;
+        },
+        "Forgot to tag outer loop for Sector Object #0");
+    ExpectRefused(
+        [this] {
+            Deck();
+            KillSprite(low_bound);
+        },
+        "Sector Object #0 is missing a bound marker");
+    ExpectRefused(
+        [this] {
+            Deck();
+            for (int k = 0; k < 33; ++k)
+                add_sprite(deck, 1100 + k * 20, 1200, -512, 0, 78, 0);
+        },
+        "Sector Object #0 has more than 32 clip points");
+    ExpectRefused(
+        [this] {
+            Deck();
+            wall[sector[deck].wallptr + 1].x = PIVOT + 60000;
+            sprite[high_bound].x = PIVOT + 60100; // keeps the box around it
+        },
+        "farther than 32767 from its centre");
+    ExpectRefused(
+        [this] {
+            Deck();
+            TrackMarker(2, 100, 100, 0);
+        },
+        "Track 2 has markers but no start marker");
+    ExpectRefused(
+        [this] {
+            Deck();
+            for (std::int16_t t = 0; t < MAX_TRACKS; ++t)
+                TrackMarker(t, 6000 + t * 10, 6000, TRACK_START);
+            add_sprite(room, 7000, 7000, 0, 2309, 0, 0);
+        },
+        "No free track for the quick track");
+    ExpectRefused(
+        [this] {
+            Deck(0);
+            TrackMarker(0, PIVOT, PIVOT, TRACK_START);
+            TrackMarker(0, PIVOT + 50, PIVOT, 723, 8);
+            TrackMarker(0, PIVOT + 3000, PIVOT, 0);
+        },
+        "sinks without a destination sector",
+        // The first step carries out the point it heads for.
+        [] { MoveSectorObjects(&SectorObject[0], 3); });
+}
+
+} // namespace
