@@ -207,13 +207,14 @@ sprite heaven 24576 5200 floor pic 2307 hitag 72
 sprite heavee 27000 8192 floor pic 2307 hitag 72
 sprite heaves 24576 11000 floor pic 2307 hitag 72
 sprite heavew 22000 8192 floor pic 2307 hitag 72
-# track 0, the train's loop: speed, hold between two speeds, deck up, match 7, deck down, reverse
+# track 0, the train's loop: speed; a hold between two speed ramps, so that it rides on after the
+# hold either way; deck up, match 7, deck down, reverse
 sprite bay 2048 2048 floor pic 1900 lotag 700
 sprite bay 4096 2048 floor pic 1900 lotag 702 hitag 12
 sprite bay 6144 2048 floor pic 1900
-sprite bay 6144 4046 floor pic 1900 lotag 702 hitag 12
+sprite bay 6144 4046 floor pic 1900 lotag 705 hitag 40
 sprite bay 6144 4096 floor pic 1900 lotag 703 hitag 2
-sprite bay 6144 4146 floor pic 1900 lotag 702 hitag 12
+sprite bay 6144 4146 floor pic 1900 lotag 706 hitag 40
 sprite bay 6144 6144 floor pic 1900 lotag 709 hitag 4
 sprite bay 4096 6144 floor pic 1900 lotag 728 hitag 7
 sprite bay 2048 6144 floor pic 1900 lotag 710 hitag 4

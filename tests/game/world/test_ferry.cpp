@@ -99,4 +99,32 @@ TEST_F(Ferry, TwoRunsFromTheStartStayEqualEveryTic) {
         ASSERT_EQ(first[t], second[t]) << "tic " << t;
 }
 
+TEST_F(Ferry, TheTrainRidesItsLoopAndBackAndItsMatchStopsTheBlock) {
+    const SECTOR_OBJECT &train = SectorObject[0], &block = SectorObject[3];
+    const SECTOR_OBJECT &twister = SectorObject[4], &heave = SectorObject[5];
+    const sectortype& plain = sector[twister.op_main_sector];
+    std::uint32_t seen = 0;
+    bool reversed = false, block_stopped = false, deck_raised = false;
+    std::int32_t deck_floor = sector[train.mid_sector].floorz;
+    for (int t = 0; t < 12000; ++t) {
+        PlayTic(&Player[0], 0, 0);
+        seen |= 1u << train.point;
+        reversed = reversed || train.dir < 0;
+        block_stopped = block_stopped || block.scale_type == 1;
+        deck_raised = deck_raised || sector[train.mid_sector].floorz < deck_floor;
+        ASSERT_LE(twister.morph_z, plain.floorz) << t;
+        ASSERT_GE(twister.morph_z, plain.ceilingz) << t;
+        std::int32_t mx = twister.pivot_x - twister.morph_xoff, my = twister.pivot_y - twister.morph_yoff;
+        std::int64_t dx = mx - twister.pivot_x, dy = my - twister.pivot_y;
+        ASSERT_LE(ksqrt(dx * dx + dy * dy),
+                  twister.morph_dist_max + twister.scale_dist + twister.morph_speed * 2)
+            << t;
+        ASSERT_LE(klabs(heave.morph_z), 76800) << t;
+    }
+    EXPECT_EQ(seen, (1u << 10) - 1) << "every point of the loop";
+    EXPECT_TRUE(reversed);
+    EXPECT_TRUE(deck_raised);
+    EXPECT_TRUE(block_stopped) << "match 7 from the train's track";
+}
+
 } // namespace

@@ -263,4 +263,131 @@ TEST_F(Objects, LevelsBreakingALimitAreRefused) {
         [] { MoveSectorObjects(&SectorObject[0], 3); });
 }
 
+TEST_F(Objects, AHoldWaitsItsTimeThenRidesAtSpeedZeroUntilASpeedCode) {
+    Deck(0);
+    TrackMarker(0, PIVOT, PIVOT, TRACK_START);
+    TrackMarker(0, PIVOT + 400, PIVOT, 0);
+    TrackMarker(0, PIVOT + 800, PIVOT, 703, 2);
+    // It arrives up to 99 short of a point: this one lies within that of where it stops.
+    TrackMarker(0, PIVOT + 805, PIVOT, 702, 4);
+    TrackMarker(0, PIVOT + 3000, PIVOT, 0);
+    Start();
+    SECTOR_OBJECT& s = so();
+    int steps = 0;
+    while (s.wait_tics == 0 && steps++ < 100)
+        MoveSectorObjects(&s, 3);
+    ASSERT_EQ(s.wait_tics, 256);
+    EXPECT_EQ(s.vel, 0);
+    std::int32_t held_at = s.pivot_x;
+    for (int k = 0; k < 85; ++k) {
+        MoveSectorObjects(&s, 3);
+        ASSERT_EQ(s.wait_tics, 256 - 3 * (k + 1));
+        ASSERT_EQ(s.pivot_x, held_at);
+    }
+    MoveSectorObjects(&s, 3);
+    EXPECT_EQ(s.wait_tics, 0) << "never below 0";
+    MoveSectorObjects(&s, 3);
+    EXPECT_EQ(s.vel, 4 * 256) << "the speed point 50 further on";
+    EXPECT_GT(s.pivot_x, held_at);
+}
+
+TEST_F(Objects, AWaitPointStopsOnceAndKeepsOrSetsTheMatch) {
+    struct Case {
+        std::int16_t arg, match;
+        bool stops;
+    } cases[] = {{0, 9, true}, {5, 5, true}, {-1, 9, false}};
+    for (const Case& c : cases) {
+        NextLevel();
+        Deck(0);
+        DeckMarker(70, 9);
+        TrackMarker(0, PIVOT, PIVOT, TRACK_START);
+        TrackMarker(0, PIVOT + 2000, PIVOT, 726, c.arg);
+        Start();
+        SECTOR_OBJECT& s = so();
+        MoveSectorObjects(&s, 3); // carries out the point it heads for
+        EXPECT_EQ(s.vel == 0, c.stops) << c.arg;
+        EXPECT_EQ((s.flags & SOBJ_WAIT_FOR_EVENT) != 0, c.stops) << c.arg;
+        EXPECT_EQ(s.match, c.match) << c.arg;
+        EXPECT_EQ(Track[0].points[1].arg, -1) << "acts once";
+        EXPECT_EQ(s.save_vel, c.stops ? 2048 : -1);
+    }
+}
+
+TEST_F(Objects, ATurnCarriesTheStandingRiderAboutThePivotWithHisView) {
+    Deck();
+    DeckMarker(55, 0); // turns the whole way in one step
+    Start();
+    PLAYER& p = Rider(PIVOT + 256, PIVOT, 100);
+    TurnSectorObject(0, 512);
+    MoveSectorObjects(&so(), 3);
+    EXPECT_EQ(so().ang_moving, 512);
+    EXPECT_EQ(p.posx, PIVOT);
+    EXPECT_EQ(p.posy, PIVOT + 256);
+    EXPECT_EQ(p.pang, 612);
+    EXPECT_EQ(p.sop_riding, &so());
+    EXPECT_EQ(wall[sector[deck].wallptr].x, 2048) << "the corner (1024, 1024) turned a quarter";
+    EXPECT_EQ(wall[sector[deck].wallptr].y, 1024);
+}
+
+TEST_F(Objects, NobodyIsCarriedWhileJumpingOrWhileTheObjectIsParked) {
+    Deck();
+    DeckMarker(55, 0);
+    Start();
+    PLAYER& p = Rider(PIVOT + 256, PIVOT, 0);
+    p.Flags |= PLF_JUMPING;
+    TurnSectorObject(0, 512);
+    MoveSectorObjects(&so(), 3);
+    EXPECT_EQ(p.posx, PIVOT + 256) << "jumping";
+    EXPECT_EQ(p.sop_riding, nullptr);
+    p.Flags = 0;
+    PlaceSectorObject(&so(), 0, SO_EMPTY, SO_EMPTY);
+    EXPECT_EQ(p.posx, PIVOT + 256) << "parked";
+    EXPECT_EQ(p.sop_riding, nullptr);
+    PlaceSectorObject(&so(), 0, PIVOT, PIVOT);
+    EXPECT_EQ(so().pivot_x, PIVOT);
+    EXPECT_EQ(wall[sector[deck].wallptr].x, 2048) << "back in place, still turned";
+}
+
+TEST_F(Objects, ADontMoveWallPointStaysWhileTheObjectSpins) {
+    Deck();
+    wall[sector[deck].wallptr + 2].lotag = TAG_WALL_DONT_MOVE;
+    DeckMarker(50, 8);
+    Start();
+    std::int32_t x = wall[sector[deck].wallptr + 2].x, y = wall[sector[deck].wallptr + 2].y;
+    std::int32_t other = wall[sector[deck].wallptr + 1].x;
+    for (int k = 0; k < 20; ++k) {
+        MoveSectorObjects(&so(), 3);
+        ASSERT_EQ(wall[sector[deck].wallptr + 2].x, x);
+        ASSERT_EQ(wall[sector[deck].wallptr + 2].y, y);
+    }
+    EXPECT_NE(wall[sector[deck].wallptr + 1].x, other) << "the others spin";
+}
+
+TEST_F(Objects, TheSectorStepMovesRiddenNearAndFarObjectsAtTheirRates) {
+    Deck();
+    Start();
+    struct Case {
+        bool ridden;
+        std::int32_t player_dist;
+        std::uint32_t flags;
+        std::int16_t skip2, skip4, tics;
+    } cases[] = {
+        {true, 20000, 0, 1, 1, 3},           {false, 1000, 0, 0, 1, 6},
+        {false, 1000, 0, 1, 0, 0},           {false, 20000, 0, 1, 0, 12},
+        {false, 20000, 0, 0, 1, 0},          {false, 20000, SOBJ_SYNC1, 1, 1, 3},
+        {false, 20000, SOBJ_SYNC2, 0, 1, 6}, {false, 20000, SOBJ_SYNC1 | SOBJ_SYNC2, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SECTOR_OBJECT& s = so();
+        s.flags = c.flags;
+        s.wait_tics = 100; // each step lowers it by its tics
+        Player[0].posx = PIVOT + c.player_dist, Player[0].posy = PIVOT;
+        Player[0].sop_riding = c.ridden ? &s : nullptr;
+        MoveSkip2 = c.skip2, MoveSkip4 = c.skip4;
+        DoSector();
+        EXPECT_EQ(100 - s.wait_tics, c.tics) << c.ridden << " " << c.player_dist << " " << c.flags;
+        EXPECT_EQ(Player[0].sop_riding, nullptr) << "the mark is cleared for the next tic";
+    }
+}
+
 } // namespace
