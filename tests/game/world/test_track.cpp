@@ -3,6 +3,8 @@
 // levels refused.
 #include "game/world/track.h"
 
+#include "game/actors/actor.h"
+#include "game/actors/state.h"
 #include "game/test_world_movers.h"
 #include "game/world/tags.h"
 
@@ -387,6 +389,131 @@ TEST_F(Objects, TheSectorStepMovesRiddenNearAndFarObjectsAtTheirRates) {
         DoSector();
         EXPECT_EQ(100 - s.wait_tics, c.tics) << c.ridden << " " << c.player_dist << " " << c.flags;
         EXPECT_EQ(Player[0].sop_riding, nullptr) << "the mark is cleared for the next tic";
+    }
+}
+
+class TrackActors : public Objects {
+  protected:
+    static STATE hold[1];
+    static STATE_GROUP group;
+    static ACTOR_ACTION_SET set;
+    // A driver actor until the enemies exist: an actor record with every group the codes need.
+    std::int16_t Driver(std::int32_t x, std::int32_t y, std::int16_t track) {
+        std::int16_t a = add_sprite(room, x, y, 0, 0, 0, static_cast<std::int16_t>(30000 + track));
+        change_sprite_stat(a, 2);
+        USER* u = SpawnUser(a, 0, hold);
+        set.Stand = set.Run = set.Jump = set.Climb = set.Sit = &group;
+        u->ActorActionSet = &set;
+        PlaceActorsOnTracks();
+        return a;
+    }
+    // Track 6 along +x from (3000, 4000): start, then the points' codes every 1000 units.
+    void Track6(std::initializer_list<std::pair<std::int16_t, std::int16_t>> codes) {
+        Deck();
+        TrackMarker(6, 3000, 4000, TRACK_START);
+        std::int32_t x = 3000;
+        for (auto [code, arg] : codes)
+            TrackMarker(6, x += 1000, 4000, code, arg);
+        Start();
+    }
+};
+STATE TrackActors::hold[1] = {{1, 100, nullptr, &TrackActors::hold[0], nullptr}};
+STATE_GROUP TrackActors::group{{hold, hold, hold, hold, hold}};
+ACTOR_ACTION_SET TrackActors::set{};
+
+TEST_F(TrackActors, ASpeedPointRampsTheTrackSpeedFromRest) {
+    Track6({{753, 4}, {0, 0}, {TRACK_END, 0}});
+    std::int16_t a = Driver(4000, 4000, 6);
+    USER* u = User[a];
+    u->point = 1; // at the speed point
+    ActorFollowTrack(a, 6);
+    EXPECT_EQ(u->vel_tgt, 1024);
+    EXPECT_EQ(u->point, 2);
+    for (std::int32_t want : {384, 768, 1024}) {
+        ActorFollowTrack(a, 6);
+        EXPECT_EQ(u->track_vel, want);
+    }
+    EXPECT_EQ(sprite[a].xvel, 4);
+    EXPECT_FALSE(u->Flags & UF_TRACK_VEL_UP);
+}
+
+TEST_F(TrackActors, AWaitPointHoldsTheActorStillUntilAPlayerComesNear) {
+    Track6({{799, 2000}, {0, 0}, {TRACK_END, 0}});
+    std::int16_t a = Driver(4000, 4000, 6);
+    std::int16_t body = add_sprite(room, 9000, 4000, 0, 0, 0, 0);
+    Player[0].SpriteP = &sprite[body];
+    Player[0].posx = 9000, Player[0].posy = 4000;
+    USER* u = User[a];
+    u->point = 1;
+    ActorFollowTrack(a, 6);
+    ASSERT_TRUE(u->Flags & UF_WAIT_FOR_PLAYER);
+    for (int k = 0; k < 10; ++k) {
+        u->Tics = 5;
+        ActorFollowTrack(a, 6);
+        EXPECT_EQ(u->Tics, 0) << "not animating";
+        EXPECT_EQ(sprite[a].x, 4000);
+    }
+    Player[0].posx = 5500;
+    ActorFollowTrack(a, 6);
+    EXPECT_EQ(u->tgt_sp, &sprite[body]);
+    EXPECT_FALSE(u->Flags & UF_WAIT_FOR_PLAYER);
+}
+
+TEST_F(TrackActors, APatrolPassesItsEndAndWraps) {
+    Track6({{0, 0}, {TRACK_END, 0}});
+    std::int16_t a = Driver(5000, 4000, 6);
+    USER* u = User[a];
+    u->point = 2, u->track_dir = 1;
+    ActorFollowTrack(a, 6);
+    EXPECT_EQ(u->track, 6);
+    EXPECT_EQ(u->point, 0);
+}
+
+TEST_F(TrackActors, AClimberLeavesTheLadderWithAJump) {
+    Track6({{0, 0}, {TRACK_END, 0}});
+    std::int16_t a = Driver(3000, 4000, 6);
+    USER* u = User[a];
+    spritetype& sp = sprite[a];
+    u->Flags |= UF_CLIMBING;
+    u->sz = sp.z - 100; // the floor at the ladder's top
+    sp.zvel = -256;
+    ActorFollowTrack(a, 6);
+    EXPECT_EQ(sp.z, -1536) << "climbing";
+    EXPECT_EQ(u->track, 6);
+    ActorFollowTrack(a, 6);
+    EXPECT_EQ(u->track, -1);
+    EXPECT_EQ(u->jump_speed, -650);
+    EXPECT_TRUE(u->Flags & UF_JUMPING);
+    EXPECT_FALSE(u->Flags & UF_CLIMBING);
+    EXPECT_EQ(u->ActorActionFunc, NinjaJumpActionFunc);
+}
+
+TEST_F(Objects, AnAutomaticTurretTurnsWithinItsArcAndFiresAtItsGunsRate) {
+    for (bool limited : {false, true}) {
+        NextLevel();
+        Deck(96);
+        DeckMarker(81, 0);
+        if (limited) DeckMarker(68, 100); // the arc 0 ± 100
+        std::int16_t gun = add_sprite(deck, PIVOT + 100, PIVOT, -512, 0, 62, 0);
+        sprite[gun].xvel = 20;
+        Start();
+        std::int16_t body = add_sprite(deck, PIVOT, PIVOT + 400, -512, 0, 0, 0);
+        Player[0].SpriteP = &sprite[body];
+        Player[0].posx = PIVOT, Player[0].posy = PIVOT + 400;
+        MoveSkip2 = 0;
+        USER* centre = User[so().centre_sprite - sprite];
+        for (std::int16_t want : {20, 14, 8, 2, 20}) {
+            DoSector();
+            EXPECT_EQ(centre->Counter, want);
+        }
+        EXPECT_EQ(centre->tgt_sp, &sprite[body]);
+        EXPECT_EQ(sprite[gun].statnum, STAT_SO_SHOOT_POINT);
+        for (int k = 0; k < 100; ++k)
+            DoSector();
+        if (limited)
+            EXPECT_EQ(so().ang_moving, 100);
+        else
+            EXPECT_NEAR(so().ang_moving, 512, 8);
     }
 }
 
