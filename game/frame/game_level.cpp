@@ -15,6 +15,7 @@
 #include "game/front/draw.h"
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
+#include "game/front/vis.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
@@ -228,6 +229,7 @@ void InitLevel() {
         visibility = sector[0].extra;
         sector[0].extra = 0;
     }
+    NormalVisibility = static_cast<std::int16_t>(visibility);
     InitAllPlayers();
     SetupLevelEntries();
     SongLevelNum = Level;

@@ -2,6 +2,7 @@
 #include "game/world/sector.h"
 
 #include "game/frame/game.h"
+#include "game/world/break.h"
 #include "game/world/light.h"
 #include "game/world/tags.h"
 
@@ -233,6 +234,7 @@ void WallSetup() {
             }
             break;
         }
+        SetupWallForBreak(&wp);
     }
 }
 
