@@ -19,6 +19,7 @@
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
+#include "game/world/jsector.h"
 #include "game/world/sector.h"
 #include "platform/dos/files.h"
 #include "platform/pc/machine.h"
@@ -128,7 +129,6 @@ void SetupLevelEntries() {
     SectorSetup();
     JS_InitMirrors();
     JS_InitLockouts();
-    JS_ToggleLockouts();
     PlaceSectorObjectsOnTracks();
     PlaceActorsOnTracks();
     PostSetupSectorObject();

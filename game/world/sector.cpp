@@ -487,13 +487,10 @@ void DoSector() {
 void initlava() {}
 void movelava() {}
 
-// Set-up entries of the tracks, mirrors, lock-outs and sector objects, which come with their modules.
+// Set-up entries of the tracks, mirrors and sector objects, which come with their modules.
 void TrackSetup() {}
 void TrackTerminate() {}
 void JS_InitMirrors() {}
-void JS_InitLockouts() {}
-void JS_ToggleLockouts() {}
-void JS_UnInitLockouts() {}
 void PlaceSectorObjectsOnTracks() {}
 void PlaceActorsOnTracks() {}
 void PostSetupSectorObject() {}
