@@ -220,4 +220,29 @@ TEST(MillNet, TheLockOnAtOneProgramOnlyKeepsBothInStep) {
     if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// From the yard's start the barrel (a listed picture) and the lamp post (764) stand in view: with
+// voxels on, the barrel is drawn from its model and the frame differs. The frames are left in the
+// build folder for a person to look at (mill_voxels_on.png, mill_voxels_off.png).
+TEST(MillView, VoxelsOnDrawTheListedPictureAsAModel) {
+    fs::path dir = fs::temp_directory_path() / ("qx_millview_" + std::to_string(::getpid()));
+    std::string frames[2];
+    for (int on = 0; on < 2; ++on) {
+        fs::remove_all(dir);
+        ASSERT_TRUE(test_support::make_game_folder(dir));
+        std::ofstream(dir / "QX.CFG", std::ios::app) << "\n[Options]\nVoxels = " << on << "\n";
+        std::ofstream(dir / "in.txt") << "3000 screenshot view.png\n3500 quit\n";
+        std::string cmd = "cd " + dir.string() +
+                          " && QX_HOST=headless QX_CARDS=none QX_INPUT=in.txt timeout 60 " +
+                          (test_support::build_dir() / "game" / "qxmd").string() + " -level6 > out.txt 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(dir / "out.txt");
+        frames[on] = read_file(dir / "view.png");
+        ASSERT_FALSE(frames[on].empty());
+        fs::copy_file(dir / "view.png",
+                      test_support::build_dir() / (on ? "mill_voxels_on.png" : "mill_voxels_off.png"),
+                      fs::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(frames[0] != frames[1]) << "the barrel drawn as a voxel model";
+    fs::remove_all(dir);
+}
+
 } // namespace
