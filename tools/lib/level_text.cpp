@@ -161,15 +161,15 @@ sprite hall 3100 400 floor pic 5063 cstat 1
 sprite hall 3600 400 floor pic 2700 cstat 1
 sprite hall 4100 400 floor pic 3470 cstat 1 extra 0x40 hitag 132 lotag 60 yvel 61
 sprite hall 4100 200 floor pic 2307 hitag 132 lotag 60 xvel 3472 zvel 0x300
-sprite yard 6 1024 -8192 pic 551 lotag 211 hitag 70 cstat 0x10 ang 0 xrepeat 32 yrepeat 32
+sprite yard 6 1024 -12288 pic 551 lotag 211 hitag 70 cstat 0x10 ang 0 xrepeat 32 yrepeat 32
 sprite yard 1024 1024 floor pic 2307 hitag 133 lotag 70 xvel 3 clipdist 12 zvel 0x0804 ang 1500 extra 0x80
 sprite hall 5000 1000 floor pic 2307 hitag 133 lotag 71 xvel 2 yvel 3 clipdist 8 zvel 0x0602 ang 1500
-sprite hall 2600 2042 -8192 pic 1846 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
-sprite hall 3000 2042 -8192 pic 1850 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
-sprite hall 3400 2042 -8192 pic 1852 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
-sprite hall 3800 2042 -8192 pic 1852 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
-sprite hall 4600 2042 -8192 pic 1846 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
-sprite hall 5000 2042 -8192 pic 1850 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 2600 2042 -12288 pic 1846 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3000 2042 -12288 pic 1850 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3400 2042 -12288 pic 1852 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3800 2042 -12288 pic 1852 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 4600 2042 -12288 pic 1846 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 5000 2042 -12288 pic 1850 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
 sprite yard 1024 1024 floor pic 2307 hitag 1005 lotag 150 ang 900
 sprite cellar 7168 1024 floor pic 2307 hitag 1005 lotag 200 ang 1200
 sprite hall 3000 1400 floor pic 3490

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -242,6 +243,56 @@ TEST(MillView, VoxelsOnDrawTheListedPictureAsAModel) {
                       fs::copy_options::overwrite_existing);
     }
     EXPECT_TRUE(frames[0] != frames[1]) << "the barrel drawn as a voxel model";
+    fs::remove_all(dir);
+}
+
+// A recorded run: the player turns to the yard's switch, walks up to it and uses it; the run plays
+// back in sync, and its packets replayed here fire the one-time quake, which shakes the view and
+// counts down to nothing.
+TEST(MillDemo, TheSwitchFiresTheQuakeInARunThatPlaysBackInSync) {
+    fs::path dir = fs::temp_directory_path() / ("qx_milldemo_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_TRUE(test_support::make_game_folder(dir));
+    std::ofstream(dir / "record.txt") << "1300 press backspace\n2300 key up down\n"
+                                         "3000 key up up\n3200 press space\n3600 press space\n9000 quit\n";
+    std::ofstream(dir / "play.txt") << "60000 quit\n";
+    auto run = [&dir](const std::string& args, const char* script) {
+        std::string cmd = "cd " + dir.string() +
+                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" + script +
+                          " timeout 120 " + (test_support::build_dir() / "game" / "qxmd").string() + " " +
+                          args + " > out.txt 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(run("-level6 -dr", "record.txt"), 0) << read_file(dir / "out.txt");
+    ASSERT_EQ(run("-level6 -dp -demosyncrecord", "play.txt"), 0);
+    EXPECT_EQ(run("-level6 -dp -demosynctest", "play.txt"), 0);
+    EXPECT_EQ(read_file(dir / "out.txt").find("out of sync"), std::string::npos)
+        << read_file(dir / "out.txt");
+
+    std::string demo = read_file(dir / "demo.dmo");
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_EQ(loadpics("tiles000.art"), 0) << "the use reaches sprites by their pictures' sizes";
+    ASSERT_TRUE(test_support::LoadSampleLevel("$mill.map"));
+    PLAYER* pp = &Player[0];
+    bool quaked = false, shook = false;
+    for (std::size_t off = 75; off + 10 <= demo.size(); off += 10) {
+        INPUT_PACKET p;
+        std::memcpy(&p, demo.data() + off, 10);
+        if (p.bits == 0xFFFFFFFFu) break;
+        pp->InputRing[movefifoplc & (MOVEFIFOSIZE - 1)] = p;
+        domovethings();
+        std::int32_t z, x, y;
+        std::int16_t ang;
+        QuakeViewChange(pp, &z, &x, &y, &ang);
+        quaked = quaked || Count(STAT_QUAKE_ON) > 0;
+        shook = shook || z || ang;
+    }
+    uninitgroupfile();
+    ::unsetenv("QX_DRIVE_C");
+    EXPECT_TRUE(quaked) << "the switch fired the quake";
+    EXPECT_TRUE(shook);
+    EXPECT_EQ(Count(STAT_QUAKE_SPOT), 1) << "the one-time spot went";
+    EXPECT_EQ(Count(STAT_QUAKE_ON), 0) << "three seconds later it had run out";
     fs::remove_all(dir);
 }
 
