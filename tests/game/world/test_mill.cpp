@@ -40,9 +40,11 @@ int Count(std::int16_t stat) {
     return n;
 }
 
-std::int16_t FindSprite(std::int16_t picnum) {
+// The first sprite in use with the picture (and the palette, when one is given).
+std::int16_t FindSprite(std::int16_t picnum, int pal = -1) {
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
-        if (sprite[i].statnum < MAXSTATUS && sprite[i].picnum == picnum) return i;
+        if (sprite[i].statnum < MAXSTATUS && sprite[i].picnum == picnum && (pal < 0 || sprite[i].pal == pal))
+            return i;
     return -1;
 }
 
@@ -112,10 +114,13 @@ TEST_F(Mill, TheLevelSetsUpItsBreakablesQuakesLocksAndEchoes) {
     DoMatchEverything(nullptr, 70, -1);
     EXPECT_EQ(Count(STAT_QUAKE_ON), 1);
     EXPECT_EQ(Count(STAT_QUAKE_SPOT), 1) << "the one-time spot is gone";
-    std::int16_t card = FindSprite(1850);
+    std::int16_t card = FindSprite(1850, 23), other_colour = FindSprite(1850, 25);
+    ASSERT_GE(card, 0);
+    ASSERT_GE(other_colour, 0);
     UnlockKeyLock(2, card);
-    EXPECT_EQ(sprite[card].pal == 23 ? sprite[card].picnum : 1851, 1851);
-    EXPECT_EQ(FindSprite(1854) >= 0, true) << "the code lock that was not operated";
+    EXPECT_EQ(sprite[card].picnum, 1851);
+    EXPECT_EQ(sprite[other_colour].picnum, 1850);
+    EXPECT_GE(FindSprite(1854, 23), 0) << "the code locks, none of them operated";
 }
 
 // One run of 2,000 tics walking through the level: the per-tic checksums and every map picture as the
