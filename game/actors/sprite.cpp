@@ -5,6 +5,7 @@
 #include "game/actors/state.h"
 
 #include "game/frame/game.h"
+#include "game/world/break.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
 #include "game/world/jsector.h"
@@ -550,6 +551,8 @@ void SetupMapSprite(std::int16_t SpriteNum) {
             sp->extra |= 0x2000;
             sp->cstat |= 0x4100;
         }
+    } else {
+        SetupSpriteForBreak(sp);
     }
     if (sp->lotag == 257) {
         SetupCrack(SpriteNum);

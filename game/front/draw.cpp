@@ -312,6 +312,7 @@ void drawscreen(PLAYER* pp) {
         dointerpolations(smoothratio);
         short_dointerpolations(smoothratio);
     }
+    JS_DrawLockouts(true);
     const PLAYER* camera = (PredictionOn && CommEnabled && pp == &Player[myconnectindex]) ? ppp : pp;
     Camera c = PlaceCamera(pp, camera);
     MoveCamera(pp, camera, &c);
@@ -320,6 +321,7 @@ void drawscreen(PLAYER* pp) {
     MarkAutomap(pp);
     DrawOverheadMap(pp, c.v.x, c.v.y, c.v.ang);
     RestoreMapFloorSprites();
+    JS_DrawLockouts(false);
     if (ScreenSavePic) {
         DrawScreen = 0;
         return;

@@ -89,6 +89,7 @@ enum : std::int16_t {
     STAT_CEILING_PAN = 88,
     STAT_WALL_PAN = 89,
     STAT_QUAKE_SPOT = 91,
+    STAT_QUAKE_ON = 92,
     STAT_ST1 = 500,
 };
 

@@ -140,6 +140,42 @@ sprite model 20512 256 floor pic 3 xrepeat 32 yrepeat 32
 sprite ramp 15900 512 -12288 pic 2307 hitag 106 lotag 50 clipdist 2 ang 64 zvel -32768 owner 0x800
 )";
 
+// The old mill: a yard behind a glass wall (half of it open), breakable walls and things in the hall
+// (a tough crate, a tough urn that stays breakable when cracked, a pot that vanishes, a user
+// breakable and its descriptor), a one-time quake fired by the yard's switch and a repeating one in
+// the hall, key locks of two colours on the hall's south wall, echo spots, a cellar whose floor palette
+// refuses flashes, lock-out pictures (3480 on walls, 3482 on the cellar floor) and two voxel sprites.
+constexpr const char* mill = R"(
+sector yard floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 2048,0 2048,1024 2048,2048 0,2048
+wall yard 1 overpic 742 cstat 0x51
+wall yard 4 pic 3480
+sector hall floor 0 ceil -40960 wallpic 3 : 2048,0 4096,0 6144,0 6144,2048 4096,2048 2048,2048 2048,1024
+wall hall 6 overpic 742 cstat 0x51
+wall hall 0 pic 743
+wall hall 1 pic 3480
+wall hall 4 pic 60
+sector cellar floor 0 ceil -24576 floorpic 3482 floorpal 5 wallpic 4 : 6144,0 8192,0 8192,2048 6144,2048
+start yard 512 1024 0
+sprite hall 2600 400 floor pic 593 cstat 1
+sprite hall 3100 400 floor pic 5063 cstat 1
+sprite hall 3600 400 floor pic 2700 cstat 1
+sprite hall 4100 400 floor pic 3470 cstat 1 extra 0x40 hitag 132 lotag 60 yvel 61
+sprite hall 4100 200 floor pic 2307 hitag 132 lotag 60 xvel 3472 zvel 0x300
+sprite yard 6 1024 -12288 pic 551 lotag 211 hitag 70 cstat 0x10 ang 0 xrepeat 32 yrepeat 32
+sprite yard 1024 1024 floor pic 2307 hitag 133 lotag 70 xvel 3 clipdist 12 zvel 0x0804 ang 1500 extra 0x80
+sprite hall 5000 1000 floor pic 2307 hitag 133 lotag 71 xvel 2 yvel 3 clipdist 8 zvel 0x0602 ang 1500
+sprite hall 2600 2042 -12288 pic 1846 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3000 2042 -12288 pic 1850 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3400 2042 -12288 pic 1852 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3800 2042 -12288 pic 1852 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 4600 2042 -12288 pic 1846 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 5000 2042 -12288 pic 1850 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite yard 1024 1024 floor pic 2307 hitag 1005 lotag 150 ang 900
+sprite cellar 7168 1024 floor pic 2307 hitag 1005 lotag 200 ang 1200
+sprite hall 3000 1400 floor pic 3490
+sprite hall 3400 1700 floor pic 764
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -153,6 +189,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "title.map") return title;
     if (map_name == "$woods.map") return woods;
     if (map_name == "$harbor.map") return harbor;
+    if (map_name == "$mill.map") return mill;
     return map_name == "$dozer.map" ? world : showcase;
 }
 
