@@ -42,3 +42,12 @@ int QueueFloorBlood(std::int16_t SpriteNum);
 bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
 // The teleport flash's states.
 extern STATE s_TeleportEffect[];
+
+// The static flames' damage to what touches them (list 42).
+int DoStaticFlamesDamage(std::int16_t SpriteNum);
+// The action of a lava eruption marker.
+int DoLavaErupt(std::int16_t SpriteNum);
+// Removes the sprite at its next state step.
+int SetSuicide(std::int16_t SpriteNum);
+int DoSuicide(std::int16_t SpriteNum);
+extern STATE s_Suicide[];

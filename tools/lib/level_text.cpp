@@ -101,7 +101,8 @@ start hall 1024 2048 0
 // The movers, switches and triggers along one corridor, walked from west to east: a door opened by
 // use, a lift thrown by its switch, a swinging door, a sliding door, a trip trigger whose match opens
 // the next door, moves a wall corner, changes a floor and copies a sector, a secret, a key-locked door,
-// and a spike that tilts a floor by itself.
+// and a spike that tilts a floor by itself. Switch pictures 551-589 block, so the lift's switch, which
+// stands in the passage, shows picture 2470, which does not.
 constexpr const char* harbor = R"(
 sector start floor 0 ceil -32768 : 0,0 2048,0 2048,1024 0,1024
 sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,0 2176,0 2176,1024 2048,1024
@@ -125,7 +126,7 @@ sector model floor -8192 ceil -40960 floorpic 11 wallpic 3 : 20000,0 21024,0 210
 start start 1024 512 0
 sprite door 2112 512 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
 sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
-sprite lift 5114 512 -12288 pic 551 lotag 206 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite lift 5114 512 -12288 pic 2470 lotag 206 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite swing 8208 512 floor pic 2307 hitag 143 lotag 40 xvel -512 zvel 0x1002 owner 0
 sprite swing 8208 24 floor pic 2307 hitag 144 lotag 40
 sprite slide 10304 8 floor pic 2307 hitag 145 lotag 41 xvel 768 zvel 0x1002 owner 0 extra 0x400
