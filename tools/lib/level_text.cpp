@@ -168,8 +168,9 @@ sector store floor 0 ceil -32768 floorpic 10 : 6144,4096 7168,4096 7168,5120 614
 sector spots floor 0 ceil -32768 floorpic 11 : 7168,4096 8192,4096 8192,5120 7168,5120
 sector island floor 0 ceil -32768 floorpic 3 wallpic 4 : 40000,0 41024,0 41024,1024 40000,1024
 start hall 1024 2048 0
-# The hall: list markers, a split marker, track points, the joining base (placed in the
-# empty space east of the hall), actors, items, keys, decorations.
+# The hall: list markers, a split marker (size 0, so its partner, which is not made invisible, is
+# not seen), track points, the joining base (placed in the empty space east of the hall), actors,
+# items, keys, decorations.
 sprite hall 7900 3900 floor pic 2307 hitag 16 lotag 1
 sprite hall 7800 3900 floor pic 2307 hitag 27 lotag 1
 sprite hall 7700 3900 floor pic 2307 hitag 520 lotag 1
@@ -181,7 +182,7 @@ sprite store 6700 4200 floor pic 2307 hitag 5 lotag 1
 sprite store 6900 4200 floor pic 2307 hitag 7 lotag 3
 sprite store 6300 5000 floor pic 2307 hitag 8 lotag 3
 sprite store 6500 5000 floor pic 2307 hitag 9 lotag 3 clipdist 1
-sprite hall 6800 3900 floor pic 2307 hitag 30 lotag 1 ang 1024
+sprite hall 6800 3900 floor pic 2307 hitag 30 lotag 1 ang 1024 xrepeat 0 yrepeat 0
 sprite hall 3000 3000 floor pic 1900 cstat 0x20
 sprite hall 5000 3000 floor pic 1900 cstat 0x20
 sprite hall 4000 3500 floor pic 2309
