@@ -95,7 +95,7 @@ TEST_F(MapSetup, KeysAndDeathmatchItemsByGameType) {
 
 TEST_F(MapSetup, DecorationsGetTheirBitsAndRecords) {
     tilesizx[443] = 40;
-    std::int16_t fire = Sprite(3157), post = Sprite(361), barrel = Sprite(443), sw = Sprite(560),
+    std::int16_t fire = Sprite(3157), post = Sprite(361), barrel = Sprite(443), plate = Sprite(560),
                  exit = Sprite(2470);
     std::int16_t dm_sw = Sprite(553, 0x200), dm_exit = Sprite(1850, 0x200), plain = Sprite(100);
     sprite[barrel].xrepeat = 32;
@@ -115,7 +115,7 @@ TEST_F(MapSetup, DecorationsGetTheirBitsAndRecords) {
     EXPECT_EQ(sprite[barrel].clipdist, 20) << "the picture width at half size";
     EXPECT_EQ(sprite[barrel].cstat & 0x4100, 0x4100);
     EXPECT_TRUE(sprite[barrel].extra & 0x2000);
-    EXPECT_EQ(sprite[sw].cstat & 0x101, 0x101);
+    EXPECT_EQ(sprite[plate].cstat & 0x101, 0x101);
     EXPECT_EQ(sprite[exit].cstat & 0x101, 0);
     EXPECT_TRUE(Gone(dm_sw));
     EXPECT_TRUE(Gone(dm_exit));
