@@ -116,12 +116,13 @@ void ClearReferences(std::int16_t SpriteNum, USER* u) {
         for (std::int16_t stat : {STAT_MISSILE, STAT_MISSILE_SKIP4})
             for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
                 if (User[i] && User[i]->goal == SpriteNum) User[i]->goal = -1;
-    if (u->Flags2 & UF2_CHILDREN)
+    if (u->Flags2 & UF2_CHILDREN) {
         for (std::int16_t stat = 0; stat <= STAT_CRACK; ++stat)
-            for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i]) {
+            for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
                 if (sprite[i].owner == SpriteNum) sprite[i].owner = -1;
-                if (User[i] && User[i]->attach == SpriteNum) User[i]->attach = -1;
-            }
+        for (USER* other : User)
+            if (other && other->attach == SpriteNum) other->attach = -1;
+    }
     if (sp->statnum == STAT_ENEMY)
         for (std::int16_t i = headspritestat[STAT_ENEMY], next; i >= 0; i = next) {
             next = nextspritestat[i];

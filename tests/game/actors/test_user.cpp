@@ -124,7 +124,7 @@ TEST_F(ActorRecord, AnEnemyKilledDuringTheSpritePassLeavesNoReferenceBehind) {
     std::int16_t hunter = Actor(s, 4100, 4000, STAT_ENEMY);
     std::int16_t missile = Actor(s, 4200, 4000, STAT_MISSILE);
     std::int16_t child = Actor(s, 4300, 4000, STAT_SKIP4);
-    std::int16_t rider = Actor(s, 4400, 4000, STAT_MISC);
+    std::int16_t rider = Actor(s, 4400, 4000, STAT_LIGHTING); // attachments are cleared in every list
     std::int16_t fire = Actor(s, 4500, 4000, STAT_MISC);
     sprite[victim].extra |= SPRX_PLAYER_OR_ENEMY;
     User[hunter]->tgt_sp = &sprite[victim];
