@@ -1,5 +1,6 @@
 // Loading a sample map with the level start's set-up of the world and the players, and one tic of
-// the mechanisms level with the player walking and the movers running.
+// the mechanisms level, or of the marker level with its actors, items and markers, with the player
+// walking and the movers running.
 #include "game/frame/game.h"
 #include "tests/support/sample_level.h"
 
@@ -52,7 +53,7 @@ void BM_LoadLevel(benchmark::State& state) {
 void BM_Tic(benchmark::State& state) {
     static const bool opened = OpenSample();
     NewLevelState();
-    if (!opened || !test_support::LoadSampleLevel("$harbor.map")) {
+    if (!opened || !test_support::LoadSampleLevel(LevelInfo[state.range(0)].LevelName)) {
         state.SkipWithError("no sample data");
         return;
     }
@@ -68,6 +69,6 @@ void BM_Tic(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LoadLevel)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Tic);
+BENCHMARK(BM_Tic)->Arg(3)->Arg(18);
 
 BENCHMARK_MAIN();

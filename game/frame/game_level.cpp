@@ -188,6 +188,7 @@ void LoadDemoRun() {
 void InitLevelGlobals() {
     screenpeek = myconnectindex;
     FinishedLevel = 0;
+    wait_active_check_offset = 0;
     pskybits = 0;
     pskyoff[0] = 0;
     gNet.TimeLimitClock = gNet.TimeLimit;

@@ -12,8 +12,6 @@ std::int16_t NormalVisibility;
 
 namespace {
 
-constexpr std::int16_t STAT_VIS_ON = 93;
-constexpr std::int32_t UF2_CHILDREN = 0x00100000, UF2_VIS_ON = 0x00800000;
 
 bool FloorPalIs(std::int16_t sectnum, std::uint8_t pal) {
     return sector[sectnum].floorpal == pal;

@@ -4,8 +4,8 @@
 // PlayerUpdateTimeLimit, PlayerUpdateKills (the count only), the star lists (empty), PlayerUpdateHealth
 // (the body's health only), PlayerUpdateArmor, PlayerCheckDeath (the dead flag only),
 // PlayerUpdatePanelInfo, PlayerUpdateWeapon, QueueFootPrint, QueueFloorBlood, SpriteWarpToUnderwater,
-// s_TeleportEffect (a picture the art lacks), SetSuicide (the sprite goes at once), CheckBreakToughness
-// (the weapon list only) and SpawnBreakFlames (no flames).
+// s_TeleportEffect (a picture the art lacks), CheckBreakToughness (the weapon list only),
+// SpawnBreakFlames (no flames), DoStaticFlamesDamage, DoLavaErupt, SetSuicide, DoSuicide and s_Suicide.
 #include "game/actors/state.h"
 #include "game/actors/user.h"
 #include "game/actors/sprite.h"
@@ -85,13 +85,32 @@ bool SpriteWarpToUnderwater(std::int16_t) {
 // Until the weapons' flash lands: one held state of a picture the sample art lacks, so nothing is drawn.
 STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}};
 
+// Until the fire lands: static flames hurt nobody.
+int DoStaticFlamesDamage(std::int16_t) {
+    return 0;
+}
+// Until the shrapnel lands: a lava eruption throws nothing.
+int DoLavaErupt(std::int16_t) {
+    return 0;
+}
+
+// Until the damage model lands: the removal of a sprite at its next state step.
+int DoSuicide(std::int16_t SpriteNum) {
+    KillSprite(SpriteNum);
+    return 0;
+}
+STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
+
 int SetSuicide(std::int16_t SpriteNum) {
     Watch("SetSuicide", SpriteNum);
-    if (USER* u = User[SpriteNum]) {
-        u->Flags |= 0x8000;
-        u->RotNum = 0;
+    USER* u = User[SpriteNum];
+    if (!u) {
+        KillSprite(SpriteNum);
+        return 0;
     }
-    KillSprite(SpriteNum);
+    u->Flags |= UF_SUICIDE;
+    u->RotNum = 0;
+    ChangeState(SpriteNum, s_Suicide);
     return 0;
 }
 

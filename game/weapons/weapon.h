@@ -43,8 +43,15 @@ int QueueFloorBlood(std::int16_t SpriteNum);
 bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
 // The teleport flash's states.
 extern STATE s_TeleportEffect[];
-// Removes an actor through its removal state.
+
+// The static flames' damage to what touches them (list 42).
+int DoStaticFlamesDamage(std::int16_t SpriteNum);
+// The action of a lava eruption marker.
+int DoLavaErupt(std::int16_t SpriteNum);
+// Removes the sprite at its next state step.
 int SetSuicide(std::int16_t SpriteNum);
+int DoSuicide(std::int16_t SpriteNum);
+extern STATE s_Suicide[];
 // True unless the row is tough and the weapon (its actor's ID) is not one that breaks tough things.
 bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
 // Flames burst from a breaking sprite.
