@@ -21,7 +21,7 @@ std::vector<MaskedWall> masked_walls;
 namespace {
 
 std::vector<std::uint8_t> screen_pixels(320 * 200);
-std::int32_t screen_width = 320, screen_height = 200;
+std::int32_t screen_width = 320, screen_height = 200, screen_pitch = 320;
 std::array<std::vector<ClipStep>, MAXXDIM> clip_steps;
 
 // The screen while drawing goes into a tile.
@@ -65,12 +65,20 @@ void screen_size(std::int32_t* width, std::int32_t* height) {
     *height = screen_height;
 }
 
+std::int32_t screen_pitch_bytes() {
+    return screen_pitch;
+}
+
 void reset_screen(std::int32_t width, std::int32_t height) {
-    screen_pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    // A pitch that is a multiple of 128 maps a column's pixels onto a few cache sets, so the column
+    // loops of wide modes would miss on every row; 64 spare bytes a row spread them.
+    std::int32_t pitch = width % 128 == 0 ? width + 64 : width;
+    screen_pixels.assign(static_cast<std::size_t>(pitch) * height, 0);
     screen_width = width;
     screen_height = height;
+    screen_pitch = pitch;
     frameplace = screen_pixels.data();
-    bytesperline = width;
+    bytesperline = pitch;
     xdim = width;
     ydim = height;
     saved.active = false;
