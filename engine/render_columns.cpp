@@ -35,7 +35,7 @@ std::int64_t angle_of_slope(std::int64_t kn, std::int64_t kd) {
         static_cast<__int128>(a) * sintable[(lo + 512) & 2047] - static_cast<__int128>(kd) * sintable[lo];
     __int128 f1 =
         static_cast<__int128>(a) * sintable[(lo + 513) & 2047] - static_cast<__int128>(kd) * sintable[lo + 1];
-    std::int64_t frac = (f0 > 0 && f0 != f1) ? static_cast<std::int64_t>(f0 * 65536 / (f0 - f1)) : 0;
+    std::int64_t frac = (f0 > 0 && f0 != f1) ? static_cast<std::int64_t>(div_wide(f0 * 65536, f0 - f1)) : 0;
     std::int64_t angle = (static_cast<std::int64_t>(lo) << 16) + std::clamp<std::int64_t>(frac, 0, 65535);
     return kn < 0 ? -angle : angle;
 }
@@ -138,8 +138,8 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
     std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
     __int128 cross =
         static_cast<__int128>(dx) * ray_y24[column] - static_cast<__int128>(dy) * ray_x24[column];
-    sl.g =
-        static_cast<std::int64_t>(cross * heinum * view.yfocus16 / (static_cast<__int128>(len) * 256 << 24));
+    sl.g = static_cast<std::int64_t>(
+        div_wide(cross * heinum * view.yfocus16, static_cast<__int128>(len) * 256 << 24));
     return sl;
 }
 
@@ -258,8 +258,8 @@ void begin_plane_frame() {
         // (cos, sin) + kn / kd x (-sin, cos), per map unit of depth, x 2^24.
         __int128 rx = static_cast<__int128>(view.cosang) * view.kd - static_cast<__int128>(kn) * view.sinang;
         __int128 ry = static_cast<__int128>(view.sinang) * view.kd + static_cast<__int128>(kn) * view.cosang;
-        ray_x24[x] = static_cast<std::int64_t>((rx << 10) / view.kd);
-        ray_y24[x] = static_cast<std::int64_t>((ry << 10) / view.kd);
+        ray_x24[x] = static_cast<std::int64_t>(div_wide(rx << 10, view.kd));
+        ray_y24[x] = static_cast<std::int64_t>(div_wide(ry << 10, view.kd));
     }
     for (std::int32_t y = 0; y < ydim && y < MAXYDIM; ++y) {
         std::int64_t dy16 = (static_cast<std::int64_t>(y) << 16) + 32768 - view.horizon16;
@@ -339,8 +339,7 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
     auto exact = [num, den_of](std::int32_t y) {
         std::int64_t den = den_of(y);
         if (den == 0) return far_depth16;
-        if (num > INT64_MIN / 2 && num < INT64_MAX / 2) return static_cast<std::int64_t>(num) / den;
-        return static_cast<std::int64_t>(num / den);
+        return static_cast<std::int64_t>(div_wide(num, den));
     };
     // Exact every 8 rows and linear between, except near the vanishing row where the depth bends.
     constexpr std::int32_t block = 8;

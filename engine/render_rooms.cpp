@@ -42,8 +42,8 @@ template <class F> bool clip_side(CamPoint& a, CamPoint& b, F f) {
         std::int64_t fo = fa < 0 ? fa : fb, fi = fa < 0 ? fb : fa;
         const CamPoint& in = fa < 0 ? b : a;
         __int128 num = -static_cast<__int128>(fo), den = static_cast<__int128>(fi) - fo;
-        out.side += static_cast<std::int64_t>((in.side - out.side) * num / den);
-        out.depth += static_cast<std::int64_t>((in.depth - out.depth) * num / den);
+        out.side += static_cast<std::int64_t>(div_wide((in.side - out.side) * num, den));
+        out.depth += static_cast<std::int64_t>(div_wide((in.depth - out.depth) * num, den));
     }
     return true;
 }
@@ -98,11 +98,11 @@ void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const
     src.texels = tile.pixels + u * tile.ysiz;
     src.ysiz = tile.ysiz;
     std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
-    __int128 rel = static_cast<__int128>(dy16) * hit.depth * sidewall.yrepeat * 4096 / view.yfocus16;
+    __int128 rel = div_wide(static_cast<__int128>(dy16) * hit.depth * sidewall.yrepeat * 4096, view.yfocus16);
     src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - zref) * sidewall.yrepeat * 64 +
               (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
-    src.step16 =
-        static_cast<std::int64_t>(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096 / view.yfocus16);
+    src.step16 = static_cast<std::int64_t>(
+        div_wide(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096, view.yfocus16));
     if (w.cstat & 0x100) {
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;
