@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -62,17 +61,13 @@ void BM_DrawScreen(benchmark::State& state) {
     SetupAspectRatio();
     gs.BorderNum = 2;
     SetRedrawScreen(&Player[0]);
-    drawscreen(&Player[0]);
-    bench_fill::Baselines fills = bench_fill::measure({frameplace, bytesperline, xdim, ydim});
-    using clock = std::chrono::steady_clock;
-    auto t0 = clock::now();
-    for (auto _ : state) {
-        drawscreen(&Player[0]);
-        benchmark::DoNotOptimize(frameplace[0]);
-    }
-    double frame_s = std::chrono::duration<double>(clock::now() - t0).count() /
-                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    bench_fill::report(state, frame_s, fills);
+    bench_fill::Timer timer({frameplace, bytesperline, xdim, ydim});
+    for (auto _ : state)
+        timer.sample([] {
+            drawscreen(&Player[0]);
+            benchmark::DoNotOptimize(frameplace[0]);
+        });
+    timer.report(state);
 }
 
 BENCHMARK(BM_DrawScreen)

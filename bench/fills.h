@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -56,52 +55,49 @@ inline void memset_fill(const Frame& f, const Texture&) {
         std::memset(f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch, 17, f.width);
 }
 
-// Seconds per call of fn, the median of five timings of enough calls to last a few milliseconds.
-template <class Fn> double median_seconds(Fn fn) {
+// Frame and fill timings taken alternately, so that a load on the machine weighs on both alike.
+class Timer {
+  public:
     using clock = std::chrono::steady_clock;
-    int calls = 1;
-    for (;;) {
-        auto t0 = clock::now();
-        for (int i = 0; i < calls; ++i)
-            fn();
-        if (clock::now() - t0 > std::chrono::milliseconds(2) || calls >= (1 << 20)) break;
-        calls *= 2;
-    }
-    std::array<double, 5> times{};
-    for (double& t : times) {
-        auto t0 = clock::now();
-        for (int i = 0; i < calls; ++i)
-            fn();
-        t = std::chrono::duration<double>(clock::now() - t0).count() / calls;
-    }
-    std::sort(times.begin(), times.end());
-    return times[2];
-}
+    explicit Timer(const Frame& f) : frame_(f) {}
 
-struct Baselines {
-    double row_s, column_s, memset_s;
+    // Times one frame drawn by draw, then each fill once.
+    template <class Draw> void sample(Draw draw) {
+        auto t0 = clock::now();
+        draw();
+        auto t1 = clock::now();
+        frame_s_ += seconds(t1 - t0);
+        row_s_ += timed(row_fill);
+        column_s_ += timed(column_fill);
+        memset_s_ += timed(memset_fill);
+        ++samples_;
+    }
+
+    // Milliseconds per frame beside the fills', and the two ratios.
+    void report(benchmark::State& state) const {
+        double n = samples_ > 0 ? static_cast<double>(samples_) : 1.0;
+        state.counters["frame_ms"] = frame_s_ / n * 1e3;
+        state.counters["row_fill_ms"] = row_s_ / n * 1e3;
+        state.counters["column_fill_ms"] = column_s_ / n * 1e3;
+        state.counters["memset_ms"] = memset_s_ / n * 1e3;
+        state.counters["row_ratio"] = frame_s_ / row_s_;
+        state.counters["column_ratio"] = frame_s_ / column_s_;
+    }
+
+  private:
+    static double seconds(clock::duration d) { return std::chrono::duration<double>(d).count(); }
+    double timed(void (*fill)(const Frame&, const Texture&)) {
+        static const Texture texture;
+        auto t0 = clock::now();
+        fill(frame_, texture);
+        benchmark::DoNotOptimize(frame_.pixels[0]);
+        benchmark::ClobberMemory();
+        return seconds(clock::now() - t0);
+    }
+
+    Frame frame_;
+    double frame_s_ = 0, row_s_ = 0, column_s_ = 0, memset_s_ = 0;
+    long samples_ = 0;
 };
-
-inline Baselines measure(const Frame& f) {
-    static const Texture texture;
-    auto timed = [&](void (*fill)(const Frame&, const Texture&)) {
-        return median_seconds([&] {
-            fill(f, texture);
-            benchmark::DoNotOptimize(f.pixels[0]);
-            benchmark::ClobberMemory();
-        });
-    };
-    return {timed(row_fill), timed(column_fill), timed(memset_fill)};
-}
-
-// The frame's time beside the baselines: absolute milliseconds and the two ratios.
-inline void report(benchmark::State& state, double frame_s, const Baselines& b) {
-    state.counters["frame_ms"] = frame_s * 1e3;
-    state.counters["row_fill_ms"] = b.row_s * 1e3;
-    state.counters["column_fill_ms"] = b.column_s * 1e3;
-    state.counters["memset_ms"] = b.memset_s * 1e3;
-    state.counters["row_ratio"] = frame_s / b.row_s;
-    state.counters["column_ratio"] = frame_s / b.column_s;
-}
 
 } // namespace bench_fill

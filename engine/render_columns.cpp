@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace engine {
 
@@ -205,10 +206,13 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     std::int32_t ysiz = p.ysiz;
     std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline + view.x1 + xa;
     if (p.umask >= 0 && p.vmask >= 0) {
-        std::int32_t um = p.umask, vm = p.vmask;
-        for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
-            *d++ = shade[texels[(static_cast<std::int32_t>(u >> 16) & um) * ysiz +
-                                (static_cast<std::int32_t>(v >> 16) & vm)]];
+        // Masked texel bits lie below bit 32, so 32-bit sums give the same texels.
+        std::uint32_t um = static_cast<std::uint32_t>(p.umask), vm = static_cast<std::uint32_t>(p.vmask);
+        auto u32 = static_cast<std::uint32_t>(u), v32 = static_cast<std::uint32_t>(v);
+        auto du32 = static_cast<std::uint32_t>(du), dv32 = static_cast<std::uint32_t>(dv);
+        int ylog = std::countr_zero(static_cast<std::uint32_t>(ysiz));
+        for (std::int32_t x = xa; x <= xb; ++x, u32 += du32, v32 += dv32)
+            *d++ = shade[texels[(((u32 >> 16) & um) << ylog) + ((v32 >> 16) & vm)]];
     } else {
         for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
             *d++ = shade[texels[wrap(u >> 16, -1, p.xsiz) * ysiz + wrap(v >> 16, -1, p.ysiz)]];
@@ -284,8 +288,10 @@ void draw_column(std::int32_t x, std::int32_t y1, std::int32_t y2, const ColumnS
     std::int32_t n = y2 - y1 + 1;
     std::int32_t ys = src.ysiz;
     if ((ys & (ys - 1)) == 0) {
-        std::int32_t mask = ys - 1;
-        column_loop(d, n, src, [mask](std::int64_t v) { return static_cast<std::int32_t>(v >> 16) & mask; });
+        // The masked bits lie below bit 32: the low half of the position picks the same texel.
+        std::uint32_t mask = static_cast<std::uint32_t>(ys - 1);
+        column_loop(d, n, src,
+                    [mask](std::int64_t v) { return (static_cast<std::uint32_t>(v) >> 16) & mask; });
     } else {
         column_loop(d, n, src, [ys](std::int64_t v) { return wrap(v >> 16, -1, ys); });
     }
