@@ -163,12 +163,19 @@ FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
     if (flat_used == flat_planes.size()) flat_planes.emplace_back();
     FlatPlane& p = flat_planes[flat_used];
     open_plane[sectnum * 2 + ceiling] = static_cast<std::int32_t>(flat_used++);
+    // Only the columns the record covered last time are cleared: a frame of many sectors has many
+    // planes, each over a few columns.
+    if (p.top.size() != static_cast<std::size_t>(view.width)) {
+        p.top.assign(view.width, unused_top);
+        p.bottom.assign(view.width, -1);
+    } else if (p.x1 <= p.x2) {
+        std::fill(p.top.begin() + p.x1, p.top.begin() + p.x2 + 1, unused_top);
+        std::fill(p.bottom.begin() + p.x1, p.bottom.begin() + p.x2 + 1, -1);
+    }
     p.sectnum = sectnum;
     p.ceiling = ceiling;
     p.x1 = view.width;
     p.x2 = -1;
-    p.top.assign(view.width, unused_top);
-    p.bottom.assign(view.width, -1);
     return p;
 }
 
