@@ -160,8 +160,8 @@ int hitscan(std::int32_t xs, std::int32_t ys, std::int32_t zs, std::int16_t sect
     Ray r{xs, ys, zs, vx * k, vy * k, vz * k};
     HitOut out{hitsect, hitwall, hitsprite, hitx, hity, hitz};
     engine::SectorList list(sectnum);
-    for (std::size_t i = 0; i < list.list.size(); ++i) {
-        std::int16_t sect = list.list[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::int16_t sect = list[i];
         scan_plane(r, out, sect, true);
         scan_plane(r, out, sect, false);
         scan_walls(r, out, list, sect, cliptype & 0xFFFF);
@@ -175,8 +175,8 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
     if (sect1 < 0 || sect1 >= numsectors || sect2 < 0 || sect2 >= numsectors) return 0;
     std::int64_t vx = static_cast<std::int64_t>(x2) - x1, vy = static_cast<std::int64_t>(y2) - y1;
     engine::SectorList list(sect1);
-    for (std::size_t i = 0; i < list.list.size(); ++i) {
-        const sectortype& s = sector[list.list[i]];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const sectortype& s = sector[list[i]];
         for (int w = s.wallptr; w < s.wallptr + s.wallnum; ++w) {
             const walltype& a = wall[w];
             const walltype& b = wall[a.point2];
@@ -194,7 +194,7 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
             list.add(a.nextsector);
         }
     }
-    return std::find(list.list.begin(), list.list.end(), sect2) != list.list.end() ? 1 : 0;
+    return list.contains(sect2) ? 1 : 0;
 }
 
 namespace {
@@ -218,8 +218,8 @@ void neartag(std::int32_t xs, std::int32_t ys, std::int32_t zs, std::int16_t sec
         vx = hx - xs, vy = hy - ys;
     };
     engine::SectorList list(sectnum);
-    for (std::size_t i = 0; i < list.list.size(); ++i) {
-        std::int16_t sect = list.list[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::int16_t sect = list[i];
         const sectortype& sc = sector[sect];
         for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
             const walltype& a = wall[w];
