@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -60,6 +61,14 @@ Hull convex_hull(std::array<Pt, max_hull>& p, std::size_t n) {
     out.n = k > 1 ? k - 1 : k;
     std::copy(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(out.n), out.p.begin());
     return out;
+}
+
+// Whether corners grown by r can meet the box; a shape beyond every pass of the move is not built.
+bool reaches(const engine::Box& motion, std::initializer_list<Pt> corners, std::int64_t r) {
+    std::int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+    for (Pt c : corners)
+        x1 = std::min(x1, c.x), y1 = std::min(y1, c.y), x2 = std::max(x2, c.x), y2 = std::max(y2, c.y);
+    return x2 + r >= motion.x1 && x1 - r <= motion.x2 && y2 + r >= motion.y1 && y1 - r <= motion.y2;
 }
 
 Hull grown(std::initializer_list<Pt> corners, std::int64_t r) {
@@ -127,8 +136,9 @@ void trace_line(const Shape& s, Pt p, Pt d, Hit& best) {
     best = {true, -f0, den, a, b, s.code, true};
 }
 
-void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32_t z, std::int32_t walldist,
-                       std::int32_t ceildist, std::int32_t flordist, std::uint32_t spritemask) {
+void add_sprite_shapes(std::vector<Shape>& shapes, const engine::Box& motion, std::int16_t sect,
+                       std::int32_t z, std::int32_t walldist, std::int32_t ceildist, std::int32_t flordist,
+                       std::uint32_t spritemask) {
     for (std::int16_t i = headspritesect[sect]; i >= 0; i = nextspritesect[i]) {
         const spritetype& s = sprite[i];
         if ((s.cstat & spritemask) == 0) continue;
@@ -137,8 +147,9 @@ void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32
             if (z <= s.z - flordist || z >= s.z + ceildist) continue;
             std::int32_t rx[4], ry[4];
             engine::floor_sprite_corners(s, rx, ry);
-            shapes.push_back(
-                {grown({{rx[0], ry[0]}, {rx[1], ry[1]}, {rx[2], ry[2]}, {rx[3], ry[3]}}, walldist), code});
+            std::initializer_list<Pt> corners = {
+                {rx[0], ry[0]}, {rx[1], ry[1]}, {rx[2], ry[2]}, {rx[3], ry[3]}};
+            if (reaches(motion, corners, walldist)) shapes.push_back({grown(corners, walldist), code});
             continue;
         }
         std::int32_t bottom = engine::sprite_bottom(s), top = bottom - engine::sprite_height(s);
@@ -146,17 +157,19 @@ void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32
         if ((s.cstat & 0x30) == 0x10) {
             std::int32_t x1, y1, x2, y2;
             engine::wall_sprite_ends(s, &x1, &y1, &x2, &y2);
-            shapes.push_back({grown({{x1, y1}, {x2, y2}}, walldist), code});
-        } else {
+            if (reaches(motion, {{x1, y1}, {x2, y2}}, walldist))
+                shapes.push_back({grown({{x1, y1}, {x2, y2}}, walldist), code});
+        } else if (reaches(motion, {{s.x, s.y}}, walldist + s.clipdist * 4)) {
             shapes.push_back({grown({{s.x, s.y}}, walldist + s.clipdist * 4), code});
         }
     }
 }
 
-// Fills shapes (kept between calls, so its room is reused) with the blockers within reach.
-void gather(std::vector<Shape>& shapes, engine::SectorList& sectors, const engine::Box& box, std::int32_t x,
-            std::int32_t y, std::int32_t z, std::int32_t walldist, std::int32_t ceildist,
-            std::int32_t flordist, std::uint32_t cliptype) {
+// Fills shapes (kept between calls, so its room is reused) with the blockers within reach that the
+// move can meet; every sector within reach is still listed.
+void gather(std::vector<Shape>& shapes, engine::SectorList& sectors, const engine::Box& box,
+            const engine::Box& motion, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t walldist,
+            std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
     shapes.clear();
     for (std::size_t k = 0; k < sectors.size(); ++k) {
         std::int16_t sect = sectors[k];
@@ -171,10 +184,11 @@ void gather(std::vector<Shape>& shapes, engine::SectorList& sectors, const engin
                 sectors.add(a.nextsector);
                 continue;
             }
-            Shape s{grown({{a.x, a.y}, {b.x, b.y}}, walldist), 0x8000 + w, true, {a.x, a.y}, {b.x, b.y}};
-            shapes.push_back(s);
+            if (!reaches(motion, {{a.x, a.y}, {b.x, b.y}}, walldist)) continue;
+            shapes.push_back(
+                {grown({{a.x, a.y}, {b.x, b.y}}, walldist), 0x8000 + w, true, {a.x, a.y}, {b.x, b.y}});
         }
-        add_sprite_shapes(shapes, sect, z, walldist, ceildist, flordist, cliptype >> 16);
+        add_sprite_shapes(shapes, motion, sect, z, walldist, ceildist, flordist, cliptype >> 16);
     }
 }
 
@@ -222,14 +236,19 @@ int clipmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
     std::int64_t reach = walldist + 1 + 4 * 255;
     engine::Box box{std::min(p.x, goal.x) - reach, std::min(p.y, goal.y) - reach,
                     std::max(p.x, goal.x) + reach, std::max(p.y, goal.y) + reach};
+    // Every pass runs within the first move's length of the start (each slide is at most what is
+    // left of the move), give or take the few units each pass steps back and nudges.
+    int passes = std::max(clipmoveboxtracenum, 1);
+    std::int64_t travel = std::abs(goal.x - p.x) + std::abs(goal.y - p.y) + 16 * (passes + 1);
+    engine::Box motion{p.x - travel, p.y - travel, p.x + travel, p.y + travel};
     engine::SectorList sectors(*sectnum);
     static std::vector<Shape> shapes;
     static std::vector<Hit> hits;
-    gather(shapes, sectors, box, *x, *y, *z, walldist, ceildist, flordist, cliptype);
+    gather(shapes, sectors, box, motion, *x, *y, *z, walldist, ceildist, flordist, cliptype);
     hits.clear();
 
     int result = 0;
-    for (int pass = std::max(clipmoveboxtracenum, 1); pass > 0 && (goal.x != p.x || goal.y != p.y); --pass) {
+    for (int pass = passes; pass > 0 && (goal.x != p.x || goal.y != p.y); --pass) {
         Pt d{goal.x - p.x, goal.y - p.y};
         Hit h = trace(shapes, p, d);
         if (!h.found) {
