@@ -19,6 +19,7 @@
 #pragma once
 
 #include "engine/build.h"
+#include "engine/wide_divide.h"
 
 #include <cstdint>
 #include <vector>
@@ -75,14 +76,6 @@ extern View view;
 std::int64_t column_kn(std::int32_t column); // column relative to the window
 // The window column (relative) whose ray first lies at or right of camera point (side, depth > 0).
 std::int64_t first_column_right_of(std::int64_t side, std::int64_t depth);
-
-// n / d truncated toward zero, in 64 bits when both fit: the same quotient as the 128-bit divide,
-// which costs several times as much and would sit in every column of the frame.
-inline __int128 div_wide(__int128 n, __int128 d) {
-    if (n == static_cast<std::int64_t>(n) && d == static_cast<std::int64_t>(d) && d != -1)
-        return static_cast<std::int64_t>(n) / static_cast<std::int64_t>(d);
-    return n / d;
-}
 
 // Camera space of a map point: side (right positive) and depth, in map units x 16384.
 struct CamPoint {

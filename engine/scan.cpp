@@ -2,6 +2,7 @@
 #include "engine/build.h"
 #include "engine/clip_shared.h"
 #include "engine/engine.h"
+#include "engine/wide_divide.h"
 
 #include <algorithm>
 
@@ -184,9 +185,10 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
             if (!in_front(a, b, x1, y1) || !meet(x1, y1, vx, vy, a.x, a.y, b.x, b.y, &num, &den) || num > den)
                 continue;
             if (a.nextsector < 0 || (a.cstat & 0x20)) return 0;
-            std::int64_t hx = x1 + static_cast<std::int64_t>(vx * num / den);
-            std::int64_t hy = y1 + static_cast<std::int64_t>(vy * num / den);
-            std::int64_t hz = z1 + static_cast<std::int64_t>((static_cast<i128>(z2) - z1) * num / den);
+            std::int64_t hx = x1 + static_cast<std::int64_t>(engine::div_wide(vx * num, den));
+            std::int64_t hy = y1 + static_cast<std::int64_t>(engine::div_wide(vy * num, den));
+            std::int64_t hz =
+                z1 + static_cast<std::int64_t>(engine::div_wide((static_cast<i128>(z2) - z1) * num, den));
             std::int32_t cz, fz;
             getzsofslope(a.nextsector, static_cast<std::int32_t>(hx), static_cast<std::int32_t>(hy), &cz,
                          &fz);
