@@ -114,8 +114,6 @@ void BM_TicOf200Movers(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(seen);
     }
-    state.counters["tic_ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
