@@ -94,16 +94,17 @@ void mix(std::uint32_t position, std::uint32_t rate, const std::uint8_t* start, 
             // At most one source sample a frame: each sample's contribution is looked up once (every
             // sample from the first to the last is read, as the frames would read them).
             std::uint32_t first = position >> 16, count = static_cast<std::uint32_t>(end >> 16) - first + 1;
-            Row by_sample[channels][row_frames + 1];
+            Row by_sample[(row_frames + 1) * channels]; // a frame's channels side by side, as in row
             for (std::uint32_t k = 0; k < count; k++) {
-                by_sample[0][k] = static_cast<Row>(contribution<Source16, Output16>(start, first + k, left));
+                by_sample[k * channels] =
+                    static_cast<Row>(contribution<Source16, Output16>(start, first + k, left));
                 if constexpr (Stereo)
-                    by_sample[1][k] =
+                    by_sample[k * channels + 1] =
                         static_cast<Row>(contribution<Source16, Output16>(start, first + k, right));
             }
             for (std::uint32_t i = 0; i < n; i++, position += rate)
-                for (int c = 0; c < channels; c++)
-                    row[i * channels + c] = by_sample[c][(position >> 16) - first];
+                std::memcpy(&row[i * channels], &by_sample[((position >> 16) - first) * channels],
+                            sizeof(Row) * channels);
         } else {
             for (std::uint32_t i = 0; i < n; i++, position += rate) {
                 std::uint32_t index = position >> 16;
