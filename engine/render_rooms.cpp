@@ -213,6 +213,30 @@ void mark_sector_seen(std::int16_t sectnum) {
     mark_gotpic(animate_tile(s.floorpicnum));
 }
 
+// A wall as the frame sees it: computed at its sector's first visit, reused by later visits of the
+// same sector (a sector seen through several portal runs is visited once per run).
+struct WallView {
+    std::uint32_t frame = 0;
+    bool seen = false;
+    CamPoint a{}, b{};
+    std::int32_t x1 = 0, x2 = -1;
+};
+std::array<WallView, MAXWALLS> wall_views;
+std::uint32_t wall_frame = 0;
+
+const WallView& view_of_wall(std::int32_t wn) {
+    WallView& v = wall_views[wn];
+    if (v.frame == wall_frame) return v;
+    const walltype& w = wall[wn];
+    v.frame = wall_frame;
+    v.seen = false;
+    if (!facing(w, wall[w.point2])) return v;
+    v.a = to_camera(w.x, w.y);
+    v.b = to_camera(wall[w.point2].x, wall[w.point2].y);
+    v.seen = wall_columns(v.a, v.b, &v.x1, &v.x2);
+    return v;
+}
+
 void visit(const Visit& v) {
     const sectortype& s = sector[v.sectnum];
     mark_sector_seen(v.sectnum);
@@ -222,12 +246,12 @@ void visit(const Visit& v) {
     }
     for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
         const walltype& w = wall[wn];
-        if (w.point2 < 0 || w.point2 >= numwalls || !facing(w, wall[w.point2])) continue;
-        CamPoint a = to_camera(w.x, w.y), b = to_camera(wall[w.point2].x, wall[w.point2].y);
-        std::int32_t x1, x2;
-        if (!wall_columns(a, b, &x1, &x2)) continue;
-        x1 = std::max(x1, v.x1);
-        x2 = std::min(x2, v.x2);
+        if (w.point2 < 0 || w.point2 >= numwalls) continue;
+        const WallView& seen_wall = view_of_wall(wn);
+        if (!seen_wall.seen) continue;
+        const CamPoint &a = seen_wall.a, &b = seen_wall.b;
+        std::int32_t x1 = std::max(seen_wall.x1, v.x1);
+        std::int32_t x2 = std::min(seen_wall.x2, v.x2);
         bool seen = false;
         for (std::int32_t x = x1; x <= x2; ++x) {
             LineHit hit;
@@ -317,6 +341,10 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     faketimerhandler();
     if (sectnum < 0 || sectnum >= numsectors) return;
     visits.clear();
+    if (++wall_frame == 0) { // after 2^32 frames the stamps start again
+        wall_views.fill({});
+        wall_frame = 1;
+    }
     visits.push_back({sectnum, 0, view.width - 1});
     // A cap on visits keeps a damaged map's portal loops finite.
     for (std::size_t i = 0; i < visits.size() && i < max_visits; ++i) {
