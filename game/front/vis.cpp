@@ -12,7 +12,6 @@ std::int16_t NormalVisibility;
 
 namespace {
 
-
 bool FloorPalIs(std::int16_t sectnum, std::uint8_t pal) {
     return sector[sectnum].floorpal == pal;
 }
