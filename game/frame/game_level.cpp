@@ -15,9 +15,11 @@
 #include "game/front/draw.h"
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
+#include "game/front/vis.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
+#include "game/world/jsector.h"
 #include "game/world/sector.h"
 #include "game/world/track.h"
 #include "platform/dos/files.h"
@@ -128,7 +130,6 @@ void SetupLevelEntries() {
     SectorSetup();
     JS_InitMirrors();
     JS_InitLockouts();
-    JS_ToggleLockouts();
     PlaceSectorObjectsOnTracks();
     PlaceActorsOnTracks();
     PostSetupSectorObject();
@@ -188,6 +189,7 @@ void LoadDemoRun() {
 void InitLevelGlobals() {
     screenpeek = myconnectindex;
     FinishedLevel = 0;
+    wait_active_check_offset = 0;
     pskybits = 0;
     pskyoff[0] = 0;
     gNet.TimeLimitClock = gNet.TimeLimit;
@@ -229,6 +231,7 @@ void InitLevel() {
         visibility = sector[0].extra;
         sector[0].extra = 0;
     }
+    NormalVisibility = static_cast<std::int16_t>(visibility);
     InitAllPlayers();
     SetupLevelEntries();
     SongLevelNum = Level;

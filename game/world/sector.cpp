@@ -2,6 +2,7 @@
 #include "game/world/sector.h"
 
 #include "game/frame/game.h"
+#include "game/world/break.h"
 #include "game/world/light.h"
 #include "game/world/tags.h"
 #include "game/world/track.h"
@@ -234,6 +235,7 @@ void WallSetup() {
             }
             break;
         }
+        SetupWallForBreak(&wp);
     }
 }
 
@@ -490,9 +492,6 @@ void DoSector() {
 void initlava() {}
 void movelava() {}
 
-// Set-up entries of the mirrors and lock-outs, which come with their modules.
+// Set-up entry of the mirrors, which come with their module.
 void JS_InitMirrors() {}
-void JS_InitLockouts() {}
-void JS_ToggleLockouts() {}
-void JS_UnInitLockouts() {}
 void SetupMirrorTiles() {}

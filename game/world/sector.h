@@ -133,9 +133,6 @@ void DoDeleteSpriteMatch(std::int16_t match);
 
 // ---- Set-up entries of modules still to come
 void JS_InitMirrors();
-void JS_InitLockouts();
-void JS_ToggleLockouts();
-void JS_UnInitLockouts();
 void SetupMirrorTiles();
 
 // Level lighting entries (light.h) the life cycle reaches through this header.

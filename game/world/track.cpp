@@ -3,6 +3,10 @@
 #include "game/world/track.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/ai.h"
+#include "game/actors/move.h"
+#include "game/actors/ninja.h"
+#include "game/actors/ripper.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
 #include "game/frame/game.h"
@@ -204,7 +208,7 @@ void NextTrackPoint(SECTOR_OBJECT* sop) {
 
 void NextActorTrackPoint(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
-    u->point = static_cast<std::int16_t>(u->point + u->track_dir);
+    u->point = static_cast<std::int16_t>(u->point + u->direction);
     if (u->point > Track[u->track].point_count - 1) u->point = 0;
     if (u->point < 0) u->point = static_cast<std::int16_t>(Track[u->track].point_count - 1);
 }
@@ -524,7 +528,7 @@ void AttachBoundSprite(SECTOR_OBJECT& so, std::int16_t SpriteNum) {
     AddSpriteToSectorObject(SpriteNum, &so);
     u->spal = sp.pal;
     if (!(so.flags & SOBJ_SPRITE_OBJ) && IsMember(so, sp.sectnum)) {
-        u->Flags |= UF_SO_OWN_SECTOR;
+        u->Flags |= UF_SO_SPRITE;
         u->sz = sector[sp.sectnum].floorz - sp.z;
     }
 }
@@ -601,8 +605,8 @@ void SetupSectorObject(std::int16_t sectnum, std::int16_t tag) {
     std::int16_t centre =
         SpawnSprite(STAT_SO_SP_CHILD, 0, nullptr, sectnum, so.pivot_x, so.pivot_y, so.pivot_z, 0, 0);
     so.centre_sprite = &sprite[centre];
-    User[centre]->sop_parent = &so;
-    User[centre]->Flags2 |= UF2_SO_MAIN;
+    User[centre]->so_link = &so;
+    User[centre]->Flags2 |= UF2_SO_CENTRE;
     for (std::int16_t i = headspritesect[sectnum], next; i >= 0; i = next) {
         next = nextspritesect[i];
         if (sprite[i].picnum == ST1 && sprite[i].statnum != STAT_SO_SP_CHILD && SectorObjectMarker(so, i))
@@ -666,7 +670,7 @@ SECTOR_OBJECT* DetectSectorObjectByWall(const walltype* wph) {
 void KillSectorObjectSprites(SECTOR_OBJECT* sop) {
     for (int k = 0; k < MAX_SO_SPRITE && sop->sprite_nums[k] >= 0; ++k) {
         std::int16_t i = sop->sprite_nums[k];
-        if (User[i]) User[i]->Flags &= ~UF_SO_SPRITE;
+        if (User[i]) User[i]->Flags &= ~UF_ON_SO;
         if (sprite[i].picnum == ST1 && sprite[i].hitag == 69) continue; // smoke spots stay
         KillSprite(i);
     }
@@ -730,7 +734,7 @@ void AddSpriteToSectorObject(std::int16_t SpriteNum, SECTOR_OBJECT* sop) {
     if (k == MAX_SO_SPRITE - 1)
         WorldLevelError("Sector Object #%d has more than %d sprites", SoIndex(sop), MAX_SO_SPRITE - 1);
     sop->sprite_nums[k] = SpriteNum;
-    u->Flags |= UF_SO_SPRITE;
+    u->Flags |= UF_ON_SO;
     u->sx = sop->pivot_x - sp.x, u->sy = sop->pivot_y - sp.y;
     u->sz = sector[sop->mid_sector].floorz - sp.z;
     u->sang = sp.ang;
@@ -1012,14 +1016,14 @@ void MoveAttachedSprite(SECTOR_OBJECT* sop, std::int16_t i, std::int16_t delta_a
     sp.x = sop->pivot_x - u->sx, sp.y = sop->pivot_y - u->sy;
     if (sop->flags & SOBJ_SPRITE_OBJ)
         sp.z = sop->pivot_z - u->sz;
-    else if (u->Flags & UF_SO_OWN_SECTOR)
+    else if (u->Flags & UF_SO_SPRITE)
         sp.z = sector[sp.sectnum].floorz - u->sz;
     else
         sp.z = sector[sop->mid_sector].floorz - u->sz;
     sp.ang = u->sang;
     bool turn = !(sop->flags & SOBJ_DONT_ROTATE);
     std::int16_t a = delta_ang;
-    if (u->Flags & UF_SO_OWN_SECTOR) {
+    if (u->Flags & UF_SO_SPRITE) {
         const walltype& first = wall[sector[sp.sectnum].wallptr];
         if (first.extra & WALLFX_LOOP_DONT_SPIN) turn = false;
         if (first.extra & WALLFX_LOOP_REVERSE_SPIN) a = static_cast<std::int16_t>(-a);
@@ -1028,7 +1032,7 @@ void MoveAttachedSprite(SECTOR_OBJECT* sop, std::int16_t i, std::int16_t delta_a
         rotatepoint(sop->pivot_x, sop->pivot_y, sp.x, sp.y, a, &sp.x, &sp.y);
         sp.ang = static_cast<std::int16_t>((sp.ang + a) & 2047);
     }
-    if (!(u->Flags & UF_SO_OWN_SECTOR) && carry) setsprite(i, sp.x, sp.y, sp.z);
+    if (!(u->Flags & UF_SO_SPRITE) && carry) setsprite(i, sp.x, sp.y, sp.z);
     if (sp.extra & 0x1000) DoBladeDamage(i);
 }
 
@@ -1096,7 +1100,7 @@ void MovePoints(SECTOR_OBJECT* sop, std::int16_t delta_ang, std::int32_t nx, std
     }
     for (int k = 0; k < MAX_SO_SPRITE && sop->sprite_nums[k] >= 0; ++k) {
         std::int16_t i = sop->sprite_nums[k];
-        if (!User[i] || IsPlayerSprite(i) || !(User[i]->Flags & UF_SO_SPRITE)) continue;
+        if (!User[i] || IsPlayerSprite(i) || !(User[i]->Flags & UF_ON_SO)) continue;
         if (carry)
             for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p])
                 if (Player[p].lo_sp == &sprite[i]) MovePlayer(&Player[p], sop, nx, ny);
@@ -1295,7 +1299,7 @@ void CallbackSOsink(ANIM* ap, void* data) {
     std::int32_t speed = static_cast<std::int32_t>(static_cast<std::uint32_t>(ap->speed) << 8) >> 8;
     for (std::int16_t i = headspritesect[src]; i >= 0; i = nextspritesect[i]) {
         USER* u = User[i];
-        if (!u || !(u->Flags & UF_SO_SPRITE) || IsPlayerSprite(i)) continue;
+        if (!u || !(u->Flags & UF_ON_SO) || IsPlayerSprite(i)) continue;
         std::int16_t b = AnimSet(&u->sz, -u->sz - SpriteHeight(sprite[i]) - 25600, speed >> 8);
         AnimSetVelAdj(b, ap->speed_change);
     }
@@ -1396,12 +1400,12 @@ TRACK_POINT& ActorPoint(const USER* u) {
 void DoActorHitTrackEndPoint(USER* u) {
     std::int16_t SpriteNum = u->SpriteNum;
     Track[u->track].flags &= ~TF_TRACK_OCCUPIED;
-    std::uint32_t which = u->Flags & (UF_TRACK_AWAY | UF_TRACK_TOWARD);
+    std::uint32_t which = u->Flags & (UF_RUN_AWAY | UF_ROCKET_SEEK);
     if (!which) {
         u->track = -1;
         return;
     }
-    std::int16_t t = (which & UF_TRACK_AWAY) ? FindTrackAwayFromPlayer(u) : FindTrackToPlayer(u);
+    std::int16_t t = (which & UF_RUN_AWAY) ? FindTrackAwayFromPlayer(u) : FindTrackToPlayer(u);
     u->track = t;
     if (t >= 0) {
         FacePoint(sprite[SpriteNum], ActorPoint(u));
@@ -1510,9 +1514,9 @@ bool LeaveByJump(std::int16_t SpriteNum, const TRACK_POINT& tp, std::int16_t dfl
 }
 
 void SpeedRamp(USER* u, bool slow, std::int16_t a) {
-    u->Flags &= ~(UF_TRACK_VEL_UP | UF_TRACK_VEL_DOWN);
+    u->Flags &= ~(UF_TRACK_SPEED_UP | UF_TRACK_SPEED_DOWN);
     u->vel_tgt += slow ? -a * 256 : a * 256;
-    u->Flags |= slow ? UF_TRACK_VEL_DOWN : UF_TRACK_VEL_UP;
+    u->Flags |= slow ? UF_TRACK_SPEED_DOWN : UF_TRACK_SPEED_UP;
 }
 
 } // namespace
@@ -1520,7 +1524,7 @@ void SpeedRamp(USER* u, bool slow, std::int16_t a) {
 void ActorLeaveTrack(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     if (u->track == -1) return;
-    u->Flags &= ~(UF_CLIMBING | UF_TRACK_AWAY | UF_TRACK_TOWARD);
+    u->Flags &= ~(UF_CLIMBING | UF_RUN_AWAY | UF_ROCKET_SEEK);
     Track[u->track].flags &= ~TF_TRACK_OCCUPIED;
     u->track = -1;
 }
@@ -1535,24 +1539,24 @@ bool ActorTrackDecide(TRACK_POINT* tpoint, std::int16_t SpriteNum) {
     switch (tpoint->code) {
     case TRACK_START:
     case TRACK_END:
-        if (Track[u->track].kinds && u->track_dir == (tpoint->code == TRACK_START ? -1 : 1)) {
+        if (Track[u->track].kinds && u->direction == (tpoint->code == TRACK_START ? -1 : 1)) {
             DoActorHitTrackEndPoint(u);
             return false;
         }
         return true;
     case 752:
-        u->track_dir = static_cast<std::int16_t>(-u->track_dir);
+        u->direction = static_cast<std::int16_t>(-u->direction);
         return true;
     case 753:
     case 754:
-        SpeedRamp(u, tpoint->code == 753 ? u->track_dir < 0 : u->track_dir > 0, a);
+        SpeedRamp(u, tpoint->code == 753 ? u->direction < 0 : u->direction > 0, a);
         return true;
     case 755:
         u->vel_rate = a;
         return true;
     case 759:
-        u->Flags ^= UF_ZDIFF_MODE;
-        if (!(u->Flags & UF_ZDIFF_MODE)) {
+        u->Flags ^= UF_TRACK_HEIGHTS;
+        if (!(u->Flags & UF_TRACK_HEIGHTS)) {
             sp.z = sector[sp.sectnum].floorz;
             sp.zvel = 0;
         }
@@ -1617,7 +1621,7 @@ bool ActorTrackDecide(TRACK_POINT* tpoint, std::int16_t SpriteNum) {
         return true;
     case 797:
     case 798:
-        if (set->Jump && u->track_dir == (tpoint->code == 797 ? 1 : -1))
+        if (set->Jump && u->direction == (tpoint->code == 797 ? 1 : -1))
             BeginTrackJump(SpriteNum, static_cast<std::int16_t>(a ? -a : -384));
         return true;
     case 799:
@@ -1659,7 +1663,7 @@ void PlaceActorsOnTracks() {
             u->track = -1;
             continue;
         }
-        u->track_dir = (sp.ang > 512 && sp.ang < 1536) ? -1 : 1;
+        u->direction = (sp.ang > 512 && sp.ang < 1536) ? -1 : 1;
         u->vel_rate = 6;
         u->track_vel = u->vel_tgt = sp.xvel * 256;
         const TRACK& t = Track[u->track];
@@ -1711,7 +1715,7 @@ bool ActorWaits(std::int16_t SpriteNum, std::int16_t locktics) {
     if (!u->WaitTics) return false;
     u->WaitTics = static_cast<std::int16_t>(u->WaitTics - locktics);
     if (u->WaitTics > 0) return true;
-    u->Flags &= ~UF_TRACK_DONT_FACE;
+    u->Flags &= ~UF_TRACK_POSE;
     if (u->ActorActionSet) NewStateGroup(SpriteNum, u->ActorActionSet->Run);
     u->WaitTics = 0;
     return true;
@@ -1720,12 +1724,12 @@ bool ActorWaits(std::int16_t SpriteNum, std::int16_t locktics) {
 void RampTrackVel(std::int16_t SpriteNum, std::int16_t locktics) {
     USER* u = User[SpriteNum];
     std::int32_t step = locktics << u->vel_rate;
-    if (u->Flags & UF_TRACK_VEL_UP) {
+    if (u->Flags & UF_TRACK_SPEED_UP) {
         u->track_vel += step;
-        if (u->track_vel >= u->vel_tgt) u->track_vel = u->vel_tgt, u->Flags &= ~UF_TRACK_VEL_UP;
-    } else if (u->Flags & UF_TRACK_VEL_DOWN) {
+        if (u->track_vel >= u->vel_tgt) u->track_vel = u->vel_tgt, u->Flags &= ~UF_TRACK_SPEED_UP;
+    } else if (u->Flags & UF_TRACK_SPEED_DOWN) {
         u->track_vel -= step;
-        if (u->track_vel <= u->vel_tgt) u->track_vel = u->vel_tgt, u->Flags &= ~UF_TRACK_VEL_DOWN;
+        if (u->track_vel <= u->vel_tgt) u->track_vel = u->vel_tgt, u->Flags &= ~UF_TRACK_SPEED_DOWN;
     } else {
         return;
     }
@@ -1739,7 +1743,7 @@ int ActorFollowTrack(std::int16_t SpriteNum, std::int16_t locktics) {
     USER* u = User[SpriteNum];
     if (u->track < 0 || ActorWaits(SpriteNum, locktics)) return 1;
     TRACK_POINT* tp = &ActorPoint(u);
-    bool face = !(u->Flags & (UF_TRACK_DONT_FACE | UF_CLIMBING));
+    bool face = !(u->Flags & (UF_TRACK_POSE | UF_CLIMBING));
     if (face) FacePoint(sp, *tp);
     std::int32_t dx = 0, dy = 0, dz = 0;
     if (Distance(sp.x, sp.y, tp->x, tp->y) < 200) {
@@ -1747,7 +1751,7 @@ int ActorFollowTrack(std::int16_t SpriteNum, std::int16_t locktics) {
         NextActorTrackPoint(SpriteNum);
         tp = &ActorPoint(u);
         if (face) FacePoint(sp, *tp);
-        if (u->Flags & UF_ZDIFF_MODE) {
+        if (u->Flags & UF_TRACK_HEIGHTS) {
             std::int64_t ddx = tp->x - sp.x, ddy = tp->y - sp.y;
             std::int64_t dist = ksqrt(ddx * ddx + ddy * ddy);
             // A point straight above or below gives no slope to follow.

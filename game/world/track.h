@@ -13,7 +13,6 @@ struct ANIM;
 // ---- Tracks
 #define MAX_TRACKS 100
 #define MAX_TRACK_POINTS 500 // the work array of one track's set-up
-constexpr std::int16_t STAT_TRACK = 200;
 constexpr std::int16_t TRACK_START = 700, TRACK_END = 701;
 constexpr std::int16_t TF_TRACK_OCCUPIED = 0x1;
 

@@ -4,6 +4,7 @@
 #include "game/world/track.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/ninja.h"
 #include "game/actors/state.h"
 #include "game/test_world_movers.h"
 #include "game/world/tags.h"
@@ -189,7 +190,7 @@ TEST_F(Objects, SetUpReadsTheSectorsAndMarkers) {
     EXPECT_EQ(wall[sector[deck].wallptr + 2].extra & 0xC0, 0xC0);
     EXPECT_EQ(s.op_main_sector, room) << "the map sector under the pivot";
     EXPECT_EQ(s.centre_sprite->statnum, STAT_SO_SP_CHILD);
-    EXPECT_EQ(User[s.centre_sprite - sprite]->sop_parent, &so());
+    EXPECT_EQ(User[s.centre_sprite - sprite]->so_link, &so());
     EXPECT_EQ(User[s.centre_sprite - sprite]->Radius, 402); // (1072 + 1072) / 4 less a quarter
     EXPECT_EQ(sprite[bob].statnum, MAXSTATUS) << "used markers go";
     EXPECT_NE(sprite[match].statnum, MAXSTATUS) << "the match marker stays";
@@ -434,7 +435,7 @@ TEST_F(TrackActors, ASpeedPointRampsTheTrackSpeedFromRest) {
         EXPECT_EQ(u->track_vel, want);
     }
     EXPECT_EQ(sprite[a].xvel, 4);
-    EXPECT_FALSE(u->Flags & UF_TRACK_VEL_UP);
+    EXPECT_FALSE(u->Flags & UF_TRACK_SPEED_UP);
 }
 
 TEST_F(TrackActors, AWaitPointHoldsTheActorStillUntilAPlayerComesNear) {
@@ -463,7 +464,7 @@ TEST_F(TrackActors, APatrolPassesItsEndAndWraps) {
     Track6({{0, 0}, {TRACK_END, 0}});
     std::int16_t a = Driver(5000, 4000, 6);
     USER* u = User[a];
-    u->point = 2, u->track_dir = 1;
+    u->point = 2, u->direction = 1;
     ActorFollowTrack(a, 6);
     EXPECT_EQ(u->track, 6);
     EXPECT_EQ(u->point, 0);
@@ -478,7 +479,7 @@ TEST_F(TrackActors, AClimberLeavesTheLadderWithAJump) {
     u->sz = sp.z - 100; // the floor at the ladder's top
     sp.zvel = -256;
     ActorFollowTrack(a, 6);
-    EXPECT_EQ(sp.z, -1536) << "climbing";
+    EXPECT_EQ(sp.z, (-256 * 6 * 6) >> 3) << "climbing: zvel × tics, which the move takes per tic eighths";
     EXPECT_EQ(u->track, 6);
     ActorFollowTrack(a, 6);
     EXPECT_EQ(u->track, -1);
