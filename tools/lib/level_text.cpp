@@ -179,7 +179,7 @@ sector boat floor 256 ceil -65536 sky floorpic 9 lotag 511 hitag 99 wallpic 4 : 
 wall boat 0 lotag 504
 sector block floor -1024 ceil -65536 sky floorpic 4 lotag 516 hitag 89 wallpic 4 : 2048,9216 3072,9216 3072,10240 2048,10240
 wall block 0 lotag 504
-start bay 8192 10240 1536
+start bay 10496 6144 1536
 # the objects' bounds and markers
 sprite bay 1700 1700 floor pic 2307 hitag 500
 sprite bay 2400 2400 floor pic 2307 hitag 501

@@ -1,13 +1,23 @@
-// The sector-object level played in the test process: its objects as the level start makes them, and
-// tics stepped twice from the same start ending in the same world.
+// The sector-object level played in the test process: its objects as the level start makes them,
+// tics stepped twice from the same start ending in the same world, and a recorded ride on the turning
+// platform that plays back in sync.
 #include "game/world/morph.h"
 #include "game/world/track.h"
+#include "utility/mathutil.h"
 
+#include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -125,6 +135,62 @@ TEST_F(Ferry, TheTrainRidesItsLoopAndBackAndItsMatchStopsTheBlock) {
     EXPECT_TRUE(reversed);
     EXPECT_TRUE(deck_raised);
     EXPECT_TRUE(block_stopped) << "match 7 from the train's track";
+}
+
+// A recorded ride: from the start the player walks north onto the turning platform and stands on
+// it. The run plays back in sync, and its packets replayed here put him on the platform, where he
+// is carried round its pivot and his view turns with it.
+TEST(FerryDemo, ARideOnTheTurningPlatformPlaysBackInSync) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("qx_ferrydemo_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_TRUE(make_game_folder(dir));
+    std::ofstream(dir / "record.txt") << "2000 key up down\n3100 key up up\n12000 quit\n";
+    std::ofstream(dir / "play.txt") << "60000 quit\n";
+    auto run = [&dir](const std::string& args, const char* script) {
+        std::string cmd = "cd " + dir.string() +
+                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" + script +
+                          " timeout 120 " + (build_dir() / "game" / "qxmd").string() + " " + args +
+                          " > out.txt 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(run("-level17 -dr", "record.txt"), 0) << read_file(dir / "out.txt");
+    ASSERT_EQ(run("-level17 -dp -demosyncrecord", "play.txt"), 0);
+    EXPECT_EQ(run("-level17 -dp -demosynctest", "play.txt"), 0);
+    EXPECT_EQ(read_file(dir / "out.txt").find("out of sync"), std::string::npos)
+        << read_file(dir / "out.txt");
+
+    std::string demo = read_file(dir / "demo.dmo");
+    ASSERT_TRUE(OpenSampleData());
+    ASSERT_TRUE(LoadSampleLevel("$ferry.map"));
+    PLAYER* pp = &Player[0];
+    const SECTOR_OBJECT& turner = SectorObject[1];
+    constexpr int SETTLED = 40;
+    int ridden = 0;
+    std::int16_t boarded_ang = 0, boarded_spin = 0;
+    bool turned = false;
+    std::int32_t boarded_dist = 0;
+    for (std::size_t off = 75; off + 10 <= demo.size(); off += 10) {
+        INPUT_PACKET p;
+        std::memcpy(&p, demo.data() + off, 10);
+        if (p.bits == 0xFFFFFFFFu) break;
+        pp->InputRing[movefifoplc & (MOVEFIFOSIZE - 1)] = p;
+        domovethings();
+        if (pp->sop_riding != &turner || p.vel || p.svel) continue;
+        std::int32_t dist = FindDistance2D(pp->posx - turner.pivot_x, pp->posy - turner.pivot_y);
+        if (++ridden < SETTLED) continue; // he slides to a stop
+        if (ridden == SETTLED) boarded_ang = pp->pang, boarded_spin = turner.spin_ang, boarded_dist = dist;
+        ASSERT_NEAR(dist, boarded_dist, 16) << "carried round the pivot";
+        ASSERT_EQ((pp->pang - boarded_ang) & 2047, (turner.spin_ang - boarded_spin) & 2047)
+            << "his view turns as the platform does";
+        turned = turned || pp->pang != boarded_ang;
+    }
+    TrackTerminate();
+    uninitgroupfile();
+    ::unsetenv("QX_DRIVE_C");
+    EXPECT_GT(ridden, SETTLED + 100) << "he stood on the platform";
+    EXPECT_TRUE(turned);
+    fs::remove_all(dir);
 }
 
 } // namespace
