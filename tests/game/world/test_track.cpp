@@ -7,6 +7,7 @@
 #include "game/actors/ninja.h"
 #include "game/actors/state.h"
 #include "game/test_world_movers.h"
+#include "game/weapons/weapon.h"
 #include "game/world/tags.h"
 
 #include <string>
@@ -497,16 +498,24 @@ TEST_F(Objects, AnAutomaticTurretTurnsWithinItsArcAndFiresAtItsGunsRate) {
         if (limited) DeckMarker(68, 100); // the arc 0 ± 100
         std::int16_t gun = add_sprite(deck, PIVOT + 100, PIVOT, -512, 0, 62, 0);
         sprite[gun].xvel = 20;
+        sprite[add_sprite(deck, PIVOT - 100, PIVOT, -512, 0, 62, 0)].xvel = 20;
         Start();
         std::int16_t body = add_sprite(deck, PIVOT, PIVOT + 400, -512, 0, 0, 0);
         Player[0].SpriteP = &sprite[body];
         Player[0].posx = PIVOT, Player[0].posy = PIVOT + 400;
         MoveSkip2 = 0;
         USER* centre = User[so().centre_sprite - sprite];
-        for (std::int16_t want : {20, 14, 8, 2, 20}) {
+        static int shots;
+        shots = 0;
+        weapon_stand_in_watch = [](const char* routine, std::int16_t) {
+            shots += std::string(routine) == "InitTurretMgun";
+        };
+        for (auto [counter, fired] : {std::pair{20, 2}, {14, 2}, {8, 2}, {2, 2}, {20, 4}}) {
             DoSector();
-            EXPECT_EQ(centre->Counter, want);
+            EXPECT_EQ(centre->Counter, counter);
+            EXPECT_EQ(shots, fired) << "one shot a gun when the count runs out";
         }
+        weapon_stand_in_watch = nullptr;
         EXPECT_EQ(centre->tgt_sp, &sprite[body]);
         EXPECT_EQ(sprite[gun].statnum, STAT_SO_SHOOT_POINT);
         for (int k = 0; k < 100; ++k)
