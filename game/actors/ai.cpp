@@ -1,4 +1,4 @@
-// Actor decisions. Stand-ins until the decisions land: DoActorPickClosePlayer takes the nearest
+// Actor decisions. Stand-ins until the decisions land: DoActorPickClosePlayer takes the closest
 // connected player without the sight test; DoActorMoveJump and DoActorDuck do nothing; InitActorDuck
 // starts the duck group with its wait; DoActorSetSpeed keeps the speed; FindTrackToPlayer and
 // FindTrackAwayFromPlayer find none.

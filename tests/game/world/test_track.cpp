@@ -6,7 +6,7 @@
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/state.h"
-#include "game/test_world_movers.h"
+#include "tests/game/world/movers.h"
 #include "game/weapons/weapon.h"
 #include "game/world/tags.h"
 
