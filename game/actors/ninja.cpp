@@ -396,6 +396,8 @@ int EnemyDefaults(std::int16_t SpriteNum, ACTOR_ACTION_SET* action, PERSONALITY*
 int SetupNinja(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
+    // EnemyDefaults shows the run state's picture; the kind of crawler follows the placed one.
+    const bool crawl_picture = sp->picnum == PIC_NINJA_CRAWL;
     if (!(sp->cstat & 0x1000) || !u) {
         u = SpawnUser(SpriteNum, ID_NINJA, &s_NinjaRun.s[0][0]);
         u->Health = 40;
@@ -433,7 +435,7 @@ int SetupNinja(std::int16_t SpriteNum) {
         EnemyDefaults(SpriteNum, &NinjaActionSet, &NinjaPersonality);
         break;
     }
-    if (sp->picnum == PIC_NINJA_CRAWL && (sp->pal == PAL_INVISIBLE || sp->pal == PAL_RED || sp->pal == PAL_DEFAULT)) {
+    if (crawl_picture && (sp->pal == PAL_INVISIBLE || sp->pal == PAL_RED || sp->pal == PAL_DEFAULT)) {
         u->Attrib = &NinjaAttrib;
         // A y-flipped crawler of the dark or red kind hangs as a plain ninja; any other is the sniper.
         bool hanging = (sp->cstat & 0x8) && (sp->pal == PAL_INVISIBLE || sp->pal == PAL_RED);
