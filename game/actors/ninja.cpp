@@ -433,7 +433,8 @@ int SetupNinja(std::int16_t SpriteNum) {
     }
     if (crawl_picture && (sp->pal == PAL_INVISIBLE || sp->pal == PAL_RED || sp->pal == PAL_DEFAULT)) {
         u->Attrib = &NinjaAttrib;
-        // A y-flipped crawler of the dark or red kind hangs as a plain ninja; any other is the sniper.
+        // A y-flipped crawler of the dark or red kind fights as a plain ninja, any other crawler is the
+        // sniper; all start running, so no hanging or ducking start state is ever shown.
         bool hanging = (sp->cstat & 0x8) && (sp->pal == PAL_INVISIBLE || sp->pal == PAL_RED);
         u->ActorActionSet = hanging ? &NinjaActionSet : &NinjaSniperActionSet;
         u->Personality = hanging ? &NinjaPersonality : &NinjaSniperPersonality;
