@@ -108,7 +108,9 @@ TEST_F(NinjaSetup, ADepthMarkerSinksAnActorPlacedAtTheFloor) {
     for (const Case& c : {Case{0, 20 * 256}, Case{-2048, -2048 + 20 * 256}, Case{-2049, -2049}}) {
         std::int16_t i = Placed(4096, 0, 0, c.z);
         EXPECT_EQ(sprite[i].z, c.sunk) << c.z;
-        if (c.sunk != c.z) EXPECT_EQ(User[i]->loz, c.sunk);
+        if (c.sunk != c.z) {
+            EXPECT_EQ(User[i]->loz, c.sunk);
+        }
         KillSprite(i);
     }
 }

@@ -8,7 +8,7 @@
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
 #include "game/player/player.h"
-#include "game/single_player.h"
+#include "tests/game/single_player.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
 
