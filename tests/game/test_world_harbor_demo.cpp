@@ -104,9 +104,9 @@ class HarborDemo : public testing::Test {
 TEST_F(HarborDemo, TheRunPlaysBackInSyncThroughEveryMechanism) {
     std::string out;
     ASSERT_EQ(Run("-level3 -dr", "record.txt", &out), 0);
-    // Until the console lands its messages are the program's output.
-    EXPECT_NE(out.find("You found a secret area!"), std::string::npos) << out;
-    EXPECT_NE(out.find("You need a RED key for this door."), std::string::npos) << out;
+    // Until the console lands its messages are the program's output, a line each.
+    EXPECT_NE(out.find("\nYou found a secret area!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nYou need a RED key for this door.\n"), std::string::npos) << out;
     ASSERT_EQ(Run("-level3 -dp -demosyncrecord", "play.txt"), 0);
     EXPECT_EQ(Run("-level3 -dp -demosynctest", "play.txt", &out), 0) << out;
     EXPECT_EQ(out.find("out of sync"), std::string::npos) << out;
