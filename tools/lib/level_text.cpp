@@ -5,7 +5,8 @@ namespace sample {
 namespace {
 
 // Every mechanism once: portals, stairs, a slope, sky, a door, a lift with its switch, water, lava,
-// a mirror, a warp pair, a rooms-over-rooms pair, a secret, an exit switch and the start markers.
+// a mirror, a warp pair, a rooms-over-rooms pair, a secret, an exit switch and the start markers. The
+// door and the lift have sound spots for their matches (hitag 134).
 // Picture numbers: 0-11 textures, 20 sky, 175 lava, 300 water, 340 mirror, 551 switch,
 // 2307 marker, 2470 exit switch, 4096 an enemy, 1770 a key.
 constexpr const char* showcase = R"(
@@ -26,7 +27,9 @@ sector pit floor 6144 ceil -32768 floorpic 175 extra 1 wallpic 2 : 3072,6144 409
 sector mirror floor 0 ceil -32768 : -1024,1024 0,1024 0,3072 -1024,3072
 start hall 2048 2048 1536
 sprite door 2048 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 2048 -128 floor pic 2307 hitag 134 lotag 10 ang 160 xvel 207
 sprite lift 4608 -3840 -8192 pic 2307 hitag 92 lotag 11 ang 256 xvel 8
+sprite lift 4608 -4096 floor pic 2307 hitag 134 lotag 11 ang 206 xvel 207
 sprite north 4090 -2048 -12288 pic 551 lotag 206 hitag 11 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite yard 8186 3072 -18432 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite warp1 8704 1536 -6144 pic 2307 hitag 84 lotag 1
@@ -101,7 +104,9 @@ start hall 1024 2048 0
 // The movers, switches and triggers along one corridor, walked from west to east: a door opened by
 // use, a lift thrown by its switch, a swinging door, a sliding door, a trip trigger whose match opens
 // the next door, moves a wall corner, changes a floor and copies a sector, a secret, a key-locked door,
-// and a spike that tilts a floor by itself.
+// and a spike that tilts a floor by itself. Each mover's match has a sound spot (hitag 134: sound 1
+// in ang when it starts, sound 2 in xvel when it stops); the lift's switch and the trip sound with
+// the match they start.
 constexpr const char* harbor = R"(
 sector start floor 0 ceil -32768 : 0,0 2048,0 2048,1024 0,1024
 sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,0 2176,0 2176,1024 2048,1024
@@ -123,16 +128,22 @@ sector hold floor -8192 ceil -40960 : 13696,0 15000,0 15000,1024 13696,1024
 sector ramp floor -8192 ceil -40960 floorpic 3 : 15000,0 16000,0 16000,1024 15000,1024
 sector model floor -8192 ceil -40960 floorpic 11 wallpic 3 : 20000,0 21024,0 21024,1024 20000,1024
 start start 1024 512 0
-sprite door 2112 512 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 2112 512 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 2112 512 floor pic 2307 hitag 134 lotag 10 ang 160 xvel 207
 sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
 sprite lift 5114 512 -12288 pic 551 lotag 206 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite lift 4608 256 floor pic 2307 hitag 134 lotag 20 ang 206 xvel 207
 sprite swing 8208 512 floor pic 2307 hitag 143 lotag 40 xvel -512 zvel 0x1002 owner 0
 sprite swing 8208 24 floor pic 2307 hitag 144 lotag 40
+sprite shed 8000 512 floor pic 2307 hitag 134 lotag 40 ang 160 xvel 209
 sprite slide 10304 8 floor pic 2307 hitag 145 lotag 41 xvel 768 zvel 0x1002 owner 0 extra 0x400
+sprite gap 10304 400 floor pic 2307 hitag 134 lotag 41 ang 160 xvel 209
 sprite dock 11800 1024 floor pic 2307 hitag 103 lotag 30 ang 512 dist 256 owner 0x100
 sprite dock 12000 512 floor pic 2307 hitag 146 lotag 30 ang 10
 sprite gate 12480 512 -40960 pic 2307 hitag 92 lotag 30 cstat 0x8 ang 256 xvel 8 owner 0
+sprite trip 11136 512 floor pic 2307 hitag 134 lotag 30 ang 190 xvel 207
 sprite vault 13632 512 -40960 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite vault 13632 768 floor pic 2307 hitag 134 lotag 0 ang 160 xvel 207
 sprite vault 13632 256 floor pic 2307 hitag 29 lotag 1
 sprite hold 14000 512 floor pic 2307 hitag 58 lotag 30
 sprite model 20512 512 floor pic 2307 hitag 59 lotag 30
