@@ -16,6 +16,8 @@ constexpr int audio_cushion_low_ms = 15; // below this the cushion is put back w
 
 bool SdlAudio::open(int rate_hz, std::string& why) {
     if (device_) return true;
+    // Alone (the terminal host), SDL must leave Ctrl-C to the host's own handlers.
+    if (SDL_WasInit(0) == 0) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return false;
