@@ -57,7 +57,7 @@ void sleep_if_idle(Machine& m) {
     Nanos now = m.clock().now();
     std::uint64_t activity = m.activity();
     std::uint64_t round = m.rounds();
-    if (activity != idle_seen) {
+    if (activity != idle_seen || now < idle_since) { // the latter: a new machine's clock
         idle_seen = activity;
         idle_since = now;
     }

@@ -56,6 +56,7 @@ thread_local Nanos bus_free_at = 0;
 void pay_bus_time(Machine& m) {
     if (m.config().time_mode != TimeMode::real_time) return;
     Nanos now = m.clock().now();
+    if (bus_free_at > now + isa_access_ns) bus_free_at = now; // a new machine's clock starts at 0
     while (now < bus_free_at)
         now = m.clock().now();
     bus_free_at = now + isa_access_ns;
