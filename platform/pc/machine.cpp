@@ -43,8 +43,10 @@ Machine::~Machine() {
     stopping_.store(true);
     wake();
     if (interrupt_thread_.joinable()) interrupt_thread_.join();
-    while (!devices_.empty())
+    while (!devices_.empty()) {
+        by_slot_[devices_.back().first] = nullptr; // gone from the table before its destructor runs
         devices_.pop_back();
+    }
 }
 
 void Machine::wake() {
@@ -126,6 +128,11 @@ void Machine::interrupt_thread_main() {
         if (static_cast<std::uint64_t>(ran) > quiet_events_.load(std::memory_order_relaxed) - quiet_before)
             notify_idle(serviced_);
     }
+}
+
+std::size_t new_device_slot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Machine& machine() {
