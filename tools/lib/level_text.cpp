@@ -157,6 +157,7 @@ sprite ramp 15900 512 -12288 pic 2307 hitag 106 lotag 50 clipdist 2 ang 64 zvel 
 // breakable and its descriptor), a one-time quake fired by the yard's switch and a repeating one in
 // the hall, key locks of two colours on the hall's south wall, echo spots, a cellar whose floor palette
 // refuses flashes, lock-out pictures (3480 on walls, 3482 on the cellar floor) and two voxel sprites.
+// The switch sounds through a sound spot of its match.
 constexpr const char* mill = R"(
 sector yard floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 2048,0 2048,1024 2048,2048 0,2048
 wall yard 1 overpic 742 cstat 0x51
@@ -186,13 +187,15 @@ sprite yard 1024 1024 floor pic 2307 hitag 1005 lotag 150 ang 900
 sprite cellar 7168 1024 floor pic 2307 hitag 1005 lotag 200 ang 1200
 sprite hall 3000 1400 floor pic 3490
 sprite hall 3400 1700 floor pic 764
+sprite yard 256 1024 floor pic 2307 hitag 134 lotag 70 ang 206
 )";
 
 // The map set-up's markers and pictures, one of each kind: a hall with an alcove per sector marker
 // along its north and south sides, actors of each set-up (one only at the hardest skill, one dormant
 // until the switch beside it), items (one deathmatch-only) and keys, decorations and
 // breakables, track points, and a section built far away that the level start joins onto its base
-// marker. The red key opens the door at the hall's north-west corner.
+// marker. The red key opens the door at the hall's north-west corner. The door, the swinging and
+// sliding doors and the switch sound through sound spots of their matches.
 constexpr const char* steps = R"(
 sector hall floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 1024,0 2048,0 3072,0 4096,0 5120,0 6144,0 7168,0 8192,0 8192,4096 7168,4096 6144,4096 5120,4096 4096,4096 3072,4096 2048,4096 1024,4096 0,4096
 sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 0,-256 1024,-256 1024,0 0,0
@@ -321,6 +324,11 @@ sprite spots 7900 4600 floor pic 2307 hitag 146 lotag 51 ang 10
 sprite spots 7300 4900 floor pic 2307 hitag 147 lotag 0
 sprite spots 7500 4900 floor pic 2307 hitag 148 lotag 0 ang 512
 sprite spots 7700 4900 floor pic 2307 hitag 150 lotag 51
+# Sound spots of the key-locked door, the swinging and sliding doors and the hall's switch.
+sprite door 768 -128 floor pic 2307 hitag 134 lotag 0 ang 160 xvel 207
+sprite swing 700 4600 floor pic 2307 hitag 134 lotag 42 ang 160 xvel 209
+sprite slide 1800 4608 floor pic 2307 hitag 134 lotag 43 ang 160 xvel 209
+sprite hall 8000 3500 floor pic 2307 hitag 134 lotag 60 ang 206
 # The section joined at the level start onto the base marker in the hall's list.
 sprite island 40512 512 floor pic 2307 hitag 203 lotag 5
 sprite island 40700 700 floor pic 4550 ang 512
