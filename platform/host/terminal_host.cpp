@@ -164,7 +164,7 @@ class TerminalHost : public Host {
         auto now = std::chrono::steady_clock::now();
         bool full = now - last_full_ >= full_redraw_every;
         if (full) last_full_ = now;
-        write_all(renderer_.update(screen, full));
+        write_all(renderer_.update(screen, full)); // an unchanged screen writes nothing
     }
 
     bool next_input(std::int64_t now_ns, InputEvent& event) override {
