@@ -17,7 +17,7 @@
 #include "audio/fx_man.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
-#include "single_player.h"
+#include "tests/game/single_player.h"
 
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
