@@ -281,7 +281,6 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
 // Rows of face, wall-aligned, floor-aligned and translucent sprites ahead of the player, near and far.
 TEST_F(Frames, AViewCrowdedWithSprites) {
     ASSERT_TRUE(StartLevel(3));
-    DrawAt(1024, 768); // the sums were taken after a frame of the bare level at the large size
     const PLAYER& pp = Player[0];
     std::int16_t pic = -1;
     for (std::int16_t i = 0; i < MAXSPRITES && pic < 0; ++i)
@@ -294,6 +293,8 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
             std::int16_t s = insertsprite(pp.cursectnum, 0);
             ASSERT_GE(s, 0);
             spritetype& sp = sprite[s];
+            sp = spritetype{}; // a free slot keeps what its last sprite left
+            sp.sectnum = pp.cursectnum;
             std::int32_t ahead = 150 + row * 40, side = col * (24 + row * 6);
             sp.x = pp.posx + ((ahead * cx - side * sy) >> 14);
             sp.y = pp.posy + ((ahead * sy + side * cx) >> 14);
