@@ -1,11 +1,13 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
-// record and skill as the program starts with them, an empty world with none of the last map's actor
-// records, animations, interpolations, sine waves, sector records, visibility or sky, and a game of
-// one local player.
+// record and skill as the program starts with them, no pictures, the 320x200 screen, an empty world
+// with none of the last map's actor records, animations, interpolations, sine waves, sector records,
+// visibility or sky, and a game of one local player.
 #include "engine/build.h"
+#include "engine/render.h"
 #include "game/actors/user.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
+#include "game/front/border.h"
 #include "game/front/vis.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
@@ -30,6 +32,11 @@ const bool Registered = test_support::after_each_case([] {
     pskybits = 0;
     std::fill(std::begin(pskyoff), std::end(pskyoff), std::int16_t{0});
     parallaxyscale = StartSkyScale;
+    std::fill(std::begin(tilesizx), std::end(tilesizx), std::int16_t{0});
+    std::fill(std::begin(tilesizy), std::end(tilesizy), std::int16_t{0});
+    std::fill(std::begin(picanm), std::end(picanm), 0);
+    engine::reset_screen(320, 200);
+    SetupAspectRatio();
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         FreeUser(i);
     SectUserTerminate();
