@@ -1,7 +1,7 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
 // record and skill as the program starts with them, no pictures, the 320x200 screen, an empty world
 // with none of the last map's actor records, animations, interpolations, sine waves, sector records,
-// visibility or sky, and a game of one local player.
+// tracks, sector objects, visibility or sky, and a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
@@ -12,6 +12,7 @@
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
 #include "game/world/sector.h"
+#include "game/world/track.h"
 #include "tests/game/single_player.h"
 #include "tests/support/process_state.h"
 
@@ -45,6 +46,7 @@ const bool Registered = test_support::after_each_case([] {
     short_clearinterpolations();
     numsectors = numwalls = 0;
     initspritelists();
+    TrackTerminate();
     SectorSetup();
     RestoreSinglePlayer();
 });

@@ -11,6 +11,7 @@
 #include "game/player/player.h"
 #include "game/world/light.h"
 #include "game/world/sector.h"
+#include "game/world/track.h"
 #include "platform/pc/machine.h"
 #include "tests/support/process_state.h"
 
@@ -57,7 +58,11 @@ inline bool LoadSampleLevel(const char* map) {
     SpriteSetup();
     SpriteSetupPost();
     InitLighting();
+    TrackSetup();
     SectorSetup();
+    PlaceSectorObjectsOnTracks();
+    PlaceActorsOnTracks();
+    PostSetupSectorObject();
     InitNetVars();
     InitTimingVars();
     InitAllPlayers();
