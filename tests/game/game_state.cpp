@@ -1,13 +1,14 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
 // record and skill as the program starts with them, no pictures, the 320x200 screen, an empty world
 // with none of the last map's actor records, animations, interpolations, sine waves, sector records,
-// tracks, sector objects, visibility or sky, and a game of one local player.
+// tracks, sector objects, 3D sounds, visibility or sky, and a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/border.h"
+#include "game/front/sounds.h"
 #include "game/front/vis.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
@@ -40,6 +41,7 @@ const bool Registered = test_support::after_each_case([] {
     SetupAspectRatio();
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         FreeUser(i);
+    Terminate3DSounds();
     SectUserTerminate();
     AnimClear();
     clearinterpolations();
