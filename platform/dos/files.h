@@ -6,6 +6,7 @@
 // Flags and modes are the host's <fcntl.h> values; O_BINARY is accepted and means nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -36,6 +37,10 @@ long filelength(int handle);
 bool eof(int handle);
 
 std::FILE* fopen(const char* name, const char* mode);
+// Replaces the file with the bytes: they go to a new file in the same folder, flushed to disk and
+// renamed over the old one, so a kill or a full disk leaves the old file or the new one whole, never
+// a mix. Returns 0, or the failing call's errno with the old file as it was.
+int replace_file(const char* name, const void* data, std::size_t size);
 int remove(const char* name);
 int rename(const char* from, const char* to);
 bool exists(const char* name);
