@@ -5,7 +5,6 @@
 #include "utility/util_lib.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +28,7 @@ namespace {
 std::string Key(const char* name) {
     std::string key(name);
     for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return key;
 }
 
@@ -131,18 +130,18 @@ void PutEntry(ScriptSection* section, const char* entryname, const char* value) 
     while (IsBlank(*value))
         ++value;
     std::size_t valuelength = LengthUntil(value, EndsValue, MAXSCRIPTLINE - 3 - namelength);
-    ScriptEntry* entry = SCRIPT_EntryExists(section, name);
-    if (entry) {
-        SafeFree(entry->value);
-        entry->value = CopyText(value, valuelength);
+    auto [slot, added] = section->index->byname.try_emplace(Key(name), nullptr);
+    if (!added) {
+        SafeFree(slot->second->value);
+        slot->second->value = CopyText(value, valuelength);
         return;
     }
-    entry = static_cast<ScriptEntry*>(SafeMalloc(sizeof(ScriptEntry)));
+    auto* entry = static_cast<ScriptEntry*>(SafeMalloc(sizeof(ScriptEntry)));
+    slot->second = entry;
     *entry = ScriptEntry{CopyText(name, namelength), CopyText(value, valuelength), section->entries,
                          section->entries->prev};
     section->entries->prev->next = entry;
     section->entries->prev = entry;
-    section->index->byname.emplace(Key(entry->name), entry);
     ScriptLine* line = NewLine(linetype_entry, entry);
     InsertLineAfter(section->lastline, line);
     section->lastline = line;
