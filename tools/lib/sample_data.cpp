@@ -4,6 +4,7 @@
 #include "game/frame/game.h"
 #include "game/front/sounds.h"
 #include "tools/lib/demos_gen.h"
+#include "tools/lib/fuzz_seeds.h"
 #include "tools/lib/levels.h"
 #include "tools/lib/palette.h"
 #include "tools/lib/pictures.h"
@@ -153,14 +154,11 @@ bool write_sample_data(const SampleData& data, const std::string& folder) {
 
 bool write_fuzz_seeds(const SampleData& data, const std::string& folder) {
     bool ok = true;
-    for (const char* fuzzer : {"engine_map", "game_level", "game_demo"}) {
-        std::string dir = folder + "/" + fuzzer;
+    for (const FuzzSeeds& seeds : fuzz_seeds(data)) {
+        std::string dir = folder + "/" + seeds.target;
         std::filesystem::create_directories(dir);
-        std::string_view kind = std::string_view(fuzzer) == "game_demo" ? ".dmo" : ".map";
-        std::set<Bytes> seen; // several levels share one map
-        for (const File& f : data.main_group)
-            if (f.name.ends_with(kind) && seen.insert(f.bytes).second)
-                ok = write_file(dir + "/" + f.name, f.bytes) && ok;
+        for (const File& f : seeds.files)
+            ok = write_file(dir + "/" + f.name, f.bytes) && ok;
     }
     return ok;
 }
