@@ -16,6 +16,12 @@ bool read_number(std::string_view text, long max, long& value) {
     return ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= max;
 }
 
+// Broadcast, multicast and unspecified addresses, checked once resolved whatever form they were
+// written in (a peer is always one machine).
+bool group_address(std::uint32_t ip) {
+    return ip >= 0xE0000000u || ip == 0;
+}
+
 // Numeric addresses, or a name the host's resolver knows ("localhost", a LAN machine's name).
 bool read_host(const std::string& host, std::uint32_t& ip) {
     in_addr a{};
@@ -57,6 +63,10 @@ bool read_address(std::string_view text, NetWord& w, std::string& why) {
     a.port = static_cast<std::uint16_t>(value);
     if (!read_host(std::string(host), a.ip)) {
         why = "unknown host \"" + std::string(host) + "\"";
+        return false;
+    }
+    if (group_address(a.ip)) {
+        why = "address \"" + std::string(text) + "\" reaches many machines or none";
         return false;
     }
     w.udp.push_back(a);
