@@ -23,6 +23,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -176,8 +177,12 @@ void HandlePacket(std::int16_t from, const std::uint8_t* buf, int len) {
 void getpackets() {
     if (!CommEnabled) return;
     if (const char* why = getnetfailure(); why && why[0]) {
+        // The shutdown's own calls here find the network gone rather than the failure again, and the
+        // text outlives the session that holds it.
+        std::string message = why;
+        CommEnabled = 0;
         TerminateGame();
-        std::printf("%s\n", why);
+        std::printf("%s\n", message.c_str());
         qxexit(1);
     }
     static std::uint8_t buf[MAXPACKETSIZE];
