@@ -136,4 +136,35 @@ std::optional<NetWord> parse_net_word(std::string_view word, std::string* error)
     return w;
 }
 
+std::optional<Faults> parse_faults(std::string_view text, std::string* error) {
+    Faults f;
+    struct Field {
+        std::string_view name;
+        long max;
+        void (*set)(Faults&, long);
+    };
+    static const Field fields[] = {
+        {"drop", 100, [](Faults& x, long v) { x.drop_percent = static_cast<int>(v); }},
+        {"duplicate", 100, [](Faults& x, long v) { x.duplicate_percent = static_cast<int>(v); }},
+        {"reorder", 100, [](Faults& x, long v) { x.reorder_percent = static_cast<int>(v); }},
+        {"delay", 10000, [](Faults& x, long v) { x.delay_ms = static_cast<int>(v); }},
+        {"seed", 0xFFFFFFFFl, [](Faults& x, long v) { x.seed = static_cast<std::uint32_t>(v); }},
+    };
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma), name = item.substr(0, item.find('='));
+        const auto field = std::find_if(std::begin(fields), std::end(fields),
+                                        [&](const Field& x) { return x.name == name; });
+        long value = 0;
+        if (field == std::end(fields) || name.size() == item.size() ||
+            !read_number(item.substr(name.size() + 1), field->max, value)) {
+            if (error) *error = "bad network fault \"" + std::string(item) + "\"";
+            return std::nullopt;
+        }
+        field->set(f, value);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return f;
+}
+
 } // namespace engine::net

@@ -84,40 +84,6 @@ TEST(NetGame, AChatMessageReachesTheOthersMessageLine) {
 
 } // namespace
 
-namespace {
-
-// Starts the game in the folder as player `index` of the word, its output in out.txt.
-pid_t StartGame(const fs::path& folder, int index, const std::string& word) {
-    std::string program = (build_dir() / "game" / "qxmd").string();
-    std::string net = std::to_string(index) + ":" + word;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0 || !std::freopen("out.txt", "w", stdout)) ::_exit(127);
-        ::dup2(::fileno(stdout), 2);
-        ::setenv("QX_HOST", "headless", 1);
-        ::setenv("QX_CARDS", "none", 1);
-        ::setenv("QX_POLL_STEP_NS", "100000", 1);
-        ::setenv("QX_INPUT", "input.txt", 1);
-        ::execl(program.c_str(), program.c_str(), "-net", net.c_str(), "-autonet", "0,1,0,0,0,0,0,0,0,0",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    return pid;
-}
-
-// Waits up to the limit for the process to end; its status, or -1 when it did not end.
-int WaitFor(pid_t pid, std::chrono::seconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return status;
-}
-
-} // namespace
-
 // The second program is stopped once both play (each has taken its screenshot, which needs the
 // handshake done); the first must end by itself, 10 seconds later, with the message and code 1.
 TEST(NetGame, APeerSilentForTenSecondsEndsTheGameWithItsMessage) {
@@ -130,14 +96,15 @@ TEST(NetGame, APeerSilentForTenSecondsEndsTheGameWithItsMessage) {
         fs::path d = dir / std::to_string(i);
         ASSERT_TRUE(test_support::make_game_folder(d));
         std::ofstream(d / "input.txt") << "3000 screenshot playing.png\n";
-        pids[i] = StartGame(d, i, word);
+        pids[i] = test_support::start_game(
+            d, {"-net", std::to_string(i) + ":" + word, "-autonet", "0,1,0,0,0,0,0,0,0,0"});
     }
     for (int tries = 0;
          tries < 1200 && !(fs::exists(dir / "0" / "playing.png") && fs::exists(dir / "1" / "playing.png"));
          tries++)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(pids[1], SIGSTOP);
-    int status = WaitFor(pids[0], std::chrono::seconds(60));
+    int status = test_support::wait_for_exit(pids[0], std::chrono::seconds(60));
     if (status == -1) ::kill(pids[0], SIGKILL);
     ::kill(pids[1], SIGKILL);
     ::waitpid(pids[1], nullptr, 0);
