@@ -395,19 +395,20 @@ const char* SCRIPT_GetRaw(std::int32_t scripthandle, const char* sectionname, co
 }
 
 void SCRIPT_GetString(std::int32_t scripthandle, const char* sectionname, const char* entryname, char* dest) {
-    ValidScript(scripthandle, "SCRIPT_GetString not a valid scripthandle\n");
+    ScriptFile* sf = ValidScript(scripthandle, "SCRIPT_GetString not a valid scripthandle\n");
     const char* value = FindValue(scripthandle, sectionname, entryname);
     if (!value) return;
-    if (value[0] != '"') Error("SCRIPT_GetString: no %c found\n", '"');
+    if (value[0] != '"') Error("SCRIPT_GetString: no %c found for %s in %s\n", '"', entryname, sf->filename);
     if (!CopyQuoted(value, dest)) Error("SCRIPT_GetString: no %c found at end of string %s", '"', value + 1);
 }
 
 void SCRIPT_GetDoubleString(std::int32_t scripthandle, const char* sectionname, const char* entryname,
                             char* dest1, char* dest2) {
-    ValidScript(scripthandle, "SCRIPT_GetDoubleString not a valid scripthandle\n");
+    ScriptFile* sf = ValidScript(scripthandle, "SCRIPT_GetDoubleString not a valid scripthandle\n");
     const char* value = FindValue(scripthandle, sectionname, entryname);
     if (!value) return;
-    if (value[0] != '"') Error("SCRIPT_GetDoubleString: no %c found\n", '"');
+    if (value[0] != '"')
+        Error("SCRIPT_GetDoubleString: no %c found for %s in %s\n", '"', entryname, sf->filename);
     const char* close = CopyQuoted(value, dest1);
     if (!close) Error("SCRIPT_GetDoubleString: no %c found at end of string %s", '"', value + 1);
     const char* open = std::strchr(close + 1, '"');

@@ -290,10 +290,10 @@ TEST_F(Scripts, GettingValues) {
         const char* text;
     };
     const Fatal fatals[] = {
-        {"bare", false, "SCRIPT_GetString: no \" found\n"},
+        {"bare", false, "SCRIPT_GetString: no \" found for bare in TEST.CFG\n"},
         {"s81", false, "SCRIPT_GetString: no \" found at end of string "},
         {"half", false, "SCRIPT_GetString: no \" found at end of string open"},
-        {"bare", true, "SCRIPT_GetDoubleString: no \" found\n"},
+        {"bare", true, "SCRIPT_GetDoubleString: no \" found for bare in TEST.CFG\n"},
         {"name", true, "SCRIPT_GetDoubleString: no \" found at start of string2 Player One"},
         {"pairhalf", true, "SCRIPT_GetDoubleString: no \" found at end of string2 b"},
     };
