@@ -15,6 +15,7 @@
 #include "game/front/sounds.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
+#include "game/world/break.h"
 #include "platform/dos/regs.h"
 #include "platform/pc/machine.h"
 #include "utility/keyboard.h"
@@ -254,6 +255,7 @@ void InitGame() {
     LoadDemoRun();
     LoadArt();
     Connect();
+    SortBreakInfo();
     parallaxyoffs = 0;
     parallaxtype = 1;
     parallaxyscale = 8192;

@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "engine/packets.h"
 #include "game/frame/net.h"
+#include "tools/lib/anm.h"
+#include "tools/lib/palette.h"
 #include "tools/lib/sounds_gen.h"
 
 #include <set>
@@ -24,6 +26,21 @@ const File& folder_file(const SampleData& data, std::string_view name) {
     for (const File& f : data.folder)
         if (f.name == name) return f;
     return data.folder.front();
+}
+
+// The ANM player's seed: bands of the palette's ramps moving down the picture.
+Bytes animation() {
+    std::vector<Bytes> frames;
+    for (int f = 0; f < 4; ++f) {
+        Bytes picture(anm_width * anm_height);
+        for (std::size_t i = 0; i < picture.size(); ++i)
+            picture[i] = static_cast<std::uint8_t>(((i / anm_width + f * 8) / 16) * 32 % 256 + 4);
+        frames.push_back(picture);
+    }
+    Bytes palette; // the file holds 8 bits a component
+    for (std::uint8_t v : sample_palette())
+        palette.push_back(static_cast<std::uint8_t>(v << 2));
+    return encode_anm(palette, frames, 10);
 }
 
 // An 8-bit mono PCM image of the samples at the sample rate.
@@ -162,6 +179,7 @@ std::vector<FuzzSeeds> fuzz_seeds(const SampleData& data) {
         {"scriplib", config_text()},
         {"setup_config", config_text()},
         {"setup_rts", rts},
+        {"utility_anim", {{"bands.anm", animation()}}},
     };
 }
 
