@@ -1,5 +1,6 @@
 // The host bridge with the headless host: an input script (QX_INPUT) becomes set-1 bytes at the
-// keyboard port at the script's machine times, and a quit keeps pressing rounds of Escapes, each then Enter.
+// keyboard port at the script's machine times, and a quit keeps pressing rounds of Escapes, each
+// then Enter.
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "tests/support/temp_path.h"
@@ -72,8 +73,8 @@ TEST_F(HostBridgeTest, QuitRequestsTheMachinesQuitAndFeedsRoundsOfEscapesThenEnt
     std::vector<int> values;
     for (const Byte& b : received)
         values.push_back(b.value);
-    EXPECT_EQ(values, (std::vector<int>{0x01, 0x81, 0x1C, 0x9C, 0x01, 0x81, 0x01, 0x81, 0x1C, 0x9C, 0x01, 0x81,
-                                        0x01, 0x81, 0x01, 0x81}));
+    EXPECT_EQ(values, (std::vector<int>{0x01, 0x81, 0x1C, 0x9C, 0x01, 0x81, 0x01, 0x81, 0x1C, 0x9C, 0x01,
+                                        0x81, 0x01, 0x81, 0x01, 0x81}));
 }
 
 TEST_F(HostBridgeTest, BadScriptIsRefusedNamingTheLine) {
