@@ -250,6 +250,11 @@ void DemoWriteHeader() {
         std::printf("Demo %s not recorded: the map or song name is too long.\n", DemoFileName);
         return;
     }
+    // The file is written when the recording ends; a name it cannot have is said before play.
+    if (int error = dos::can_replace(DemoFileName)) {
+        std::printf("Demo %s not recorded: %s.\n", DemoFileName, std::strerror(error));
+        return;
+    }
     DemoFileOut = OpenRecording();
     if (!DemoFileOut) return;
     recording_opened = true;

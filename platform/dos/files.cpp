@@ -238,6 +238,19 @@ int replace_file(const char* name, const void* data, std::size_t size) {
     return 0;
 }
 
+int can_replace(const char* name) {
+    std::optional<std::string> path = host_path(name);
+    if (!path) return ENOENT;
+    struct stat info;
+    if (::stat(path->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return EISDIR;
+    std::string temp = *path + ".XXXXXX";
+    int handle = ::mkstemp(temp.data());
+    if (handle < 0) return errno;
+    ::close(handle);
+    ::unlink(temp.c_str());
+    return 0;
+}
+
 int remove(const char* name) {
     std::optional<std::string> path = host_path(name);
     return path ? std::remove(path->c_str()) : -1;

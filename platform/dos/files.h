@@ -49,6 +49,9 @@ std::FILE* fopen(const char* name, const char* mode);
 // renamed over the old one, so a kill or a full disk leaves the old file or the new one whole, never
 // a mix. Returns 0, or the failing call's errno with the old file as it was.
 int replace_file(const char* name, const void* data, std::size_t size);
+// Whether replace_file could write the file now (its temporary file is made and removed): 0, or the
+// errno that it would fail with.
+int can_replace(const char* name);
 int remove(const char* name);
 int rename(const char* from, const char* to);
 bool exists(const char* name);
