@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -296,9 +297,8 @@ std::int32_t SCRIPT_Load(const char* filename) {
     if (!SafeFileExists(filename)) return SCRIPT_Init(filename);
     void* image;
     std::int32_t length = LoadFile(filename, &image);
-    std::int32_t scripthandle = SCRIPT_Parse(static_cast<const char*>(image), length, filename);
-    SafeFree(image);
-    return scripthandle;
+    std::unique_ptr<void, void (*)(void*)> freed(image, SafeFree); // on a refused file too
+    return SCRIPT_Parse(static_cast<const char*>(image), length, filename);
 }
 
 // The whole file is made in memory and written at once, so that a failed write leaves the old file.
