@@ -269,15 +269,15 @@ std::vector<int> ThroughFaultyLink(const Faults& faults, int count, bool* held_a
     MemoryHub hub;
     FaultyLink link(std::make_unique<MemoryLink>(hub, 1, std::vector<int>{1, 2}), faults);
     MemoryLink far(hub, 2, {1, 2});
-    for (int n = 0; n < count; ++n) {
-        std::vector<std::uint8_t> d = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)};
-        link.send(1, d);
-    }
     int peer = 0;
     std::vector<std::uint8_t> d;
     std::vector<int> got;
-    *held_at_first = !far.receive(peer, d);
-    if (!*held_at_first) got.push_back(d[0] | d[1] << 8);
+    for (int n = 0; n < count; ++n) {
+        link.send(1,
+                  std::vector<std::uint8_t>{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)});
+        if (n == 0) *held_at_first = !far.receive(peer, d);
+        if (n == 0 && !*held_at_first) got.push_back(d[0] | d[1] << 8);
+    }
     for (std::int64_t end = monotonic_ms() + faults.delay_ms + 200; monotonic_ms() < end;)
         link.wait(10);
     while (far.receive(peer, d))
