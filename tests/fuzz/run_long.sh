@@ -3,16 +3,22 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, each seeded with the corpus the normal build
 # writes (build/corpus/<target>); not part of CI. Prints one line a target: inputs run, seconds,
 # inputs a second, the corpus size and "clean" or the crash libFuzzer reported; the summary also goes
-# to build-fuzz/long_run.txt. Exits non-zero when a target crashed.
-#   tests/fuzz/run_long.sh [-n inputs] [target ...]
+# to build-fuzz/long_run.txt. Exits non-zero when a target crashed. With -t, each target stops after
+# that many seconds at the latest, and its line shows the inputs it reached.
+#   tests/fuzz/run_long.sh [-n inputs] [-t seconds] [target ...]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 runs=10000000
-if [ "${1:-}" = "-n" ]; then
-    runs=$2
+seconds_cap=0
+while [ $# -ge 2 ]; do
+    case "$1" in
+    -n) runs=$2 ;;
+    -t) seconds_cap=$2 ;;
+    *) break ;;
+    esac
     shift 2
-fi
+done
 targets=${*:-$(find tests/fuzz -maxdepth 1 -name '*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)}
 if [ ! -d build/corpus ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -32,7 +38,7 @@ for t in $targets; do
     begin=$(date +%s)
     status=clean
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QX_HOST=headless \
-        "build-fuzz/tests/fuzz_$t" -runs="$runs" -print_final_stats=1 \
+        "build-fuzz/tests/fuzz_$t" -runs="$runs" -max_total_time="$seconds_cap" -print_final_stats=1 \
         -artifact_prefix="build-fuzz/long_crashes/$t/" "$corpus" >"$log" 2>&1 || status=crashed
     seconds=$(($(date +%s) - begin))
     done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
