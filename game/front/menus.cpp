@@ -459,7 +459,7 @@ void MNU_DoButton(MENU_ITEM* item, bool draw) {
     std::int16_t box = on ? CHECK_ON : CHECK_OFF;
     if (item->text) {
         DrawTile(150, item->y, 65536, box, item->shade, 0, 10);
-        std::int16_t shade = (item->flags & MF_DISABLED) ? 20 : 0;
+        std::int16_t shade = MNU_LabelShade(item);
         MenuTextShade = shade;
         MNU_DrawString(static_cast<std::int16_t>(item->x), static_cast<std::int16_t>(item->y), item->text,
                        shade, 16);
@@ -481,7 +481,8 @@ void MNU_DoSlider(std::int16_t dir, MENU_ITEM* item, bool draw) {
         pos += item->slider == 4 ? -dir : dir;
         if (pos < 0) pos = 0;
         if (pos > steps - 1) pos = steps - 1;
-        MNU_ApplySlider(item, false);
+        // Drawing (step 0) leaves the options alone: the screen size's change respawns the status bar.
+        if (dir) MNU_ApplySlider(item, false);
     }
     if (!draw) return;
     std::int32_t shown = item->slider == 4 ? steps - 1 - slidersettings[4] : slidersettings[item->slider];
@@ -500,6 +501,10 @@ void MNU_DoSlider(std::int16_t dir, MENU_ITEM* item, bool draw) {
 }
 
 // ---- Drawing
+
+std::int16_t MNU_LabelShade(const MENU_ITEM* item) {
+    return (item->flags & MF_DISABLED) ? 20 : 0;
+}
 
 void MNU_DrawItemIcon(MENU_ITEM* item) {
     if (item->text)
@@ -538,7 +543,7 @@ void MNU_DrawMenuContents() {
                 if (item->type == mt_button)
                     MNU_DoButton(item, true);
                 else if (item->text) {
-                    MenuTextShade = (item->flags & MF_DISABLED) ? 20 : 0;
+                    MenuTextShade = MNU_LabelShade(item);
                     MNU_DrawString(static_cast<std::int16_t>(item->x), static_cast<std::int16_t>(item->y),
                                    item->text, MenuTextShade, 16);
                     MenuTextShade = 0;
@@ -619,7 +624,8 @@ bool ActOnInput() {
         MNU_UpLevel();
         return true;
     }
-    if (item && MNU_DoHotkey()) {
+    // A field being typed into takes the letters.
+    if (item && !MenuInputMode && MNU_DoHotkey()) {
         PlayMenuSound(DIGI_STAR);
         mnu_input_buffered.button0 = mnu_input_buffered.button1 = 0;
         return true;

@@ -113,6 +113,8 @@ void MNU_DoSlider(std::int16_t dir, MENU_ITEM* item, bool draw);
 void MNU_DrawMenuContents();
 void MNU_DrawItem(MENU_ITEM* item);
 void MNU_DrawItemIcon(MENU_ITEM* item);
+// The shade of an item's label: 20 greys a disabled one.
+std::int16_t MNU_LabelShade(const MENU_ITEM* item);
 // The centred dialog of `dialog`; whether the Y key is down.
 bool MNU_Dialog();
 // Closes the menus as the root page's cancel does: the game resumes unless a load waits.
