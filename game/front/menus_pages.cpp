@@ -26,6 +26,7 @@
 #include "platform/pc/machine.h"
 #include "utility/keyboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -337,7 +338,7 @@ MENU_ITEM saveitems[] = {Slot(MNU_GetSaveCustom, 0),
 MENU_GROUP LoadSavePage(std::int16_t picture, MENU_ITEM* items) {
     MENU_GROUP g = Page(nullptr, items, 0, MNU_LoadSaveDraw, MNU_LoadSaveMove);
     g.x = 160;
-    g.y = 3;
+    g.y = 12;
     g.picture = picture;
     return g;
 }
@@ -1109,26 +1110,28 @@ bool MNU_OrderCustom(int call, MENU_ITEM* item) {
     static std::int32_t limit;
     if (call == 2) return false;
     InstallModal(MNU_OrderCustom, call, item);
-    CONTROL_MENUINPUT raw, input{};
-    input.dir = dir_None;
-    CONTROL_GetUserInput(&raw);
-    if (totalclock < limit) limit = totalclock;
-    if (totalclock - limit > 7) {
-        input = raw;
-        limit = totalclock;
-    }
     if (KB_KeyDown[sc_Escape]) {
         KB_KeyDown[sc_Escape] = 0;
         page = 0;
         CloseModal();
         return true;
     }
-    if (input.dir == dir_North || input.dir == dir_West)
-        --page;
-    else if (input.dir == dir_South || input.dir == dir_East || (input.button0 && raw.button0))
-        ++page;
-    if (page < 0) page = 0;
-    if (page > 5) page = 5;
+    if (totalclock < limit) limit = totalclock;
+    if (totalclock - limit > 7) {
+        limit = totalclock;
+        CONTROL_MENUINPUT input;
+        CONTROL_GetUserInput(&input);
+        std::int16_t turn = 0;
+        if (input.dir == dir_North || input.dir == dir_West)
+            turn = -1;
+        else if (input.dir == dir_South || input.dir == dir_East || input.button0)
+            turn = 1;
+        if (turn) {
+            page = static_cast<std::int16_t>(std::clamp(page + turn, 0, 5));
+            KB_ClearKeysDown();
+            ResetKeys();
+        }
+    }
     rotatesprite(0, 0, 65536, 0, OrderPictures[page], 0, 0, 90, 0, 0, xdim - 1, ydim - 1);
     return true;
 }
