@@ -437,16 +437,3 @@ TEST_F(Menus, ANewPasswordOverNineteenCharactersIsRefused) {
 }
 
 } // namespace
-namespace {
-TEST_F(Menus, TmpKid) {
-    Open(ct_optionmenu);
-    MNU_SelectItem(currentmenu, 3, false);
-    Press(sc_Return);
-    MENU_GROUP* kid = currentmenu;
-    printf("ptr %d cursor %d\n", menuarrayptr, kid->cursor);
-    Press(kDown);
-    printf("ptr %d cursor %d\n", menuarrayptr, kid->cursor);
-    Press(sc_Return);
-    printf("ptr %d cursor %d input %d\n", menuarrayptr, kid->cursor, MenuInputMode);
-}
-}

@@ -135,7 +135,7 @@ Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b)
     std::string cmd;
     for (int i = 0; i < 2; i++)
         cmd += "(cd " + (dir / names[i]).string() +
-               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=input.txt "
+               " && QX_HOST=headless QX_TIME=real QX_CARDS=none QX_INPUT=input.txt "
                "QX_SCREENSHOT_DIR=" +
                (shots / names[i]).string() + " timeout 120 " + (build_dir() / "game" / "qxmd").string() +
                " -net " + std::to_string(i) + ":" + word + " > out.txt 2>&1; echo $? > rc.txt) & ";
@@ -148,21 +148,21 @@ Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b)
     return out;
 }
 
-// The menu level waits for the other program, whose start takes real time while this one's clock
-// runs on, so the start is tried again every two seconds; once the game runs, the later tries are
-// keys of the level. The late quit event only ends a run whose dialog keys went astray.
+// Both programs run in real time: a clock of its own would race ahead while its program waits for
+// the other, and the other's quit could then come before this one's menus were closed. The start is
+// tried again every two seconds until the other program is up; once the game runs, the later tries
+// are keys of the level. The late quit event only ends a run whose dialog keys went astray.
 TEST(MenusInTheGame, ANetworkGameStartsFromTheMenuAndStaysInStepWithTheMenusOpen) {
     Script a(3000);
     a.Key("enter").Shot("network-page").Key("down").Key("right").Shot("level-two");
-    for (int ms = 5000; ms <= 41000; ms += 2000)
+    for (int ms = 5000; ms <= 15000; ms += 2000)
         a.At(ms).Key("enter").Key("s").Key("enter");
     // More than 500 tics with the menus open over the running game, then out through the dialog.
-    a.At(44000).Key("esc").Shot("menus-over-the-game").At(58000).Key("esc");
-    a.At(60000).Key("esc").Key("up").Key("enter").Shot("quit-dialog").Key("y");
-    Script b(30000);
+    a.At(18000).Key("esc").Shot("menus-over-the-game").At(32000).Key("esc");
+    a.At(33000).Key("esc").Key("up").Key("enter").Shot("quit-dialog").Key("y");
+    Script b(25000);
     b.Shot("the-other-plays");
-    // The other's clock runs on while it waits for this one, so its own quit comes far later.
-    Outputs out = RunTwoPrograms(a.Text() + "90000 quit\n", b.Text() + "600000 quit\n");
+    Outputs out = RunTwoPrograms(a.Text() + "45000 quit\n", b.Text() + "50000 quit\n");
     EXPECT_NE(out.b.find("has quit the game."), std::string::npos) << out.b;
     EXPECT_EQ(out.a.find("OUT OF SYNC"), std::string::npos) << out.a;
     EXPECT_EQ(out.b.find("OUT OF SYNC"), std::string::npos) << out.b;
