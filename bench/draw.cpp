@@ -1,5 +1,7 @@
-// Frames per second of drawscreen on the first sample level, at 320x200 and 1024x768: the whole
-// frame as the level loop draws it (view, sprites, panel, status bar, text and the page flip).
+// drawscreen on each sample level at 320x200, 640x480 and 1024x768: the whole frame as the level loop
+// draws it (view, sprites, panel, status bar, text and the page flip), beside the row and column
+// fills of the same frame (row_ratio and column_ratio; goal: row_ratio 1.5 or less).
+#include "bench/fills.h"
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/frame/game.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-bool LoadSampleLevel() {
+bool OpenSample() {
     std::filesystem::path sample =
         std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "sample";
     ::setenv("QX_HOST", "headless", 1);
@@ -28,10 +30,16 @@ bool LoadSampleLevel() {
     initengine();
     if (loadpics("tiles000.art") < 0) return false;
     InitPalette();
+    return true;
+}
+
+bool LoadSampleLevel(int level) {
+    static const bool opened = OpenSample();
+    if (!opened) return false;
     PLAYER& pp = Player[0];
     pp = PLAYER{};
     InitPanelSpriteList(&pp);
-    if (loadboard(LevelInfo[1].LevelName, &pp.posx, &pp.posy, &pp.posz, &pp.pang, &pp.cursectnum) < 0)
+    if (loadboard(LevelInfo[level].LevelName, &pp.posx, &pp.posy, &pp.posz, &pp.pang, &pp.cursectnum) < 0)
         return false;
     pp.posz -= PLAYER_HEIGHT;
     pp.oposx = pp.posx, pp.oposy = pp.posy, pp.oposz = pp.posz, pp.oang = pp.pang;
@@ -44,25 +52,29 @@ bool LoadSampleLevel() {
 }
 
 void BM_DrawScreen(benchmark::State& state) {
-    static const bool loaded = LoadSampleLevel();
-    if (!loaded) {
+    if (!LoadSampleLevel(static_cast<int>(state.range(0)))) {
         state.SkipWithError("no sample data");
         return;
     }
-    engine::reset_screen(static_cast<std::int32_t>(state.range(0)),
-                         static_cast<std::int32_t>(state.range(1)));
+    engine::reset_screen(static_cast<std::int32_t>(state.range(1)),
+                         static_cast<std::int32_t>(state.range(2)));
     SetupAspectRatio();
     gs.BorderNum = 2;
     SetRedrawScreen(&Player[0]);
-    for (auto _ : state) {
-        drawscreen(&Player[0]);
-        benchmark::DoNotOptimize(frameplace[0]);
-    }
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench_fill::Timer timer({frameplace, bytesperline, xdim, ydim});
+    for (auto _ : state)
+        timer.sample([] {
+            drawscreen(&Player[0]);
+            benchmark::DoNotOptimize(frameplace[0]);
+        });
+    timer.report(state);
 }
 
-BENCHMARK(BM_DrawScreen)->Args({320, 200})->Args({1024, 768})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawScreen)
+    ->ArgsProduct({{1, 2, 3, 4}, {320}, {200}})
+    ->ArgsProduct({{1, 2, 3, 4}, {640}, {480}})
+    ->ArgsProduct({{1, 2, 3, 4}, {1024}, {768}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

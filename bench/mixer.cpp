@@ -1,4 +1,4 @@
-// Mixing 8, 16 and 32 voices into 16-bit stereo pages at 11, 22 and 44.1 kHz, reverb off and on.
+// Mixing 8, 32 and 64 voices into 16-bit stereo pages at 11, 22 and 44.1 kHz, reverb off and on.
 #include "audio/rovuzuza.h"
 #include "audio/usrhooks.h"
 
@@ -59,7 +59,7 @@ void BM_MixPage(benchmark::State& state) {
     state.counters["realtime_factor"] = benchmark::Counter(frames / rate, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_MixPage)->ArgsProduct({{8, 16, 32}, {11025, 22050, 44100}, {0, 1}});
+BENCHMARK(BM_MixPage)->ArgsProduct({{8, 32, 64}, {11025, 22050, 44100}, {0, 1}});
 
 } // namespace
 

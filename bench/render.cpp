@@ -1,12 +1,12 @@
-// Frames per second of the renderer on a fixed view of rooms built in code, at 320x200 and 1024x768,
-// beside the fill-rate limit of the same frame: one textured column per screen column, top to
-// bottom. The counter fill_ratio is frame time / fill time (aim: 3 or less).
+// The renderer on maps built in code, beside the row and column fills of the same frame: a fixed
+// view of a few rooms at 320x200 and 1024x768, and a grid of 32 x 32 rooms seen whole from its
+// corner at 320x200, 640x480 and 1024x768 (goal: row_ratio 3 or less).
+#include "bench/fills.h"
 #include "engine/build.h"
 #include "engine/render.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -97,50 +97,78 @@ std::int16_t build_world() {
     return hall;
 }
 
-void column_fill() {
-    engine::ColumnSource src;
-    src.ysiz = 64;
-    src.shade = shades.data() + 256 * 4;
-    src.step16 = (std::int64_t{64} << 16) / ydim;
-    for (std::int32_t x = 0; x < xdim; ++x) {
-        src.texels = waloff[1] + (x & 63) * 64;
-        src.v16 = 0;
-        engine::draw_column(x, 0, ydim - 1, src);
-    }
+// side x side square rooms of 256 units, each joined to its neighbours, floors and ceilings stepping
+// a little from room to room so that each joint shows a step.
+std::int16_t build_grid(int side) {
+    build_world();
+    numsectors = numwalls = 0;
+    initspritelists();
+    constexpr int cell = 256;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            int x = i * cell, y = j * cell;
+            std::int16_t s = room({{x, y}, {x + cell, y}, {x + cell, y + cell}, {x, y + cell}},
+                                  -8192 - ((i * 5 + j * 3) % 4) * 128, 4096 + ((i * 3 + j * 7) % 4) * 96,
+                                  static_cast<std::int16_t>(1 + (i + j) % 6));
+            sector[s].floorpicnum = static_cast<std::int16_t>(2 + (i + 2 * j) % 3);
+        }
+    // Walls run x+, y+, x-, y-: wall 1 of a room meets wall 3 of the room to its right, and wall 2
+    // wall 0 of the room below.
+    auto link = [](int a, int wa, int b, int wb) {
+        std::int16_t p = static_cast<std::int16_t>(a * 4 + wa), q = static_cast<std::int16_t>(b * 4 + wb);
+        wall[p].nextwall = q, wall[p].nextsector = static_cast<std::int16_t>(b);
+        wall[q].nextwall = p, wall[q].nextsector = static_cast<std::int16_t>(a);
+    };
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            if (i + 1 < side) link(j * side + i, 1, j * side + i + 1, 3);
+            if (j + 1 < side) link(j * side + i, 2, (j + 1) * side + i, 0);
+        }
+    return 0;
 }
 
-void frame(std::int16_t start) {
-    drawrooms(-1800, -800, -1024, 256, 100, start);
-    drawmasks();
+int seen_sectors() {
+    int n = 0;
+    for (int s = 0; s < numsectors; ++s)
+        n += (gotsector[s >> 3] >> (s & 7)) & 1;
+    return n;
+}
+
+template <class Draw> void time_frames(benchmark::State& state, Draw draw) {
+    engine::reset_screen(static_cast<std::int32_t>(state.range(0)),
+                         static_cast<std::int32_t>(state.range(1)));
+    bench_fill::Timer timer({frameplace, bytesperline, xdim, ydim});
+    for (auto _ : state)
+        timer.sample([&] {
+            draw();
+            benchmark::DoNotOptimize(frameplace[0]);
+        });
+    timer.report(state);
+    state.counters["visible_sectors"] = seen_sectors();
 }
 
 void BM_Frame(benchmark::State& state) {
     std::int16_t start = build_world();
-    engine::reset_screen(static_cast<std::int32_t>(state.range(0)),
-                         static_cast<std::int32_t>(state.range(1)));
-    using clock = std::chrono::steady_clock;
-    clock::duration frame_time{}, fill_time{};
-    for (auto _ : state) {
-        auto t0 = clock::now();
-        frame(start);
-        auto t1 = clock::now();
-        column_fill();
-        auto t2 = clock::now();
-        frame_time += t1 - t0;
-        fill_time += t2 - t1;
-        benchmark::DoNotOptimize(frameplace[0]);
-    }
-    double pixels = static_cast<double>(xdim) * ydim;
-    double frames = static_cast<double>(state.iterations());
-    double frame_s = std::chrono::duration<double>(frame_time).count();
-    double fill_s = std::chrono::duration<double>(fill_time).count();
-    state.counters["frames_per_s"] = frames / frame_s;
-    state.counters["pixels_per_s"] = frames * pixels / frame_s;
-    state.counters["fill_pixels_per_s"] = frames * pixels / fill_s;
-    state.counters["fill_ratio"] = frame_s / fill_s;
+    time_frames(state, [start] {
+        drawrooms(-1800, -800, -1024, 256, 100, start);
+        drawmasks();
+    });
+}
+
+void BM_ManySectors(benchmark::State& state) {
+    build_grid(32);
+    time_frames(state, [] {
+        drawrooms(40, 40, -2048, 256, 100, 0);
+        drawmasks();
+    });
 }
 
 BENCHMARK(BM_Frame)->Args({320, 200})->Args({1024, 768})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManySectors)
+    ->Args({320, 200})
+    ->Args({640, 480})
+    ->Args({1024, 768})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -21,37 +22,62 @@ std::int64_t cross(Pt o, Pt a, Pt b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
+// A convex polygon of at most four grown corners: fixed room, so a query allocates nothing.
+constexpr std::size_t max_hull = 16;
+struct Hull {
+    std::array<Pt, max_hull> p;
+    std::size_t n = 0;
+    std::size_t size() const { return n; }
+    Pt operator[](std::size_t i) const { return p[i]; }
+};
+
 struct Shape {
-    std::vector<Pt> hull; // counter-clockwise (cross > 0 inside)
+    Hull hull; // counter-clockwise (cross > 0 inside)
     std::int32_t code;
     bool has_line = false;
     Pt la{}, lb{}; // a wall's own line, solid on its back
 };
 
-std::vector<Pt> convex_hull(std::vector<Pt> p) {
-    std::sort(p.begin(), p.end(), [](Pt a, Pt b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    std::vector<Pt> h(2 * p.size());
+// Monotone chain over at most max_hull points. Points that compare equal are the same point, so any
+// sort gives the same hull.
+Hull convex_hull(std::array<Pt, max_hull>& p, std::size_t n) {
+    auto before = [](Pt a, Pt b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = i; j > 0 && before(p[j], p[j - 1]); --j)
+            std::swap(p[j], p[j - 1]);
+    std::array<Pt, 2 * max_hull> h;
     std::size_t k = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
             --k;
         h[k++] = p[i];
     }
-    for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+    for (std::size_t i = n - 1, t = k + 1; i-- > 0;) {
         while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= 0)
             --k;
         h[k++] = p[i];
     }
-    h.resize(k > 1 ? k - 1 : k);
-    return h;
+    Hull out;
+    out.n = k > 1 ? k - 1 : k;
+    std::copy(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(out.n), out.p.begin());
+    return out;
 }
 
-std::vector<Pt> grown(std::initializer_list<Pt> corners, std::int64_t r) {
-    std::vector<Pt> p;
+// Whether corners grown by r can meet the box; a shape beyond every pass of the move is not built.
+bool reaches(const engine::Box& motion, std::initializer_list<Pt> corners, std::int64_t r) {
+    std::int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+    for (Pt c : corners)
+        x1 = std::min(x1, c.x), y1 = std::min(y1, c.y), x2 = std::max(x2, c.x), y2 = std::max(y2, c.y);
+    return x2 + r >= motion.x1 && x1 - r <= motion.x2 && y2 + r >= motion.y1 && y1 - r <= motion.y2;
+}
+
+Hull grown(std::initializer_list<Pt> corners, std::int64_t r) {
+    std::array<Pt, max_hull> p;
+    std::size_t n = 0;
     for (Pt c : corners)
         for (int i = 0; i < 4; ++i)
-            p.push_back({c.x + ((i & 1) ? r : -r), c.y + ((i & 2) ? r : -r)});
-    return convex_hull(p);
+            p[n++] = {c.x + ((i & 1) ? r : -r), c.y + ((i & 2) ? r : -r)};
+    return convex_hull(p, n);
 }
 
 struct Hit {
@@ -110,8 +136,9 @@ void trace_line(const Shape& s, Pt p, Pt d, Hit& best) {
     best = {true, -f0, den, a, b, s.code, true};
 }
 
-void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32_t z, std::int32_t walldist,
-                       std::int32_t ceildist, std::int32_t flordist, std::uint32_t spritemask) {
+void add_sprite_shapes(std::vector<Shape>& shapes, const engine::Box& motion, std::int16_t sect,
+                       std::int32_t z, std::int32_t walldist, std::int32_t ceildist, std::int32_t flordist,
+                       std::uint32_t spritemask) {
     for (std::int16_t i = headspritesect[sect]; i >= 0; i = nextspritesect[i]) {
         const spritetype& s = sprite[i];
         if ((s.cstat & spritemask) == 0) continue;
@@ -120,8 +147,9 @@ void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32
             if (z <= s.z - flordist || z >= s.z + ceildist) continue;
             std::int32_t rx[4], ry[4];
             engine::floor_sprite_corners(s, rx, ry);
-            shapes.push_back(
-                {grown({{rx[0], ry[0]}, {rx[1], ry[1]}, {rx[2], ry[2]}, {rx[3], ry[3]}}, walldist), code});
+            std::initializer_list<Pt> corners = {
+                {rx[0], ry[0]}, {rx[1], ry[1]}, {rx[2], ry[2]}, {rx[3], ry[3]}};
+            if (reaches(motion, corners, walldist)) shapes.push_back({grown(corners, walldist), code});
             continue;
         }
         std::int32_t bottom = engine::sprite_bottom(s), top = bottom - engine::sprite_height(s);
@@ -129,19 +157,22 @@ void add_sprite_shapes(std::vector<Shape>& shapes, std::int16_t sect, std::int32
         if ((s.cstat & 0x30) == 0x10) {
             std::int32_t x1, y1, x2, y2;
             engine::wall_sprite_ends(s, &x1, &y1, &x2, &y2);
-            shapes.push_back({grown({{x1, y1}, {x2, y2}}, walldist), code});
-        } else {
+            if (reaches(motion, {{x1, y1}, {x2, y2}}, walldist))
+                shapes.push_back({grown({{x1, y1}, {x2, y2}}, walldist), code});
+        } else if (reaches(motion, {{s.x, s.y}}, walldist + s.clipdist * 4)) {
             shapes.push_back({grown({{s.x, s.y}}, walldist + s.clipdist * 4), code});
         }
     }
 }
 
-std::vector<Shape> gather(engine::SectorList& sectors, const engine::Box& box, std::int32_t x, std::int32_t y,
-                          std::int32_t z, std::int32_t walldist, std::int32_t ceildist, std::int32_t flordist,
-                          std::uint32_t cliptype) {
-    std::vector<Shape> shapes;
-    for (std::size_t k = 0; k < sectors.list.size(); ++k) {
-        std::int16_t sect = sectors.list[k];
+// Fills shapes (kept between calls, so its room is reused) with the blockers within reach that the
+// move can meet; every sector within reach is still listed.
+void gather(std::vector<Shape>& shapes, engine::SectorList& sectors, const engine::Box& box,
+            const engine::Box& motion, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t walldist,
+            std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
+    shapes.clear();
+    for (std::size_t k = 0; k < sectors.size(); ++k) {
+        std::int16_t sect = sectors[k];
         const sectortype& sc = sector[sect];
         for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
             const walltype& a = wall[w];
@@ -153,12 +184,12 @@ std::vector<Shape> gather(engine::SectorList& sectors, const engine::Box& box, s
                 sectors.add(a.nextsector);
                 continue;
             }
-            Shape s{grown({{a.x, a.y}, {b.x, b.y}}, walldist), 0x8000 + w, true, {a.x, a.y}, {b.x, b.y}};
-            shapes.push_back(std::move(s));
+            if (!reaches(motion, {{a.x, a.y}, {b.x, b.y}}, walldist)) continue;
+            shapes.push_back(
+                {grown({{a.x, a.y}, {b.x, b.y}}, walldist), 0x8000 + w, true, {a.x, a.y}, {b.x, b.y}});
         }
-        add_sprite_shapes(shapes, sect, z, walldist, ceildist, flordist, cliptype >> 16);
+        add_sprite_shapes(shapes, motion, sect, z, walldist, ceildist, flordist, cliptype >> 16);
     }
-    return shapes;
 }
 
 Hit trace(const std::vector<Shape>& shapes, Pt p, Pt d) {
@@ -187,7 +218,7 @@ Pt hit_point(const Hit& h, Pt p, Pt d) {
 std::int16_t final_sector(std::int16_t old, const engine::SectorList& reached, std::int32_t x,
                           std::int32_t y) {
     if (inside(x, y, old) == 1) return old;
-    for (std::int16_t s : reached.list)
+    for (std::int16_t s : reached)
         if (inside(x, y, s) == 1) return s;
     std::int16_t s = old;
     updatesector(x, y, &s);
@@ -205,12 +236,19 @@ int clipmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
     std::int64_t reach = walldist + 1 + 4 * 255;
     engine::Box box{std::min(p.x, goal.x) - reach, std::min(p.y, goal.y) - reach,
                     std::max(p.x, goal.x) + reach, std::max(p.y, goal.y) + reach};
+    // Every pass runs within the first move's length of the start (each slide is at most what is
+    // left of the move), give or take the few units each pass steps back and nudges.
+    int passes = std::max(clipmoveboxtracenum, 1);
+    std::int64_t travel = std::abs(goal.x - p.x) + std::abs(goal.y - p.y) + 16 * (passes + 1);
+    engine::Box motion{p.x - travel, p.y - travel, p.x + travel, p.y + travel};
     engine::SectorList sectors(*sectnum);
-    std::vector<Shape> shapes = gather(sectors, box, *x, *y, *z, walldist, ceildist, flordist, cliptype);
+    static std::vector<Shape> shapes;
+    static std::vector<Hit> hits;
+    gather(shapes, sectors, box, motion, *x, *y, *z, walldist, ceildist, flordist, cliptype);
+    hits.clear();
 
     int result = 0;
-    std::vector<Hit> hits;
-    for (int pass = std::max(clipmoveboxtracenum, 1); pass > 0 && (goal.x != p.x || goal.y != p.y); --pass) {
+    for (int pass = passes; pass > 0 && (goal.x != p.x || goal.y != p.y); --pass) {
         Pt d{goal.x - p.x, goal.y - p.y};
         Hit h = trace(shapes, p, d);
         if (!h.found) {

@@ -3,7 +3,8 @@
 
 #include "engine/build.h"
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 namespace engine {
 
@@ -23,18 +24,26 @@ void nearest_on_wall(int w, std::int32_t x, std::int32_t y, std::int32_t* nx, st
 bool wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t y, std::int32_t z,
                  std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype);
 
-// A list of sectors without repeats, in the order they were reached.
+// A list of sectors without repeats, in the order they were reached; fixed room, no allocation.
 class SectorList {
   public:
     explicit SectorList(std::int16_t first) { add(first); }
     void add(std::int16_t s) {
-        if (s < 0 || s >= numsectors || (seen_[s >> 3] & (1 << (s & 7)))) return;
+        if (s < 0 || s >= numsectors || contains(s)) return;
         seen_[s >> 3] |= static_cast<std::uint8_t>(1 << (s & 7));
-        list.push_back(s);
+        list_[size_++] = s;
     }
-    std::vector<std::int16_t> list;
+    bool contains(std::int16_t s) const {
+        return s >= 0 && s < MAXSECTORS && (seen_[s >> 3] & (1 << (s & 7)));
+    }
+    std::size_t size() const { return size_; }
+    std::int16_t operator[](std::size_t i) const { return list_[i]; }
+    const std::int16_t* begin() const { return list_.data(); }
+    const std::int16_t* end() const { return list_.data() + size_; }
 
   private:
+    std::array<std::int16_t, MAXSECTORS> list_;
+    std::size_t size_ = 0;
     std::uint8_t seen_[(MAXSECTORS + 7) / 8] = {};
 };
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "engine/build.h"
+#include "engine/wide_divide.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,7 @@ namespace engine {
 // The screen's own frame (the engine keeps it and nextpage copies it to the video memory).
 std::uint8_t* screen_frame();
 void screen_size(std::int32_t* width, std::int32_t* height);
+std::int32_t screen_pitch_bytes(); // bytes from one row of the screen frame to the next
 // Draws the tiles kept with rotatesprite bit 128 again (on a fresh screen after a mode change).
 void redraw_kept_tiles();
 // Makes the 320x200 screen frame when nothing set a mode yet; every drawing call starts with it.

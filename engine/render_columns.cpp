@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace engine {
 
@@ -35,7 +36,7 @@ std::int64_t angle_of_slope(std::int64_t kn, std::int64_t kd) {
         static_cast<__int128>(a) * sintable[(lo + 512) & 2047] - static_cast<__int128>(kd) * sintable[lo];
     __int128 f1 =
         static_cast<__int128>(a) * sintable[(lo + 513) & 2047] - static_cast<__int128>(kd) * sintable[lo + 1];
-    std::int64_t frac = (f0 > 0 && f0 != f1) ? static_cast<std::int64_t>(f0 * 65536 / (f0 - f1)) : 0;
+    std::int64_t frac = (f0 > 0 && f0 != f1) ? static_cast<std::int64_t>(div_wide(f0 * 65536, f0 - f1)) : 0;
     std::int64_t angle = (static_cast<std::int64_t>(lo) << 16) + std::clamp<std::int64_t>(frac, 0, 65535);
     return kn < 0 ? -angle : angle;
 }
@@ -138,8 +139,8 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
     std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
     __int128 cross =
         static_cast<__int128>(dx) * ray_y24[column] - static_cast<__int128>(dy) * ray_x24[column];
-    sl.g =
-        static_cast<std::int64_t>(cross * heinum * view.yfocus16 / (static_cast<__int128>(len) * 256 << 24));
+    sl.g = static_cast<std::int64_t>(
+        div_wide(cross * heinum * view.yfocus16, static_cast<__int128>(len) * 256 << 24));
     return sl;
 }
 
@@ -162,12 +163,19 @@ FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
     if (flat_used == flat_planes.size()) flat_planes.emplace_back();
     FlatPlane& p = flat_planes[flat_used];
     open_plane[sectnum * 2 + ceiling] = static_cast<std::int32_t>(flat_used++);
+    // Only the columns the record covered last time are cleared: a frame of many sectors has many
+    // planes, each over a few columns.
+    if (p.top.size() != static_cast<std::size_t>(view.width)) {
+        p.top.assign(view.width, unused_top);
+        p.bottom.assign(view.width, -1);
+    } else if (p.x1 <= p.x2) {
+        std::fill(p.top.begin() + p.x1, p.top.begin() + p.x2 + 1, unused_top);
+        std::fill(p.bottom.begin() + p.x1, p.bottom.begin() + p.x2 + 1, -1);
+    }
     p.sectnum = sectnum;
     p.ceiling = ceiling;
     p.x1 = view.width;
     p.x2 = -1;
-    p.top.assign(view.width, unused_top);
-    p.bottom.assign(view.width, -1);
     return p;
 }
 
@@ -205,10 +213,13 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     std::int32_t ysiz = p.ysiz;
     std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline + view.x1 + xa;
     if (p.umask >= 0 && p.vmask >= 0) {
-        std::int32_t um = p.umask, vm = p.vmask;
-        for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
-            *d++ = shade[texels[(static_cast<std::int32_t>(u >> 16) & um) * ysiz +
-                                (static_cast<std::int32_t>(v >> 16) & vm)]];
+        // Masked texel bits lie below bit 32, so 32-bit sums give the same texels.
+        std::uint32_t um = static_cast<std::uint32_t>(p.umask), vm = static_cast<std::uint32_t>(p.vmask);
+        auto u32 = static_cast<std::uint32_t>(u), v32 = static_cast<std::uint32_t>(v);
+        auto du32 = static_cast<std::uint32_t>(du), dv32 = static_cast<std::uint32_t>(dv);
+        int ylog = std::countr_zero(static_cast<std::uint32_t>(ysiz));
+        for (std::int32_t x = xa; x <= xb; ++x, u32 += du32, v32 += dv32)
+            *d++ = shade[texels[(((u32 >> 16) & um) << ylog) + ((v32 >> 16) & vm)]];
     } else {
         for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
             *d++ = shade[texels[wrap(u >> 16, -1, p.xsiz) * ysiz + wrap(v >> 16, -1, p.ysiz)]];
@@ -258,8 +269,8 @@ void begin_plane_frame() {
         // (cos, sin) + kn / kd x (-sin, cos), per map unit of depth, x 2^24.
         __int128 rx = static_cast<__int128>(view.cosang) * view.kd - static_cast<__int128>(kn) * view.sinang;
         __int128 ry = static_cast<__int128>(view.sinang) * view.kd + static_cast<__int128>(kn) * view.cosang;
-        ray_x24[x] = static_cast<std::int64_t>((rx << 10) / view.kd);
-        ray_y24[x] = static_cast<std::int64_t>((ry << 10) / view.kd);
+        ray_x24[x] = static_cast<std::int64_t>(div_wide(rx << 10, view.kd));
+        ray_y24[x] = static_cast<std::int64_t>(div_wide(ry << 10, view.kd));
     }
     for (std::int32_t y = 0; y < ydim && y < MAXYDIM; ++y) {
         std::int64_t dy16 = (static_cast<std::int64_t>(y) << 16) + 32768 - view.horizon16;
@@ -284,8 +295,10 @@ void draw_column(std::int32_t x, std::int32_t y1, std::int32_t y2, const ColumnS
     std::int32_t n = y2 - y1 + 1;
     std::int32_t ys = src.ysiz;
     if ((ys & (ys - 1)) == 0) {
-        std::int32_t mask = ys - 1;
-        column_loop(d, n, src, [mask](std::int64_t v) { return static_cast<std::int32_t>(v >> 16) & mask; });
+        // The masked bits lie below bit 32: the low half of the position picks the same texel.
+        std::uint32_t mask = static_cast<std::uint32_t>(ys - 1);
+        column_loop(d, n, src,
+                    [mask](std::int64_t v) { return (static_cast<std::uint32_t>(v) >> 16) & mask; });
     } else {
         column_loop(d, n, src, [ys](std::int64_t v) { return wrap(v >> 16, -1, ys); });
     }
@@ -339,8 +352,7 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
     auto exact = [num, den_of](std::int32_t y) {
         std::int64_t den = den_of(y);
         if (den == 0) return far_depth16;
-        if (num > INT64_MIN / 2 && num < INT64_MAX / 2) return static_cast<std::int64_t>(num) / den;
-        return static_cast<std::int64_t>(num / den);
+        return static_cast<std::int64_t>(div_wide(num, den));
     };
     // Exact every 8 rows and linear between, except near the vanishing row where the depth bends.
     constexpr std::int32_t block = 8;

@@ -44,11 +44,11 @@ void sprite_column(std::int32_t column, std::int64_t depth, std::int32_t ytop, s
     src.texels = tile.pixels + static_cast<std::ptrdiff_t>(std::clamp(u, 0, tile.xsiz - 1)) * tile.ysiz;
     src.ysiz = tile.ysiz;
     std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
-    std::int64_t z =
-        view.z + static_cast<std::int64_t>(static_cast<__int128>(dy16) * depth * 64 / view.yfocus16 >> 16);
+    std::int64_t z = view.z + static_cast<std::int64_t>(
+                                  div_wide(static_cast<__int128>(dy16) * depth * 64, view.yfocus16) >> 16);
     src.v16 = (z - ztop) * 16384 / t.yrepeat;
-    src.step16 =
-        static_cast<std::int64_t>(static_cast<__int128>(depth) * 64 * 16384 / view.yfocus16 / t.yrepeat);
+    src.step16 = static_cast<std::int64_t>(
+        div_wide(div_wide(static_cast<__int128>(depth) * 64 * 16384, view.yfocus16), t.yrepeat));
     if (t.cstat & 8) {
         src.v16 = (static_cast<std::int64_t>(tile.ysiz) << 16) - 1 - src.v16;
         src.step16 = -src.step16;
@@ -77,7 +77,7 @@ void draw_face_sprite(const spritetype& t, const TileRef& tile) {
     if (x1 <= x2) mark_gotpic(tile.picnum);
     for (std::int32_t x = x1; x <= x2; ++x) {
         std::int64_t side =
-            static_cast<std::int64_t>(static_cast<__int128>(column_kn(x)) * c.depth / view.kd);
+            static_cast<std::int64_t>(div_wide(static_cast<__int128>(column_kn(x)) * c.depth, view.kd));
         std::int32_t u = static_cast<std::int32_t>((side - left) / unit);
         if (t.cstat & 4) u = tile.xsiz - 1 - u;
         sprite_column(x, c.depth, ytop, ybot, ztop, tile, u, t);
@@ -225,11 +225,11 @@ void draw_masked_wall(const MaskedWall& m) {
         src.texels = tile.pixels + u * tile.ysiz;
         src.ysiz = tile.ysiz;
         std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
-        __int128 rel = static_cast<__int128>(dy16) * hit.depth * w.yrepeat * 4096 / view.yfocus16;
+        __int128 rel = div_wide(static_cast<__int128>(dy16) * hit.depth * w.yrepeat * 4096, view.yfocus16);
         src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - zref) * w.yrepeat * 64 +
                   (static_cast<std::int64_t>(w.ypanning) * tile.ysiz << 8);
-        src.step16 =
-            static_cast<std::int64_t>(static_cast<__int128>(hit.depth) * w.yrepeat * 4096 / view.yfocus16);
+        src.step16 = static_cast<std::int64_t>(
+            div_wide(static_cast<__int128>(hit.depth) * w.yrepeat * 4096, view.yfocus16));
         if (w.cstat & 0x100) {
             src.v16 = -src.v16 - 1;
             src.step16 = -src.step16;

@@ -42,8 +42,8 @@ template <class F> bool clip_side(CamPoint& a, CamPoint& b, F f) {
         std::int64_t fo = fa < 0 ? fa : fb, fi = fa < 0 ? fb : fa;
         const CamPoint& in = fa < 0 ? b : a;
         __int128 num = -static_cast<__int128>(fo), den = static_cast<__int128>(fi) - fo;
-        out.side += static_cast<std::int64_t>((in.side - out.side) * num / den);
-        out.depth += static_cast<std::int64_t>((in.depth - out.depth) * num / den);
+        out.side += static_cast<std::int64_t>(div_wide((in.side - out.side) * num, den));
+        out.depth += static_cast<std::int64_t>(div_wide((in.depth - out.depth) * num, den));
     }
     return true;
 }
@@ -98,11 +98,11 @@ void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const
     src.texels = tile.pixels + u * tile.ysiz;
     src.ysiz = tile.ysiz;
     std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
-    __int128 rel = static_cast<__int128>(dy16) * hit.depth * sidewall.yrepeat * 4096 / view.yfocus16;
+    __int128 rel = div_wide(static_cast<__int128>(dy16) * hit.depth * sidewall.yrepeat * 4096, view.yfocus16);
     src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - zref) * sidewall.yrepeat * 64 +
               (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
-    src.step16 =
-        static_cast<std::int64_t>(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096 / view.yfocus16);
+    src.step16 = static_cast<std::int64_t>(
+        div_wide(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096, view.yfocus16));
     if (w.cstat & 0x100) {
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;
@@ -213,6 +213,30 @@ void mark_sector_seen(std::int16_t sectnum) {
     mark_gotpic(animate_tile(s.floorpicnum));
 }
 
+// A wall as the frame sees it: computed at its sector's first visit, reused by later visits of the
+// same sector (a sector seen through several portal runs is visited once per run).
+struct WallView {
+    std::uint32_t frame = 0;
+    bool seen = false;
+    CamPoint a{}, b{};
+    std::int32_t x1 = 0, x2 = -1;
+};
+std::array<WallView, MAXWALLS> wall_views;
+std::uint32_t wall_frame = 0;
+
+const WallView& view_of_wall(std::int32_t wn) {
+    WallView& v = wall_views[wn];
+    if (v.frame == wall_frame) return v;
+    const walltype& w = wall[wn];
+    v.frame = wall_frame;
+    v.seen = false;
+    if (!facing(w, wall[w.point2])) return v;
+    v.a = to_camera(w.x, w.y);
+    v.b = to_camera(wall[w.point2].x, wall[w.point2].y);
+    v.seen = wall_columns(v.a, v.b, &v.x1, &v.x2);
+    return v;
+}
+
 void visit(const Visit& v) {
     const sectortype& s = sector[v.sectnum];
     mark_sector_seen(v.sectnum);
@@ -222,12 +246,12 @@ void visit(const Visit& v) {
     }
     for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
         const walltype& w = wall[wn];
-        if (w.point2 < 0 || w.point2 >= numwalls || !facing(w, wall[w.point2])) continue;
-        CamPoint a = to_camera(w.x, w.y), b = to_camera(wall[w.point2].x, wall[w.point2].y);
-        std::int32_t x1, x2;
-        if (!wall_columns(a, b, &x1, &x2)) continue;
-        x1 = std::max(x1, v.x1);
-        x2 = std::min(x2, v.x2);
+        if (w.point2 < 0 || w.point2 >= numwalls) continue;
+        const WallView& seen_wall = view_of_wall(wn);
+        if (!seen_wall.seen) continue;
+        const CamPoint &a = seen_wall.a, &b = seen_wall.b;
+        std::int32_t x1 = std::max(seen_wall.x1, v.x1);
+        std::int32_t x2 = std::min(seen_wall.x2, v.x2);
         bool seen = false;
         for (std::int32_t x = x1; x <= x2; ++x) {
             LineHit hit;
@@ -317,6 +341,10 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     faketimerhandler();
     if (sectnum < 0 || sectnum >= numsectors) return;
     visits.clear();
+    if (++wall_frame == 0) { // after 2^32 frames the stamps start again
+        wall_views.fill({});
+        wall_frame = 1;
+    }
     visits.push_back({sectnum, 0, view.width - 1});
     // A cap on visits keeps a damaged map's portal loops finite.
     for (std::size_t i = 0; i < visits.size() && i < max_visits; ++i) {

@@ -21,7 +21,7 @@ std::vector<MaskedWall> masked_walls;
 namespace {
 
 std::vector<std::uint8_t> screen_pixels(320 * 200);
-std::int32_t screen_width = 320, screen_height = 200;
+std::int32_t screen_width = 320, screen_height = 200, screen_pitch = 320;
 std::array<std::vector<ClipStep>, MAXXDIM> clip_steps;
 
 // The screen while drawing goes into a tile.
@@ -65,12 +65,20 @@ void screen_size(std::int32_t* width, std::int32_t* height) {
     *height = screen_height;
 }
 
+std::int32_t screen_pitch_bytes() {
+    return screen_pitch;
+}
+
 void reset_screen(std::int32_t width, std::int32_t height) {
-    screen_pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    // A pitch that is a multiple of 128 maps a column's pixels onto a few cache sets, so the column
+    // loops of wide modes would miss on every row; 64 spare bytes a row spread them.
+    std::int32_t pitch = width % 128 == 0 ? width + 64 : width;
+    screen_pixels.assign(static_cast<std::size_t>(pitch) * height, 0);
     screen_width = width;
     screen_height = height;
+    screen_pitch = pitch;
     frameplace = screen_pixels.data();
-    bytesperline = width;
+    bytesperline = pitch;
     xdim = width;
     ydim = height;
     saved.active = false;
@@ -175,7 +183,7 @@ std::int32_t plane_height(std::int16_t sectnum, bool ceiling, std::int32_t x, st
     std::int64_t dx = static_cast<std::int64_t>(w2.x) - w.x, dy = static_cast<std::int64_t>(w2.y) - w.y;
     __int128 cross = static_cast<__int128>(dx) * (static_cast<std::int64_t>(y) - w.y) -
                      static_cast<__int128>(dy) * (static_cast<std::int64_t>(x) - w.x);
-    return static_cast<std::int32_t>(base + static_cast<std::int64_t>(cross * heinum / (len * 256)));
+    return static_cast<std::int32_t>(base + static_cast<std::int64_t>(div_wide(cross * heinum, len * 256)));
 }
 
 std::int64_t column_kn(std::int32_t column) {
@@ -186,7 +194,7 @@ std::int64_t first_column_right_of(std::int64_t side, std::int64_t depth) {
     __int128 num =
         static_cast<__int128>(side) * view.kd + static_cast<__int128>(view.width - 1) * viewingrange * depth;
     __int128 den = static_cast<__int128>(2) * viewingrange * depth;
-    __int128 q = num / den;
+    __int128 q = div_wide(num, den);
     if (q * den < num) ++q; // ceiling (den > 0)
     return static_cast<std::int64_t>(std::clamp<__int128>(q, -1, view.width + 1));
 }
@@ -198,7 +206,7 @@ CamPoint to_camera(std::int64_t x, std::int64_t y) {
 
 std::int64_t screen_row16(std::int64_t z, std::int64_t depth) {
     if (depth <= 0) depth = 1;
-    __int128 off = static_cast<__int128>(z - view.z) * view.yfocus16 * 1024 / depth;
+    __int128 off = div_wide(static_cast<__int128>(z - view.z) * view.yfocus16 * 1024, depth);
     off = std::clamp<__int128>(off, -(static_cast<__int128>(1) << 40), static_cast<__int128>(1) << 40);
     return view.horizon16 + static_cast<std::int64_t>(off);
 }
@@ -209,10 +217,10 @@ bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineH
     __int128 den = static_cast<__int128>(view.kd) * ds - static_cast<__int128>(kn) * dd;
     if (den == 0) return false;
     __int128 num = static_cast<__int128>(kn) * a.depth - static_cast<__int128>(view.kd) * a.side;
-    hit->t30 = static_cast<std::int64_t>((num << 30) / den);
+    hit->t30 = static_cast<std::int64_t>(div_wide(num << 30, den));
     __int128 d = static_cast<__int128>(view.kd) *
                  (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
-    hit->depth = static_cast<std::int64_t>(d / den);
+    hit->depth = static_cast<std::int64_t>(div_wide(d, den));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/build.h"
 #include "engine/clip_shared.h"
 #include "engine/engine.h"
+#include "engine/wide_divide.h"
 
 #include <algorithm>
 
@@ -160,8 +161,8 @@ int hitscan(std::int32_t xs, std::int32_t ys, std::int32_t zs, std::int16_t sect
     Ray r{xs, ys, zs, vx * k, vy * k, vz * k};
     HitOut out{hitsect, hitwall, hitsprite, hitx, hity, hitz};
     engine::SectorList list(sectnum);
-    for (std::size_t i = 0; i < list.list.size(); ++i) {
-        std::int16_t sect = list.list[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::int16_t sect = list[i];
         scan_plane(r, out, sect, true);
         scan_plane(r, out, sect, false);
         scan_walls(r, out, list, sect, cliptype & 0xFFFF);
@@ -175,8 +176,8 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
     if (sect1 < 0 || sect1 >= numsectors || sect2 < 0 || sect2 >= numsectors) return 0;
     std::int64_t vx = static_cast<std::int64_t>(x2) - x1, vy = static_cast<std::int64_t>(y2) - y1;
     engine::SectorList list(sect1);
-    for (std::size_t i = 0; i < list.list.size(); ++i) {
-        const sectortype& s = sector[list.list[i]];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const sectortype& s = sector[list[i]];
         for (int w = s.wallptr; w < s.wallptr + s.wallnum; ++w) {
             const walltype& a = wall[w];
             const walltype& b = wall[a.point2];
@@ -184,9 +185,10 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
             if (!in_front(a, b, x1, y1) || !meet(x1, y1, vx, vy, a.x, a.y, b.x, b.y, &num, &den) || num > den)
                 continue;
             if (a.nextsector < 0 || (a.cstat & 0x20)) return 0;
-            std::int64_t hx = x1 + static_cast<std::int64_t>(vx * num / den);
-            std::int64_t hy = y1 + static_cast<std::int64_t>(vy * num / den);
-            std::int64_t hz = z1 + static_cast<std::int64_t>((static_cast<i128>(z2) - z1) * num / den);
+            std::int64_t hx = x1 + static_cast<std::int64_t>(engine::div_wide(vx * num, den));
+            std::int64_t hy = y1 + static_cast<std::int64_t>(engine::div_wide(vy * num, den));
+            std::int64_t hz =
+                z1 + static_cast<std::int64_t>(engine::div_wide((static_cast<i128>(z2) - z1) * num, den));
             std::int32_t cz, fz;
             getzsofslope(a.nextsector, static_cast<std::int32_t>(hx), static_cast<std::int32_t>(hy), &cz,
                          &fz);
@@ -194,7 +196,7 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
             list.add(a.nextsector);
         }
     }
-    return std::find(list.list.begin(), list.list.end(), sect2) != list.list.end() ? 1 : 0;
+    return list.contains(sect2) ? 1 : 0;
 }
 
 namespace {
@@ -218,8 +220,8 @@ void neartag(std::int32_t xs, std::int32_t ys, std::int32_t zs, std::int16_t sec
         vx = hx - xs, vy = hy - ys;
     };
     engine::SectorList list(sectnum);
-    for (std::size_t i = 0; i < list.list.size(); ++i) {
-        std::int16_t sect = list.list[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::int16_t sect = list[i];
         const sectortype& sc = sector[sect];
         for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
             const walltype& a = wall[w];

@@ -46,8 +46,8 @@ void put16(std::uint8_t* p, std::uint16_t v) {
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-std::vector<std::uint8_t> encode_pcx(const std::uint8_t* pixels, std::int32_t w, std::int32_t h,
-                                     const std::uint8_t* pal6, bool inverse) {
+std::vector<std::uint8_t> encode_pcx(const std::uint8_t* pixels, std::int32_t pitch, std::int32_t w,
+                                     std::int32_t h, const std::uint8_t* pal6, bool inverse) {
     std::vector<std::uint8_t> out(128, 0);
     std::int32_t line = (w + 1) & ~1;
     out[0] = 10;
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> encode_pcx(const std::uint8_t* pixels, std::int32_t w,
     put16(&out[66], static_cast<std::uint16_t>(line));
     put16(&out[68], 1);
     for (std::int32_t y = 0; y < h; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * w;
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
         for (std::int32_t x = 0; x < line;) {
             std::uint8_t c = x < w ? row[x] : 0;
             std::int32_t run = 1;
@@ -127,8 +127,9 @@ void nextpage() {
         if (video == nullptr) return;
         std::int32_t n = std::min(w, pitch);
         for (std::int32_t y = 0; y < std::min(h, rows); ++y)
-            std::memcpy(video + static_cast<std::ptrdiff_t>(y) * pitch,
-                        engine::screen_frame() + static_cast<std::ptrdiff_t>(y) * w, n);
+            std::memcpy(
+                video + static_cast<std::ptrdiff_t>(y) * pitch,
+                engine::screen_frame() + static_cast<std::ptrdiff_t>(y) * engine::screen_pitch_bytes(), n);
     }
     vga->present();
 }
@@ -179,7 +180,8 @@ int screencapture(const char* filename, std::uint8_t inverseit) {
     }
     std::int32_t w = 0, h = 0;
     engine::screen_size(&w, &h);
-    std::vector<std::uint8_t> bytes = encode_pcx(engine::screen_frame(), w, h, pal.data(), inverseit != 0);
+    std::vector<std::uint8_t> bytes =
+        encode_pcx(engine::screen_frame(), engine::screen_pitch_bytes(), w, h, pal.data(), inverseit != 0);
     std::FILE* f = dos::fopen(name.c_str(), "wb");
     if (f == nullptr) return -1;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -45,13 +45,13 @@ int pushmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
     for (bool pushed = true; pushed;) {
         pushed = false;
         engine::SectorList sectors(*sectnum);
-        for (std::size_t k = 0; k < sectors.list.size(); ++k) {
-            const sectortype& sc = sector[sectors.list[k]];
+        for (std::size_t k = 0; k < sectors.size(); ++k) {
+            const sectortype& sc = sector[sectors[k]];
             for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
                 const walltype& a = wall[w];
                 const walltype& b = wall[a.point2];
                 if (clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 1) continue;
-                if (!engine::wall_blocks(sectors.list[k], w, *x, *y, *z, ceildist, flordist, cliptype)) {
+                if (!engine::wall_blocks(sectors[k], w, *x, *y, *z, ceildist, flordist, cliptype)) {
                     sectors.add(a.nextsector);
                     continue;
                 }
@@ -120,8 +120,8 @@ void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sect
     engine::Box box{static_cast<std::int64_t>(x) - walldist - 1, static_cast<std::int64_t>(y) - walldist - 1,
                     static_cast<std::int64_t>(x) + walldist + 1, static_cast<std::int64_t>(y) + walldist + 1};
     engine::SectorList sectors(sectnum);
-    for (std::size_t k = 0; k < sectors.list.size(); ++k) {
-        std::int16_t sect = sectors.list[k];
+    for (std::size_t k = 0; k < sectors.size(); ++k) {
+        std::int16_t sect = sectors[k];
         const sectortype& sc = sector[sect];
         for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
             const walltype& a = wall[w];
@@ -138,6 +138,6 @@ void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sect
             sectors.add(n);
         }
     }
-    for (std::int16_t sect : sectors.list)
+    for (std::int16_t sect : sectors)
         sprite_limits(sect, x, y, z, walldist, cliptype >> 16, ceilz, ceilhit, florz, florhit);
 }

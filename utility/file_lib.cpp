@@ -237,3 +237,31 @@ const char* GetPath(const char* path, char* dir) {
     dir[count] = '\0';
     return path;
 }
+
+// Drive and folder changes: the current drive and folder of DOS, within the drive folders.
+
+std::int32_t ChangeDrive(const char* drive) {
+    unsigned wanted = static_cast<unsigned>(std::toupper(static_cast<unsigned char>(*drive)) - 'A' + 1);
+    unsigned total = 0;
+    unsigned current = 0;
+    dos::setdrive(wanted, &total);
+    dos::getdrive(&current);
+    return current == wanted;
+}
+
+std::int32_t ChangeDirectory(const char* path) {
+    if (path[0] && path[1] == ':') {
+        if (!ChangeDrive(path)) return 0;
+        path += 2;
+    }
+    if (*path == '\\') {
+        dos::chdir("\\");
+        ++path;
+    }
+    char dir[9];
+    while (*path) {
+        path = GetPath(path, dir);
+        if (dos::chdir(dir) != 0) return 0;
+    }
+    return 1;
+}

@@ -33,3 +33,10 @@ void ExtractFileBase(const char* path, char* dest);
 bool GetExtension(const char* filename, char* extension);
 void SetExtension(char* filename, const char* extension);
 const char* GetPath(const char* path, char* dir);
+
+// The current drive and folder. ChangeDrive takes the drive letter at the start of its text (A is 1)
+// and answers 1 when that drive is then current. ChangeDirectory goes to the drive of an "X:" first,
+// to the root for a leading "\", then into each folder name in turn; 0 at the first change that
+// fails (the ones before it stand), else 1.
+std::int32_t ChangeDrive(const char* drive);
+std::int32_t ChangeDirectory(const char* path);

@@ -1,4 +1,5 @@
-// Making game sprites.
+// Making game sprites, and the generic actor physics.
+// Stand-in until the physics land: DoActorDebris leaves debris where it is.
 #include "game/actors/actor.h"
 
 #include "game/frame/game.h"
@@ -28,4 +29,8 @@ std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::
     sp->ang = static_cast<std::int16_t>(ang & 2047);
     sp->xvel = static_cast<std::int16_t>(vel);
     return SpriteNum;
+}
+
+int DoActorDebris(std::int16_t) {
+    return 0;
 }

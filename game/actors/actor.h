@@ -17,10 +17,16 @@ struct ACTOR_ACTION_SET {
     STATE_GROUP *Duck{}, *Dive{};
 };
 
-// STAT_LIST numbers the player code uses.
-constexpr std::int16_t STAT_DEFAULT = 0, STAT_PLAYER0 = 21, STAT_PLAYER_UNDER0 = 29, STAT_REMOTE_CONTROL = 58,
-                       STAT_START_DM = 600, STAT_START_COOP = 610;
+// A kind's constants: speeds and tic adjustments by speed index, and its sounds by slot (0 none).
+struct ATTRIBUTE {
+    std::int16_t Speed[4];
+    std::int8_t TicAdjust[4];
+    std::int32_t Sounds[11];
+};
 
 // A new sprite with a fresh game record; a sector out of range is a fatal assertion.
 std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum,
                          std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel);
+
+// The animator of dead bodies and floating debris.
+int DoActorDebris(std::int16_t SpriteNum);

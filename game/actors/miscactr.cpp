@@ -1,5 +1,44 @@
-// Civilians, the trash can and the pachinko machines: for now only the pay-out switch the console
-// turns.
+// The civilians, the trash can and the pachinko machines. Stand-ins until the kinds land: SetupToiletGirl,
+// SetupWashGirl, SetupCarGirl, SetupMechanicGirl, SetupSailorGirl, SetupPruneGirl, SetupTrashCan,
+// SetupPachinkoLight, SetupPachinko1, SetupPachinko2, SetupPachinko3, SetupPachinko4 leave the map sprite as
+// it is. Pachinko_Win_Cheat is the pay-out switch the console turns.
 #include "game/actors/miscactr.h"
 
 std::int32_t Pachinko_Win_Cheat;
+
+int SetupToiletGirl(std::int16_t) {
+    return 0;
+}
+int SetupWashGirl(std::int16_t) {
+    return 0;
+}
+int SetupCarGirl(std::int16_t) {
+    return 0;
+}
+int SetupMechanicGirl(std::int16_t) {
+    return 0;
+}
+int SetupSailorGirl(std::int16_t) {
+    return 0;
+}
+int SetupPruneGirl(std::int16_t) {
+    return 0;
+}
+int SetupTrashCan(std::int16_t) {
+    return 0;
+}
+int SetupPachinkoLight(std::int16_t) {
+    return 0;
+}
+int SetupPachinko1(std::int16_t) {
+    return 0;
+}
+int SetupPachinko2(std::int16_t) {
+    return 0;
+}
+int SetupPachinko3(std::int16_t) {
+    return 0;
+}
+int SetupPachinko4(std::int16_t) {
+    return 0;
+}

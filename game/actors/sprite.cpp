@@ -1,10 +1,35 @@
-// Sprite set-up at level load (the world's markers), the point z range and sprite removal.
-// Stand-ins until the actors and items land: ActorSpawn spawns nothing, SpawnItemsMatch nothing,
-// DoGrating does nothing.
+// Sprite set-up at level load (actors, items, keys, decorations and the world's markers), the
+// sprites' life cycle and the per-tic sprite pass.
+// Stand-in until the items land: SpawnItemsMatch spawns nothing.
 #include "game/actors/sprite.h"
-#include "game/actors/state.h"
 
+#include "game/actors/actor.h"
+#include "game/actors/ai.h"
+#include "game/actors/bunny.h"
+#include "game/actors/coolg.h"
+#include "game/actors/coolie.h"
+#include "game/actors/eel.h"
+#include "game/actors/girlninj.h"
+#include "game/actors/goro.h"
+#include "game/actors/hornet.h"
+#include "game/actors/items.h"
+#include "game/actors/lava.h"
+#include "game/actors/miscactr.h"
+#include "game/actors/ninja.h"
+#include "game/actors/ripper.h"
+#include "game/actors/ripper2.h"
+#include "game/actors/serp.h"
+#include "game/actors/skel.h"
+#include "game/actors/skull.h"
+#include "game/actors/state.h"
+#include "game/actors/sumo.h"
+#include "game/actors/zilla.h"
 #include "game/frame/game.h"
+#include "game/frame/net.h"
+#include "game/front/sounds.h"
+#include "game/player/player.h"
+#include "game/weapons/weapon.h"
+#include "game/world/break.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
 #include "game/world/jsector.h"
@@ -15,12 +40,12 @@
 #include "game/world/spike.h"
 #include "game/world/tags.h"
 #include "game/world/vator.h"
-#include "engine/engine.h"
 
 #include <cstdlib>
+#include <cstring>
 
-void PreMapCombineFloors() {}
-void SpriteSetupPost() {}
+std::int16_t wait_active_check_offset;
+
 namespace {
 
 // The movers' lists in their order, each with its wake routine: a waiting mover counts its Tics down
@@ -51,67 +76,185 @@ void MoverControl() {
 
 } // namespace
 
-void SpriteControl() {
-    MoverControl();
-}
-
 void change_sprite_stat(std::int16_t SpriteNum, std::int16_t stat) {
     changespritestat(SpriteNum, stat);
+    USER* u = User[SpriteNum];
+    if (!u) return;
+    u->Flags &= ~(UF_SKIP2 | UF_SKIP4);
+    if (stat >= STAT_SKIP4 && stat <= STAT_ITEM)
+        u->Flags |= UF_SKIP4;
+    else if (stat >= STAT_ENEMY && stat <= STAT_SKIP2)
+        u->Flags |= UF_SKIP2;
+    if (stat == STAT_ENEMY || stat == STAT_ENEMY_SKIP4) {
+        wait_active_check_offset = static_cast<std::int16_t>(wait_active_check_offset + 18);
+        if (wait_active_check_offset > 360) wait_active_check_offset = 0;
+        u->wait_active_check = wait_active_check_offset;
+        u->Flags |= UF_FLOOR_SHADE;
+    }
 }
+
+void SetOwner(std::int16_t owner, std::int16_t child) {
+    if (owner >= 0 && User[owner]) User[owner]->Flags2 |= UF2_CHILDREN;
+    sprite[child].owner = owner;
+}
+
+void SetAttach(std::int16_t owner, std::int16_t child) {
+    USER *u = User[owner], *cu = User[child];
+    if (!u || !cu) _Assert("u && cu", __FILE__, __LINE__);
+    u->Flags2 |= UF2_CHILDREN;
+    cu->attach = owner;
+}
+
+namespace {
+
+// Every reference other sprites and the players hold to a dying sprite.
+void ClearReferences(std::int16_t SpriteNum, USER* u) {
+    spritetype* sp = &sprite[SpriteNum];
+    for (std::int16_t pn = connecthead; pn >= 0; pn = connectpoint2[pn])
+        if (Player[pn].Killer == SpriteNum) Player[pn].Killer = -1;
+    if (sp->extra & SPRX_PLAYER_OR_ENEMY)
+        for (std::int16_t stat : {STAT_MISSILE, STAT_MISSILE_SKIP4})
+            for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
+                if (User[i] && User[i]->goal == SpriteNum) User[i]->goal = -1;
+    if (u->Flags2 & UF2_CHILDREN) {
+        for (std::int16_t stat = 0; stat <= STAT_CRACK; ++stat)
+            for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
+                if (sprite[i].owner == SpriteNum) sprite[i].owner = -1;
+        for (USER* other : User)
+            if (other && other->attach == SpriteNum) other->attach = -1;
+    }
+    if (sp->statnum == STAT_ENEMY)
+        for (std::int16_t i = headspritestat[STAT_ENEMY], next; i >= 0; i = next) {
+            next = nextspritestat[i];
+            if (i != SpriteNum && User[i] && User[i]->tgt_sp == sp) DoActorPickClosePlayer(i);
+        }
+}
+
+} // namespace
 
 void KillSprite(std::int16_t SpriteNum) {
-    if (SpriteNum < 0 || SpriteNum >= MAXSPRITES) return;
+    if (SpriteNum < 0 || SpriteNum >= MAXSPRITES || sprite[SpriteNum].statnum >= MAXSTATUS) return;
+    spritetype* sp = &sprite[SpriteNum];
+    DeleteNoSoundOwner(SpriteNum);
+    DeleteNoFollowSoundOwner(SpriteNum);
     if (USER* u = User[SpriteNum]) {
-        std::free(u->wall_shade);
+        FreeMem(u->wall_shade);
+        u->wall_shade = nullptr;
+        if (u->Flags & UF_NO_KILL) return;
         AnimDelete(&u->sz);
-        AnimDelete(&sprite[SpriteNum].z);
-        stopinterpolation(&sprite[SpriteNum].x);
-        stopinterpolation(&sprite[SpriteNum].y);
-        stopinterpolation(&sprite[SpriteNum].z);
-        if (u->rotator) {
-            std::free(u->rotator->start_x);
-            std::free(u->rotator->start_y);
-            std::free(u->rotator);
-        }
-        std::free(u);
-        User[SpriteNum] = nullptr;
+        AnimDelete(&sp->z);
+        stopinterpolation(&sp->x);
+        stopinterpolation(&sp->y);
+        stopinterpolation(&sp->z);
+        ClearReferences(SpriteNum, u);
+        if (u->flame >= 0) SetSuicide(u->flame);
+        FreeUser(SpriteNum);
     }
     deletesprite(SpriteNum);
+    // A stale reference reads a pattern, not a plausible sprite.
+    std::int16_t sectnum = sp->sectnum, statnum = sp->statnum;
+    std::memset(sp, 0xCC, sizeof *sp);
+    sp->sectnum = sectnum;
+    sp->statnum = statnum;
 }
 
-void getzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sectnum, std::int32_t* ceilz,
-                    std::int32_t* ceilhit, std::int32_t* florz, std::int32_t* florhit) {
-    if (sectnum < 0 || sectnum >= numsectors) {
-        *ceilz = static_cast<std::int32_t>(0x80000000u);
-        *florz = 0x7fffffff;
-        *ceilhit = *florhit = -1;
-        return;
-    }
-    getzsofslope(sectnum, x, y, ceilz, florz);
-    *ceilhit = *florhit = HIT_SECTOR + sectnum;
-    for (std::int16_t i = headspritesect[sectnum]; i >= 0; i = nextspritesect[i]) {
-        const spritetype& s = sprite[i];
-        if ((s.cstat & 0x31) != 0x21) continue;
-        if ((s.cstat & 0x40) && (z > s.z) != ((s.cstat & 0x8) == 0)) continue;
-        std::int32_t rx[4], ry[4];
-        engine::floor_sprite_corners(s, rx, ry);
-        if (!engine::inside_corners(x, y, rx, ry)) continue;
-        if (z < s.z && s.z < *florz) {
-            *florz = s.z;
-            *florhit = HIT_SPRITE + i;
-        }
-        if (z > s.z && s.z > *ceilz) {
-            *ceilz = s.z;
-            *ceilhit = HIT_SPRITE + i;
-        }
+void SetEnemyActive(std::int16_t SpriteNum) {
+    USER* u = User[SpriteNum];
+    u->Flags |= UF_ACTIVE;
+    u->inactive_time = 0;
+}
+
+void SetEnemyInactive(std::int16_t SpriteNum) {
+    User[SpriteNum]->Flags &= ~UF_ACTIVE;
+}
+
+void AdjustActiveRange(PLAYER* pp, std::int16_t SpriteNum, std::int32_t dist) {
+    USER* u = User[SpriteNum];
+    if (u->wait_active_check < 360) return;
+    u->wait_active_check = 0;
+    if (dist > 42000 || (u->Flags & UF_ACTIVE) || !pp->SpriteP) return;
+    const spritetype& sp = sprite[SpriteNum];
+    const spritetype& psp = *pp->SpriteP;
+    if (FAFcansee(sp.x, sp.y, SpriteTopZ(sp), sp.sectnum, psp.x, psp.y,
+                  SpriteTopZ(psp) + SpriteSizeZ(psp) / 4, psp.sectnum)) {
+        u->active_range = 75000;
+        SetEnemyActive(SpriteNum);
     }
 }
 
 namespace {
 
-bool DeathmatchOnlyOutsideDeathmatch(const spritetype& sp) {
-    return (sp.extra & 0x200) && (numplayers <= 1 || gNet.MultiGameType == 3);
+// Keeps input packets coming while a slow pass runs.
+void InputCheck() {
+    if (ototalclock + 3 <= totalclock) faketimerhandler();
 }
+
+// Runs a routine for each sprite of a list; the next one is read first, so a sprite may remove itself.
+template <typename Run> void ForEachInList(std::int16_t stat, Run run) {
+    for (std::int16_t i = headspritestat[stat], next; i >= 0; i = next) {
+        next = nextspritestat[i];
+        run(i);
+    }
+}
+
+void StateList(std::int16_t stat) {
+    ForEachInList(stat, StateControl);
+}
+
+// Enemies far from every player sleep; a sleeping enemy is tested for sight now and then.
+void EnemyControl(std::int16_t SpriteNum) {
+    USER* u = User[SpriteNum];
+    if (!u) return;
+    if (!(u->Flags & UF_ACTIVE)) {
+        u->inactive_time = static_cast<std::int16_t>(u->inactive_time + 6);
+        if (u->inactive_time > 480) {
+            u->active_range = 20000;
+            u->inactive_time = 480;
+        }
+    }
+    u->wait_active_check = static_cast<std::int16_t>(u->wait_active_check + 6);
+    const spritetype& sp = sprite[SpriteNum];
+    bool in_range = false;
+    for (std::int16_t pn = connecthead; pn >= 0; pn = connectpoint2[pn]) {
+        std::int32_t dist = Distance(sp.x, sp.y, Player[pn].posx, Player[pn].posy);
+        AdjustActiveRange(&Player[pn], SpriteNum, dist);
+        if (dist < u->active_range) in_range = true;
+    }
+    u->Flags &= ~UF_KEEP_LOZ;
+    if (in_range)
+        StateControl(SpriteNum);
+    else
+        u->Flags &= ~UF_TARGETED;
+}
+
+void RunActionFunc(std::int16_t SpriteNum) {
+    if (USER* u = User[SpriteNum]; u && u->ActorActionFunc) u->ActorActionFunc(SpriteNum);
+}
+
+} // namespace
+
+void SpriteControl() {
+    if (DebugActorFreeze) return;
+    StateList(STAT_MISC);
+    InputCheck();
+    if (MoveSkip2 == 0)
+        for (std::int16_t stat : {STAT_DEAD_ACTOR, STAT_MISSILE, STAT_SKIP2})
+            StateList(stat);
+    InputCheck();
+    if (MoveSkip2 == 0) ForEachInList(STAT_ENEMY, EnemyControl);
+    InputCheck();
+    if (MoveSkip4 == 0)
+        for (std::int16_t stat = STAT_SKIP4; stat <= STAT_ITEM; ++stat)
+            StateList(stat);
+    InputCheck();
+    ForEachInList(STAT_NO_STATE, RunActionFunc);
+    if (MoveSkip8 == 0) ForEachInList(STAT_STATIC_FIRE, DoStaticFlamesDamage);
+    if (MoveSkip4 == 0) StateList(STAT_FOOTPRINT);
+    MoverControl();
+    ForEachInList(STAT_KILL_LIST, KillSprite);
+}
+
+namespace {
 
 // A hitscan along the marker's angle from 2,048 above it; the wall hit, or -1.
 std::int16_t WallInFront(spritetype* sp, std::int16_t* hitsect) {
@@ -261,7 +404,7 @@ void SetupViewThru(std::int16_t SpriteNum) {
             TerminateGame();
             std::printf("Two VIEW_THRU_ tags with same match found on level\n1: x %d, y %d \n2: x %d, y %d",
                         sp.x, sp.y, sprite[i].x, sprite[i].y);
-            qxexit(0);
+            qxexit(1);
         }
     change_sprite_stat(SpriteNum, STAT_FAF);
 }
@@ -407,6 +550,54 @@ void SetupStackedWater(spritetype* sp) {
     sp->yvel = static_cast<std::int16_t>(level * 128);
 }
 
+// A marker in list 53 and its partner in list 506, turned round and 384 units ahead.
+void SetupSectorSplit(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    change_sprite_stat(SpriteNum, 53);
+    std::int16_t i = COVERinsertsprite(sp->sectnum, STAT_ST1 + 6);
+    spritetype* np = &sprite[i];
+    *np = *sp;
+    np->statnum = STAT_ST1 + 6;
+    np->cstat = 0;
+    np->extra = 0;
+    np->ang = static_cast<std::int16_t>((sp->ang + 1024) & 2047);
+    np->x += (sintable[(sp->ang + 512) & 2047] * 384) >> 14;
+    np->y += (sintable[sp->ang & 2047] * 384) >> 14;
+}
+
+void SetupLavaErupt(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = SpawnUser(SpriteNum, ST1, nullptr);
+    change_sprite_stat(SpriteNum, STAT_NO_STATE);
+    u->ActorActionFunc = DoLavaErupt;
+    std::int32_t count = sp->owner & 0xFF, time = (sp->owner >> 8) & 0xFF;
+    if (count == 0) count = 20;
+    if (time == 0) time = 10;
+    sp->owner = static_cast<std::int16_t>((time << 8) | count);
+    u->WaitTics = static_cast<std::int16_t>(RandomRange(count) * 120);
+    sp->z += 7680;
+}
+
+// The sector's slopes go to the marker and its ceiling comes down to the floor.
+void SetupExplodingSector(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    sectortype& sec = sector[sp->sectnum];
+    SetSectorWallBits(sp->sectnum, WALLFX_DONT_STICK, false, true);
+    if (sec.floorstat & FLOOR_STAT_SLOPE) {
+        sp->xvel = sec.floorheinum;
+        sec.floorstat &= ~FLOOR_STAT_SLOPE;
+        sec.floorheinum = 0;
+    }
+    if (sec.ceilingstat & FLOOR_STAT_SLOPE) {
+        sp->yvel = sec.ceilingheinum;
+        sec.ceilingstat &= ~FLOOR_STAT_SLOPE;
+        sec.ceilingheinum = 0;
+    }
+    sp->ang = static_cast<std::int16_t>(std::labs(sec.ceilingz - sec.floorz) >> 8);
+    sec.ceilingz = sec.floorz;
+    change_sprite_stat(SpriteNum, 75);
+}
+
 void SetupKindMarker(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     if (SetupListMarker(SpriteNum) || SetupSectUserMarker(SpriteNum)) return;
@@ -415,6 +606,15 @@ void SetupKindMarker(std::int16_t SpriteNum) {
     case 21:
     case 23:
         SetupPanning(SpriteNum);
+        break;
+    case 30:
+        SetupSectorSplit(SpriteNum);
+        break;
+    case 56:
+        SetupLavaErupt(SpriteNum);
+        break;
+    case 57:
+        SetupExplodingSector(SpriteNum);
         break;
     case 38:
         SetSectorWallCstat(sp->sectnum, 0x4000);
@@ -499,7 +699,7 @@ void SetupKindMarker(std::int16_t SpriteNum) {
         break;
     }
     case 149:
-        if (DeathmatchOnlyOutsideDeathmatch(*sp))
+        if (!IconSpawn(sp))
             KillSprite(SpriteNum);
         else
             change_sprite_stat(SpriteNum, 80);
@@ -521,9 +721,103 @@ void SetupST1(std::int16_t SpriteNum) {
         SetupKindMarker(SpriteNum);
 }
 
+// A decoration blocks actors within its picture's width.
+void SetClipSize(spritetype* sp) {
+    std::int32_t width = sp->picnum >= 0 && sp->picnum < MAXTILES ? tilesizx[sp->picnum] : 0;
+    sp->clipdist = static_cast<std::uint8_t>(sp->xrepeat == 64 ? width : width * sp->xrepeat / 64);
+    sp->extra |= SPRX_CLIP_SIZE;
+    sp->cstat |= 0x4100;
+}
+
+// Keys in key index order.
+constexpr std::int16_t key_pics[12] = {1770, 1766, 1774, 1778, 1771, 1767,
+                                       1775, 1779, 1765, 1769, 1773, 1777};
+STATE* const key_states[12] = {s_RedKey,      s_BlueKey,       s_GreenKey,      s_YellowKey,
+                               s_RedCard,     s_BlueCard,      s_GreenCard,     s_YellowCard,
+                               s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey};
+
+bool SetupKey(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    int k = 0;
+    while (k < 12 && key_pics[k] != sp->picnum)
+        ++k;
+    if (k == 12) return false;
+    if (gNet.MultiGameType == 1 || gNet.MultiGameType == 4) {
+        KillSprite(SpriteNum);
+        return true;
+    }
+    USER* u = SpawnUser(SpriteNum, sp->picnum, key_states[k]);
+    u->spal = sp->pal;
+    ChangeState(SpriteNum, key_states[k]);
+    PicAnimOff(sp->picnum);
+    PicAnimOff(static_cast<std::int16_t>(sp->picnum + 1));
+    change_sprite_stat(SpriteNum, STAT_ITEM);
+    sp->cstat &= ~0x101;
+    u->Radius = 500;
+    sp->hitag = 9999;
+    DoActorZrange(SpriteNum);
+    return true;
+}
+
+bool SetupItem(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    STATE* state = IconState(sp->picnum);
+    if (!state) return false;
+    if (!IconSpawn(sp)) {
+        KillSprite(SpriteNum);
+        return true;
+    }
+    SpawnUser(SpriteNum, sp->picnum, state);
+    IconDefault(SpriteNum);
+    return true;
+}
+
+bool InRanges(std::int16_t pic, std::initializer_list<std::pair<std::int16_t, std::int16_t>> ranges) {
+    for (auto [lo, hi] : ranges)
+        if (pic >= lo && pic <= hi) return true;
+    return false;
+}
+
+// The decorations and markers set up by their picture alone.
+void SetupPicture(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    std::int16_t pic = sp->picnum;
+    if (pic == ST1)
+        SetupST1(SpriteNum);
+    else if (pic >= 2309 && pic <= 2313)
+        change_sprite_stat(SpriteNum, static_cast<std::int16_t>(501 + pic - 2309));
+    else if (pic >= 2314 && pic <= 2316)
+        change_sprite_stat(SpriteNum, static_cast<std::int16_t>(507 + pic - 2314));
+    else if (SetupKey(SpriteNum) || SetupItem(SpriteNum))
+        return;
+    else if (pic == 3143 || pic == 3157) {
+        USER* u = SpawnUser(SpriteNum, 3212, nullptr);
+        change_sprite_stat(SpriteNum, STAT_STATIC_FIRE);
+        u->Radius = 200;
+        sp->hitag = 9999;
+        sp->shade = -40;
+        sp->cstat &= ~0x101;
+    } else if (InRanges(pic, {{360, 362}, {5011, 5011}})) {
+        SpawnUser(SpriteNum, pic, nullptr);
+        change_sprite_stat(SpriteNum, STAT_DEFAULT);
+        sp->cstat = static_cast<std::int16_t>((sp->cstat & ~0x101) | 0x100);
+        sp->extra |= SPRX_BLOCK;
+    } else if (InRanges(pic, {{443, 443}, {453, 453}, {463, 463}, {468, 468}, {475, 475}, {666, 666}})) {
+        SpawnUser(SpriteNum, pic, nullptr);
+        SetClipSize(sp);
+    } else if (InRanges(pic, {{551, 554}, {558, 579}, {581, 584}, {589, 589}})) {
+        if (!IconSpawn(sp))
+            KillSprite(SpriteNum);
+        else
+            sp->cstat |= 0x101;
+    } else if (InRanges(pic, {{1846, 1846}, {1850, 1850}, {1852, 1852}, {2470, 2470}})) {
+        if (!IconSpawn(sp)) KillSprite(SpriteNum);
+    }
+}
+
 void SetupCrack(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
-    if (DeathmatchOnlyOutsideDeathmatch(*sp)) {
+    if (!IconSpawn(sp)) {
         KillSprite(SpriteNum);
         return;
     }
@@ -544,12 +838,9 @@ void SetupMapSprite(std::int16_t SpriteNum) {
     if (sp->cstat & 1) sp->cstat |= 0x100;
     if ((sp->extra & 0x40) && sp->picnum != ST1) {
         sp->extra &= 0x11ef;
-        if (sp->hitag == 132) {
-            std::int32_t width = tilesizx[sp->picnum & (MAXTILES - 1)];
-            sp->clipdist = static_cast<std::uint8_t>(sp->xrepeat == 64 ? width : width * sp->xrepeat / 64);
-            sp->extra |= 0x2000;
-            sp->cstat |= 0x4100;
-        }
+        if (sp->hitag == 132) SetClipSize(sp);
+    } else {
+        SetupSpriteForBreak(sp);
     }
     if (sp->lotag == 257) {
         SetupCrack(SpriteNum);
@@ -559,12 +850,9 @@ void SetupMapSprite(std::int16_t SpriteNum) {
         change_sprite_stat(SpriteNum, static_cast<std::int16_t>(200 + sp->picnum - 1900));
         return;
     }
-    if (sp->picnum == ST1)
-        SetupST1(SpriteNum);
-    else if (sp->picnum >= 2309 && sp->picnum <= 2313)
-        change_sprite_stat(SpriteNum, static_cast<std::int16_t>(501 + sp->picnum - 2309));
-    else if (sp->picnum >= 2314 && sp->picnum <= 2316)
-        change_sprite_stat(SpriteNum, static_cast<std::int16_t>(507 + sp->picnum - 2314));
+    // A refused actor is gone: nothing of it is left to set up.
+    if (ActorSpawn(sp) || sp->statnum >= MAXSTATUS) return;
+    SetupPicture(SpriteNum);
 }
 
 } // namespace
@@ -585,10 +873,150 @@ void SpriteSetup() {
     }
 }
 
-bool ActorSpawn(spritetype*) {
+void SpawnItemsMatch(std::int16_t) {}
+
+namespace {
+
+// Moves every sector reachable from start, with its walls, sprites and players, by (dx, dy).
+void MoveSection(std::int16_t start, std::int32_t dx, std::int32_t dy) {
+    static bool in_section[MAXSECTORS];
+    static std::int16_t section[MAXSECTORS];
+    std::memset(in_section, 0, sizeof in_section);
+    int count = 0;
+    section[count++] = start;
+    in_section[start] = true;
+    for (int k = 0; k < count; ++k) {
+        const sectortype& sec = sector[section[k]];
+        for (int w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w) {
+            std::int16_t next = wall[w].nextsector;
+            if (next >= 0 && next < numsectors && !in_section[next]) {
+                in_section[next] = true;
+                section[count++] = next;
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        const sectortype& sec = sector[section[k]];
+        for (std::int16_t i = headspritesect[section[k]]; i >= 0; i = nextspritesect[i])
+            sprite[i].x += dx, sprite[i].y += dy;
+        for (int w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w)
+            wall[w].x += dx, wall[w].y += dy;
+    }
+    for (std::int16_t pn = connecthead; pn >= 0; pn = connectpoint2[pn]) {
+        PLAYER& pp = Player[pn];
+        if (pp.cursectnum < 0 || pp.cursectnum >= numsectors || !in_section[pp.cursectnum]) continue;
+        pp.posx += dx, pp.posy += dy;
+        pp.oposx = pp.posx, pp.oposy = pp.posy;
+    }
+}
+
+} // namespace
+
+bool IconSpawn(spritetype* sp) {
+    return !((sp->extra & SPRX_MULTI_ONLY) && (numplayers <= 1 || gNet.MultiGameType == 3));
+}
+
+void IconDefault(std::int16_t SpriteNum) {
+    change_sprite_stat(SpriteNum, STAT_ITEM);
+    sprite[SpriteNum].cstat &= ~0x101;
+    User[SpriteNum]->Radius = 650;
+    DoActorZrange(SpriteNum);
+}
+
+bool ActorTestSpawn(spritetype* sp) {
+    if (sp->statnum == STAT_DEFAULT && sp->lotag == 203) {
+        // A dormant actor: its copy waits for the trigger, the map sprite goes.
+        std::int16_t i = COVERinsertsprite(sp->sectnum, STAT_SPAWN_TRIGGER);
+        sprite[i] = *sp;
+        sprite[i].statnum = STAT_SPAWN_TRIGGER;
+        sprite[i].cstat &= ~0x101;
+        return false;
+    }
+    if (DebugActor) return false;
+    return (sp->extra & SPRX_SKILL) <= Skill;
+}
+
+namespace {
+
+struct ActorSetup {
+    std::int16_t pic;
+    int (*setup)(std::int16_t SpriteNum);
+    bool tested; // ActorTestSpawn decides first
+};
+constexpr ActorSetup actor_setups[] = {
+    {800, SetupHornet, true},      {817, SetupBetty, true},          {820, SetupSkull, true},
+    {1210, SetupSumo, true},       {1300, SetupSerp, true},          {1367, SetupSkel, true},
+    {1400, SetupCoolie, true},     {1441, SetupCoolg, true},         {4277, SetupCoolg, true},
+    {1469, SetupGoro, true},       {1580, SetupRipper, true},        {2355, SetupLava, true},
+    {3780, SetupEel, true},        {4096, SetupNinja, true},         {4162, SetupNinja, true},
+    {4320, SetupRipper2, true},    {4550, SetupBunny, true},         {4590, SetupMechanicGirl, true},
+    {4594, SetupCarGirl, true},    {4600, SetupSailorGirl, true},    {4604, SetupPruneGirl, true},
+    {5023, SetupToiletGirl, true}, {5032, SetupWashGirl, true},      {5162, SetupGirlNinja, true},
+    {5426, SetupZilla, true},      {623, SetupPachinkoLight, false}, {2540, SetupTrashCan, false},
+    {4768, SetupPachinko1, false}, {4792, SetupPachinko2, false},    {4816, SetupPachinko3, false},
+    {4840, SetupPachinko4, false},
+};
+
+} // namespace
+
+bool ActorSpawn(spritetype* sp) {
+    auto SpriteNum = static_cast<std::int16_t>(sp - sprite);
+    for (const ActorSetup& a : actor_setups) {
+        if (a.pic != sp->picnum) continue;
+        if (a.tested) {
+            if (!ActorTestSpawn(sp)) {
+                KillSprite(SpriteNum);
+                return false;
+            }
+            PicAnimOff(sp->picnum);
+        }
+        a.setup(SpriteNum);
+        return true;
+    }
     return false;
 }
-void SpawnItemsMatch(std::int16_t) {}
-int DoGrating(std::int16_t) {
-    return 0;
+
+void PreMapCombineFloors() {
+    constexpr int MAX_BOUNDS = 32;
+    std::int16_t BoundList[MAX_BOUNDS];
+    std::memset(BoundList, 0xFF, sizeof BoundList);
+    for (std::int16_t i = headspritestat[STAT_DEFAULT], next; i >= 0; i = next) {
+        next = nextspritestat[i];
+        const spritetype& sp = sprite[i];
+        if (sp.picnum != ST1 || (sp.hitag != 202 && sp.hitag != 203)) continue;
+        if (sp.lotag < 0 || sp.lotag >= MAX_BOUNDS)
+            WorldLevelError("Combine floor marker %d has slot %d: the slots are 0 to %d", i, sp.lotag,
+                            MAX_BOUNDS - 1);
+        BoundList[sp.lotag] = i;
+        change_sprite_stat(i, STAT_FAF);
+    }
+    std::int16_t base = 0;
+    for (std::int16_t slot = 0; slot < MAX_BOUNDS; ++slot) {
+        std::int16_t i = BoundList[slot];
+        if (i < 0) continue;
+        if (sprite[i].hitag == 202) {
+            base = slot;
+            continue;
+        }
+        if (BoundList[base] < 0) continue;
+        const spritetype& bsp = sprite[BoundList[base]];
+        MoveSection(sprite[i].sectnum, bsp.x - sprite[i].x, bsp.y - sprite[i].y);
+    }
+    ForEachInList(STAT_FAF, KillSprite);
+}
+
+void SpriteSetupPost() {
+    for (std::int16_t i = headspritestat[STAT_FLOOR_PAN]; i >= 0; i = nextspritestat[i])
+        for (std::int16_t j = headspritesect[sprite[i].sectnum]; j >= 0; j = nextspritesect[j]) {
+            spritetype* ds = &sprite[j];
+            if (ds->picnum == ST1 || (ds->cstat & 0x30) || User[j]) continue;
+            if (std::labs(ds->z - getflorzofslope(ds->sectnum, ds->x, ds->y)) > 1024) continue;
+            USER* u = SpawnUser(j, 0, nullptr);
+            change_sprite_stat(j, STAT_NO_STATE);
+            u->ceiling_dist = 1024;
+            u->floor_dist = -512;
+            u->ActorActionFunc = DoActorDebris;
+            ds->cstat |= 0x4100;
+            ds->extra |= SPRX_CLIP_SIZE;
+        }
 }

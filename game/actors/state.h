@@ -77,6 +77,8 @@ constexpr std::array<std::int16_t, R> RotationStarts(std::int16_t first, std::in
     return a;
 }
 
+// The animator of states that do nothing.
+int NullAnimator(std::int16_t SpriteNum);
 // Tics = 0, State and StateStart = state.
 void ChangeState(std::int16_t SpriteNum, STATE* state);
 // Starts the group's first state; nothing for a missing group or a record without a valid state.

@@ -4,3 +4,4 @@
 #include <cstdint>
 
 void BossHealthMeter();
+int SetupSumo(std::int16_t SpriteNum);

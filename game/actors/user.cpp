@@ -1,7 +1,10 @@
 // Game records of sprites and sectors.
 #include "game/actors/user.h"
 
+#include "game/actors/sprite.h"
 #include "game/frame/game.h"
+#include "game/player/player.h"
+#include "game/world/rotator.h"
 
 USER* User[MAXSPRITES];
 SECT_USER* SectUser[MAXSECTORS];
@@ -19,17 +22,32 @@ void SectUserTerminate() {
     }
 }
 
+void FreeUser(std::int16_t SpriteNum) {
+    USER* u = User[SpriteNum];
+    if (!u) return;
+    FreeMem(u->wall_shade);
+    if (u->rotator) {
+        FreeMem(u->rotator->start_x);
+        FreeMem(u->rotator->start_y);
+        FreeMem(u->rotator);
+    }
+    FreeMem(u);
+    User[SpriteNum] = nullptr;
+}
+
 USER* SpawnUser(std::int16_t SpriteNum, std::int16_t id, STATE* state) {
     auto* u = static_cast<USER*>(CallocMem(sizeof(USER), 1));
     if (!u) _Assert("u != NULL", __FILE__, __LINE__);
     User[SpriteNum] = u;
     spritetype* sp = &sprite[SpriteNum];
     u->State = u->StateStart = state;
+    change_sprite_stat(SpriteNum, sp->statnum);
     u->Health = 100;
     u->goal = u->attach = u->track = u->spare_link = u->flame = -1;
     u->Radius = 220;
     u->overlap_z = 1024;
     u->ID = id;
+    u->tgt_sp = Player[0].SpriteP;
     u->blur_dist = 256;
     u->SpriteNum = SpriteNum;
     u->SpriteP = sp;

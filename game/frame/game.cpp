@@ -58,6 +58,7 @@ std::int16_t PickMod;
 std::uint8_t FakeMultiNumPlayers;
 std::uint8_t CachePrintMode, ShortGameMode, NoDemoStartup, NoMeters, DebugActor, DoubleInitAWE32, ArgCheat,
     CameraTestMode, DebugOperate;
+std::uint8_t DebugActorFreeze;
 std::uint8_t CleanExit, InGame, QuitFlag, GraphicsMode;
 std::int32_t TotalMemory, ActualHeap;
 std::int16_t OrigCommPlayers;

@@ -53,6 +53,8 @@ extern std::int16_t PickMod; // 0 none, 1 Saltmarch, 2 Grimspire
 extern std::uint8_t FakeMultiNumPlayers;
 extern std::uint8_t CachePrintMode, ShortGameMode, NoDemoStartup, NoMeters, DebugActor, DoubleInitAWE32,
     ArgCheat, CameraTestMode, DebugOperate;
+// While set, the sprite pass does nothing.
+extern std::uint8_t DebugActorFreeze;
 extern std::uint8_t CleanExit, InGame, QuitFlag, GraphicsMode;
 extern std::int32_t TotalMemory, ActualHeap;
 extern std::int16_t OrigCommPlayers;

@@ -16,6 +16,7 @@
 #include "game/front/sounds.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
+#include "game/world/break.h"
 #include "platform/dos/regs.h"
 #include "platform/pc/machine.h"
 #include "utility/keyboard.h"
@@ -256,6 +257,7 @@ void InitGame() {
     LoadDemoRun();
     LoadArt();
     Connect();
+    SortBreakInfo();
     parallaxyoffs = 0;
     parallaxtype = 1;
     parallaxyscale = 8192;

@@ -17,9 +17,11 @@
 #include "game/frame/input.h"
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
+#include "game/front/vis.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
+#include "game/world/jsector.h"
 #include "game/world/sector.h"
 #include "platform/dos/files.h"
 #include "platform/pc/machine.h"
@@ -129,7 +131,6 @@ void SetupLevelEntries() {
     SectorSetup();
     JS_InitMirrors();
     JS_InitLockouts();
-    JS_ToggleLockouts();
     PlaceSectorObjectsOnTracks();
     PlaceActorsOnTracks();
     PostSetupSectorObject();
@@ -189,6 +190,7 @@ void LoadDemoRun() {
 void InitLevelGlobals() {
     screenpeek = myconnectindex;
     FinishedLevel = 0;
+    wait_active_check_offset = 0;
     pskybits = 0;
     pskyoff[0] = 0;
     gNet.TimeLimitClock = gNet.TimeLimit;
@@ -230,6 +232,7 @@ void InitLevel() {
         visibility = sector[0].extra;
         sector[0].extra = 0;
     }
+    NormalVisibility = static_cast<std::int16_t>(visibility);
     InitAllPlayers();
     SetupLevelEntries();
     SongLevelNum = Level;

@@ -31,10 +31,6 @@ const char* const SyncNames[SYNC_TEST_MAX] = {"RandomSync", "PlayerSync", "Playe
 
 namespace {
 
-// The status lists the sprite checksums walk.
-constexpr std::int16_t STAT_MISC = 1, STAT_ENEMY = 2, STAT_MISSILE = 4, STAT_SKIP2 = 5,
-                       STAT_MISSILE_SKIP4 = 7;
-
 // Accumulates the low byte of each value into a CRC-16 with the engine's table.
 struct Crc {
     std::uint16_t crc = 0;

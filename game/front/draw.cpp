@@ -43,7 +43,7 @@ std::int16_t ScreenSavePic;
 
 namespace {
 
-constexpr std::int16_t STAT_FAF_MARKER = 52, STAT_NO_SLOPE = 74, STAT_COPY = 11;
+constexpr std::int16_t STAT_FAF_MARKER = 52, STAT_NO_SLOPE = 74;
 constexpr std::int16_t PIC_SEE_THROUGH = 2356, PIC_LAVA = 2305;
 constexpr std::int32_t COPY_MARK = -989898;
 constexpr std::uint32_t PLF_VIEW_OUTSIDE_OR_CAMERA = PLF_VIEW_OUTSIDE | PLF_VIEW_FROM_CAMERA;
@@ -312,6 +312,7 @@ void drawscreen(PLAYER* pp) {
         dointerpolations(smoothratio);
         short_dointerpolations(smoothratio);
     }
+    JS_DrawLockouts(true);
     const PLAYER* camera = (PredictionOn && CommEnabled && pp == &Player[myconnectindex]) ? ppp : pp;
     Camera c = PlaceCamera(pp, camera);
     MoveCamera(pp, camera, &c);
@@ -320,6 +321,7 @@ void drawscreen(PLAYER* pp) {
     MarkAutomap(pp);
     DrawOverheadMap(pp, c.v.x, c.v.y, c.v.ang);
     RestoreMapFloorSprites();
+    JS_DrawLockouts(false);
     if (ScreenSavePic) {
         DrawScreen = 0;
         return;
@@ -345,7 +347,7 @@ void PostDraw() {
     ForStat(STAT_NO_SLOPE, [](std::int16_t i) {
         if (ValidSector(sprite[i].sectnum)) sector[sprite[i].sectnum].floorstat |= 2;
     });
-    ForStat(STAT_COPY, [](std::int16_t i) {
+    ForStat(STAT_DRAW_COPY, [](std::int16_t i) {
         if (User[i]) {
             FreeMem(User[i]);
             User[i] = nullptr;
@@ -395,7 +397,7 @@ std::int16_t ConnectCopySprite(const spritetype* tsp) {
 }
 
 std::int16_t CopySprite(const spritetype* tsp, std::int16_t newsector) {
-    std::int16_t n = COVERinsertsprite(newsector, STAT_COPY);
+    std::int16_t n = COVERinsertsprite(newsector, STAT_DRAW_COPY);
     if (n < 0) return -1;
     spritetype& s = sprite[n];
     s.x = tsp->x, s.y = tsp->y, s.z = tsp->z;

@@ -17,11 +17,7 @@
 
 namespace {
 
-constexpr std::int16_t STAT_COPY = 11, STAT_WARP_FROM = 63, STAT_WARP_TO = 64, STAT_STAR_STUCK = 43;
 constexpr std::int16_t PIC_ST1 = 2307, PIC_SEE_THROUGH = 2356, PLOCK_HIDE = 6145;
-constexpr std::int32_t UF_SHADOW = static_cast<std::int32_t>(0x80000000), UF_MOVE_SKIP4 = 0x10000000,
-                       UF_MOVE_SKIP2 = 0x08000000, UF_ROT5_REVERSED = 0x01000000;
-constexpr std::int32_t UF2_VIS_FLICKER = 0x00800000, UF2_BLUR_TAPER = 0x2000, UF2_BLUR_TAPER_HALF = 0x4000;
 constexpr std::uint32_t PLF_VIEW_OUTSIDE_OR_CAMERA = 0x14000000;
 
 constexpr std::int8_t Rotation8[8] = {0, 7, 6, 5, 4, 3, 2, 1};
@@ -77,8 +73,8 @@ void SmoothSkipMove(spritetype* t, const USER* u) {
         t->y = u->oy + mulscale(t->y - u->oy, fraction, shift);
         t->z = u->oz + mulscale(t->z - u->oz, fraction, shift);
     };
-    if ((u->Flags & UF_MOVE_SKIP4) && t->statnum <= 9) blend(smoothratio + MoveSkip4 * 65536, 18);
-    if ((u->Flags & UF_MOVE_SKIP2) && t->statnum <= 5) blend(smoothratio + MoveSkip2 * 65536, 17);
+    if ((u->Flags & UF_SKIP4) && t->statnum <= 9) blend(smoothratio + MoveSkip4 * 65536, 18);
+    if ((u->Flags & UF_SKIP2) && t->statnum <= 5) blend(smoothratio + MoveSkip2 * 65536, 17);
 }
 
 void DartLook(spritetype* t, std::int16_t turn) {
@@ -100,7 +96,7 @@ void SectorPalette(spritetype* t, const USER* u) {
 void ActorLook(std::int16_t i, spritetype* t, USER* u, std::int32_t viewx, std::int32_t viewy,
                std::int32_t viewz) {
     SmoothSkipMove(t, u);
-    if (gs.Shadows && (u->Flags & UF_SHADOW)) DoShadows(t, viewz);
+    if (gs.Shadows && (u->Flags & UF_FLOOR_SHADE)) DoShadows(t, viewz);
     if (gs.Darts && (u->ID == 1793 || t->picnum == 1793)) {
         t->picnum = 2519;
         t->xrepeat = 27;
@@ -160,7 +156,7 @@ void NightVisionAndFlicker(spritetype* t, const USER* u, const PLAYER* pp) {
         t->pal = 32;
         t->shade = -128;
     }
-    if (!u || !u->PlayerP || !(u->Flags2 & UF2_VIS_FLICKER)) return;
+    if (!u || !u->PlayerP || !(u->Flags2 & UF2_VIS_ON)) return;
     if (u->SpriteNum != pp->PlayerSprite && !(u->PlayerP->Flags & PLF_VIEW_OUTSIDE)) t->cstat &= ~2;
     t->shade = static_cast<std::int8_t>(12 - StdRandomRange(30));
 }
@@ -175,7 +171,7 @@ void AnalyzeOne(std::int16_t i, std::int32_t viewx, std::int32_t viewy, std::int
     }
     ParentalLock(t, &u);
     if (u) ActorLook(i, t, u, viewx, viewy, viewz);
-    if (gs.Darts && t->statnum == STAT_STAR_STUCK) DartLook(t, 512);
+    if (gs.Darts && t->statnum == STAT_STAR_QUEUE) DartLook(t, 512);
     JAnalyzeSprites(t);
     if (u && u->PlayerP) PlayerLook(t, u, pp, mirror);
     const sectortype* s = SectorOf(t);
@@ -211,7 +207,7 @@ bool ValidSector(std::int16_t s) {
 void ShadeSprite(spritetype* t) {
     const sectortype* s = SectorOf(t);
     std::int32_t shade = t->shade;
-    if (t->statnum != 2 && t->statnum != 3 && t->statnum != STAT_COPY) shade = std::min(shade + 6, 127);
+    if (t->statnum != 2 && t->statnum != 3 && t->statnum != STAT_DRAW_COPY) shade = std::min(shade + 6, 127);
     if (s) shade += (s->ceilingstat & 1) ? s->ceilingshade : s->floorshade;
     t->shade = static_cast<std::int8_t>(std::clamp(shade, -128, 127));
 }
@@ -254,7 +250,7 @@ int GetRotation(std::int16_t tSpriteNum, std::int32_t viewx, std::int32_t viewy)
     if (!u || u->RotNum == 0) return 0;
     int r = ((t->ang + 3200 - getangle(t->x - viewx, t->y - viewy)) & 2047) >> 8;
     if (u->RotNum != 5) return Rotation8[r];
-    bool reversed = (u->Flags & UF_ROT5_REVERSED) != 0;
+    bool reversed = (u->Flags & UF_ALT_ROTATION) != 0;
     if ((!reversed && r >= 1 && r <= 3) || (reversed && r >= 5 && r <= 7)) {
         r = 8 - r;
         t->cstat |= 4;

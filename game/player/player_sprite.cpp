@@ -190,7 +190,7 @@ void InitPlayerSprite(PLAYER* pp) {
     u->RotNum = 5;
     u->Radius = 400;
     u->PlayerP = pp;
-    u->Flags |= UF_PLAYER_BODY;
+    u->Flags |= UF_ALT_ROTATION;
     sp->shade = -60;
     sp->clipdist = 64;
     sp->xrepeat = 47;
@@ -206,7 +206,6 @@ void InitPlayerSprite(PLAYER* pp) {
         PlayerGameReset(pp);
     else {
         u->WeaponNum = puser[slot].WeaponNum;
-        u->LastWeaponNum = puser[slot].LastWeaponNum;
         u->Health = puser[slot].Health;
         PlayerLevelReset(pp);
     }
@@ -369,7 +368,7 @@ void SpawnPlayerUnderSprite(PLAYER* pp) {
     u->Radius = bu->Radius;
     u->PlayerP = pp;
     u->Health = pp->MaxHealth;
-    u->Flags |= UF_PLAYER_BODY;
+    u->Flags |= UF_ALT_ROTATION;
     u->ActorActionSet = bu->ActorActionSet;
     sp->picnum = body->picnum;
     sp->clipdist = body->clipdist;

@@ -3,21 +3,36 @@
 // the three traps, MissileHitMatch, SpriteQueueDelete, InitBloodSpray, UpdateSinglePlayKills,
 // PlayerUpdateTimeLimit, PlayerUpdateKills (the count only), the star lists (empty), PlayerUpdateHealth
 // (the body's health only), PlayerUpdateArmor, PlayerCheckDeath (the dead flag only),
-// PlayerUpdatePanelInfo, PlayerUpdateWeapon, QueueFootPrint, QueueFloorBlood, SpriteWarpToUnderwater
-// and s_TeleportEffect (a picture the art lacks).
+// PlayerUpdatePanelInfo, PlayerUpdateWeapon, QueueFootPrint, QueueFloorBlood, SpriteWarpToUnderwater,
+// s_TeleportEffect (a picture the art lacks), CheckBreakToughness (the weapon list only),
+// SpawnBreakFlames (no flames), DoStaticFlamesDamage, DoLavaErupt, SetSuicide, DoSuicide and s_Suicide.
 #include "game/actors/state.h"
 #include "game/actors/user.h"
+#include "game/actors/sprite.h"
 #include "game/frame/player.h"
 #include "game/front/text.h"
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
+#include "game/world/break.h"
+
+#include <algorithm>
+#include <iterator>
 
 void QueueReset() {}
 
 std::int16_t SpawnSectorExp(std::int16_t) {
     return -1;
 }
-int SpawnShrap(std::int16_t, std::int16_t) {
+void (*weapon_stand_in_watch)(const char* routine, std::int16_t SpriteNum);
+
+namespace {
+void Watch(const char* routine, std::int16_t SpriteNum) {
+    if (weapon_stand_in_watch) weapon_stand_in_watch(routine, SpriteNum);
+}
+} // namespace
+
+int SpawnShrap(std::int16_t ParentNum, std::int16_t) {
+    Watch("SpawnShrap", ParentNum);
     return 0;
 }
 void InitFireballTrap(std::int16_t) {}
@@ -69,3 +84,43 @@ bool SpriteWarpToUnderwater(std::int16_t) {
 
 // Until the weapons' flash lands: one held state of a picture the sample art lacks, so nothing is drawn.
 STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}};
+
+// Until the fire lands: static flames hurt nobody.
+int DoStaticFlamesDamage(std::int16_t) {
+    return 0;
+}
+// Until the shrapnel lands: a lava eruption throws nothing.
+int DoLavaErupt(std::int16_t) {
+    return 0;
+}
+
+// Until the damage model lands: the removal of a sprite at its next state step.
+int DoSuicide(std::int16_t SpriteNum) {
+    KillSprite(SpriteNum);
+    return 0;
+}
+STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
+
+int SetSuicide(std::int16_t SpriteNum) {
+    Watch("SetSuicide", SpriteNum);
+    USER* u = User[SpriteNum];
+    if (!u) {
+        KillSprite(SpriteNum);
+        return 0;
+    }
+    u->Flags |= UF_SUICIDE;
+    u->RotNum = 0;
+    ChangeState(SpriteNum, s_Suicide);
+    return 0;
+}
+
+bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID) {
+    static constexpr std::int16_t breakers[] = {817,  820,  822,  2010, 2016, 2017, 2018, 2036, 2098,
+                                                2099, 2196, 3072, 3100, 3105, 3107, 3121, 3122};
+    if (!(break_info->flags & BF_TOUGH)) return true;
+    return std::find(std::begin(breakers), std::end(breakers), ID) != std::end(breakers);
+}
+
+void SpawnBreakFlames(std::int16_t SpriteNum) {
+    Watch("SpawnBreakFlames", SpriteNum);
+}

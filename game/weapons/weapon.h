@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct STATE;
+struct BREAK_INFO;
 
 // Empties the six decal queues.
 void QueueReset();
@@ -42,3 +43,19 @@ int QueueFloorBlood(std::int16_t SpriteNum);
 bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
 // The teleport flash's states.
 extern STATE s_TeleportEffect[];
+
+// The static flames' damage to what touches them (list 42).
+int DoStaticFlamesDamage(std::int16_t SpriteNum);
+// The action of a lava eruption marker.
+int DoLavaErupt(std::int16_t SpriteNum);
+// Removes the sprite at its next state step.
+int SetSuicide(std::int16_t SpriteNum);
+int DoSuicide(std::int16_t SpriteNum);
+extern STATE s_Suicide[];
+// True unless the row is tough and the weapon (its actor's ID) is not one that breaks tough things.
+bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
+// Flames burst from a breaking sprite.
+void SpawnBreakFlames(std::int16_t SpriteNum);
+// Tests watch the calls of the stand-ins that throw debris, flames and remove actors: the routine's
+// name and its sprite. Null in play.
+extern void (*weapon_stand_in_watch)(const char* routine, std::int16_t SpriteNum);

@@ -2,6 +2,7 @@
 #include "game/world/sector.h"
 
 #include "game/frame/game.h"
+#include "game/world/break.h"
 #include "game/world/light.h"
 #include "game/world/tags.h"
 
@@ -233,6 +234,7 @@ void WallSetup() {
             }
             break;
         }
+        SetupWallForBreak(&wp);
     }
 }
 
@@ -485,13 +487,10 @@ void DoSector() {
 void initlava() {}
 void movelava() {}
 
-// Set-up entries of the tracks, mirrors, lock-outs and sector objects, which come with their modules.
+// Set-up entries of the tracks, mirrors and sector objects, which come with their modules.
 void TrackSetup() {}
 void TrackTerminate() {}
 void JS_InitMirrors() {}
-void JS_InitLockouts() {}
-void JS_ToggleLockouts() {}
-void JS_UnInitLockouts() {}
 void PlaceSectorObjectsOnTracks() {}
 void PlaceActorsOnTracks() {}
 void PostSetupSectorObject() {}

@@ -135,9 +135,6 @@ void DoDeleteSpriteMatch(std::int16_t match);
 void TrackSetup();
 void TrackTerminate(); // frees every track's points and clears the table
 void JS_InitMirrors();
-void JS_InitLockouts();
-void JS_ToggleLockouts();
-void JS_UnInitLockouts();
 void PlaceSectorObjectsOnTracks();
 void PlaceActorsOnTracks();
 void PostSetupSectorObject();

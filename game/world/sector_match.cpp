@@ -24,8 +24,7 @@
 
 namespace {
 
-constexpr std::int16_t STAT_CRACK = 46, STAT_SPAWN_TRIGGER = 56, STAT_TRAP = 57, STAT_STOP_SOUND_SPOT = 66,
-                       STAT_SPAWN_SPOT = 67, STAT_EXPLODING_CEIL_FLOOR = 75, STAT_DELETE_SPRITE = 81,
+constexpr std::int16_t STAT_STOP_SOUND_SPOT = 66, STAT_EXPLODING_CEIL_FLOOR = 75, STAT_DELETE_SPRITE = 81,
                        STAT_CHANGOR = 94;
 constexpr std::int16_t StatDeleteList[] = {0, 70, 82, 57, 10, 83, 42, 68, 60};
 

@@ -248,12 +248,12 @@ void SectorDamage(PLAYER* pp) {
 }
 
 void WakeWaitingActors(PLAYER* pp, std::int16_t range) {
-    for (std::int16_t i = headspritestat[2]; i >= 0; i = nextspritestat[i]) {
+    for (std::int16_t i = headspritestat[STAT_ENEMY]; i >= 0; i = nextspritestat[i]) {
         USER* u = User[i];
-        if (!u || !(u->Flags & 0x100000)) continue;
+        if (!u || !(u->Flags & UF_HOLD)) continue;
         if (Distance(sprite[i].x, sprite[i].y, pp->posx, pp->posy) < range) {
             u->tgt_sp = pp->SpriteP;
-            u->Flags &= ~0x100000;
+            u->Flags &= ~UF_HOLD;
         }
     }
 }

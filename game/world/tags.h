@@ -1,6 +1,8 @@
 // The numbers a level designer puts into the map's tags, and the lists and bits the world keeps.
 #pragma once
 
+#include "game/actors/user.h"
+
 #include <cstdint>
 
 // Pictures the world tests.
@@ -69,28 +71,6 @@ enum : std::int16_t {
 
 // Wall cstat bit: a warp sector's inner walls, seen by hitscans.
 constexpr std::uint16_t CSTAT_WALL_WARP_HITSCAN = 0x8000;
-
-// Status lists of the world's markers.
-enum : std::int16_t {
-    STAT_NO_STATE = 41,
-    STAT_FAF = 60,
-    STAT_WARP = 62,
-    STAT_SOUND_SPOT = 65,
-    STAT_VATOR = 70,
-    STAT_ROTATOR = 71,
-    STAT_ROTATOR_PIVOT = 72,
-    STAT_SLIDOR = 73,
-    STAT_SPIKE = 82,
-    STAT_LIGHTING = 83,
-    STAT_LIGHTING_DIFFUSE = 84,
-    STAT_WALL_DONT_MOVE_UPPER = 85,
-    STAT_WALL_DONT_MOVE_LOWER = 86,
-    STAT_FLOOR_PAN = 87,
-    STAT_CEILING_PAN = 88,
-    STAT_WALL_PAN = 89,
-    STAT_QUAKE_SPOT = 91,
-    STAT_ST1 = 500,
-};
 
 // Warp marker hitags.
 enum : std::int16_t { WARP_TELEPORTER = 84, WARP_CEILING_PLANE = 85, WARP_FLOOR_PLANE = 86 };

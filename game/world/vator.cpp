@@ -71,7 +71,7 @@ std::int32_t* VatorPlane(const spritetype& sp) {
 bool SkipsInterpolation(std::int16_t i) {
     const USER* u = User[i];
     std::int16_t stat = sprite[i].statnum;
-    return u && (((u->Flags & 0x10000000) && stat <= 9) || ((u->Flags & 0x08000000) && stat <= 5));
+    return u && (((u->Flags & UF_SKIP4) && stat <= 9) || ((u->Flags & UF_SKIP2) && stat <= 5));
 }
 
 bool RidesWithSector(std::int16_t i, bool both, bool ceiling) {

@@ -1,7 +1,10 @@
 #include "platform/dos/dos.h"
 
 #include "platform/dos/dpmi.h"
+#include "platform/dos/files.h"
 #include "platform/pc/bios.h"
+
+#include <string>
 
 namespace dos {
 
@@ -9,6 +12,9 @@ namespace {
 
 constexpr std::uint16_t bios_stub_segment = 0xF100;
 constexpr std::uint16_t error_invalid_function = 0x0001;
+constexpr std::uint16_t error_path_not_found = 0x0003;
+constexpr std::uint8_t drive_letters = 26;
+constexpr std::uint32_t max_path = 128;
 constexpr std::uint16_t error_no_memory = 0x0008;
 constexpr std::uint16_t error_bad_block = 0x0009;
 constexpr std::uint16_t keyboard_buffer_start = 0x001E;
@@ -37,15 +43,40 @@ void resize_memory(Registers& r) {
     }
 }
 
+// The folder name at DS:EDX, ended by its zero within max_path bytes; refused when longer.
+void change_folder(Registers& r) {
+    std::string name;
+    for (std::uint32_t i = 0; i < max_path; ++i) {
+        const std::uint8_t* c = linear(r.edx + i);
+        if (!c) break;
+        if (*c == 0) {
+            if (change_directory(name.c_str())) return;
+            break;
+        }
+        name.push_back(static_cast<char>(*c));
+    }
+    refuse(r, error_path_not_found);
+}
+
 void dos_service(Registers& r) {
     r.carry = false;
     switch (r.ah()) {
+    case 0x0E:
+        select_drive(r.dl() + 1);
+        r.set_al(drive_letters);
+        break;
+    case 0x19:
+        r.set_al(static_cast<std::uint8_t>(current_drive() - 1));
+        break;
     case 0x25:
         if (r.edx == 0 || handler_at(r.edx)) set_vector(r.al(), handler_at(r.edx));
         break;
     case 0x35:
         r.es = code_selector;
         r.ebx = code_offset(get_vector(r.al()));
+        break;
+    case 0x3B:
+        change_folder(r);
         break;
     case 0x48:
         allocate_memory(r);

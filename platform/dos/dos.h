@@ -1,8 +1,10 @@
 // DOS on the virtual PC: its memory arena, the DPMI host's records, the multiplex interrupt and the
 // environment. One per machine (a power-on device), so each test starts from a fresh DOS.
 //
-// INT 21h:  25h/35h set/get vector AL (DS:EDX, ES:EBX in the code registry), 48h/49h/4Ah allocate
-//           BX paragraphs / free ES / resize ES to BX, 4Ch exit with AL. Others: carry, AX 1.
+// INT 21h:  0Eh select drive DL (0 = A; AL the number of drive letters), 19h AL current drive,
+//           25h/35h set/get vector AL (DS:EDX, ES:EBX in the code registry), 3Bh change folder to
+//           the name at DS:EDX (carry, AX 3 when refused), 48h/49h/4Ah allocate BX paragraphs /
+//           free ES / resize ES to BX, 4Ch exit with AL. Others: carry, AX 1.
 // INT 2Fh:  AH picks the service set with set_multiplex_service; without one the call changes
 //           nothing (an installation check then reads "not installed").
 // Real-mode far calls (DPMI 0301h) into a segment a device registered reach that device's code.
@@ -76,6 +78,11 @@ class Dos : public pc::Device {
     bool driver_record_registered(std::uint32_t address, std::uint32_t length) const;
 
     std::map<std::string, std::string>& environment() { return environment_; }
+
+    // The current drive (1 = A) and each drive's current folder, as the host spells its parts.
+    int drive() const { return drive_; }
+    void set_drive(int drive) { drive_ = drive; }
+    std::vector<std::string>& folder(int drive) { return folders_[(drive - 1) % 26]; }
     std::uint32_t start_ticks() const { return start_ticks_; }
 
   private:
@@ -87,6 +94,8 @@ class Dos : public pc::Device {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> driver_records_;
     std::map<std::string, std::string> environment_;
     std::uint32_t start_ticks_ = 0;
+    int drive_ = 3;
+    std::array<std::vector<std::string>, 26> folders_;
 };
 
 Dos& dos_state();

@@ -1,5 +1,7 @@
 #include "platform/dos/files.h"
 
+#include "platform/dos/dos.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -49,28 +51,36 @@ fs::path find_part(const fs::path& folder, const std::string& part) {
     return folder / matches.front();
 }
 
-} // namespace
+// A DOS name taken apart: its drive, and its folders and name from the drive's folder, with "." and
+// ".." worked out and the host's spelling found for each part.
+struct Resolved {
+    int drive = 0; // 1 = A
+    std::vector<std::string> parts;
+    fs::path path;
+};
 
-std::optional<std::string> host_path(const char* dos_name) {
+std::optional<Resolved> resolve(const char* dos_name) {
     if (!dos_name) return std::nullopt;
     std::string_view name(dos_name);
-    char letter = 'C';
+    Resolved r;
+    r.drive = current_drive();
     if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
-        letter = name[0];
+        r.drive = std::toupper(static_cast<unsigned char>(name[0])) - 'A' + 1;
         name.remove_prefix(2);
     }
-    std::optional<fs::path> root = drive_root(letter);
+    std::optional<fs::path> root = drive_root(static_cast<char>('A' + r.drive - 1));
     if (!root) return std::nullopt;
+    // A name without a leading separator starts at the drive's current folder.
+    if (name.empty() || (name[0] != '\\' && name[0] != '/')) r.parts = dos_state().folder(r.drive);
 
-    std::vector<std::string> parts;
     std::string part;
     auto finish_part = [&]() -> bool {
         if (part.empty() || part == ".") {
         } else if (part == "..") {
-            if (parts.empty()) return false; // above the drive's folder
-            parts.pop_back();
+            if (r.parts.empty()) return false; // above the drive's folder
+            r.parts.pop_back();
         } else {
-            parts.push_back(part);
+            r.parts.push_back(part);
         }
         part.clear();
         return true;
@@ -86,10 +96,39 @@ std::optional<std::string> host_path(const char* dos_name) {
     }
     if (!finish_part()) return std::nullopt;
 
-    fs::path path = *root;
-    for (const std::string& p : parts)
-        path = find_part(path, p);
-    return path.string();
+    r.path = *root;
+    for (std::string& p : r.parts) {
+        r.path = find_part(r.path, p);
+        p = r.path.filename().string();
+    }
+    return r;
+}
+
+} // namespace
+
+std::optional<std::string> host_path(const char* dos_name) {
+    std::optional<Resolved> r = resolve(dos_name);
+    if (!r) return std::nullopt;
+    return r->path.string();
+}
+
+int current_drive() {
+    return dos_state().drive();
+}
+
+bool select_drive(int drive) {
+    if (drive < 1 || drive > 26 || !drive_root(static_cast<char>('A' + drive - 1))) return false;
+    dos_state().set_drive(drive);
+    return true;
+}
+
+bool change_directory(const char* dos_name) {
+    if (!dos_name || !*dos_name) return false;
+    std::optional<Resolved> r = resolve(dos_name);
+    std::error_code error;
+    if (!r || !fs::is_directory(r->path, error)) return false;
+    dos_state().folder(r->drive) = std::move(r->parts);
+    return true;
 }
 
 int open(const char* name, int flags, int mode) {

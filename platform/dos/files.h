@@ -3,6 +3,8 @@
 // "\" and "/" both separate; a drive letter picks a host folder (C: is the game folder, the
 // working directory, unless QX_DRIVE_C names another; QX_DRIVE_D.. add drives); each name is
 // matched case-insensitively, an exact match first; no path climbs out of its drive's folder.
+// A name without a drive is on the current drive, and one without a leading separator starts at
+// its drive's current folder, as DOS keeps them (C: and its top folder at power-on).
 // Flags and modes are the host's <fcntl.h> values; O_BINARY is accepted and means nothing.
 #pragma once
 
@@ -25,6 +27,12 @@ namespace dos {
 // An existing file or folder is found case-insensitively; a missing last part keeps its spelling
 // (for creating files).
 std::optional<std::string> host_path(const char* dos_name);
+
+// The current drive (1 = A) and folders, behind INT 21h 0Eh, 19h and 3Bh. Selecting a drive with
+// no folder changes nothing; a folder that is missing or would lie above its drive's is refused.
+int current_drive();
+bool select_drive(int drive);
+bool change_directory(const char* dos_name);
 
 int open(const char* name, int flags, int mode = 0666);
 int close(int handle);

@@ -1,6 +1,8 @@
 #include "platform/dos/runtime.h"
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dpmi.h"
+#include "platform/dos/regs.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/pit.h"
 
@@ -79,6 +81,33 @@ const char* getenv(const char* name) {
 
 void setenv(const char* name, const char* value) {
     if (name && value) dos_state().environment()[upper(name)] = value;
+}
+
+void setdrive(unsigned drive, unsigned* total) {
+    Registers r;
+    r.eax = 0x0E00;
+    r.edx = (drive - 1) & 0xFF;
+    int386(0x21, r);
+    if (total) *total = r.al();
+}
+
+void getdrive(unsigned* drive) {
+    Registers r;
+    r.eax = 0x1900;
+    int386(0x21, r);
+    *drive = r.al() + 1u;
+}
+
+int chdir(const char* path) {
+    // DOS reads the name from the program's memory: it goes in a buffer that has a linear address.
+    static char name[128];
+    if (!path || std::strlen(path) >= sizeof name) return -1;
+    std::strcpy(name, path);
+    Registers r;
+    r.eax = 0x3B00;
+    r.edx = data_address(name, sizeof name);
+    int386(0x21, r);
+    return r.carry ? -1 : 0;
 }
 
 void exit(int code) {

@@ -1,4 +1,5 @@
-// The compiler runtime's clock, environment, exit and free-memory query, as DOS gives them.
+// The compiler runtime's clock, environment, exit, free-memory query and current drive and folder,
+// as DOS gives them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,13 @@ long clock();
 // keeps them in capitals. The pointer lasts until that variable is set again.
 const char* getenv(const char* name);
 void setenv(const char* name, const char* value);
+
+// The current drive (1 = A) through INT 21h 0Eh and 19h: setdrive tries to select one and gives the
+// number of drive letters; the drive stays as it was when it has no folder.
+void setdrive(unsigned drive, unsigned* total);
+void getdrive(unsigned* drive);
+// Changes the current folder through INT 21h 3Bh: 0, or -1 when DOS refuses.
+int chdir(const char* path);
 
 // The exit hook: ends the program with `code` (never returns).
 [[noreturn]] void exit(int code);

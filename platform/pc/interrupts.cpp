@@ -114,6 +114,8 @@ void wait_until(Nanos when) {
         return;
     }
     for (;;) {
+        // Nothing due and no request waiting: the step is the clock's alone, and no lock is taken.
+        if (!m.pic().maybe_pending() && m.clock().advance_if_idle(when)) return;
         bool done;
         {
             std::lock_guard guard(m.bus_lock());

@@ -42,8 +42,10 @@ Machine::~Machine() {
     stopping_.store(true);
     wake();
     if (interrupt_thread_.joinable()) interrupt_thread_.join();
-    while (!devices_.empty())
+    while (!devices_.empty()) {
+        by_slot_[devices_.back().first] = nullptr; // gone from the table before its destructor runs
         devices_.pop_back();
+    }
 }
 
 void Machine::wake() {
@@ -97,6 +99,11 @@ void Machine::interrupt_thread_main() {
             post_exit(std::current_exception()); // a fatal error inside a handler ends the program
         }
     }
+}
+
+std::size_t new_device_slot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Machine& machine() {

@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -29,6 +28,13 @@ struct MachineConfig {
 MachineConfig config_from_environment();
 
 class Machine;
+
+// Each device type's place in a machine's table of devices, given out on first use.
+std::size_t new_device_slot();
+template <class D> std::size_t device_slot() {
+    static const std::size_t slot = new_device_slot();
+    return slot;
+}
 
 // A device lives as long as its machine; it claims its ports and schedules its events when made.
 class Device {
@@ -81,7 +87,9 @@ class Machine {
     PhysicalMemory memory_;
     std::recursive_mutex bus_lock_;
     std::recursive_mutex interrupt_lock_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<Device>>> devices_;
+    std::vector<std::pair<std::size_t, std::unique_ptr<Device>>>
+        devices_;                  // slot and device, in the order made
+    std::vector<Device*> by_slot_; // by device_slot<D>(): found without a search
 
     std::atomic<bool> quit_requested_{false};
     std::atomic<bool> stopping_{false};
@@ -109,14 +117,16 @@ template <class D> D& Machine::device() {
     if (D* found = find_device<D>()) return *found;
     auto made = std::make_unique<D>(*this);
     D& ref = *made;
-    devices_.emplace_back(std::type_index(typeid(D)), std::move(made));
+    std::size_t slot = device_slot<D>();
+    if (by_slot_.size() <= slot) by_slot_.resize(slot + 1, nullptr);
+    by_slot_[slot] = &ref;
+    devices_.emplace_back(slot, std::move(made));
     return ref;
 }
 
 template <class D> D* Machine::find_device() {
-    for (auto& [type, device] : devices_)
-        if (type == std::type_index(typeid(D))) return static_cast<D*>(device.get());
-    return nullptr;
+    std::size_t slot = device_slot<D>();
+    return slot < by_slot_.size() ? static_cast<D*>(by_slot_[slot]) : nullptr;
 }
 
 } // namespace pc

@@ -80,16 +80,17 @@ Pic::Pic() {
 }
 
 void Pic::attach(PortBus& bus) {
-    auto handlers = [](Pic8259& chip) {
+    auto handlers = [this](Pic8259& chip) {
         return PortHandlers{
             [&chip](Port port, Width) -> std::uint32_t {
                 return (port & 1) ? chip.imr : chip.read_command();
             },
-            [&chip](Port port, std::uint32_t value, Width) {
+            [this, &chip](Port port, std::uint32_t value, Width) {
                 if (port & 1)
                     chip.write_data(static_cast<std::uint8_t>(value));
                 else
                     chip.write_command(static_cast<std::uint8_t>(value));
+                note_pending();
             },
         };
     };
@@ -103,6 +104,7 @@ void Pic::raise_irq(int irq) {
         master_.irr |= static_cast<std::uint8_t>(1u << irq);
     else
         slave_.irr |= static_cast<std::uint8_t>(1u << (irq - 8));
+    note_pending();
 }
 
 std::uint8_t Pic::master_requests() const {
@@ -121,11 +123,13 @@ int Pic::acknowledge_next() {
     master_.isr |= static_cast<std::uint8_t>(1u << irq);
     if (irq != cascade_irq || !(slave_.deliverable(slave_.irr) >= 0)) {
         master_.irr &= static_cast<std::uint8_t>(~(1u << irq));
+        note_pending();
         return master_.vector_base + irq;
     }
     int slave_irq = slave_.deliverable(slave_.irr);
     slave_.isr |= static_cast<std::uint8_t>(1u << slave_irq);
     slave_.irr &= static_cast<std::uint8_t>(~(1u << slave_irq));
+    note_pending();
     return slave_.vector_base + slave_irq;
 }
 

@@ -1,6 +1,7 @@
 // The 8259 pair: master at 0x20/0x21 (IRQ 0-7), slave at 0xA0/0xA1 (IRQ 8-15) cascaded on IRQ 2.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace pc {
@@ -39,15 +40,19 @@ class Pic {
     // The next vector the pair hands the processor, acknowledging it (IRR to ISR), or -1.
     int acknowledge_next();
     bool pending() const;
+    // pending() as of the last change, readable without the bus lock.
+    bool maybe_pending() const { return pending_now_.load(std::memory_order_acquire); }
 
     const Pic8259& master() const { return master_; }
     const Pic8259& slave() const { return slave_; }
 
   private:
     std::uint8_t master_requests() const;
+    void note_pending() { pending_now_.store(pending(), std::memory_order_release); }
 
     Pic8259 master_;
     Pic8259 slave_;
+    std::atomic<bool> pending_now_{false};
 };
 
 } // namespace pc

@@ -9,17 +9,28 @@ namespace pc {
 ClaimId PortBus::claim(Port first, int count, PortHandlers handlers) {
     ClaimId id = next_id_++;
     claims_.push_back(Claim{id, first, count, std::move(handlers)});
+    owner_stale_ = true;
     return id;
 }
 
 void PortBus::release(ClaimId id) {
     std::erase_if(claims_, [id](const Claim& c) { return c.id == id; });
+    owner_stale_ = true;
 }
 
-const PortBus::Claim* PortBus::find(Port port) const {
-    for (auto it = claims_.rbegin(); it != claims_.rend(); ++it)
-        if (port >= it->first && port < it->first + it->count) return &*it;
-    return nullptr;
+void PortBus::index_ports() {
+    owner_.assign(std::size_t{1} << 16, -1);
+    // In claim order, so the later claim of a port wins.
+    for (std::size_t i = 0; i < claims_.size(); ++i)
+        for (int k = 0; k < claims_[i].count && claims_[i].first + k < (1 << 16); ++k)
+            owner_[claims_[i].first + k] = static_cast<std::int32_t>(i);
+    owner_stale_ = false;
+}
+
+const PortBus::Claim* PortBus::find(Port port) {
+    if (owner_stale_) index_ports();
+    std::int32_t i = owner_[port];
+    return i >= 0 ? &claims_[static_cast<std::size_t>(i)] : nullptr;
 }
 
 std::uint32_t PortBus::read(Port port, Width width) {

@@ -35,10 +35,15 @@ class PortBus {
         int count;
         PortHandlers handlers;
     };
-    const Claim* find(Port port) const;
+    const Claim* find(Port port);
+    void index_ports();
 
     std::vector<Claim> claims_;
     ClaimId next_id_ = 1;
+    // The claim each port goes to (an index into claims_, -1 for none), remade after a claim changes,
+    // so an access finds its device without a search.
+    std::vector<std::int32_t> owner_;
+    bool owner_stale_ = true;
 };
 
 // RAII claim for devices: released when the device goes away.

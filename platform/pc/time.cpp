@@ -18,8 +18,19 @@ Scheduler::Scheduler(TimeMode mode) : mode_(mode), real_start_(host_nanos()) {}
 
 Nanos Scheduler::now() const {
     if (mode_ == TimeMode::real_time) return host_nanos() - real_start_;
-    std::lock_guard guard(lock_);
-    return virtual_now_;
+    return virtual_now_.load(std::memory_order_acquire);
+}
+
+void Scheduler::note_earliest() {
+    earliest_.store(events_.empty() ? INT64_MAX : events_.begin()->first.when, std::memory_order_release);
+}
+
+bool Scheduler::advance_if_idle(Nanos when) {
+    if (running_.load(std::memory_order_acquire)) return true;
+    if (earliest_.load(std::memory_order_acquire) <= when) return false;
+    if (when > virtual_now_.load(std::memory_order_relaxed))
+        virtual_now_.store(when, std::memory_order_release);
+    return true;
 }
 
 EventId Scheduler::at(Nanos when, std::function<void()> action) {
@@ -28,6 +39,7 @@ EventId Scheduler::at(Nanos when, std::function<void()> action) {
     Key key{when, id};
     events_.emplace(key, std::move(action));
     index_.emplace(id, key);
+    note_earliest();
     return id;
 }
 
@@ -37,6 +49,7 @@ void Scheduler::cancel(EventId id) {
     if (found == index_.end()) return;
     events_.erase(found->second);
     index_.erase(found);
+    note_earliest();
 }
 
 Nanos Scheduler::next_due() const {
@@ -54,6 +67,7 @@ void Scheduler::run_due() {
         std::function<void()> action = std::move(first->second);
         index_.erase(first->first.order);
         events_.erase(first);
+        note_earliest();
         action();
     }
     running_ = false;
@@ -64,11 +78,11 @@ bool Scheduler::step_toward(Nanos when) {
     if (mode_ != TimeMode::virtual_time || running_) return true;
     Nanos next = next_due();
     if (next <= when) {
-        if (next > virtual_now_) virtual_now_ = next;
+        if (next > virtual_now_.load()) virtual_now_.store(next);
         run_due();
-        return virtual_now_ >= when && next_due() > when;
+        return virtual_now_.load() >= when && next_due() > when;
     }
-    if (when > virtual_now_) virtual_now_ = when;
+    if (when > virtual_now_.load()) virtual_now_.store(when);
     return true;
 }
 

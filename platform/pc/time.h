@@ -1,6 +1,8 @@
 // Virtual time: the one clock every device of the virtual PC schedules on.
 #pragma once
 
+#include <atomic>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,7 +44,12 @@ class Scheduler {
     // between the steps, so no IRQ is lost when two fall in one advance.
     bool step_toward(Nanos when);
 
+    // Virtual time only, without the lock: when no event falls due by `when`, moves the clock there
+    // (as step_toward would) and returns true; false when the locked step is needed.
+    bool advance_if_idle(Nanos when);
+
   private:
+    void note_earliest(); // after any change to events_, under the lock
     struct Key {
         Nanos when;
         EventId order;
@@ -50,12 +57,13 @@ class Scheduler {
     };
 
     TimeMode mode_;
-    Nanos virtual_now_ = 0;
+    std::atomic<Nanos> virtual_now_{0};
+    std::atomic<Nanos> earliest_{INT64_MAX}; // time of the first pending event
     std::int64_t real_start_ = 0;
     EventId next_id_ = 1;
     std::map<Key, std::function<void()>> events_;
     std::map<EventId, Key> index_;
-    bool running_ = false;
+    std::atomic<bool> running_{false};
     mutable std::recursive_mutex lock_;
 };
 

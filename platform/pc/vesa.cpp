@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint16_t vbe_version = 0x0200;
 constexpr std::uint16_t total_memory_64k = lfb_size / 0x10000;
 constexpr std::uint16_t mode_list_offset = 0x22;
+constexpr std::size_t mode_list_room = (256 - mode_list_offset) / 2 - 1; // and the end mark
 constexpr char oem_string[] = "Virtual VGA";
 constexpr std::uint16_t oem_string_offset = 0x0100; // in the video ROM segment
 
@@ -42,7 +43,9 @@ const VesaMode* find_vesa_mode(int number) {
     return nullptr;
 }
 
-Vesa::Vesa(Machine& m, Vga& vga) : machine_(m), vga_(vga) {
+Vesa::Vesa(Machine& m, Vga& vga) : machine_(m), vga_(vga), version_(vbe_version) {
+    for (const VesaMode& mode : vesa_modes)
+        listed_.push_back(mode.number);
     std::uint8_t* rom = m.memory().at(video_rom + oem_string_offset, sizeof oem_string);
     std::memcpy(rom, oem_string, sizeof oem_string);
 }
@@ -102,7 +105,7 @@ void Vesa::controller_info(dos::Registers& r) {
     }
     std::memset(block, 0, vbe2 ? 512 : 256);
     std::memcpy(block, "VESA", 4);
-    put16(block + 0x04, vbe_version);
+    put16(block + 0x04, version_);
     put_far(block + 0x06, video_rom + oem_string_offset);
     put_far(block + 0x0E, real_to_linear(r.es, r.di()) + mode_list_offset);
     put16(block + 0x12, total_memory_64k);
@@ -110,10 +113,8 @@ void Vesa::controller_info(dos::Registers& r) {
         for (int field : {0x16, 0x1A, 0x1E})
             put_far(block + field, video_rom + oem_string_offset);
     std::uint8_t* list = block + mode_list_offset;
-    for (const VesaMode& mode : vesa_modes) {
-        put16(list, mode.number);
-        list += 2;
-    }
+    for (std::size_t i = 0; i < listed_.size() && i < mode_list_room; ++i, list += 2)
+        put16(list, listed_[i]);
     put16(list, 0xFFFF);
     r.set_ax(vbe_ok);
 }

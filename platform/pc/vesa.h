@@ -2,7 +2,8 @@
 // buffer mapped at a fixed physical address above 16 MiB.
 //
 //   4F00h controller info   ES:DI block (512 bytes when it starts "VBE2", else 256); the mode list
-//                           goes in its reserved area at 22h, the OEM strings in the video ROM
+//                           goes in its reserved area at 22h, the OEM strings in the video ROM;
+//                           tests may set the version and the list reported
 //   4F01h mode info         CX mode, ES:DI 256-byte block
 //   4F02h set mode          BX mode: bit 14 linear frame buffer, bit 15 keep memory; below 100h a VGA mode
 //   4F03h current mode      BX
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -64,6 +66,12 @@ class Vesa {
     const std::uint8_t* shown_pixels() const { return lfb_.data() + display_start_; }
     std::uint8_t* frame_buffer() { return lfb_.data(); }
 
+    // Tests: the version 4F00h reports (0200h unless set), and the mode numbers it lists (the card's
+    // own unless set; at most what the block's reserved area holds). A listed number the card lacks
+    // has no mode information.
+    void report_version(std::uint16_t version) { version_ = version; }
+    void report_modes(std::vector<std::uint16_t> numbers) { listed_ = std::move(numbers); }
+
   private:
     void controller_info(dos::Registers& r);
     void mode_info(dos::Registers& r);
@@ -81,6 +89,8 @@ class Vesa {
     bool linear_ = false;
     std::uint32_t display_start_ = 0;
     std::vector<std::uint8_t> lfb_;
+    std::uint16_t version_;
+    std::vector<std::uint16_t> listed_;
 };
 
 const VesaMode* find_vesa_mode(int number);

@@ -171,6 +171,50 @@ TEST(RenderScreen, ScreencaptureWritesNumberedPcx) {
     std::filesystem::remove_all(dir);
 }
 
+// In a mode whose rows lie further apart in the frame than their width, the page flip and the capture
+// still give every row as drawn.
+TEST(RenderScreen, WideModesShowAndCaptureEveryRowAsDrawn) {
+    fresh_engine();
+    ASSERT_EQ(setgamemode(1, 640, 480), 0);
+    ASSERT_GE(bytesperline, 640);
+    auto colour = [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 3) & 255); };
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            frameplace[static_cast<std::ptrdiff_t>(y) * bytesperline + x] = colour(x, y);
+    nextpage();
+    const std::uint8_t* video = pc::machine().memory().at(pc::lfb_address, 640 * 480);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            wrong += video[y * 640 + x] != colour(x, y);
+    EXPECT_EQ(wrong, 0) << "pixels of the video memory";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qx_render_wide_capture";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_EQ(screencapture("wide.pcx", 0), 0);
+    std::filesystem::current_path(old);
+    std::FILE* f = std::fopen((dir / "wide.pcx").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<std::uint8_t> b(1 << 20);
+    b.resize(std::fread(b.data(), 1, b.size(), f));
+    std::fclose(f);
+    std::filesystem::remove_all(dir);
+    std::vector<std::uint8_t> pixels;
+    for (std::size_t i = 128; i + 769 < b.size() + 1 && pixels.size() < 640u * 480;) {
+        int run = 1;
+        if (b[i] >= 0xC0) run = b[i++] & 63;
+        pixels.insert(pixels.end(), run, b[i++]);
+    }
+    ASSERT_EQ(pixels.size(), 640u * 480);
+    wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            wrong += pixels[y * 640 + x] != colour(x, y);
+    EXPECT_EQ(wrong, 0) << "pixels of the capture";
+}
+
 TEST(RenderScreen, DrawIntoTileThenBack) {
     fresh_engine();
     std::int16_t s = add_room({{-512, -512}, {512, -512}, {512, 512}, {-512, 512}}, {1}, -2048, 2048, 2, 2);

@@ -168,3 +168,17 @@ TEST_F(DemoRun, TitleDemosPlayInTheListsOrder) {
             EXPECT_EQ(r.out.find("not a valid demo"), std::string::npos) << r.out;
     }
 }
+
+// The marker level: walking past its actors, items and markers, turning and using what is in front.
+TEST_F(DemoRun, TheMarkerLevelPlaysBackInSync) {
+    std::ofstream(dir_ / "walk.txt") << "500 key up down\n1800 key left down\n2100 key left up\n"
+                                        "2600 press space\n3400 key right down\n3900 key right up\n"
+                                        "4200 press space\n5000 key up up\n5500 quit\n";
+    ASSERT_EQ(Run("-level18 -dr", "walk.txt").code, 0);
+    RunResult r = Run("-level18 -dp -demosyncrecord", "play.txt");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_GT(fs::file_size(dir_ / "demo.dms"), 9u * 120);
+    r = Run("-level18 -dp -demosynctest", "play.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
+}

@@ -1,11 +1,15 @@
 // DOS names onto the host's files: drives, case, separators, escapes, wildcard search.
 #include "platform/dos/files.h"
 
+#include "platform/dos/dpmi.h"
+#include "platform/dos/regs.h"
+
 #include "platform/pc/machine.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -112,6 +116,50 @@ TEST_F(DosFilesTest, WildcardSearchMatchesIgnoringCase) {
     ASSERT_EQ(cfg.size(), 1u);
     EXPECT_EQ(cfg[0].size, 10u);
     EXPECT_FALSE(cfg[0].directory);
+}
+
+dos::Registers DosCall(std::uint16_t ax, std::uint32_t edx = 0) {
+    dos::Registers r;
+    r.eax = ax;
+    r.edx = edx;
+    dos::int386(0x21, r);
+    return r;
+}
+
+dos::Registers ChangeFolder(const char* path) {
+    static char name[32]; // DOS reads it from the program's memory
+    std::strcpy(name, path);
+    return DosCall(0x3B00, dos::data_address(name, sizeof name));
+}
+
+TEST_F(DosFilesTest, CurrentDriveAndFolderThroughInt21h) {
+    setenv("QX_DRIVE_D", (root_ / "d").c_str(), 1);
+    EXPECT_EQ(DosCall(0x1900).al(), 2);     // C:
+    EXPECT_EQ(DosCall(0x0E00, 3).al(), 26); // D:, and the number of drive letters
+    EXPECT_EQ(DosCall(0x1900).al(), 3);
+    DosCall(0x0E00, 5); // F: has no folder
+    EXPECT_EQ(DosCall(0x1900).al(), 3);
+    DosCall(0x0E00, 2);
+
+    EXPECT_FALSE(ChangeFolder("sub").carry);
+    EXPECT_EQ(relative("level.map"), "c/Sub/Level.map");
+    EXPECT_EQ(relative("..\\GAME.CFG"), "c/GAME.CFG");
+    EXPECT_EQ(relative("\\readme.txt"), "c/readme.txt");
+    EXPECT_EQ(relative("..\\..\\outside.txt"), std::nullopt);
+    struct Case {
+        const char* path;
+        const char* why;
+    };
+    for (Case c : {Case{"..\\..", "above the drive's folder"}, Case{"\\SUB\\LEVEL.MAP", "a file"},
+                   Case{"NONE", "missing"}, Case{"", "empty"}, Case{"Q:\\", "no such drive"}}) {
+        dos::Registers r = ChangeFolder(c.path);
+        EXPECT_TRUE(r.carry) << c.why;
+        EXPECT_EQ(r.ax(), 3) << c.why;
+    }
+    EXPECT_EQ(relative("level.map"), "c/Sub/Level.map"); // refusals leave the folder as it was
+    EXPECT_FALSE(ChangeFolder("D:\\").carry);            // another drive's folder: C: stays current
+    EXPECT_EQ(relative("x"), "c/Sub/x");
+    EXPECT_EQ(dos::find_files("*.*").size(), 1u); // a search without a folder looks in the current one
 }
 
 } // namespace

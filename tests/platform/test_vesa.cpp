@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,7 +42,7 @@ std::uint32_t dword(const std::uint8_t* p) {
 std::vector<std::uint16_t> mode_list_of(const std::uint8_t* info) {
     std::uint32_t at = pc::real_to_linear(word(info + 0x10), word(info + 0x0E));
     std::vector<std::uint16_t> modes;
-    for (const std::uint8_t* p = pc::machine().memory().at(at, 2); word(p) != 0xFFFF && modes.size() < 64;
+    for (const std::uint8_t* p = pc::machine().memory().at(at, 2); word(p) != 0xFFFF && modes.size() < 256;
          p += 2)
         modes.push_back(word(p));
     return modes;
@@ -64,6 +65,22 @@ TEST_F(VesaTest, ControllerInfoListsTheModesInConventionalMemory) {
             pc::machine().memory().at(pc::real_to_linear(word(buffer() + 8), word(buffer() + 6)), 1));
         EXPECT_GT(std::strlen(oem), 0u);
     }
+}
+
+TEST_F(VesaTest, ReportedVersionAndModesCanBeSet) {
+    pc::Vesa& card = pc::machine().device<pc::Vga>().vesa();
+    card.report_version(0x0102);
+    std::vector<std::uint16_t> many;
+    for (std::uint16_t i = 0; i < 120; ++i)
+        many.push_back(static_cast<std::uint16_t>(0x200 + i));
+    card.report_modes(many);
+    std::memcpy(buffer(), "VBE2", 4);
+    ASSERT_EQ(vbe(0x4F00).ax(), 0x004F);
+    EXPECT_EQ(word(buffer() + 4), 0x0102);
+    std::vector<std::uint16_t> listed = mode_list_of(buffer());
+    ASSERT_EQ(listed.size(), 110u); // what the reserved area holds with its end mark
+    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), many.begin()));
+    EXPECT_EQ(vbe(0x4F01, 0, 0x200).ax(), 0x014F); // a listed number the card lacks
 }
 
 TEST_F(VesaTest, ModeInfoDescribesEachListedMode) {

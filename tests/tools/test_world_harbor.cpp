@@ -99,9 +99,9 @@ TEST_F(Harbor, TheWalkThroughEveryMechanism) {
     // The lift's switch flips to its on picture and the floor carries the player up.
     WalkUntilBlocked();
     ASSERT_EQ(pp->cursectnum, lift);
-    EXPECT_EQ(sprite[lift_switch].picnum, 551);
+    EXPECT_EQ(sprite[lift_switch].picnum, 2470);
     Tic(SK_OPERATE, 0);
-    EXPECT_EQ(sprite[lift_switch].picnum, 552);
+    EXPECT_EQ(sprite[lift_switch].picnum, 2471);
     ExpectVatorRun(&sector[lift].floorz, -8192, 128, 4, &sprite[lift_switch].z);
     Tic(0, 0);
     EXPECT_EQ(pp->posz, -8192 - PLAYER_HEIGHT);

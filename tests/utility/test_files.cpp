@@ -3,6 +3,9 @@
 #include "utility/file_lib.h"
 #include "utility/util_lib.h"
 
+#include "platform/dos/files.h"
+#include "platform/dos/runtime.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -140,4 +143,48 @@ TEST(FilePaths, BasesAndDirectories) {
     EXPECT_STREQ(rest, "\\FILE");
     EXPECT_EQ(fatal_text([&] { GetPath("\\TOOLONGDIR", dir); }),
               "ERROR : Directory name can only be 8 characters long.\n");
+}
+
+TEST_F(FileLib, ChangeDirectoryWalksTheDriveFolders) {
+    std::filesystem::create_directories(drive / "GAMES" / "Saves");
+    std::filesystem::create_directories(drive / "MUSIC");
+    char other[] = "/tmp/qx-utility-d-XXXXXX";
+    std::filesystem::path d = ::mkdtemp(other);
+    std::filesystem::create_directories(d / "CD");
+    ::setenv("QX_DRIVE_D", d.c_str(), 1);
+    write_file(drive / "GAMES" / "Saves" / "HERE.TXT", "saves");
+    write_file(d / "CD" / "HERE.TXT", "cd");
+    auto here = [] { return dos::host_path("HERE.TXT").value_or(""); };
+
+    struct Case {
+        const char* path;
+        std::int32_t result;
+        std::filesystem::path folder; // the current folder after the call
+        unsigned drive;
+    };
+    const std::vector<Case> cases = {
+        {"\\GAMES\\SAVES", 1, drive / "GAMES" / "Saves", 3},
+        {"\\", 1, drive, 3},
+        {"games\\saves", 1, drive / "GAMES" / "Saves", 3},
+        {"..", 1, drive / "GAMES", 3},
+        // the steps before the failing one stand
+        {"\\GAMES\\NONE\\SAVES", 0, drive / "GAMES", 3},
+        {"\\MUSIC\\..\\..", 0, drive, 3}, // never above the drive's folder
+        {"..", 0, drive, 3},
+        {"D:\\CD", 1, d / "CD", 4},
+        {"C:MUSIC", 1, drive / "MUSIC", 3},
+        {"E:\\", 0, drive / "MUSIC", 3}, // a drive with no folder
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChangeDirectory(c.path), c.result) << c.path;
+        unsigned current = 0;
+        dos::getdrive(&current);
+        EXPECT_EQ(current, c.drive) << c.path;
+        EXPECT_EQ(std::filesystem::path(here()).parent_path(), c.folder) << c.path;
+    }
+    EXPECT_EQ(ChangeDrive("d:"), 1);
+    EXPECT_EQ(read_file(here()), "cd"); // D: kept its own current folder
+    EXPECT_EQ(ChangeDrive("Q"), 0);
+    ::unsetenv("QX_DRIVE_D");
+    std::filesystem::remove_all(d);
 }

@@ -101,7 +101,8 @@ start hall 1024 2048 0
 // The movers, switches and triggers along one corridor, walked from west to east: a door opened by
 // use, a lift thrown by its switch, a swinging door, a sliding door, a trip trigger whose match opens
 // the next door, moves a wall corner, changes a floor and copies a sector, a secret, a key-locked door,
-// and a spike that tilts a floor by itself.
+// and a spike that tilts a floor by itself. Switch pictures 551-589 block, so the lift's switch, which
+// stands in the passage, shows picture 2470, which does not.
 constexpr const char* harbor = R"(
 sector start floor 0 ceil -32768 : 0,0 2048,0 2048,1024 0,1024
 sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,0 2176,0 2176,1024 2048,1024
@@ -125,7 +126,7 @@ sector model floor -8192 ceil -40960 floorpic 11 wallpic 3 : 20000,0 21024,0 210
 start start 1024 512 0
 sprite door 2112 512 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
 sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
-sprite lift 5114 512 -12288 pic 551 lotag 206 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite lift 5114 512 -12288 pic 2470 lotag 206 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite swing 8208 512 floor pic 2307 hitag 143 lotag 40 xvel -512 zvel 0x1002 owner 0
 sprite swing 8208 24 floor pic 2307 hitag 144 lotag 40
 sprite slide 10304 8 floor pic 2307 hitag 145 lotag 41 xvel 768 zvel 0x1002 owner 0 extra 0x400
@@ -138,6 +139,180 @@ sprite hold 14000 512 floor pic 2307 hitag 58 lotag 30
 sprite model 20512 512 floor pic 2307 hitag 59 lotag 30
 sprite model 20512 256 floor pic 3 xrepeat 32 yrepeat 32
 sprite ramp 15900 512 -12288 pic 2307 hitag 106 lotag 50 clipdist 2 ang 64 zvel -32768 owner 0x800
+)";
+
+// The old mill: a yard behind a glass wall (half of it open), breakable walls and things in the hall
+// (a tough crate, a tough urn that stays breakable when cracked, a pot that vanishes, a user
+// breakable and its descriptor), a one-time quake fired by the yard's switch and a repeating one in
+// the hall, key locks of two colours on the hall's south wall, echo spots, a cellar whose floor palette
+// refuses flashes, lock-out pictures (3480 on walls, 3482 on the cellar floor) and two voxel sprites.
+constexpr const char* mill = R"(
+sector yard floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 2048,0 2048,1024 2048,2048 0,2048
+wall yard 1 overpic 742 cstat 0x51
+wall yard 4 pic 3480
+sector hall floor 0 ceil -40960 wallpic 3 : 2048,0 4096,0 6144,0 6144,2048 4096,2048 2048,2048 2048,1024
+wall hall 6 overpic 742 cstat 0x51
+wall hall 0 pic 743
+wall hall 1 pic 3480
+wall hall 4 pic 60
+sector cellar floor 0 ceil -24576 floorpic 3482 floorpal 5 wallpic 4 : 6144,0 8192,0 8192,2048 6144,2048
+start yard 512 1024 0
+sprite hall 2600 400 floor pic 593 cstat 1
+sprite hall 3100 400 floor pic 5063 cstat 1
+sprite hall 3600 400 floor pic 2700 cstat 1
+sprite hall 4100 400 floor pic 3470 cstat 1 extra 0x40 hitag 132 lotag 60 yvel 61
+sprite hall 4100 200 floor pic 2307 hitag 132 lotag 60 xvel 3472 zvel 0x300
+sprite yard 6 1024 -12288 pic 551 lotag 211 hitag 70 cstat 0x10 ang 0 xrepeat 32 yrepeat 32
+sprite yard 1024 1024 floor pic 2307 hitag 133 lotag 70 xvel 3 clipdist 12 zvel 0x0804 ang 1500 extra 0x80
+sprite hall 5000 1000 floor pic 2307 hitag 133 lotag 71 xvel 2 yvel 3 clipdist 8 zvel 0x0602 ang 1500
+sprite hall 2600 2042 -12288 pic 1846 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3000 2042 -12288 pic 1850 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3400 2042 -12288 pic 1852 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 3800 2042 -12288 pic 1852 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 4600 2042 -12288 pic 1846 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite hall 5000 2042 -12288 pic 1850 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite yard 1024 1024 floor pic 2307 hitag 1005 lotag 150 ang 900
+sprite cellar 7168 1024 floor pic 2307 hitag 1005 lotag 200 ang 1200
+sprite hall 3000 1400 floor pic 3490
+sprite hall 3400 1700 floor pic 764
+)";
+
+// The map set-up's markers and pictures, one of each kind: a hall with an alcove per sector marker
+// along its north and south sides, actors of each set-up (one only at the hardest skill, one dormant
+// until the switch beside it), items (one deathmatch-only) and keys, decorations and
+// breakables, track points, and a section built far away that the level start joins onto its base
+// marker. The red key opens the door at the hall's north-west corner.
+constexpr const char* steps = R"(
+sector hall floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 1024,0 2048,0 3072,0 4096,0 5120,0 6144,0 7168,0 8192,0 8192,4096 7168,4096 6144,4096 5120,4096 4096,4096 3072,4096 2048,4096 1024,4096 0,4096
+sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 0,-256 1024,-256 1024,0 0,0
+sector closet floor 0 ceil -32768 wallpic 3 : 0,-1280 1024,-1280 1024,-256 0,-256
+sector spike floor 0 ceil -32768 floorpic 3 : 1024,-1024 2048,-1024 2048,0 1024,0
+sector lamp floor 0 ceil -32768 shade 8 : 2048,-1024 3072,-1024 3072,0 2048,0
+sector glow floor 0 ceil -32768 shade 4 : 3072,-1024 4096,-1024 4096,0 3072,0
+sector blast floor 0 ceil -16384 slope 512 wallpic 3 : 4096,-1024 5120,-1024 5120,0 4096,0
+sector pool floor 4096 ceil -32768 floorpic 300 wallpic 2 : 5120,-1024 6144,-1024 6144,0 5120,0
+sector lava floor 2048 ceil -32768 floorpic 175 wallpic 2 : 6144,-1024 7168,-1024 7168,0 6144,0
+sector raft floor 0 ceil -32768 floorpic 4 : 7168,-1024 8192,-1024 8192,0 7168,0
+sector swing floor 0 ceil -32768 : 0,4096 1024,4096 1024,5120 0,5120 | 400,4200 400,5000 432,5000 432,4200
+sector leaf floor 0 ceil 0 wallpic 3 : 400,4200 432,4200 432,5000 400,5000
+sector slide floor 0 ceil -32768 : 1024,4096 2048,4096 2048,5120 1024,5120
+sector send floor 0 ceil -32768 floorpic 4 wallpic 4 : 2048,4096 3072,4096 3072,5120 2048,5120
+sector arrive floor 0 ceil -32768 floorpic 4 wallpic 4 : 3072,4096 4096,4096 4096,5120 3072,5120
+sector traps floor 0 ceil -32768 floorpic 9 : 4096,4096 5120,4096 5120,5120 4096,5120
+sector court floor 0 ceil -49152 sky floorpic 5 : 5120,4096 6144,4096 6144,5120 5120,5120
+sector store floor 0 ceil -32768 floorpic 10 : 6144,4096 7168,4096 7168,5120 6144,5120
+sector spots floor 0 ceil -32768 floorpic 11 : 7168,4096 8192,4096 8192,5120 7168,5120
+sector island floor 0 ceil -32768 floorpic 3 wallpic 4 : 40000,0 41024,0 41024,1024 40000,1024
+start hall 1024 2048 0
+# The hall: list markers, a split marker (size 0, so its partner, which is not made invisible, is
+# not seen), track points, the joining base (placed in the empty space east of the hall), actors,
+# items, keys, decorations.
+sprite hall 7900 3900 floor pic 2307 hitag 16 lotag 1
+sprite hall 7800 3900 floor pic 2307 hitag 27 lotag 1
+sprite hall 7700 3900 floor pic 2307 hitag 520 lotag 1
+sprite hall 7600 3900 floor pic 2307 hitag 17 lotag 1
+sprite hall 7500 3900 floor pic 2307 hitag 160 lotag 1
+sprite store 6300 4200 floor pic 2307 hitag 1 lotag 1
+sprite store 6500 4200 floor pic 2307 hitag 2 lotag 1
+sprite store 6700 4200 floor pic 2307 hitag 5 lotag 1
+sprite store 6900 4200 floor pic 2307 hitag 7 lotag 3
+sprite store 6300 5000 floor pic 2307 hitag 8 lotag 3
+sprite store 6500 5000 floor pic 2307 hitag 9 lotag 3 clipdist 1
+sprite hall 6800 3900 floor pic 2307 hitag 30 lotag 1 ang 1024 xrepeat 0 yrepeat 0
+sprite hall 3000 3000 floor pic 1900 cstat 0x20
+sprite hall 5000 3000 floor pic 1900 cstat 0x20
+sprite hall 4000 3500 floor pic 2309
+sprite hall 4200 3500 floor pic 2314
+sprite hall 12000 512 floor pic 2307 hitag 202 lotag 4
+sprite hall 3000 2048 floor pic 4096 ang 1024
+sprite hall 3500 1024 floor pic 1400 ang 1024 extra 3
+sprite hall 3500 3072 floor pic 800 ang 1024
+sprite hall 6000 1024 floor pic 4550 ang 1024
+sprite hall 6000 2048 floor pic 5023 ang 1024
+sprite hall 6500 1024 floor pic 2540
+sprite hall 6500 3072 floor pic 4768 ang 1024
+sprite hall 5500 3500 floor pic 4096 ang 1024 lotag 203 hitag 60 pal 19
+sprite hall 8186 3500 -8192 pic 551 lotag 211 hitag 60 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite hall 2000 1024 floor pic 1770 xrepeat 32 yrepeat 32
+sprite hall 2000 1536 floor pic 1802 xrepeat 32 yrepeat 32
+sprite hall 2000 2560 floor pic 1793 xrepeat 32 yrepeat 32
+sprite hall 2000 3072 floor pic 3030 xrepeat 32 yrepeat 32 pal 19
+sprite hall 2500 3072 floor pic 1803 xrepeat 32 yrepeat 32 extra 0x200
+sprite hall 2500 1024 floor pic 1766 xrepeat 32 yrepeat 32
+sprite hall 4500 1536 floor pic 3143 shade -8
+sprite hall 4500 2560 floor pic 360
+sprite hall 5000 2048 floor pic 443 xrepeat 32 yrepeat 32
+sprite hall 5000 1024 floor pic 1846 extra 0x200
+sprite hall 8186 1024 -8192 pic 80 lotag 257 hitag 5 cstat 0x10 ang 1024
+sprite hall 8186 2048 -4096 pic 2 extra 0x40 cstat 0x10 ang 1024
+# The north alcoves: a key-locked door, a spike, two lights, an exploding sector, water, lava and a
+# panning floor with floating debris.
+sprite door 512 -128 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 512 -200 floor pic 2307 hitag 29 lotag 1
+sprite closet 512 -768 floor pic 1802 xrepeat 32 yrepeat 32
+sprite spike 1536 -512 -12288 pic 2307 hitag 106 lotag 50 clipdist 2 ang 64 zvel -32768 owner 0x800
+sprite lamp 2560 -512 floor pic 2307 hitag 108 lotag 12 clipdist 2 ang 3 xvel 8 yvel 8 zvel 0x200 extra 0x40
+sprite glow 3584 -512 floor pic 2307 hitag 109 lotag 13 clipdist 0 xvel 8 yvel 16
+sprite blast 4608 -512 floor pic 2307 hitag 57 lotag 70
+sprite pool 5632 -512 floor pic 2307 hitag 0 lotag 12
+sprite pool 5632 -256 floor pic 2307 hitag 3 lotag 4 ang 512
+sprite pool 5400 -512 floor pic 2307 hitag 136 lotag 80 zvel 0x100 clipdist 1
+sprite lava 6656 -512 floor pic 2307 hitag 82 lotag 5
+sprite lava 6656 -256 floor pic 2307 hitag 56 lotag 81 owner 0x0a05
+sprite raft 7680 -512 floor pic 2307 hitag 19 lotag 32 ang 1536
+sprite raft 7680 -256 floor pic 2307 hitag 21 lotag 16 ang 512
+sprite raft 7680 -700 -256 pic 3
+sprite raft 7400 -512 floor pic 2307 hitag 23 lotag 8 ang 1024 yvel 512
+# The south alcoves: a swinging door, a slidor, a silent teleporter pair and its view, traps and
+# spawn spots, a sky court, sector bits and flags, and markers kept for other routines.
+sprite leaf 416 4600 floor pic 2307 hitag 143 lotag 42 xvel -512 zvel 0x1002 owner 0
+sprite swing 416 4216 floor pic 2307 hitag 144 lotag 42
+sprite slide 1536 4608 floor pic 2307 hitag 145 lotag 43 xvel 768 zvel 0x1002 owner 0
+sprite send 2560 4608 floor pic 2307 hitag 84 lotag 3
+sprite arrive 3584 4608 floor pic 2307 hitag 84 lotag 3 owner 1 clipdist 1
+sprite send 2300 4900 floor pic 2307 hitag 87 lotag 9
+sprite arrive 3300 4900 floor pic 2307 hitag 88 lotag 9
+sprite traps 4300 4900 -16384 pic 2307 hitag 43 lotag 44 ang 1536
+sprite traps 4500 4900 -16384 pic 2307 hitag 44 lotag 44 ang 1536
+sprite traps 4700 4900 -16384 pic 2307 hitag 63 lotag 44 ang 1536
+sprite traps 4300 4400 floor pic 2307 hitag 69 lotag 45
+sprite traps 4600 4400 floor pic 2307 hitag 149 lotag 45 clipdist 59
+sprite traps 4900 4400 floor pic 2307 hitag 149 lotag 45 clipdist 60 extra 0x200
+sprite traps 4900 4700 floor pic 2307 hitag 141 lotag 46
+sprite court 5632 4608 floor pic 2307 hitag 46 lotag 1
+sprite court 5400 4400 floor pic 2307 hitag 97 lotag 0
+sprite court 5800 4400 floor pic 2307 hitag 98 lotag 0
+sprite court 5400 4900 floor pic 2307 hitag 90 lotag 0 clipdist 0
+sprite store 6300 4300 floor pic 2307 hitag 28 lotag 5
+sprite store 6500 4300 floor pic 2307 hitag 32 lotag 0
+sprite store 6700 4300 floor pic 2307 hitag 33 lotag 6
+sprite store 6900 4300 floor pic 2307 hitag 34 lotag 0
+sprite store 6300 4500 floor pic 2307 hitag 37 lotag 7
+sprite store 6500 4500 floor pic 2307 hitag 47 lotag 0
+sprite store 6700 4500 floor pic 2307 hitag 71 lotag 0
+sprite store 6900 4500 floor pic 2307 hitag 72 lotag 0
+sprite store 6300 4700 floor pic 2307 hitag 38 lotag 0
+sprite store 6500 4700 floor pic 2307 hitag 58 lotag 47
+sprite store 6700 4700 floor pic 2307 hitag 59 lotag 47
+sprite store 6900 4700 floor pic 2307 hitag 66 lotag 48
+sprite store 6300 4900 floor pic 2307 hitag 94 lotag 49
+sprite store 6500 4900 floor pic 2307 hitag 99 lotag 0
+sprite store 6700 4900 floor pic 2307 hitag 103 lotag 50 ang 512 dist 256 owner 0x100
+sprite store 6900 4900 floor pic 2307 hitag 104 lotag 50 ang 512 dist 256 owner 0x100
+sprite spots 7300 4300 floor pic 2307 hitag 130 lotag 0
+sprite spots 7500 4300 floor pic 2307 hitag 131 lotag 0
+sprite spots 7700 4300 floor pic 2307 hitag 132 lotag 0
+sprite spots 7900 4300 floor pic 2307 hitag 133 lotag 51 yvel 2
+sprite spots 7300 4600 floor pic 2307 hitag 134 lotag 51 ang 128
+sprite spots 7500 4600 floor pic 2307 hitag 135 lotag 9
+sprite spots 7700 4600 floor pic 2307 hitag 140 lotag 52
+sprite spots 7900 4600 floor pic 2307 hitag 146 lotag 51 ang 10
+sprite spots 7300 4900 floor pic 2307 hitag 147 lotag 0
+sprite spots 7500 4900 floor pic 2307 hitag 148 lotag 0 ang 512
+sprite spots 7700 4900 floor pic 2307 hitag 150 lotag 51
+# The section joined at the level start onto the base marker in the hall's list.
+sprite island 40512 512 floor pic 2307 hitag 203 lotag 5
+sprite island 40700 700 floor pic 4550 ang 512
 )";
 
 // The menu level's backdrop: one open-air room.
@@ -153,6 +328,8 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "title.map") return title;
     if (map_name == "$woods.map") return woods;
     if (map_name == "$harbor.map") return harbor;
+    if (map_name == "$mill.map") return mill;
+    if (map_name == "$steps.map") return steps;
     return map_name == "$dozer.map" ? world : showcase;
 }
 

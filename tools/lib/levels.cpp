@@ -17,10 +17,12 @@ namespace {
 //   sector NAME key value ... : x,y x,y ...     the outer loop clockwise, then any inner loops each after
 //                                                a '|', the other way round; keys: floor ceil floorpic
 //                                                ceilpic wallpic sky slope lotag hitag extra shade
+//                                                floorpal
 //   wall NAME INDEX key value ...                the INDEX-th wall of the sector: pic overpic cstat lotag
 //   hitag sprite NAME x y z key value ...              z "floor" is the sector's floor; keys: pic ang lotag
 //                                                hitag cstat xrepeat yrepeat clipdist owner xvel
-//                                                yvel zvel extra dist (xoffset and yoffset as one)
+//                                                yvel zvel extra pal shade dist (xoffset and yoffset
+//                                                as one)
 //   start NAME x y ang                           the player's start, standing on the floor
 struct Compiler {
     std::map<std::string, int> sectors;
@@ -84,6 +86,8 @@ struct Compiler {
                 sec.extra = static_cast<std::int16_t>(n);
             else if (key == "shade")
                 sec.floorshade = sec.ceilingshade = static_cast<std::int8_t>(n);
+            else if (key == "floorpal")
+                sec.floorpal = static_cast<std::uint8_t>(n);
             else
                 fail("unknown sector key " + key);
         }
@@ -185,6 +189,10 @@ struct Compiler {
                 sp.zvel = static_cast<std::int16_t>(n);
             else if (key == "extra")
                 sp.extra = static_cast<std::int16_t>(n);
+            else if (key == "pal")
+                sp.pal = static_cast<std::uint8_t>(n);
+            else if (key == "shade")
+                sp.shade = static_cast<std::int8_t>(n);
             else if (key == "dist") { // xoffset and yoffset as one 16-bit number
                 sp.xoffset = static_cast<std::int8_t>(n & 0xFF);
                 sp.yoffset = static_cast<std::int8_t>((n >> 8) & 0xFF);

@@ -274,6 +274,106 @@ void add_placeholders(TileMap& t) {
         if (!t.count(n)) put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
 }
 
+// ---- The old mill's pictures: glass and its cracked pane, breakable things whole and broken, the
+// stages of a user breakable, key locks shut and open, and the pictures the parental lock swaps.
+
+// A pane: see-through but for its frame and two light streaks; cracked, jagged shards at the frame.
+Image glass(bool cracked) {
+    Image img(64, 64, transparent_colour);
+    img.frame(0, 0, 64, 64, colour::steel + 6);
+    img.frame(1, 1, 62, 62, colour::steel + 12);
+    if (!cracked) {
+        for (int i = 0; i < 36; ++i) {
+            img.set(12 + i, 48 - i, colour::aqua + 1);
+            img.set(20 + i, 52 - i, colour::aqua + 3);
+        }
+        return img;
+    }
+    Random r(11);
+    for (int k = 2; k < 62; ++k) {
+        int depth = 2 + r.range(14);
+        for (int d = 2; d < depth; ++d) {
+            img.set(k, d, colour::aqua + 4);
+            img.set(k, 63 - d, colour::aqua + 4);
+            img.set(d, k, colour::aqua + 4);
+            img.set(63 - d, k, colour::aqua + 4);
+        }
+    }
+    return img;
+}
+
+// A thing standing on the floor, 32 wide and 40 high; broken, its top is gone and splinters lie round.
+Image standing_thing(int base, bool broken, int cracks) {
+    Image img(32, 40, transparent_colour);
+    int top = broken ? 22 : 2;
+    img.fill_rect(2, top, 28, 40 - top, base + 6);
+    img.frame(2, top, 28, 40 - top, base + 14);
+    for (int c = 0; c < cracks; ++c)
+        for (int y = top + 2; y < 38; ++y)
+            img.set(8 + c * 7 + ((y / 3) & 1), y, colour::grey + 26);
+    if (broken)
+        for (int x = 3; x < 30; x += 4)
+            img.fill_rect(x, top - 2 - (x % 5), 2, 3, base + 10);
+    return img;
+}
+
+// A lock plate: a lamp in the lock's colour, red while shut, green once open; a code lock shut for
+// good shows a dark lamp.
+Image lock_plate(int plate, int lamp) {
+    Image img(32, 32, plate);
+    img.frame(0, 0, 32, 32, colour::grey + 24);
+    img.fill_rect(12, 14, 8, 12, colour::grey + 22);
+    img.disc(16, 8, 4, lamp);
+    return img;
+}
+
+Image poster(bool gore) {
+    Image img = labelled(64, 64, gore ? colour::blood + 6 : colour::blue + 6, gore ? "GORE" : "MILL");
+    if (gore)
+        for (int i = 0; i < 7; ++i)
+            img.disc(10 + i * 7, 44 + (i * 5) % 9, 3 + i % 3, colour::red + 2);
+    return img;
+}
+
+void add_mill_pictures(TileMap& t) {
+    put(t, 742, glass(false));
+    put(t, 3589, glass(true));
+    put(t, 60, bricks(colour::brown + 10, colour::grey + 18, 60));
+    put(t, 743, planks(colour::brown + 2));
+    Image split = planks(colour::brown + 2);
+    for (int y = 0; y < 64; ++y)
+        split.fill_rect(20 + (y * 7) % 11, y, 14, 1, colour::black);
+    put(t, 3590, split);
+    Image hole = bricks(colour::brown + 10, colour::grey + 18, 60);
+    hole.disc(32, 32, 20, colour::black);
+    put(t, 594, hole);
+    put(t, 593, standing_thing(colour::brown, false, 0));
+    put(t, 608, standing_thing(colour::brown, true, 0));
+    put(t, 5063, standing_thing(colour::steel, false, 0));
+    put(t, 4947, standing_thing(colour::steel, true, 1));
+    put(t, 2700, standing_thing(colour::orange, false, 0));
+    for (int stage = 0; stage < 3; ++stage)
+        put(t, 3470 + stage, standing_thing(colour::green, false, stage * 2));
+    put(t, 3480, poster(true));
+    put(t, 3481, poster(false));
+    Image stained = noise(colour::grey + 12, 3, 12);
+    for (int i = 0; i < 6; ++i)
+        stained.disc(8 + i * 10, 20 + (i * 13) % 30, 4, colour::red + 3);
+    put(t, 3482, stained);
+    put(t, 3483, noise(colour::grey + 12, 3, 12));
+    put(t, 3490, standing_thing(colour::brown + 4, false, 0));
+    const struct {
+        int number, plate, lamp;
+    } locks[] = {
+        {1846, colour::steel + 8, colour::red + 2},    {1847, colour::steel + 8, colour::green + 2},
+        {1850, colour::brown + 8, colour::red + 2},    {1851, colour::brown + 8, colour::green + 2},
+        {1852, colour::yellow + 8, colour::red + 2},   {1853, colour::yellow + 8, colour::green + 2},
+        {1854, colour::yellow + 8, colour::grey + 28},
+    };
+    for (const auto& l : locks)
+        put(t, l.number, lock_plate(l.plate, l.lamp));
+}
+
 } // namespace
 
 std::vector<Tile> make_tiles() {
@@ -284,6 +384,7 @@ std::vector<Tile> make_tiles() {
     add_textures(t);
     add_border_tiles(t);
     add_fonts(t);
+    add_mill_pictures(t);
     for (Tile& menu : make_menu_pictures())
         t[menu.number] = std::move(menu);
     std::vector<Tile> out;

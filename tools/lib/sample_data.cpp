@@ -1,6 +1,7 @@
 #include "tools/lib/sample_data.h"
 
 #include "engine/engine.h"
+#include "tools/lib/anm.h"
 #include "game/frame/game.h"
 #include "game/front/sounds.h"
 #include "tools/lib/demos_gen.h"
@@ -90,12 +91,34 @@ Bytes exit_screen() {
     return b;
 }
 
+// An upright voxel model: round, of the given radius, its colour by height (top first); the rest empty.
+Bytes round_model(int radius, int height, int (*colour_at)(int z)) {
+    engine::VoxelModel m;
+    m.xsiz = m.ysiz = radius * 2, m.zsiz = height;
+    m.xpivot = m.ypivot = radius * 256, m.zpivot = height * 256;
+    m.voxels.assign(static_cast<std::size_t>(m.xsiz) * m.ysiz * m.zsiz, 255);
+    for (int x = 0; x < m.xsiz; ++x)
+        for (int y = 0; y < m.ysiz; ++y) {
+            int dx = 2 * x + 1 - m.xsiz, dy = 2 * y + 1 - m.ysiz;
+            if (dx * dx + dy * dy > 4 * radius * radius) continue;
+            for (int z = 0; z < height; ++z)
+                m.voxels[(static_cast<std::size_t>(x) * m.ysiz + y) * m.zsiz + z] =
+                    static_cast<std::uint8_t>(colour_at(z));
+        }
+    return engine::encode_voxel(m);
+}
+
 Files lists() {
+    // A barrel with two hoops, and a lamp post with its lit head.
+    Bytes barrel =
+        round_model(8, 24, [](int z) { return z == 4 || z == 19 ? colour::steel + 6 : colour::brown + 8; });
+    Bytes lamp = round_model(3, 40, [](int z) { return z < 6 ? colour::yellow + 1 : colour::steel + 12; });
     return {
-        {"qxvoxfil.txt",
-         text_bytes("# tile  voxel slot  model file\n# (the sample data has no voxel models)\n")},
-        {"qxplock.txt",
-         text_bytes("# tile  replacement shown under the parental lock\n1469 1504\n1470 1505\n")},
+        {"qxvoxfil.txt", text_bytes("# tile  voxel slot  model file\n3490 1 barrel.kvx\n764 2 lamp.kvx\n")},
+        {"barrel.kvx", barrel},
+        {"lamp.kvx", lamp},
+        {"qxplock.txt", text_bytes("# tile  replacement shown under the parental lock\n1469 1504\n1470 1505\n"
+                                   "3480 3481\n3482 3483\n")},
         {"QXREG.BIN", exit_screen()},
     };
 }
@@ -151,8 +174,29 @@ bool write_sample_data(const SampleData& data, const std::string& folder) {
     return ok;
 }
 
+namespace {
+
+// The ANM player's seed: bands of the palette's ramps moving down the picture.
+Bytes seed_animation() {
+    std::vector<Bytes> frames;
+    for (int f = 0; f < 4; ++f) {
+        Bytes picture(anm_width * anm_height);
+        for (std::size_t i = 0; i < picture.size(); ++i)
+            picture[i] = static_cast<std::uint8_t>(((i / anm_width + f * 8) / 16) * 32 % 256 + 4);
+        frames.push_back(picture);
+    }
+    Bytes palette; // the file holds 8 bits a component
+    for (std::uint8_t v : sample_palette())
+        palette.push_back(static_cast<std::uint8_t>(v << 2));
+    return encode_anm(palette, frames, 10);
+}
+
+} // namespace
+
 bool write_fuzz_seeds(const SampleData& data, const std::string& folder) {
     bool ok = true;
+    std::filesystem::create_directories(folder + "/utility_anim");
+    ok = write_file(folder + "/utility_anim/bands.anm", seed_animation());
     for (const char* fuzzer : {"engine_map", "game_level", "game_demo"}) {
         std::string dir = folder + "/" + fuzzer;
         std::filesystem::create_directories(dir);

@@ -1,6 +1,7 @@
 #include "tools/lib/state_pictures.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/items.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
 
@@ -37,6 +38,16 @@ std::set<int> game_state_pictures() {
     for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl,
                                  &sg_PlayerNinjaSword, &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
         add_group(g, pics);
+    for (STATE* key : {s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard,
+                       s_YellowCard, s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey}) {
+        STATE_GROUP held = {{key}};
+        add_group(&held, pics);
+    }
+    for (int n = 0; n < MAXTILES; ++n)
+        if (STATE* icon = IconState(static_cast<std::int16_t>(n))) {
+            STATE_GROUP held = {{icon}};
+            add_group(&held, pics);
+        }
     return pics;
 }
 

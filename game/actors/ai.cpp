@@ -1,0 +1,24 @@
+// Actor decisions. Stand-in until the decisions land: DoActorPickClosePlayer takes the nearest
+// connected player without the sight test.
+#include "game/actors/ai.h"
+
+#include "game/actors/user.h"
+#include "game/frame/game.h"
+#include "game/player/player.h"
+
+int DoActorPickClosePlayer(std::int16_t SpriteNum) {
+    USER* u = User[SpriteNum];
+    if (!u) return 0;
+    const spritetype& sp = sprite[SpriteNum];
+    u->tgt_sp = Player[0].SpriteP;
+    std::int32_t nearest = 42000;
+    for (std::int16_t pn = connecthead; pn >= 0; pn = connectpoint2[pn]) {
+        const PLAYER& pp = Player[pn];
+        std::int32_t d = Distance(sp.x, sp.y, pp.posx, pp.posy);
+        if (d < nearest) {
+            nearest = d;
+            u->tgt_sp = pp.SpriteP;
+        }
+    }
+    return 0;
+}

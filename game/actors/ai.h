@@ -1,0 +1,7 @@
+// Actor decisions: targets and the action routines the kinds' lists name.
+#pragma once
+
+#include <cstdint>
+
+// Sets the actor's target.
+int DoActorPickClosePlayer(std::int16_t SpriteNum);

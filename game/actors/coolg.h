@@ -1,0 +1,6 @@
+// The coolie ghost.
+#pragma once
+
+#include <cstdint>
+
+int SetupCoolg(std::int16_t SpriteNum);

@@ -1,0 +1,6 @@
+// The coolie.
+#pragma once
+
+#include <cstdint>
+
+int SetupCoolie(std::int16_t SpriteNum);

@@ -1,0 +1,6 @@
+// The eel.
+#pragma once
+
+#include <cstdint>
+
+int SetupEel(std::int16_t SpriteNum);

@@ -1,0 +1,6 @@
+// The guardian.
+#pragma once
+
+#include <cstdint>
+
+int SetupGoro(std::int16_t SpriteNum);

@@ -1,0 +1,6 @@
+// The hornet.
+#pragma once
+
+#include <cstdint>
+
+int SetupHornet(std::int16_t SpriteNum);

@@ -1,0 +1,6 @@
+// The lava monster.
+#pragma once
+
+#include <cstdint>
+
+int SetupLava(std::int16_t SpriteNum);

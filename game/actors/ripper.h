@@ -1,0 +1,6 @@
+// The ripper.
+#pragma once
+
+#include <cstdint>
+
+int SetupRipper(std::int16_t SpriteNum);

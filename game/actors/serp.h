@@ -1,0 +1,6 @@
+// The serpent.
+#pragma once
+
+#include <cstdint>
+
+int SetupSerp(std::int16_t SpriteNum);

@@ -1,0 +1,6 @@
+// The skeleton priest.
+#pragma once
+
+#include <cstdint>
+
+int SetupSkel(std::int16_t SpriteNum);

@@ -1,0 +1,7 @@
+// The skull and betty mines.
+#pragma once
+
+#include <cstdint>
+
+int SetupSkull(std::int16_t SpriteNum);
+int SetupBetty(std::int16_t SpriteNum);

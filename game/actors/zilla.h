@@ -1,0 +1,6 @@
+// The zilla.
+#pragma once
+
+#include <cstdint>
+
+int SetupZilla(std::int16_t SpriteNum);
