@@ -1,9 +1,11 @@
 // The console: the command table with its matching, the built-in commands, the argument store, the
-// history and the message formatting.
+// history and the message formatting, and the inspection handlers the table does not carry.
+// Stand-in until the mirror table lands: CON_ShowMirror answers only a mirror number outside it.
 #include "game/front/console.h"
 
 #include "engine/build.h"
 #include "game/actors/miscactr.h"
+#include "game/actors/user.h"
 #include "game/frame/cheats.h"
 #include "game/frame/config.h"
 #include "game/frame/demo.h"
@@ -14,10 +16,13 @@
 #include "game/front/sounds.h"
 #include "game/front/text.h"
 #include "game/player/player.h"
+#include "game/weapons/weapon.h"
 #include "utility/control.h"
 #include "utility/file_lib.h"
+#include "utility/zone.h"
 
 #include <cctype>
+#include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +84,12 @@ bool RefusedDuringDemo() {
     return true;
 }
 
+// Lower-cases a word in place.
+void Lower(char* word) {
+    for (char* p = word; *p; ++p)
+        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+}
+
 void Format(const char* format, va_list args) {
     std::vsnprintf(con_message, sizeof con_message, format, args);
     // The lines hold no line end of their own; the printed copy gets exactly one.
@@ -122,8 +133,7 @@ bool CON_CommandCmp(const char* typed, const char* name, int length) {
 void CON_ProcessUserCommand() {
     char line[256];
     std::snprintf(line, sizeof line, "%s", MessageInputString);
-    for (char* p = line; *p; ++p)
-        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    Lower(line);
     char word[256];
     FirstWord(line, word);
     if (const CON_COMMAND* c = FindCommand(word)) {
@@ -168,8 +178,7 @@ void CON_ClearConsole() {
 
 void CON_StoreArg(char* arg) {
     if (con_argnum >= MAX_USER_ARGS) return;
-    for (char* p = arg; *p; ++p)
-        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    Lower(arg);
     std::snprintf(user_args[con_argnum], sizeof user_args[con_argnum], "%s", arg);
     ++con_argnum;
 }
@@ -209,8 +218,7 @@ void CON_GetHelp() {
         CON_ConMessage("%s", "Usage: help [keyword]");
         return;
     }
-    for (char* p = keyword; *p; ++p)
-        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    Lower(keyword);
     static constexpr const char* ids = "   [User ID (-1 for all ID's)], [SpriteNum (-1 for all of type ID)]";
     if (std::strcmp(keyword, "xrepeat") == 0) {
         CON_ConMessage("%s", "Usage: xrepeat [repeat value 0-255],");
@@ -281,4 +289,285 @@ void CON_Bunny() {
     PLAYER* pp = &Player[myconnectindex];
     pp->BunnyMode = !pp->BunnyMode;
     PutStringInfo(pp, pp->BunnyMode ? "Bunny rockets enabled!" : "Bunny rockets disabled!");
+}
+
+// ---- Handlers the table does not carry
+
+namespace {
+
+// A number typed for a sprite, refused with its message when it names no slot of the table.
+bool ValidSpriteNumber(int n) {
+    if (n < -32768 || n > 32767) {
+        CON_ConMessage("ERROR: Sprite %d is out of range.", n);
+        return false;
+    }
+    return CheckValidSprite(static_cast<std::int16_t>(n));
+}
+
+// One word after the command as a number; false (with the help on keyword) when it is missing.
+bool ReadNumber(const char* keyword, int& n) {
+    char command[256];
+    if (std::sscanf(MessageInputString, "%255s %d", command, &n) == 2) return true;
+    UsageFallback(keyword);
+    return false;
+}
+
+enum class RepeatAxis { X, Y };
+
+void ModRepeat(RepeatAxis axis) {
+    const char* keyword = axis == RepeatAxis::X ? "xrepeat" : "yrepeat";
+    const char* name = axis == RepeatAxis::X ? "Xrepeat" : "Yrepeat";
+    char command[256];
+    int value, id, n;
+    if (std::sscanf(MessageInputString, "%255s %d %d %d", command, &value, &id, &n) < 4) {
+        UsageFallback(keyword);
+        return;
+    }
+    if (RefusedDuringDemo()) return;
+    auto set = [&](int i) {
+        std::uint8_t& repeat = axis == RepeatAxis::X ? sprite[i].xrepeat : sprite[i].yrepeat;
+        repeat = static_cast<std::uint8_t>(value);
+    };
+    if (n == -1) {
+        for (int i = 0; i < MAXSPRITES; ++i)
+            if (id == -1 || (User[i] && User[i]->ID == id)) set(i);
+        if (id == -1)
+            CON_ConMessage("%s set to %d for all u->ID's for all sprites.", name, value);
+        else
+            CON_ConMessage("%s set to %d for u->ID = %d for all sprites.", name, value, id);
+        return;
+    }
+    if (!ValidSpriteNumber(n)) return;
+    set(n);
+    CON_ConMessage("%s set to %d for sprite %d.", name, value, n);
+}
+
+struct TileRange {
+    int first, last;
+};
+struct ActorTiles {
+    int base;
+    TileRange ranges[2];
+};
+constexpr ActorTiles actor_tiles[] = {
+    {800, {{800, 811}, {0, -1}}},         {817, {{817, 819}, {0, -1}}},
+    {820, {{820, 854}, {0, -1}}},         {960, {{960, 1016}, {1300, 1314}}},
+    {1024, {{1024, 1175}, {0, -1}}},      {1320, {{1320, 1396}, {0, -1}}},
+    {1400, {{1400, 1440}, {4260, 4266}}}, {1441, {{1441, 1450}, {4267, 4312}}},
+    {1469, {{1469, 1497}, {1504, 1518}}}, {1580, {{1580, 1644}, {0, -1}}},
+    {2000, {{2000, 2002}, {0, -1}}},      {2004, {{2004, 2009}, {2040, 2043}}},
+    {2010, {{2010, 2019}, {0, -1}}},      {2050, {{2050, 2053}, {0, -1}}},
+    {2054, {{2054, 2057}, {0, -1}}},      {2070, {{2070, 2077}, {0, -1}}},
+    {2080, {{2080, 2083}, {0, -1}}},      {2121, {{2121, 2126}, {0, -1}}},
+    {2130, {{2130, 2137}, {0, -1}}},      {2211, {{2211, 2216}, {2225, 2227}}},
+    {2220, {{2220, 2224}, {0, -1}}},      {2540, {{2540, 2546}, {0, -1}}},
+    {4090, {{4090, 4093}, {0, -1}}},      {4096, {{4096, 4239}, {0, -1}}},
+    {4320, {{4320, 4427}, {0, -1}}},      {4430, {{4430, 4479}, {0, -1}}},
+    {4490, {{4490, 4544}, {0, -1}}},      {5023, {{5023, 5026}, {0, -1}}},
+    {5032, {{5032, 5035}, {0, -1}}},
+};
+constexpr int HERO_TILE = 1024;
+
+std::int32_t TileSize(int tile) {
+    return static_cast<std::int32_t>(tilesizx[tile]) * tilesizy[tile];
+}
+
+const ActorTiles* FindActorTiles(int tile) {
+    for (const ActorTiles& a : actor_tiles)
+        if (a.base == tile) return &a;
+    return nullptr;
+}
+
+constexpr int MIRROR_COUNT = 8;
+
+} // namespace
+
+std::int32_t TileRangeMem(int tile) {
+    const ActorTiles* a = FindActorTiles(tile);
+    if (!a) return 0;
+    std::int32_t size = 0;
+    for (const TileRange& r : a->ranges)
+        for (int t = r.first; t <= r.last; ++t)
+            size += TileSize(t);
+    return size;
+}
+
+void CON_ModXrepeat() {
+    ModRepeat(RepeatAxis::X);
+}
+
+void CON_ModYrepeat() {
+    ModRepeat(RepeatAxis::Y);
+}
+
+void CON_ModTranslucent() {
+    int n;
+    if (!ReadNumber("translucent", n) || RefusedDuringDemo() || !ValidSpriteNumber(n)) return;
+    spritetype& sp = sprite[n];
+    if (sp.cstat & 2)
+        CON_ConMessage("Translucence RESET for sprite %d.", n);
+    else
+        CON_ConMessage("Translucence SET for sprite %d.", n);
+    sp.cstat = static_cast<std::int16_t>(sp.cstat ^ 2);
+}
+
+void CON_Reverb() {
+    int n;
+    if (!ReadNumber("reverb", n)) return;
+    CON_ConMessage("Reverb is now set to %d.", n);
+    COVER_SetReverb(n);
+    Player[screenpeek].ReverbLevel = static_cast<std::int16_t>(n);
+}
+
+void CON_Heap() {
+    std::int32_t free_memory = Z_AvailHeap();
+    CON_ConMessage("Total heap at game startup = %" PRId32, TotalMemory);
+    CON_ConMessage("ActualHeap reserved for non-cache use = %" PRId32, ActualHeap);
+    CON_ConMessage("Total unallocated blocks in bytes minus reserved heap = %" PRId32, free_memory);
+    CON_ConMessage("%s", "NOTE: Allocation exceeding ActualHeap will result in out of memory");
+    for (std::int32_t size = ActualHeap; size > 0; size -= 1024) {
+        void* block = AllocMem(static_cast<std::size_t>(size));
+        if (!block) continue;
+        CON_ConMessage("%s", "Heap test result (+ or - 1k):");
+        CON_ConMessage("%s", "=============================");
+        CON_ConMessage("Unallocated heap space remaining  = %" PRId32, size);
+        CON_ConMessage("Unallocated heap space used  = %" PRId32, ActualHeap - size);
+        FreeMem(block);
+        break;
+    }
+    if (ActualHeap < 50000) CON_ConMessage("%s", "ALERT: Memory is critically low!");
+}
+
+void CON_Cache() {
+    static bool marked[MAXTILES];
+    auto mark = [](int tile) {
+        if (tile >= 0 && tile < MAXTILES) marked[tile] = true;
+    };
+    std::memset(marked, 0, sizeof marked);
+    for (int i = 0; i < numsectors; ++i) {
+        mark(sector[i].ceilingpicnum);
+        mark(sector[i].floorpicnum);
+    }
+    for (int i = 0; i < numwalls; ++i) {
+        mark(wall[i].picnum);
+        if (wall[i].overpicnum >= 0) mark(wall[i].overpicnum);
+    }
+    std::int32_t tiles = 0, sprites = 0, actors = 0;
+    for (int t = 0; t < MAXTILES; ++t)
+        if (marked[t]) tiles += TileSize(t);
+    std::memset(marked, 0, sizeof marked);
+    for (int i = 0; i < MAXSPRITES; ++i)
+        if (sprite[i].statnum < MAXSTATUS) mark(sprite[i].picnum);
+    for (int t = 0; t < MAXTILES; ++t) {
+        if (!marked[t]) continue;
+        if (t != HERO_TILE && FindActorTiles(t))
+            actors += TileRangeMem(t);
+        else
+            sprites += TileSize(t);
+    }
+    static constexpr const char* slashes = "/////////////////////////////////////////////";
+    CON_ConMessage("%s", slashes);
+    CON_ConMessage("%s", "Current Memory Consumption:");
+    CON_ConMessage("Total Tiles        = %" PRId32, tiles);
+    CON_ConMessage("Total Sprites      = %" PRId32, sprites);
+    CON_ConMessage("Total Actors       = %" PRId32, actors);
+    CON_ConMessage("Total Memory       = %" PRId32, tiles + sprites + actors);
+    CON_ConMessage("Total with LoKesh  = %" PRId32, tiles + sprites + actors + TileRangeMem(HERO_TILE));
+    CON_ConMessage("%s", slashes);
+}
+
+void CON_SpriteInfo() {
+    SpriteInfo = static_cast<std::uint8_t>((SpriteInfo + 1) % 3);
+    static constexpr const char* levels[] = {"Sprite information is OFF.",
+                                             "Sprite information is ON (Brief Mode).",
+                                             "Sprite information is ON (Verbose Mode)."};
+    CON_ConMessage("%s", levels[SpriteInfo]);
+}
+
+void CON_KillSprite() {
+    int n;
+    if (!ReadNumber("kill", n) || RefusedDuringDemo()) return;
+    if (n == -1) {
+        for (int i = 0; i < MAXSPRITES; ++i)
+            if (User[i] && !User[i]->PlayerP) SetSuicide(static_cast<std::int16_t>(i));
+        CON_ConMessage("%s", "Killed all sprites except Players.");
+        return;
+    }
+    // A free slot holds no sprite to remove.
+    if (!ValidSpriteNumber(n) || sprite[n].statnum >= MAXSTATUS) return;
+    SetSuicide(static_cast<std::int16_t>(n));
+    CON_ConMessage("Killed sprite %d.", n);
+}
+
+void CON_SpriteDetail() {
+    int n;
+    if (!ReadNumber("showsprite", n) || !ValidSpriteNumber(n)) return;
+    const spritetype& s = sprite[n];
+    CON_ConMessage("x = %" PRId32 ", y = %" PRId32 ", z = %" PRId32, s.x, s.y, s.z);
+    CON_ConMessage("cstat = %d, picnum = %d", s.cstat, s.picnum);
+    CON_ConMessage("shade = %d, pal = %d, clipdist = %d", s.shade, s.pal, s.clipdist);
+    CON_ConMessage("xrepeat = %d, yrepeat = %d", s.xrepeat, s.yrepeat);
+    CON_ConMessage("xoffset = %d, yoffset = %d", s.xoffset, s.yoffset);
+    CON_ConMessage("sectnum = %d, statnum = %d", s.sectnum, s.statnum);
+    CON_ConMessage("ang = %d, owner = %d", s.ang, s.owner);
+    CON_ConMessage("xvel = %d, yvel = %d, zvel = %d", s.xvel, s.yvel, s.zvel);
+    CON_ConMessage("lotag = %d, hitag = %d, extra = %d", s.lotag, s.hitag, s.extra);
+}
+
+void CON_UserDetail() {
+    int n;
+    if (!ReadNumber("showsprite", n) || !ValidSpriteNumber(n) || !User[n]) return;
+    const USER& u = *User[n];
+    auto hex = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    CON_ConMessage("State = %#08" PRIxPTR ", Rot = %#08" PRIxPTR, hex(u.State), hex(u.Rot));
+    CON_ConMessage("StateStart = %#08" PRIxPTR ", StateEnd = %#08" PRIxPTR, hex(u.StateStart),
+                   hex(u.StateEnd));
+    CON_ConMessage("ActorActionFunc = %#08" PRIxPTR, reinterpret_cast<std::uintptr_t>(u.ActorActionFunc));
+    CON_ConMessage("ActorActionSet = %#08" PRIxPTR, hex(u.ActorActionSet));
+    CON_ConMessage("Personality = %#08" PRIxPTR, hex(u.Personality));
+    CON_ConMessage("Attrib = %#08" PRIxPTR, hex(u.Attrib));
+    CON_ConMessage("Flags = %" PRId32 ", Flags2 = %" PRId32 ", Tics = %" PRId32, u.Flags, u.Flags2, u.Tics);
+    CON_ConMessage("RotNum = %d, ID = %d", u.RotNum, u.ID);
+    CON_ConMessage("Health = %d, MaxHealth = %d", u.Health, u.MaxHealth);
+    CON_ConMessage("LastDamage = %d, PainThreshold = %d", u.LastDamage, u.PainThreshold);
+    CON_ConMessage("jump_speed = %d, jump_grav = %d", u.jump_speed, u.jump_grav);
+    CON_ConMessage("xchange = %" PRId32 ", ychange = %" PRId32 ", zchange = %" PRId32, u.xchange, u.ychange,
+                   u.zchange);
+    CON_ConMessage("ret = %" PRId32 ", WaitTics = %d, spal = %d", u.ret, u.WaitTics, u.spal);
+}
+
+void CON_Quit() {
+    if (CommPlayers >= 2)
+        MultiPlayQuitFlag = 1;
+    else
+        QuitFlag = 1;
+}
+
+void CON_Tweak() {
+    char command[256], keyword[256];
+    int n;
+    if (std::sscanf(MessageInputString, "%255s %255s %d", command, keyword, &n) < 3) {
+        UsageFallback("tweak");
+        return;
+    }
+    Lower(keyword);
+    if (std::strcmp(keyword, "adjust") == 0) {
+        ADJUST = static_cast<std::int16_t>(n);
+        CON_ConMessage("Zvelocity ADJUST set to %d.", ADJUST);
+    } else if (std::strcmp(keyword, "adjustv") == 0) {
+        ADJUSTV = n;
+        CON_ConMessage("Zvelocity ADJUSTV set to %" PRId32 ".", ADJUSTV);
+    }
+}
+
+void CON_ShowMirror() {
+    int n;
+    if (!ReadNumber("showmirror", n)) return;
+    // The mirror table has eight records.
+    if (n < 0 || n >= MIRROR_COUNT) CON_ConMessage("%s", "Mirror number is out of range!");
+}
+
+void CON_DumpSoundList() {
+    DumpSounds();
+    CON_Message("%s", "Sounds dumped to dbg.foo");
 }

@@ -53,3 +53,22 @@ void CON_LoadSetup();
 void CON_MultiNameChange();
 void CON_WinPachinko();
 void CON_Bunny();
+
+// Handlers the table does not carry.
+void CON_ModXrepeat();
+void CON_ModYrepeat();
+void CON_ModTranslucent();
+void CON_Reverb();
+void CON_Heap();
+void CON_Cache();
+void CON_SpriteInfo();
+void CON_KillSprite();
+void CON_SpriteDetail();
+void CON_UserDetail();
+void CON_Quit();
+void CON_Tweak();
+void CON_ShowMirror();
+void CON_DumpSoundList();
+
+// Art bytes of the tile ranges of the actor whose base tile this is; 0 for any other tile.
+std::int32_t TileRangeMem(int tile);

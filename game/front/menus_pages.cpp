@@ -21,6 +21,7 @@
 #include "game/front/sounds.h"
 #include "game/front/text.h"
 #include "game/player/player.h"
+#include "game/world/jsector.h"
 #include "game/world/sector.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
