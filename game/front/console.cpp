@@ -261,7 +261,7 @@ void CON_LoadSetup() {
         CON_ConMessage("CON_LoadSetup: %s does not exist.", file);
         return;
     }
-    std::snprintf(setupfilename, sizeof setupfilename, "%s", file);
+    std::memcpy(setupfilename, file, std::strlen(file) + 1);
     initkeys();
     CONFIG_ReadSetup();
     CONTROL_Startup(ControllerType, GetTime, 120);
