@@ -1,6 +1,7 @@
 // The console: the command table with its matching, the built-in commands, the argument store, the
 // history and the message formatting, and the inspection handlers the table does not carry.
-// Stand-in until the mirror table lands: CON_ShowMirror answers only a mirror number outside it.
+// Stand-ins until the mirror table lands: CON_ShowMirror shows no record; it refuses numbers outside
+// the table.
 #include "game/front/console.h"
 
 #include "engine/build.h"
