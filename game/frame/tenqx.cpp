@@ -1,5 +1,5 @@
 // The online service glue: the switch the command line sets.
-// Stand-in until the glue lands: TEN_Setup does nothing.
+// Stand-ins until the glue lands: TEN_Setup does nothing.
 #include "game/frame/tenqx.h"
 
 std::uint8_t gTenActivated;

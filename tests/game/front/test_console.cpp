@@ -17,7 +17,7 @@
 #include "platform/pc/machine.h"
 
 #include "tests/game/single_player.h"
-#include "tests/game/test_world_map.h"
+#include "tests/game/world/map.h"
 
 #include <gtest/gtest.h>
 
