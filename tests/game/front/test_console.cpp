@@ -54,6 +54,9 @@ class Console : public testing::Test {
         pClearSpriteList(&Player[0]);
         numcommands = 0;
         CON_InitConsole();
+        CON_ClearConsole();
+        for (int i = 0; i < MAXUSERQUOTES; ++i)
+            user_quote[i][0] = 0, user_quote_time[i] = 0;
     }
     // Runs a line as the message line hands it over; whether a command took it.
     bool Run(const char* line) {

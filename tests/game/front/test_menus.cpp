@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,8 @@ class Menus : public testing::Test {
         pc::reset_machine();
         initengine();
         saved_ = gs;
+        saved_font_.assign(tilesizx + 4575 + '!', tilesizx + 4575 + '~' + 1);
+        saved_dimensionmode_ = dimensionmode, saved_controller_ = ControllerType;
         RestoreSinglePlayer();
         Player[0] = PLAYER{};
         InitPanelSpriteList(&Player[0]);
@@ -57,6 +61,12 @@ class Menus : public testing::Test {
         gs = saved_;
         UsingMenus = MenuInputMode = 0;
         cust_callback = nullptr;
+        std::copy(saved_font_.begin(), saved_font_.end(), tilesizx + 4575 + '!');
+        dimensionmode = saved_dimensionmode_, ControllerType = saved_controller_;
+        QuitFlag = MultiPlayQuitFlag = ExitLevel = 0;
+        InMenuLevel = 0;
+        BorderAdjust = 1;
+        RestoreSinglePlayer();
     }
 
     // One menu frame every 3 clock units, as the move loop runs them.
@@ -87,6 +97,9 @@ class Menus : public testing::Test {
     MENU_GROUP* Child(std::int16_t root, int i) { return Page(root)->items[i].child; }
 
     GAME_OPTIONS saved_;
+    std::vector<std::int16_t> saved_font_;
+    decltype(+dimensionmode) saved_dimensionmode_ = 0;
+    decltype(+ControllerType) saved_controller_ = 0;
 };
 
 TEST_F(Menus, EscapeOpensTheMainPageAndCancelOnTheRootClosesIt) {
