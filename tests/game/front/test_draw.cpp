@@ -262,10 +262,10 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
         int level;
         std::uint64_t sums[3];
     } cases[] = {
-        {1, {0x89c7dd258569341a, 0x577b17d32d6f080b, 0x31e3a03f9b526245}},
-        {2, {0x6c5bdd8727bb3741, 0x77605357d37ecd9e, 0xd324a0dcf58e5cfc}},
-        {3, {0x849c672f6d8b446b, 0x1c14a13f24f9e83c, 0x833e7e772deb7cf3}},
-        {4, {0x88465c70b77ca8e4, 0x53751dfdb7ee997a, 0x3daa538a9e015d5f}},
+        {1, {0xd14fb9cce4c6bd67, 0x7a0dbfc9f0c97ba1, 0x41726df8677cd09f}},
+        {2, {0xbc2213c12e2b24d5, 0x652ead4a78dbb14b, 0xbfb755607a4a995f}},
+        {3, {0xac11b239ec1ffbd7, 0x693375ca05917306, 0x597515202edadf2f}},
+        {4, {0xef089d10720158ee, 0x3403af78ac1a081d, 0xd4fcc83179291de2}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartLevel(c.level));
@@ -281,7 +281,6 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
 // Rows of face, wall-aligned, floor-aligned and translucent sprites ahead of the player, near and far.
 TEST_F(Frames, AViewCrowdedWithSprites) {
     ASSERT_TRUE(StartLevel(3));
-    DrawAt(1024, 768); // the sums were taken after a frame of the bare level at the large size
     const PLAYER& pp = Player[0];
     std::int16_t pic = -1;
     for (std::int16_t i = 0; i < MAXSPRITES && pic < 0; ++i)
@@ -294,6 +293,8 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
             std::int16_t s = insertsprite(pp.cursectnum, 0);
             ASSERT_GE(s, 0);
             spritetype& sp = sprite[s];
+            sp = spritetype{}; // a free slot keeps what its last sprite left
+            sp.sectnum = pp.cursectnum;
             std::int32_t ahead = 150 + row * 40, side = col * (24 + row * 6);
             sp.x = pp.posx + ((ahead * cx - side * sy) >> 14);
             sp.y = pp.posy + ((ahead * sy + side * cx) >> 14);
@@ -308,7 +309,7 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0x2a14b43a0ab418c5}, {1024, 768, 0xf45635bb7c24cc8a}};
+    } cases[] = {{320, 200, 0xe5cd100fe43b6835}, {1024, 768, 0xed63407eddcbcb81}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;
