@@ -37,6 +37,7 @@ class Menus : public testing::Test {
         saved_ = gs;
         saved_font_.assign(tilesizx + 4575 + '!', tilesizx + 4575 + '~' + 1);
         saved_dimensionmode_ = dimensionmode, saved_controller_ = ControllerType;
+        saved_paused_ = GamePaused;
         RestoreSinglePlayer();
         Player[0] = PLAYER{};
         InitPanelSpriteList(&Player[0]);
@@ -63,6 +64,7 @@ class Menus : public testing::Test {
         cust_callback = nullptr;
         std::copy(saved_font_.begin(), saved_font_.end(), tilesizx + 4575 + '!');
         dimensionmode = saved_dimensionmode_, ControllerType = saved_controller_;
+        GamePaused = saved_paused_; // opening the menus pauses the game
         QuitFlag = MultiPlayQuitFlag = ExitLevel = 0;
         InMenuLevel = 0;
         BorderAdjust = 1;
@@ -100,6 +102,7 @@ class Menus : public testing::Test {
     std::vector<std::int16_t> saved_font_;
     decltype(+dimensionmode) saved_dimensionmode_ = 0;
     decltype(+ControllerType) saved_controller_ = 0;
+    decltype(+GamePaused) saved_paused_ = 0;
 };
 
 TEST_F(Menus, EscapeOpensTheMainPageAndCancelOnTheRootClosesIt) {
