@@ -63,14 +63,23 @@ void draw_rotated(const KeptTile& k) {
                << 16;
     }
     Mapping m = make_mapping(sx16, sy16, zx, zy, k.a, ou16, ov16, (k.stat & 4) != 0);
-    // Screen bounds: the tile's corners around the origin, scaled and turned.
-    std::int64_t radius = (static_cast<std::int64_t>(tile.xsiz + tile.ysiz) * 2 + 4) * std::max(zx, zy) >> 16;
-    std::int32_t x1 = std::max<std::int32_t>({k.cx1, 0, static_cast<std::int32_t>((sx16 >> 16) - radius)});
-    std::int32_t x2 =
-        std::min<std::int32_t>({k.cx2, xdim - 1, static_cast<std::int32_t>((sx16 >> 16) + radius)});
-    std::int32_t ya = std::max<std::int32_t>({k.cy1, 0, static_cast<std::int32_t>((sy16 >> 16) - radius)});
-    std::int32_t yb =
-        std::min<std::int32_t>({k.cy2, ydim - 1, static_cast<std::int32_t>((sy16 >> 16) + radius)});
+    // Screen bounds: the box around the tile's four corners, scaled and turned about the origin.
+    std::int64_t c = sintable[(k.a + 512) & 2047], s = sintable[k.a & 2047], f = (k.stat & 4) ? -1 : 1;
+    std::int64_t ou = ou16 >> 16, ov = ov16 >> 16;
+    std::int64_t px1 = 0, px2 = 0, py1 = 0, py2 = 0;
+    bool first = true;
+    for (std::int64_t tu : {-ou, tile.xsiz - ou})
+        for (std::int64_t tv : {-ov * f, (tile.ysiz - ov) * f}) {
+            std::int64_t px = (c * tu - s * tv) * zx >> 30, py = (s * tu + c * tv) * zy >> 30;
+            px1 = first ? px : std::min(px1, px), px2 = first ? px : std::max(px2, px);
+            py1 = first ? py : std::min(py1, py), py2 = first ? py : std::max(py2, py);
+            first = false;
+        }
+    std::int64_t ox = sx16 >> 16, oy = sy16 >> 16;
+    std::int32_t x1 = static_cast<std::int32_t>(std::max<std::int64_t>({k.cx1, 0, ox + px1 - 2}));
+    std::int32_t x2 = static_cast<std::int32_t>(std::min<std::int64_t>({k.cx2, xdim - 1, ox + px2 + 2}));
+    std::int32_t ya = static_cast<std::int32_t>(std::max<std::int64_t>({k.cy1, 0, oy + py1 - 2}));
+    std::int32_t yb = static_cast<std::int32_t>(std::min<std::int64_t>({k.cy2, ydim - 1, oy + py2 + 2}));
     const std::uint8_t* shade = engine::shade_table(k.pal, k.shade);
     std::int64_t usize = static_cast<std::int64_t>(tile.xsiz) << 16,
                  vsize = static_cast<std::int64_t>(tile.ysiz) << 16;

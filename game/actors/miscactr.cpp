@@ -1,8 +1,10 @@
-// The civilians, the trash can and the pachinko machines. Stand-ins until the kinds land: SetupToiletGirl,
-// SetupWashGirl, SetupCarGirl, SetupMechanicGirl, SetupSailorGirl, SetupPruneGirl, SetupTrashCan,
-// SetupPachinkoLight, SetupPachinko1, SetupPachinko2, SetupPachinko3, SetupPachinko4 leave the map sprite as
-// it is.
+// The civilians, the trash can and the pachinko machines, and the machines' pay-out switch the console
+// turns. Stand-ins until the kinds land: SetupToiletGirl, SetupWashGirl, SetupCarGirl, SetupMechanicGirl,
+// SetupSailorGirl, SetupPruneGirl, SetupTrashCan, SetupPachinkoLight, SetupPachinko1, SetupPachinko2,
+// SetupPachinko3, SetupPachinko4 leave the map sprite as it is.
 #include "game/actors/miscactr.h"
+
+std::int32_t Pachinko_Win_Cheat;
 
 int SetupToiletGirl(std::int16_t) {
     return 0;

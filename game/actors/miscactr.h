@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// While set, every pachinko play pays out.
+extern std::int32_t Pachinko_Win_Cheat;
+
 int SetupToiletGirl(std::int16_t SpriteNum);
 int SetupWashGirl(std::int16_t SpriteNum);
 int SetupCarGirl(std::int16_t SpriteNum);

@@ -1,4 +1,6 @@
-// Cheats. Stand-in until the cheats land: GodMode is never set.
+// Cheats. Stand-ins until the cheats land: GodMode is never set; CheatInput ignores the line.
 #include "game/frame/cheats.h"
 
 std::int32_t GodMode;
+
+void CheatInput() {}

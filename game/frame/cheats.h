@@ -5,3 +5,5 @@
 
 // The god-mode cheat's toggle.
 extern std::int32_t GodMode;
+// Acts on the cheat word the message line holds (the console's handler of the cheat words).
+void CheatInput();

@@ -1,6 +1,7 @@
 // Demos: the file's records written and read field by field, the recording blocks, the playback
 // loop and the side file.
 #include "game/frame/demo.h"
+#include "game/front/menus.h"
 
 #include "engine/build.h"
 #include "game/frame/config.h"
@@ -203,6 +204,7 @@ void PlayTics(std::int32_t& tic) {
         CONTROL_AXES info;
         CONTROL_GetInput(&info);
         domovethings();
+        MNU_CheckForMenus();
         NextViewedPlayer();
         if (DemoSyncRecord) demosync_record();
         if (DemoSyncTest) demosync_test(tic);

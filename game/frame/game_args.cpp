@@ -4,6 +4,7 @@
 #include "game/frame/cache.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
+#include "game/front/console.h"
 #include "game/frame/net.h"
 #include "game/frame/predict.h"
 #include "game/frame/sync.h"
@@ -244,6 +245,7 @@ void ParseCommandLine(int argc, char** argv) {
     Words w{argc, argv, 1};
     for (; w.i < argc; w.i++) {
         LowerArgument(argv[w.i]);
+        CON_StoreArg(argv[w.i]);
         for (const Option& option : OptionChain)
             if (std::strncmp(w.arg(), option.text, option.length) == 0) {
                 option.handler(w);

@@ -4,6 +4,7 @@
 #include "game/frame/config.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
+#include "game/front/console.h"
 #include "game/frame/kbd.h"
 #include "game/frame/net.h"
 #include "game/frame/qxconfig.h"
@@ -247,6 +248,7 @@ void InitGame() {
     ApplyAutoNet();
     initengine();
     inittimer();
+    CON_InitConsole();
     CDAudio_Init();
     InitFX();
     InitPalette();

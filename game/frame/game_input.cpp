@@ -129,7 +129,21 @@ std::uint32_t PreviousWeapon(const PLAYER& pp) {
     return 1;
 }
 
+// The menu's auto-run and auto-aim buttons reach the player through the input packet, so every
+// machine and a recorded demo see the change on the same tic.
+void MenuButtonBits(const PLAYER* pp, INPUT_PACKET* loc) {
+    if (MenuButtonAutoRun) {
+        MenuButtonAutoRun = 0;
+        if (((pp->Flags & PLF_RUN_LOCK) != 0) != (gs.AutoRun != 0)) loc->bits |= SK_RUN_LOCK;
+    }
+    if (!CommEnabled && MenuButtonAutoAim) {
+        MenuButtonAutoAim = 0;
+        if (((pp->Flags & PLF_AUTO_AIM) != 0) != (gs.AutoAim != 0)) loc->bits |= SK_AUTO_AIM;
+    }
+}
+
 void ActionBits(PLAYER* pp, INPUT_PACKET* loc) {
+    MenuButtonBits(pp, loc);
     SetBit(loc, 10, BUTTON(gamefunc_AutoRun));
     if (CommEnabled && KB_KeyDown[sc_Pause]) {
         loc->bits |= SK_PAUSE;

@@ -13,6 +13,8 @@
 #include "game/frame/sync.h"
 #include "game/front/border.h"
 #include "game/front/draw.h"
+#include "game/front/console.h"
+#include "game/frame/input.h"
 #include "game/front/menus.h"
 #include "game/front/sounds.h"
 #include "game/front/vis.h"
@@ -55,8 +57,8 @@ template <std::size_t N> void CopyText(char (&to)[N], const char* from) {
     to[n] = 0;
 }
 
-// Until the menus land, the machine's quit request (the window closed, the input script ended) is
-// the user's quit. In a network game it travels to the other players in the input packets.
+// The user quits through the quit dialog; the machine's quit request (the window closed, the input
+// script ended) quits as the dialog's Y does.
 void CheckForQuitRequest() {
     if (!pc::machine().quit_requested()) return;
     if (CommEnabled && InGame && ready2send)
@@ -297,6 +299,7 @@ void MoveLoop() {
         if (!all_present) break;
         domovethings();
     }
+    if (!InputMode && !PauseKeySet) MNU_CheckForMenus();
     CheckForQuitRequest();
 }
 
@@ -421,19 +424,41 @@ void MenuLevel() {
     KB_ClearKeysDown();
     FinishAnim = 0;
     for (;;) {
-        if (ototalclock + 3 <= totalclock) ototalclock += 3;
+        if (ototalclock + 3 <= totalclock) {
+            ototalclock += 3;
+            MNU_CheckForMenusAnyKey();
+            if (CommEnabled) getpackets();
+        }
         CheckForQuitRequest();
+        if (CommEnabled) {
+            if (MultiPlayQuitFlag) {
+                QuitFlag = 1;
+                const std::uint8_t leave = NET_MSG_LEAVE_MENU;
+                netbroadcastpacket(&leave, 1);
+                break;
+            }
+            if (PlayerQuitMenuLevel >= 0) {
+                MenuCommPlayerQuit(PlayerQuitMenuLevel);
+                PlayerQuitMenuLevel = -1;
+            }
+        }
         if (ExitLevel) {
             ExitLevel = 0;
             break;
         }
         if (QuitFlag) break;
+        if (!UsingMenus && !ConPanel) {
+            KB_KeyDown[sc_Escape] = 1;
+            MNU_CheckForMenusAnyKey();
+        }
         DrawMenuLevelScreen();
+        if (UsingMenus) MNU_DrawMenu();
         nextpage();
     }
     BorderAdjust = 1;
     KB_KeyDown[sc_Escape] = 0;
     KB_ClearKeysDown();
+    UsingMenus = 0;
     InMenuLevel = 0;
     clearview(0);
 }

@@ -13,6 +13,7 @@
 #include "game/frame/demo.h"
 #include "game/frame/input.h"
 #include "game/frame/qxconfig.h"
+#include "game/front/menus.h"
 #include "game/front/rts.h"
 #include "game/front/sounds.h"
 #include "game/weapons/weapon.h"
@@ -76,7 +77,7 @@ void ReceiveNewGame(const std::uint8_t* buf, int len) {
     ExitLevel = 1;
     NewGame = 1;
     DemoInitOnce = 0;
-    InputMode = 0;
+    ResetMenuInput();
 }
 
 void ReceiveText(const std::uint8_t* buf, int len) {

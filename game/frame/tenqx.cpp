@@ -1,4 +1,7 @@
-// The online service glue: only the switch the command line sets until the glue lands.
+// The online service glue: the switch the command line sets.
+// Stand-ins until the glue lands: TEN_Setup does nothing.
 #include "game/frame/tenqx.h"
 
 std::uint8_t gTenActivated;
+
+void TEN_Setup() {}

@@ -4,3 +4,5 @@
 #include <cstdint>
 
 extern std::uint8_t gTenActivated;
+// Starts the online service's client from the menus.
+void TEN_Setup();

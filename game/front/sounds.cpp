@@ -1,7 +1,8 @@
 // Playing by number: the parental lock, ambient numbers, the cache and its locks, distance and
 // direction from the viewed player, and the start of the voice. What is computed here (floating point
 // included) goes only to the sound library, never into the game state the tic reads.
-// Stand-in until the menus land: PlayMessageSound is silent.
+// Stand-ins until music and CD audio land: InitMusic, MusicShutdown, PlaySong, StopSong and the CDAudio
+// routines do nothing; MusicInitialized and cdvalid stay 0.
 #include "game/front/text.h"
 #include "game/front/sounds.h"
 
@@ -343,7 +344,11 @@ void COVER_SetReverb(int amt) {
     if (FXDevice != SoundScape) FX_SetReverb(amt);
 }
 
-// ---- Music and CD audio: silent until their module lands.
+// ---- Music and CD audio
+
+std::uint8_t MusicInitialized, cdvalid;
+const std::uint8_t RedBookSong[30] = {2, 4,  9, 12, 10, 5,  6,  8, 11, 12, 5, 10, 4, 6, 9,
+                                      7, 10, 8, 7,  9,  10, 11, 5, 11, 8,  7, 13, 5, 6, 13};
 
 void InitMusic() {}
 void MusicShutdown() {}
@@ -358,4 +363,8 @@ void CDAudio_Update() {}
 void CDAudio_Stop() {}
 void CDAudio_SetVolume(int) {}
 
-void PlayMessageSound() {}
+void PlayMessageSound() {
+    constexpr std::int32_t DIGI_PMESSAGE = 504;
+    std::int32_t zero = 0;
+    PlaySound(DIGI_PMESSAGE, &zero, &zero, &zero, V3DF_NONE);
+}

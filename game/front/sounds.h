@@ -130,7 +130,9 @@ void StopSound();
 void FlipStereo();
 void COVER_SetReverb(int amt);
 
-// Music and CD audio.
+// Music and CD audio: the music device started, a disc's contents read, each level's CD track.
+extern std::uint8_t MusicInitialized, cdvalid;
+extern const std::uint8_t RedBookSong[30];
 void InitMusic();
 void MusicShutdown();
 void PlaySong(const char* song_file_name);

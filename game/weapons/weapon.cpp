@@ -25,6 +25,9 @@
 #include <algorithm>
 #include <iterator>
 
+std::int16_t ADJUST;
+std::int32_t ADJUSTV;
+
 void QueueReset() {}
 
 std::int16_t SpawnSectorExp(std::int16_t) {

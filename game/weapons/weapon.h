@@ -6,6 +6,10 @@
 struct STATE;
 struct BREAK_INFO;
 
+// Values only the console's tweak command writes; nothing reads them.
+extern std::int16_t ADJUST;
+extern std::int32_t ADJUSTV;
+
 // Empties the six decal queues.
 void QueueReset();
 

@@ -74,6 +74,50 @@ TEST(RenderScreen, RotatespriteFlagsAndTransposition) {
     EXPECT_TRUE(got(21) && got(22));
 }
 
+// Turned, scaled, flipped and shifted: every pixel whose centre lies well inside the tile is drawn,
+// and none well outside it.
+TEST(RenderScreen, RotatespriteDrawsTheWholeTileAtAnyAngle) {
+    fresh_engine();
+    solid_tile(23, 77, 12, 7);
+    const struct {
+        std::int16_t angle;
+        std::int32_t z;
+        std::uint8_t stat;
+        std::int8_t offx, offy;
+    } cases[] = {
+        {0, 65536, 8, 0, 0},
+        {100, 65536, 8, 0, 0},
+        {512, 131072, 8 | 4, 3, -2},
+        {700, 262144, 8 | 16, 0, 0},
+        {1024, 98304, 8 | 4, -9, 5},
+        {1500, 65536 * 5, 8, 20, -30},
+        {1900, 40000, 8 | 16 | 4, 0, 0},
+    };
+    for (const auto& c : cases) {
+        picanm[23] = (static_cast<std::uint8_t>(c.offx) << 8) | (static_cast<std::uint8_t>(c.offy) << 16);
+        clearview(0);
+        rotatesprite(160 << 16, 100 << 16, c.z, c.angle, 23, 0, 0, c.stat, 0, 0, xdim - 1, ydim - 1);
+        double cs = sintable[(c.angle + 512) & 2047] / 16384.0, sn = sintable[c.angle & 2047] / 16384.0;
+        double scale = c.z / 65536.0, f = (c.stat & 4) ? -1 : 1;
+        double ou = (c.stat & 16) ? 0 : 6 + c.offx, ov = (c.stat & 16) ? 0 : 3 + c.offy;
+        for (int y = 0; y < ydim; ++y)
+            for (int x = 0; x < xdim; ++x) {
+                double px = x + 0.5 - 160, py = y + 0.5 - 100;
+                double u = (cs * px + sn * py) / scale + ou, v = f * (-sn * px + cs * py) / scale + ov;
+                double margin = 1.5 / scale + 0.01;
+                bool inside = u > margin && v > margin && u < 12 - margin && v < 7 - margin;
+                bool outside = u < -margin || v < -margin || u > 12 + margin || v > 7 + margin;
+                if (inside) {
+                    ASSERT_EQ(pixel(x, y), 77) << "angle " << c.angle << " at " << x << "," << y;
+                }
+                if (outside) {
+                    ASSERT_EQ(pixel(x, y), 0) << "angle " << c.angle << " at " << x << "," << y;
+                }
+            }
+    }
+    picanm[23] = 0;
+}
+
 TEST(RenderScreen, TranslucencyLevels) {
     fresh_engine();
     for (int a = 0; a < 256; ++a)
