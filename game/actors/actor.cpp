@@ -1,5 +1,6 @@
 // Making game sprites, and the generic actor physics.
-// Stand-in until the physics land: DoActorDebris leaves debris where it is.
+// Stand-ins until the physics land: DoActorDebris leaves debris where it is; DoActorDie marks the actor
+// dead; DoActorBeginSlide sets the slide fields.
 #include "game/actors/actor.h"
 
 #include "game/frame/game.h"
@@ -32,5 +33,20 @@ std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::
 }
 
 int DoActorDebris(std::int16_t) {
+    return 0;
+}
+
+int DoActorDie(std::int16_t SpriteNum, std::int16_t) {
+    if (USER* u = User[SpriteNum]) u->Flags |= UF_DEAD;
+    return 0;
+}
+
+int DoActorBeginSlide(std::int16_t SpriteNum, std::int16_t ang, std::int16_t vel, std::int16_t dec) {
+    USER* u = User[SpriteNum];
+    if (!u) return 0;
+    u->Flags |= UF_SLIDING;
+    u->slide_ang = ang;
+    u->slide_vel = vel;
+    u->slide_dec = dec;
     return 0;
 }

@@ -28,5 +28,9 @@ struct ATTRIBUTE {
 std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum,
                          std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel);
 
+// An actor's ordinary death, by the killer's kind.
+int DoActorDie(std::int16_t SpriteNum, std::int16_t Weapon);
+// A push that slows by dec each step.
+int DoActorBeginSlide(std::int16_t SpriteNum, std::int16_t ang, std::int16_t vel, std::int16_t dec);
 // The animator of dead bodies and floating debris.
 int DoActorDebris(std::int16_t SpriteNum);

@@ -1,5 +1,5 @@
-// Actor decisions. Stand-in until the decisions land: DoActorPickClosePlayer takes the nearest
-// connected player without the sight test.
+// Actor decisions. Stand-ins until the decisions land: DoActorPickClosePlayer takes the nearest
+// connected player without the sight test; InitActorPause does nothing.
 #include "game/actors/ai.h"
 
 #include "game/actors/user.h"
@@ -20,5 +20,9 @@ int DoActorPickClosePlayer(std::int16_t SpriteNum) {
             u->tgt_sp = pp.SpriteP;
         }
     }
+    return 0;
+}
+
+int InitActorPause(std::int16_t) {
     return 0;
 }

@@ -5,3 +5,5 @@
 
 // Sets the actor's target.
 int DoActorPickClosePlayer(std::int16_t SpriteNum);
+// An actor stands still for its PauseTics.
+int InitActorPause(std::int16_t SpriteNum);

@@ -1,6 +1,10 @@
-// The ripper. Stand-in until the kind lands: SetupRipper leaves the map sprite as it is.
+// The ripper. Stand-ins until the kind lands: SetupRipper leaves the map sprite as it is;
+// DoRipperRipHeart tears out nothing.
 #include "game/actors/ripper.h"
 
 int SetupRipper(std::int16_t) {
+    return 0;
+}
+int DoRipperRipHeart(std::int16_t) {
     return 0;
 }

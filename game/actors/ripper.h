@@ -4,3 +4,5 @@
 #include <cstdint>
 
 int SetupRipper(std::int16_t SpriteNum);
+// The ripper tears out the heart of the player it killed.
+int DoRipperRipHeart(std::int16_t SpriteNum);

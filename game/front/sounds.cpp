@@ -1,7 +1,8 @@
 // Playing by number: the parental lock, ambient numbers, the cache and its locks, distance and
 // direction from the viewed player, and the start of the voice. What is computed here (floating point
 // included) goes only to the sound library, never into the game state the tic reads.
-// Stand-in until the menus land: PlayMessageSound is silent.
+// Stand-ins until the menus land: PlayMessageSound is silent; until the kinds' attribute tables land,
+// PlaySpriteSound plays the slot's sound of the record's Attrib at the sprite.
 #include "game/front/text.h"
 #include "game/front/sounds.h"
 
@@ -351,3 +352,10 @@ void CDAudio_Stop() {}
 void CDAudio_SetVolume(int) {}
 
 void PlayMessageSound() {}
+
+int PlaySpriteSound(std::int16_t spritenum, int attrib_ndx, int flags) {
+    USER* u = User[spritenum];
+    if (!u || !u->Attrib || attrib_ndx < 0 || attrib_ndx >= 11 || !u->Attrib->Sounds[attrib_ndx]) return -1;
+    spritetype* sp = &sprite[spritenum];
+    return PlaySound(u->Attrib->Sounds[attrib_ndx], &sp->x, &sp->y, &sp->z, flags);
+}

@@ -141,3 +141,5 @@ void CDAudio_SetVolume(int volume);
 
 // The sound of an arriving message.
 void PlayMessageSound();
+// The sound of an actor kind's slot (its Attrib's Sounds), played at the sprite.
+int PlaySpriteSound(std::int16_t spritenum, int attrib_ndx, int flags);

@@ -1,5 +1,5 @@
 // Tracks and sector objects. Stand-ins until they land: DoSectorObjectKillMatch, TurnSectorObject and
-// AttachSpriteToSectorObject find no object.
+// AttachSpriteToSectorObject find no object; ActorLeaveTrack leaves no track.
 #include "game/world/track.h"
 
 bool DoSectorObjectKillMatch(std::int16_t) {
@@ -7,3 +7,5 @@ bool DoSectorObjectKillMatch(std::int16_t) {
 }
 void TurnSectorObject(std::int16_t, std::int16_t) {}
 void AttachSpriteToSectorObject(std::int16_t, std::int16_t) {}
+
+void ActorLeaveTrack(std::int16_t) {}

@@ -6,3 +6,5 @@
 bool DoSectorObjectKillMatch(std::int16_t match);
 void TurnSectorObject(std::int16_t sop_num, std::int16_t amount);
 void AttachSpriteToSectorObject(std::int16_t sectnum, std::int16_t SpriteNum);
+// An actor stops following its track.
+void ActorLeaveTrack(std::int16_t SpriteNum);

@@ -21,8 +21,8 @@ sector yard floor -6144 ceil -49152 sky floorpic 6 wallpic 2 : 4864,0 8192,0 819
 sector warp1 floor -6144 ceil -38912 floorpic 4 wallpic 4 : 8192,1024 9216,1024 9216,2048 8192,2048
 sector warp2 floor 0 ceil -32768 floorpic 4 wallpic 4 : -1024,-3328 0,-3328 0,-2304 -1024,-2304
 sector ramp floor 0 ceil -32768 slope 1024 floorpic 3 : 1024,4096 3072,4096 3072,6144 1024,6144
-sector pool floor 4096 ceil -32768 floorpic 300 extra 1 wallpic 2 : 1024,6144 3072,6144 3072,8192 1024,8192
-sector pit floor 6144 ceil -32768 floorpic 175 extra 1 wallpic 2 : 3072,6144 4096,6144 4096,8192 3072,8192
+sector pool floor 4096 ceil -32768 floorpic 300 wallpic 2 : 1024,6144 3072,6144 3072,8192 1024,8192
+sector pit floor 6144 ceil -32768 floorpic 175 wallpic 2 : 3072,6144 4096,6144 4096,8192 3072,8192
 sector mirror floor 0 ceil -32768 : -1024,1024 0,1024 0,3072 -1024,3072
 start hall 2048 2048 1536
 sprite door 2048 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0
@@ -315,6 +315,27 @@ sprite island 40512 512 floor pic 2307 hitag 203 lotag 5
 sprite island 40700 700 floor pic 4550 ang 512
 )";
 
+// The ash fields, where weapons meet the world: an open field under the sky, a lava strip that burns
+// whoever crosses it, a ditch deep enough that landing hurts, a pool, five weapon triggers on the
+// field's north wall (filters 0 to 4, matches 70 to 74) and two wall movers, one that any blast near
+// it pushes and one that trigger 70 moves.
+constexpr const char* ash = R"(
+sector field floor 0 ceil -49152 sky floorpic 5 wallpic 2 : 0,0 1024,0 2048,0 3072,0 4096,0 4096,2048 4096,4096 2048,4096 0,4096
+sector lava floor 0 ceil -49152 sky floorpic 175 wallpic 2 : 4096,2048 4608,2048 4608,4096 4096,4096
+sector ditch floor 65536 ceil -49152 sky floorpic 6 wallpic 2 : 4608,2048 6144,2048 6144,4096 4608,4096
+sector pool floor 4096 ceil -49152 sky floorpic 300 wallpic 2 : 4096,0 6144,0 6144,2048 4096,2048
+start field 1024 3072 0
+sprite field 512 6 -8192 pic 80 lotag 257 hitag 70 zvel 0x0000 cstat 0x10 ang 512
+sprite field 1024 6 -8192 pic 80 lotag 257 hitag 71 zvel 0x0100 cstat 0x10 ang 512
+sprite field 1536 6 -8192 pic 80 lotag 257 hitag 72 zvel 0x0200 cstat 0x10 ang 512
+sprite field 2048 6 -8192 pic 80 lotag 257 hitag 73 zvel 0x0300 cstat 0x10 ang 512
+sprite field 2560 6 -8192 pic 80 lotag 257 hitag 74 zvel 0x0400 cstat 0x10 ang 512
+sprite field 3072 0 floor pic 2307 hitag 103 lotag 0 ang 512 dist 256 owner 0x100
+sprite field 1024 0 floor pic 2307 hitag 103 lotag 70 ang 512 dist 256 owner 0x100
+sprite pool 5120 1024 floor pic 2307 hitag 0 lotag 12
+sprite lava 4352 2304 floor pic 2307 hitag 0 lotag 0
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -330,6 +351,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$harbor.map") return harbor;
     if (map_name == "$mill.map") return mill;
     if (map_name == "$steps.map") return steps;
+    if (map_name == "$ash.map") return ash;
     return map_name == "$dozer.map" ? world : showcase;
 }
 
