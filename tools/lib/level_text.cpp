@@ -21,8 +21,8 @@ sector yard floor -6144 ceil -49152 sky floorpic 6 wallpic 2 : 4864,0 8192,0 819
 sector warp1 floor -6144 ceil -38912 floorpic 4 wallpic 4 : 8192,1024 9216,1024 9216,2048 8192,2048
 sector warp2 floor 0 ceil -32768 floorpic 4 wallpic 4 : -1024,-3328 0,-3328 0,-2304 -1024,-2304
 sector ramp floor 0 ceil -32768 slope 1024 floorpic 3 : 1024,4096 3072,4096 3072,6144 1024,6144
-sector pool floor 4096 ceil -32768 floorpic 300 wallpic 2 : 1024,6144 3072,6144 3072,8192 1024,8192
-sector pit floor 6144 ceil -32768 floorpic 175 wallpic 2 : 3072,6144 4096,6144 4096,8192 3072,8192
+sector pool floor 4096 ceil -32768 floorpic 300 extra 1 wallpic 2 : 1024,6144 3072,6144 3072,8192 1024,8192
+sector pit floor 6144 ceil -32768 floorpic 175 extra 1 wallpic 2 : 3072,6144 4096,6144 4096,8192 3072,8192
 sector mirror floor 0 ceil -32768 : -1024,1024 0,1024 0,3072 -1024,3072
 start hall 2048 2048 1536
 sprite door 2048 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0

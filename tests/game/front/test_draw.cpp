@@ -65,10 +65,10 @@ TEST(Frames, EachSampleLevelAtEachSize) {
         int level;
         std::uint64_t sums[3];
     } cases[] = {
-        {1, {0x89c7dd258569341a, 0x577b17d32d6f080b, 0x31e3a03f9b526245}},
-        {2, {0x6c5bdd8727bb3741, 0x77605357d37ecd9e, 0xd324a0dcf58e5cfc}},
-        {3, {0x849c672f6d8b446b, 0x1c14a13f24f9e83c, 0x833e7e772deb7cf3}},
-        {4, {0x88465c70b77ca8e4, 0x53751dfdb7ee997a, 0x3daa538a9e015d5f}},
+        {1, {0xff05d640c295ac89, 0xdfabf49d29a0c31d, 0xe6717a93a7c2f079}},
+        {2, {0x54e7b402c53b2056, 0x08b292a5ec644e7c, 0xe257c3ce6faf9658}},
+        {3, {0xc12a56345e99a094, 0x8cd876a4dda9afd2, 0x38bd6a3c0a4c2d87}},
+        {4, {0x57cfbf7d3d2657f7, 0x5b35e35698f56d48, 0xda8002d2d609300b}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartLevel(c.level));
@@ -109,7 +109,7 @@ TEST(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0x2a14b43a0ab418c5}, {1024, 768, 0xf45635bb7c24cc8a}};
+    } cases[] = {{320, 200, 0xc3dbe1fcb5573652}, {1024, 768, 0x0ba55eb73f4a33b6}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;
