@@ -309,7 +309,9 @@ std::int32_t SpriteHeight(const spritetype& sp) {
 }
 std::int32_t TopOf(const spritetype& sp) {
     std::int32_t z = sp.z;
-    if (sp.cstat & 0x80) z += SpriteHeight(sp) / 2 - static_cast<std::int8_t>((picanm[sp.picnum & (MAXTILES - 1)] >> 16) & 0xFF) * 256;
+    if (sp.cstat & 0x80)
+        z += SpriteHeight(sp) / 2 -
+             static_cast<std::int8_t>((picanm[sp.picnum & (MAXTILES - 1)] >> 16) & 0xFF) * 256;
     return z - SpriteHeight(sp);
 }
 

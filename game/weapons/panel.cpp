@@ -633,7 +633,8 @@ void PlayerUpdateTimeLimit(PLAYER* pp) {
     pSpawnFullScreenSprite(pp, PANEL_KEY_BOX, BOX_PRIORITY, 276, 168);
     std::int32_t seconds = gNet.TimeLimitClock / 120;
     char text[16];
-    std::snprintf(text, sizeof text, "%03d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+    std::snprintf(text, sizeof text, "%03d:%02d", static_cast<int>(seconds / 60),
+                  static_cast<int>(seconds % 60));
     DisplaySummaryString(pp, 277, 174, 0, 0, text);
 }
 

@@ -154,7 +154,7 @@ bool VehicleMoveHit(std::int16_t) {
 
 // ---- The damage model
 
-const std::int16_t StatDamageList[20] = {61, 2, 9, 21, 22, 23, 24, 25, 26, 27,
+const std::int16_t StatDamageList[20] = {61, 2,  9,  21, 22, 23, 24, 25, 26, 27,
                                          28, 29, 30, 31, 32, 33, 34, 35, 36, 8};
 const std::int16_t StatBreakList[4] = {0, 45, 41, 3};
 
@@ -162,9 +162,23 @@ namespace {
 
 // Victim and weapon identities the rules single out.
 enum : std::int16_t {
-    ID_NINJA = 4096, ID_ZOMBIE = 1095, ID_SUMO = 1210, ID_SERP = 1300, ID_ZILLA = 5426, ID_GUARDIAN = 1469,
-    ID_RIPPER2 = 4320, ID_RIPPER = 1580, ID_BUNNY = 4550, ID_TRASHCAN = 2540, ID_SKULL = 820, ID_BETTY = 817,
-    ID_PACHINKO_LIGHT = 623, ID_STAR = 2049, ID_CALTROP = 2218, ID_NUCLEAR = 3280, ID_BLOOD_WORM = 2106,
+    ID_NINJA = 4096,
+    ID_ZOMBIE = 1095,
+    ID_SUMO = 1210,
+    ID_SERP = 1300,
+    ID_ZILLA = 5426,
+    ID_GUARDIAN = 1469,
+    ID_RIPPER2 = 4320,
+    ID_RIPPER = 1580,
+    ID_BUNNY = 4550,
+    ID_TRASHCAN = 2540,
+    ID_SKULL = 820,
+    ID_BETTY = 817,
+    ID_PACHINKO_LIGHT = 623,
+    ID_STAR = 2049,
+    ID_CALTROP = 2218,
+    ID_NUCLEAR = 3280,
+    ID_BLOOD_WORM = 2106,
 };
 
 bool IsCivilian(std::int16_t id) {
@@ -258,7 +272,8 @@ void ActorAM(Hit& h) {
 void ActorBlast(Hit& h) {
     ActorHealth(h.victim, static_cast<std::int16_t>(h.d));
     ActorPain(h.victim);
-    ActorDamageSlide(h.victim, static_cast<std::int16_t>(h.d), AngleTo(h.weapon, sprite[h.victim].x, sprite[h.victim].y));
+    ActorDamageSlide(h.victim, static_cast<std::int16_t>(h.d),
+                     AngleTo(h.weapon, sprite[h.victim].x, sprite[h.victim].y));
     ActorChooseDeath(h.victim, h.weapon);
 }
 
@@ -456,8 +471,9 @@ bool RowEel(Hit& h) {
     return false;
 }
 
-// A missile row without sector-object harm: the player slid along the weapon's heading (or not),
-// the actor by the given pattern, then the weapon's follow-up.
+// A missile row without sector-object harm: the damage, then, unless the victim is on a sector
+// object (which skips the rest of the row), the player hit (slid along the weapon's heading, or not)
+// or the actor's pattern. False when the row is skipped.
 bool MissileRow(Hit& h, std::int16_t row, Slide s, void (*actor)(Hit&), bool clink) {
     h.d = GetDamage(h.victim, h.weapon, row);
     if (OnSectorObject(h)) return false;
@@ -466,47 +482,41 @@ bool MissileRow(Hit& h, std::int16_t row, Slide s, void (*actor)(Hit&), bool cli
         if (clink) ArmourClink(h);
     } else
         actor(h);
-    return false;
+    return true;
 }
 
 bool RowVomit(Hit& h) {
-    if (!OnSectorObject(h)) MissileRow(h, DMG_VOMIT, Slide::Wa, ActorA3, false);
-    SetSuicide(h.weapon);
+    if (MissileRow(h, DMG_VOMIT, Slide::Wa, ActorA3, false)) SetSuicide(h.weapon);
     return false;
 }
 
 bool RowFireball(Hit& h) {
-    if (!OnSectorObject(h)) {
-        MissileRow(h, WPN_HOTHEAD, Slide::Wa, ActorA5, false);
-        if (USER* ou = UserOf(sprite[h.weapon].owner)) ou->Counter = static_cast<std::int16_t>(ou->Counter - 1);
-        SpawnFireballFlames(h.weapon, h.victim);
-    }
+    if (!MissileRow(h, WPN_HOTHEAD, Slide::Wa, ActorA5, false)) return false;
+    if (USER* ou = UserOf(sprite[h.weapon].owner)) ou->Counter = static_cast<std::int16_t>(ou->Counter - 1);
+    SpawnFireballFlames(h.weapon, h.victim);
     SetSuicide(h.weapon);
     return false;
 }
 
 bool RowBunnyRocket(Hit& h) {
-    if (!OnSectorObject(h)) {
-        MissileRow(h, DMG_GRENADE_EXP, Slide::Away, ActorBlast, false);
-        SpawnBunnyExp(h.weapon);
-    }
+    if (!MissileRow(h, DMG_GRENADE_EXP, Slide::Away, ActorBlast, false)) return false;
+    SpawnBunnyExp(h.weapon);
     SetSuicide(h.weapon);
     return false;
 }
 
 bool RocketRow(Hit& h, bool half) {
-    if (!OnSectorObject(h)) {
-        h.d = GetDamage(h.victim, h.weapon, WPN_ROCKET);
-        if (half) h.d /= 2;
-        if (h.pp)
-            PlayerHit(h, Slide::None);
-        else
-            ActorAM(h);
-        if (h.wu->Radius == 30000)
-            SpawnNuclearExp(h.weapon);
-        else
-            SpawnBoltExp(h.weapon);
-    }
+    h.d = GetDamage(h.victim, h.weapon, WPN_ROCKET);
+    if (half) h.d /= 2;
+    if (OnSectorObject(h)) return false;
+    if (h.pp)
+        PlayerHit(h, Slide::None);
+    else
+        ActorAM(h);
+    if (h.wu->Radius == 30000)
+        SpawnNuclearExp(h.weapon);
+    else
+        SpawnBoltExp(h.weapon);
     SetSuicide(h.weapon);
     return false;
 }
@@ -540,43 +550,37 @@ bool RowRail(Hit& h) {
 }
 
 bool RowSpear(Hit& h) {
-    if (!OnSectorObject(h)) {
-        MissileRow(h, DMG_SPEAR_TRAP, Slide::Wa, ActorA5, true);
-        Blood(h);
-    }
+    if (!MissileRow(h, DMG_SPEAR_TRAP, Slide::Wa, ActorA5, true)) return false;
+    Blood(h);
     h.wu->ID = 0;
     SetSuicide(h.weapon);
     return false;
 }
 
 bool RowGoroFireball(Hit& h) {
-    if (!OnSectorObject(h)) {
-        MissileRow(h, DMG_GORO_FIREBALL, Slide::Wa, ActorA5, true);
-        SpawnGoroFireballExp(h.weapon);
-    }
+    if (!MissileRow(h, DMG_GORO_FIREBALL, Slide::Wa, ActorA5, true)) return false;
+    SpawnGoroFireballExp(h.weapon);
     SetSuicide(h.weapon);
     return false;
 }
 
 bool RowStar(Hit& h) {
-    if (!OnSectorObject(h)) {
-        h.d = GetDamage(h.victim, h.weapon, WPN_STAR);
-        if (h.pp) {
-            Guard(h);
-            PlayerHit(h, Slide::Wa);
-            ArmourClink(h);
-        } else
-            ActorA5(h);
-        StarBlood(h.victim, h.weapon);
-    }
+    h.d = GetDamage(h.victim, h.weapon, WPN_STAR);
+    if (OnSectorObject(h)) return false;
+    if (h.pp) {
+        Guard(h);
+        PlayerHit(h, Slide::Wa);
+        ArmourClink(h);
+    } else
+        ActorA5(h);
+    StarBlood(h.victim, h.weapon);
     h.wu->ID = 0;
     SetSuicide(h.weapon);
     return false;
 }
 
 bool MeteorRow(Hit& h, std::int16_t row) {
-    if (!OnSectorObject(h)) MissileRow(h, row, Slide::Wa, ActorAM, false);
-    SetSuicide(h.weapon);
+    if (MissileRow(h, row, Slide::Wa, ActorAM, false)) SetSuicide(h.weapon);
     return false;
 }
 bool RowMirvMeteor(Hit& h) {
@@ -593,7 +597,8 @@ bool RowBloodWorm(Hit& h) {
     if (h.pp) {
         if (PlayerTakeDamage(h.pp, h.weapon)) {
             PlayerUpdateHealth(h.pp, static_cast<std::int16_t>(h.d));
-            if (PlayerCheckDeath(h.pp, h.weapon)) h.wu->Counter3 = static_cast<std::int16_t>(h.wu->Counter3 + 80);
+            if (PlayerCheckDeath(h.pp, h.weapon))
+                h.wu->Counter3 = static_cast<std::int16_t>(h.wu->Counter3 + 80);
         }
     } else
         ActorBlast(h);
@@ -635,10 +640,8 @@ bool RowShotgun(Hit& h) {
 }
 
 bool LavaRow(Hit& h, std::int16_t row) {
-    if (!OnSectorObject(h)) {
-        MissileRow(h, row, Slide::Wa, ActorA5, false);
-        Blood(h);
-    }
+    if (!MissileRow(h, row, Slide::Wa, ActorA5, false)) return false;
+    Blood(h);
     h.wu->ID = 0;
     SetSuicide(h.weapon);
     return false;
@@ -652,28 +655,24 @@ bool RowLavaShard(Hit& h) {
 
 bool RowCaltrop(Hit& h) {
     h.d = GetDamage(h.victim, h.weapon, DMG_MINE_SHRAP);
-    if (!OnSectorObject(h)) {
-        if (h.pp) {
-            if (PlayerTakeDamage(h.pp, h.weapon)) {
-                if (((krand() >> 4) & 1023) < 800)
-                    PlayerSound(495, &sprite[h.victim].x, &sprite[h.victim].y, &sprite[h.victim].z, 9, h.pp);
-                PlayerUpdateHealth(h.pp, static_cast<std::int16_t>(h.d));
-                PlayerCheckDeath(h.pp, h.weapon);
-            }
-        } else {
-            ActorHealth(h.victim, static_cast<std::int16_t>(h.d));
-            ActorPain(h.victim);
-            ActorStdMissile(h.victim, h.weapon);
-            ActorChooseDeath(h.victim, h.weapon);
+    if (OnSectorObject(h)) return false;
+    if (h.pp) {
+        if (PlayerTakeDamage(h.pp, h.weapon)) {
+            spritetype* sp = &sprite[h.victim];
+            if (((krand() >> 4) & 1023) < 800) PlayerSound(495, &sp->x, &sp->y, &sp->z, 9, h.pp);
+            PlayerUpdateHealth(h.pp, static_cast<std::int16_t>(h.d));
+            PlayerCheckDeath(h.pp, h.weapon);
         }
+    } else {
+        ActorAM(h);
+        ActorChooseDeath(h.victim, h.weapon);
     }
     SetSuicide(h.weapon);
     return false;
 }
 
 bool RowPhlegm(Hit& h) {
-    if (!OnSectorObject(h)) MissileRow(h, DMG_COOLG_FIRE, Slide::Wa, ActorA3, false);
-    SetSuicide(h.weapon);
+    if (MissileRow(h, DMG_COOLG_FIRE, Slide::Wa, ActorA3, false)) SetSuicide(h.weapon);
     return false;
 }
 
@@ -776,18 +775,18 @@ struct DamageRow {
 };
 
 constexpr DamageRow DamageRows[] = {
-    {360, RowBlade},         {361, RowBlade},         {362, RowBlade},        {5011, RowBlade},
-    {800, RowHornet},        {817, RowSkullExp},      {820, RowSkullExp},     {1210, RowSumoStomp},
-    {1300, RowSerpent},      {1367, RowSkeleton},     {1469, RowSkeleton},    {4277, RowSkeleton},
-    {1562, RowPlasma},       {1580, RowRipper},       {1719, RowVomit},       {1721, RowVomit},
-    {2010, RowFireball},     {2014, RowBunnyRocket},  {2016, RowEnemyRocket}, {2017, RowRail},
-    {2018, RowRocket},       {2030, RowSpear},        {2035, RowGoroFireball}, {2036, RowGoroFireball},
-    {2049, RowStar},         {2230, RowStar},         {2098, RowMirvMeteor},  {2099, RowSerpMeteor},
-    {2106, RowBloodWorm},    {2146, RowUzi},          {2148, RowUzi},         {2147, RowShotgun},
-    {2196, RowLavaBoulder},  {2197, RowLavaShard},    {2218, RowCaltrop},     {2430, RowPhlegm},
-    {3072, RowNapalm},       {3100, RowBoltExp},      {3105, RowMicroExp},    {3107, RowTankShellExp},
-    {3121, RowGrenadeExp},   {3280, RowGrenadeExp},   {3122, RowMineExp},     {3212, RowFlames},
-    {3258, RowRadiation},    {3780, RowEel},          {4096, RowMelee},       {4320, RowRipper2},
+    {360, RowBlade},        {361, RowBlade},        {362, RowBlade},         {5011, RowBlade},
+    {800, RowHornet},       {817, RowSkullExp},     {820, RowSkullExp},      {1210, RowSumoStomp},
+    {1300, RowSerpent},     {1367, RowSkeleton},    {1469, RowSkeleton},     {4277, RowSkeleton},
+    {1562, RowPlasma},      {1580, RowRipper},      {1719, RowVomit},        {1721, RowVomit},
+    {2010, RowFireball},    {2014, RowBunnyRocket}, {2016, RowEnemyRocket},  {2017, RowRail},
+    {2018, RowRocket},      {2030, RowSpear},       {2035, RowGoroFireball}, {2036, RowGoroFireball},
+    {2049, RowStar},        {2230, RowStar},        {2098, RowMirvMeteor},   {2099, RowSerpMeteor},
+    {2106, RowBloodWorm},   {2146, RowUzi},         {2148, RowUzi},          {2147, RowShotgun},
+    {2196, RowLavaBoulder}, {2197, RowLavaShard},   {2218, RowCaltrop},      {2430, RowPhlegm},
+    {3072, RowNapalm},      {3100, RowBoltExp},     {3105, RowMicroExp},     {3107, RowTankShellExp},
+    {3121, RowGrenadeExp},  {3280, RowGrenadeExp},  {3122, RowMineExp},      {3212, RowFlames},
+    {3258, RowRadiation},   {3780, RowEel},         {4096, RowMelee},        {4320, RowRipper2},
     {4550, RowBunny},
 };
 
@@ -957,7 +956,8 @@ bool ActorHealth(std::int16_t SpriteNum, std::int16_t amt) {
         InitPlasmaFountain(nullptr, sp);
         InitBloodSpray(SpriteNum, false, 105);
         if (u->tgt_sp)
-            sp->ang = static_cast<std::int16_t>((getangle(u->tgt_sp->x - sp->x, u->tgt_sp->y - sp->y) + 1024) & 2047);
+            sp->ang = static_cast<std::int16_t>(
+                (getangle(u->tgt_sp->x - sp->x, u->tgt_sp->y - sp->y) + 1024) & 2047);
         sp->cstat &= ~0x8;
         NewStateGroup(SpriteNum, &sg_NinjaGrabThroat);
     }
@@ -968,7 +968,8 @@ bool ActorPain(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     if (IsCivilian(u->ID)) u->aux_value = 1;
     if (RandomRange(1000) < 875 || u->WaitTics > 0) return false;
-    if ((u->Flags & (UF_JUMPING | UF_FALLING)) || !u->ActorActionSet || !u->ActorActionSet->Pain) return false;
+    if ((u->Flags & (UF_JUMPING | UF_FALLING)) || !u->ActorActionSet || !u->ActorActionSet->Pain)
+        return false;
     ActorLeaveTrack(SpriteNum);
     u->WaitTics = 60;
     NewStateGroup(SpriteNum, u->ActorActionSet->Pain);
@@ -1012,7 +1013,8 @@ void ShrapOrDie(std::int16_t SpriteNum, std::int16_t Weapon) {
 }
 
 bool IsExplosive(std::int16_t id) {
-    static constexpr std::int16_t ids[] = {817, 820, 2016, 2017, 2018, 3072, 3100, 3101, 3103, 3107, 3121, 3122};
+    static constexpr std::int16_t ids[] = {817,  820,  2016, 2017, 2018, 3072,
+                                           3100, 3101, 3103, 3107, 3121, 3122};
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
@@ -1050,7 +1052,7 @@ void DieByMelee(std::int16_t SpriteNum, std::int16_t Weapon) {
         MeleeTaunt(pp, wu->WeaponNum);
         if (!(pp->Flags & PLF_UNDER_WATER)) pp->BloodyWeapon = 1;
     }
-    if (wu->WeaponNum != 0 && u->ID != ID_NINJA && RandomRange(1000) >= 500) {
+    if (u->WeaponNum != 0 && u->ID != ID_NINJA && RandomRange(1000) >= 500) {
         if (IsBoss(u->ID))
             DoActorDie(SpriteNum, Weapon);
         else {
@@ -1148,17 +1150,54 @@ const char* DeathString(std::int16_t SpriteNum) {
         const char* noun;
     };
     static constexpr Noun nouns[] = {
-        {360, "blade"},  {361, "blade"}, {362, "blade"}, {5011, "blade"}, {800, "Hornet"},
-        {817, "Bouncing Betty"}, {820, "Accursed Head"}, {822, "Serpent god Protector"}, {1095, "Zombie"},
-        {1300, "Serpent god"}, {1367, "Skeletor Priest"}, {1469, "Guardian"}, {4277, "Coolie Ghost"},
-        {1580, "Ripper Hatchling"}, {1719, "vomit"}, {1721, "vomit"}, {2010, "flames"}, {2014, "bunny rocket"},
-        {2016, "enemy rocket"}, {2017, "rail gun"}, {2018, "rocket"}, {2030, "spear"}, {2035, "flames"},
-        {2036, "flames"}, {2230, "crossbow bolt"}, {2098, "meteor"}, {2099, "meteor"}, {2106, "Blood Worm"},
-        {2146, "Uzi"}, {2147, "shotgun"}, {2148, "Evil Ninja Uzi"}, {2196, "lava boulder"},
-        {2197, "lava boulder"}, {2218, "caltrops"}, {2430, "Coolie Ghost phlem"}, {3072, "napalm"},
-        {3100, "explosion"}, {3105, "micro missile"}, {3107, "tank shell"}, {3121, "40mm grenade"},
-        {3122, "sticky bomb"}, {3212, "flames"}, {3258, "radiation"}, {3280, "nuclear bomb"}, {4096, " "},
-        {4320, "Ripper"}, {4550, "Killer Rabbit"}, {5162, "Girl Ninja"},
+        {360, "blade"},
+        {361, "blade"},
+        {362, "blade"},
+        {5011, "blade"},
+        {800, "Hornet"},
+        {817, "Bouncing Betty"},
+        {820, "Accursed Head"},
+        {822, "Serpent god Protector"},
+        {1095, "Zombie"},
+        {1300, "Serpent god"},
+        {1367, "Skeletor Priest"},
+        {1469, "Guardian"},
+        {4277, "Coolie Ghost"},
+        {1580, "Ripper Hatchling"},
+        {1719, "vomit"},
+        {1721, "vomit"},
+        {2010, "flames"},
+        {2014, "bunny rocket"},
+        {2016, "enemy rocket"},
+        {2017, "rail gun"},
+        {2018, "rocket"},
+        {2030, "spear"},
+        {2035, "flames"},
+        {2036, "flames"},
+        {2230, "crossbow bolt"},
+        {2098, "meteor"},
+        {2099, "meteor"},
+        {2106, "Blood Worm"},
+        {2146, "Uzi"},
+        {2147, "shotgun"},
+        {2148, "Evil Ninja Uzi"},
+        {2196, "lava boulder"},
+        {2197, "lava boulder"},
+        {2218, "caltrops"},
+        {2430, "Coolie Ghost phlem"},
+        {3072, "napalm"},
+        {3100, "explosion"},
+        {3105, "micro missile"},
+        {3107, "tank shell"},
+        {3121, "40mm grenade"},
+        {3122, "sticky bomb"},
+        {3212, "flames"},
+        {3258, "radiation"},
+        {3280, "nuclear bomb"},
+        {4096, " "},
+        {4320, "Ripper"},
+        {4550, "Killer Rabbit"},
+        {5162, "Girl Ninja"},
     };
     std::int16_t id = IdOf(SpriteNum);
     if (id == ID_STAR) return gs.Darts ? "dart" : "shuriken";
@@ -1172,6 +1211,7 @@ const char* DeathString(std::int16_t SpriteNum) {
 namespace {
 
 constexpr std::int16_t TRIGGER_LOTAG = 257, BREAKABLE_WALL_LOTAG = 307, SKY_NEVER_SWALLOWS = 2356;
+constexpr std::int16_t SPRX_BREAKABLE = 0x2000;
 
 std::int32_t SizeZ(const spritetype& sp) {
     return sp.yrepeat == 64 ? tilesizy[sp.picnum] << 8 : tilesizy[sp.picnum] * sp.yrepeat * 4;
@@ -1236,7 +1276,7 @@ bool HitWall(std::int16_t Weapon, std::int16_t w) {
 bool HitSprite(std::int16_t Weapon, std::int16_t hit) {
     USER* u = User[Weapon];
     spritetype *sp = &sprite[Weapon], *hp = &sprite[hit];
-    if (hp->extra & SPRX_CLIP_SIZE) { // breakable
+    if (hp->extra & SPRX_BREAKABLE) { // breakable
         HitBreakSprite(hit, u->ID);
         return true;
     }
@@ -1332,7 +1372,8 @@ void ExpDamageVictims(std::int16_t Weapon, std::int32_t radius) {
             spritetype* sp = &sprite[i];
             USER* u = User[i];
             std::int32_t reach = radius + (u ? u->Radius : 0);
-            if (static_cast<std::uint32_t>(BlastDistance(*wp, *sp)) > static_cast<std::uint32_t>(reach)) continue;
+            if (static_cast<std::uint32_t>(BlastDistance(*wp, *sp)) > static_cast<std::uint32_t>(reach))
+                continue;
             if (stat != 61) {
                 if (FindDistance3D(wp->x - sp->x, wp->y - sp->y, (wp->z - sp->z) >> 4) > reach) continue;
                 if (!(sp->cstat & (0x1 | 0x100))) continue;
@@ -1354,7 +1395,7 @@ void ExpBreakSprites(std::int16_t Weapon, std::int32_t radius) {
             if (BlastDistance(*wp, *sp) > radius) continue;
             if (FindDistance3D(wp->x - sp->x, wp->y - sp->y, (mid - wp->z) >> 4) > radius) continue;
             if (!FAFcansee(sp->x, sp->y, mid, sp->sectnum, wp->x, wp->y, wp->z, wp->sectnum)) continue;
-            if (!(sp->extra & SPRX_CLIP_SIZE)) continue;
+            if (!(sp->extra & SPRX_BREAKABLE)) continue;
             HitBreakSprite(i, User[Weapon]->ID);
             if (++broken > 6) break;
         }
@@ -1409,9 +1450,8 @@ int DoDamageTest(std::int16_t Weapon) {
             USER* u = User[i];
             if (BlastDistance(*wp, *sp) > wu->Radius + (u ? u->Radius : 0)) continue;
             if (i == Weapon || !(sp->cstat & 0x1)) continue;
-            if (wu->Radius > 200 &&
-                !FAFcansee(sp->x, sp->y, SpriteTopZ(*sp) + SizeZ(*sp) / 4, sp->sectnum, wp->x, wp->y, wp->z,
-                           wp->sectnum))
+            if (wu->Radius > 200 && !FAFcansee(sp->x, sp->y, SpriteTopZ(*sp) + SizeZ(*sp) / 4, sp->sectnum,
+                                               wp->x, wp->y, wp->z, wp->sectnum))
                 continue;
             if (i != wp->owner && SpriteOverlap(Weapon, i)) DoDamage(i, Weapon);
         }

@@ -61,15 +61,16 @@ TEST_F(Ash, AMissileSplashesInThePoolAndVanishesIntoTheSky) {
         (sector[s].floorpicnum == 300 ? pool : sector[s].floorpicnum == 5 ? field : s) = s;
     ASSERT_GE(pool, 0);
     ASSERT_GE(field, 0);
-    std::int16_t m = SpawnSprite(STAT_MISSILE, 2018, nullptr, pool, 5120, 1024, sector[pool].floorz - 100, 0, 0);
+    std::int16_t m =
+        SpawnSprite(STAT_MISSILE, 2018, nullptr, pool, 5120, 1024, sector[pool].floorz - 100, 0, 0);
     sprite[m].picnum = 2018;
     USER* u = User[m];
     u->hiz = sector[pool].ceilingz, u->loz = sector[pool].floorz;
     u->ret = 0x4000 | pool;
     EXPECT_TRUE(WeaponMoveHit(m));
     EXPECT_EQ(calls, std::vector<std::string>{"SpawnSplash"});
-    std::int16_t sky = SpawnSprite(STAT_MISSILE, 2018, nullptr, field, 1024, 1024,
-                                   sector[field].ceilingz + 512, 0, 0);
+    std::int16_t sky =
+        SpawnSprite(STAT_MISSILE, 2018, nullptr, field, 1024, 1024, sector[field].ceilingz + 512, 0, 0);
     sprite[sky].picnum = 2018;
     User[sky]->hiz = sector[field].ceilingz, User[sky]->loz = sector[field].floorz;
     User[sky]->ret = 0x4000 | field;
@@ -92,7 +93,8 @@ class AshRun : public testing::Test {
     int Run(const std::string& args, const char* script, const char* cards = "none") {
         std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=" + cards +
                           " QX_POLL_STEP_NS=100000 QX_INPUT=" + script + " timeout 120 " +
-                          (test_support::build_dir() / "game" / "qxmd").string() + " " + args + " > out.txt 2>&1";
+                          (test_support::build_dir() / "game" / "qxmd").string() + " " + args +
+                          " > out.txt 2>&1";
         return std::system(cmd.c_str());
     }
     fs::path dir_;
@@ -112,7 +114,8 @@ TEST_F(AshRun, DamageFromLavaAndAFallPlaysBackInSyncAndShowsOnTheBar) {
     ASSERT_EQ(Run("-level19 -dp -demosyncrecord", "play.txt", "sb16:port=220,irq=5,dma=1,hdma=5"), 0);
     EXPECT_EQ(read_file(dir_ / "demo.dms"), quiet) << "the same sync bytes with sound on and off";
     EXPECT_EQ(Run("-level19 -dp -demosynctest", "play.txt"), 0);
-    EXPECT_EQ(read_file(dir_ / "out.txt").find("out of sync"), std::string::npos) << read_file(dir_ / "out.txt");
+    EXPECT_EQ(read_file(dir_ / "out.txt").find("out of sync"), std::string::npos)
+        << read_file(dir_ / "out.txt");
 
     // The recorded packets replayed here: the lava burns once, the landing hurts, the player lives.
     std::string demo = read_file(dir_ / "demo.dmo");

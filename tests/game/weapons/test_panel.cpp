@@ -58,13 +58,13 @@ TEST_F(StatusBar, EveryBoxIsDrawnAtItsPlace) {
         std::int16_t pic;
         std::int32_t x, y;
     } places[] = {
-        {2401, 20, 168}, {2401, 56, 168}, {2404, 197, 168}, {2402, 276, 168},
-        {2405, 93, 169}, {2405, 93, 175}, {2405, 93, 181},                  // weapons 1-3
-        {2406, 129, 169}, {2406, 129, 175}, {2406, 129, 181},               // 4-6
-        {2406, 159, 169}, {2406, 159, 175}, {2406, 159, 181},               // 7-9
-        {2392, 276, 170}, {2449, 276, 184},                                 // the red card; key 5
-        {3613 + 3, 93, 175},                                                // "3:" owned, in hand
-        {3625 + 4, 93, 181},                                                // "4:" unowned
+        {2401, 20, 168},     {2401, 56, 168},  {2404, 197, 168}, {2402, 276, 168},
+        {2405, 93, 169},     {2405, 93, 175},  {2405, 93, 181},  // weapons 1-3
+        {2406, 129, 169},    {2406, 129, 175}, {2406, 129, 181}, // 4-6
+        {2406, 159, 169},    {2406, 159, 175}, {2406, 159, 181}, // 7-9
+        {2392, 276, 170},    {2449, 276, 184},                   // the red card; key 5
+        {3613 + 3, 93, 175},                                     // "3:" owned, in hand
+        {3625 + 4, 93, 181},                                     // "4:" unowned
     };
     for (const Place& p : places) {
         EXPECT_NE(At(pp, p.x, p.y, p.pic), nullptr) << p.pic << " at " << p.x << "," << p.y;
@@ -108,10 +108,10 @@ TEST_F(StatusBar, AmmunitionIsClampedAndItsOwnAmmoRunsOut) {
         bool owned_after;
         std::int16_t ammo_row;
     } cases[] = {
-        {WPN_MINE, 1, -1, 0, false, WPN_MINE},          // the last sticky mine thrown
-        {WPN_SHOTGUN, 1, -1, 0, true, WPN_SHOTGUN},     // no shells: still the shotgun's
-        {WPN_SHOTGUN, 50, 10, 52, true, WPN_SHOTGUN},   // the limit
-        {WPN_NAPALM, 50, -40, 10, true, WPN_HOTHEAD},   // a mode spends its weapon's ammunition
+        {WPN_MINE, 1, -1, 0, false, WPN_MINE},        // the last sticky mine thrown
+        {WPN_SHOTGUN, 1, -1, 0, true, WPN_SHOTGUN},   // no shells: still the shotgun's
+        {WPN_SHOTGUN, 50, 10, 52, true, WPN_SHOTGUN}, // the limit
+        {WPN_NAPALM, 50, -40, 10, true, WPN_HOTHEAD}, // a mode spends its weapon's ammunition
     };
     for (const Case& c : cases) {
         pp->WpnAmmo[c.ammo_row] = c.ammo;

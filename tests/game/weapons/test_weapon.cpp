@@ -22,13 +22,13 @@ TEST_F(Damage, TheTableGivesItsRowsDamageAtADistance) {
         std::int32_t distance;
         std::int32_t damage;
     } cases[] = {
-        {WPN_SHOTGUN, 0, -4},             // equal bounds, no radius: no draw
-        {DMG_SERP_SLASH, 5000, -75},      // no radius: distance does not matter
-        {DMG_GRENADE_EXP, 0, -105},       // three quarters of 140, never 140
-        {DMG_GRENADE_EXP, 6500, 0},       // exactly at the radius
+        {WPN_SHOTGUN, 0, -4},        // equal bounds, no radius: no draw
+        {DMG_SERP_SLASH, 5000, -75}, // no radius: distance does not matter
+        {DMG_GRENADE_EXP, 0, -105},  // three quarters of 140, never 140
+        {DMG_GRENADE_EXP, 6500, 0},  // exactly at the radius
         {DMG_GRENADE_EXP, 9000, 0},
-        {DMG_NUCLEAR_EXP, 0, -600},       // (800 << 16) / 30000 loses a little: 799 in full
-        {DMG_BASIC_EXP, 500, -9},         // half way: 12 in full, three quarters -9
+        {DMG_NUCLEAR_EXP, 0, -600}, // (800 << 16) / 30000 loses a little: 799 in full
+        {DMG_BASIC_EXP, 500, -9},   // half way: 12 in full, three quarters -9
     };
     for (const Case& c : cases) {
         std::int16_t w = Weapon(1, c.distance, 0);
@@ -52,16 +52,15 @@ TEST_F(Damage, HealthAndArmourChangeByTheirEncodings) {
         std::int16_t health_after, max_after, armor_after;
         bool god, dead;
     } cases[] = {
-        {100, 100, 50, -1500, 0, 100, 0, false, false},    // 500: armour 300 (to 0), health 200
-        {100, 100, 50, -2500, 0, 100, 50, false, false},   // 500 past the armour
-        {50, 100, 0, 1100, 100, 100, 0, false, false},     // 150 computed, clamped
-        {150, 200, 0, -60, 90, 100, 0, false, false},      // the raised limit is lost
-        {100, 100, 0, 20, 100, 100, 0, false, false},      // healing only below the limit...
-        {50, 100, 0, 1030, 80, 100, 0, false, false},      // ...unless past it
-        {100, 100, 0, -30, 100, 100, 0, true, false},      // god mode
-        {100, 100, 0, 30, 100, 100, 0, true, false},
-        {40, 100, 0, -30, 40, 100, 0, false, true},        // dead
-        {100, 100, 10, -20, 92, 100, 0, false, false},     // 12 to the armour, capped at its 10
+        {100, 100, 50, -1500, 0, 100, 0, false, false},  // 500: armour 300 (to 0), health 200
+        {100, 100, 50, -2500, 0, 100, 50, false, false}, // 500 past the armour
+        {50, 100, 0, 1100, 100, 100, 0, false, false},   // 150 computed, clamped
+        {150, 200, 0, -60, 90, 100, 0, false, false},    // the raised limit is lost
+        {100, 100, 0, 20, 100, 100, 0, false, false},    // healing only below the limit...
+        {50, 100, 0, 1030, 80, 100, 0, false, false},    // ...unless past it
+        {100, 100, 0, -30, 100, 100, 0, true, false},    // god mode
+        {100, 100, 0, 30, 100, 100, 0, true, false},     {40, 100, 0, -30, 40, 100, 0, false, true}, // dead
+        {100, 100, 10, -20, 92, 100, 0, false, false}, // 12 to the armour, capped at its 10
     };
     for (const Case& c : cases) {
         PLAYER* pp = Body(c.health, c.max_health);
@@ -91,7 +90,8 @@ TEST_F(Damage, HealthAndArmourChangeByTheirEncodings) {
 
 TEST_F(Damage, HitsSlidePlayersAndActorsByTheirSize) {
     PLAYER* pp = Body();
-    for (auto [damage, speed] : {std::pair{5, 0}, {6, 16}, {10, 16}, {11, 64}, {20, 64}, {21, 126}, {-30, 180}}) {
+    for (auto [damage, speed] :
+         {std::pair{5, 0}, {6, 16}, {10, 16}, {11, 64}, {20, 64}, {21, 126}, {-30, 180}}) {
         pp->slide_xvect = pp->slide_yvect = 0;
         EXPECT_EQ(PlayerDamageSlide(pp, static_cast<std::int16_t>(damage), 2048), speed != 0) << damage;
         EXPECT_EQ(pp->slide_xvect, speed << 15) << damage << ": angle 2048 is east";
@@ -141,11 +141,11 @@ TEST_F(Damage, GameTypesDecideWhoHurtsWhom) {
         std::int16_t weapon;
         bool hurts;
     } cases[] = {
-        {0, false, false, Same, zombie, false},       // one's own zombie, alone
+        {0, false, false, Same, zombie, false}, // one's own zombie, alone
         {0, false, false, Same, his_rocket, true},
-        {1, true, false, Same, his_rocket, false},    // a team mate's missile
+        {1, true, false, Same, his_rocket, false},          // a team mate's missile
         {1, true, false, Same, other->PlayerSprite, false}, // or fist
-        {1, true, false, Same, my_rocket, true},      // one's own missile hurts
+        {1, true, false, Same, my_rocket, true},            // one's own missile hurts
         {1, true, false, Different, his_rocket, true},
         {1, true, true, Same, his_rocket, true},
         {1, false, false, Same, his_rocket, true},
@@ -172,8 +172,8 @@ TEST_F(Damage, DeathTypeFollowsTheLastHitAndTheKiller) {
     std::int16_t rocket = Weapon(2018);
     struct Case {
         std::int16_t last_damage, weapon, death_type;
-    } cases[] = {{24, rocket, 0}, {25, rocket, 1}, {64, rocket, 1}, {65, rocket, 2}, {65, ripper, 3},
-                 {30, -1, 1}};
+    } cases[] = {{24, rocket, 0}, {25, rocket, 1}, {64, rocket, 1},
+                 {65, rocket, 2}, {65, ripper, 3}, {30, -1, 1}};
     for (const Case& c : cases) {
         PLAYER* pp = Body(0);
         pp->Flags = 0;
@@ -238,7 +238,7 @@ TEST_F(Damage, EachIdentityHitsPlayersAndActorsByItsRow) {
         {3212, 2, 2, false, false, false},
         {3258, 2, 6, false, false, true, 5000},
         {4096, 10, 40, true, false, false},
-        {360, 10, 20, true, false, false},   // a blade: its countdown starts at 0
+        {360, 10, 20, true, false, false}, // a blade: its countdown starts at 0
     };
     for (const Case& c : cases) {
         PLAYER* pp = Body(500, 500);

@@ -146,8 +146,9 @@ TEST_F(Hits, ABlastSparesStuckMinesAndReachesList61WithoutSight) {
 TEST_F(Hits, ABlastBreaksAtMostFiveNearWallsAndMovesTheNearestWallMover) {
     // Eight breakable walls of a ring of small rooms around the blast: each wall of the centre room.
     clear_map();
-    room = add_room({{-512, -512}, {0, -512}, {512, -512}, {512, 0}, {512, 512}, {0, 512}, {-512, 512}, {-512, 0}},
-                    -32768, 0);
+    room = add_room(
+        {{-512, -512}, {0, -512}, {512, -512}, {512, 0}, {512, 512}, {0, 512}, {-512, 512}, {-512, 0}},
+        -32768, 0);
     for (std::int16_t w = sector[room].wallptr; w < sector[room].wallptr + sector[room].wallnum; ++w)
         wall[w].lotag = 307;
     TraverseBreakableWalls(room, 0, 0, -4096, 0, 6500);
@@ -288,7 +289,8 @@ TEST_F(AutoAim, AMissileTurnsToItsTargetAndMeetsItsTopOrMiddle) {
         sprite[m].ang = 700;
         EXPECT_EQ(WeaponAutoAim(&sprite[s], m, 32, false), t);
         EXPECT_EQ(sprite[m].ang, 0);
-        EXPECT_EQ(sprite[m].zvel, static_cast<std::int16_t>(800 * (c.aim - c.missile_z) / 4000)) << c.missile_z;
+        EXPECT_EQ(sprite[m].zvel, static_cast<std::int16_t>(800 * (c.aim - c.missile_z) / 4000))
+            << c.missile_z;
         EXPECT_EQ(User[m]->goal, t);
         EXPECT_TRUE(User[t]->Flags & UF_MISSILE_LOCK);
     }
