@@ -1510,6 +1510,7 @@ int DoMineExpMine(std::int16_t Weapon) {
 
 void TraverseBreakableWalls(std::int16_t start_sect, std::int32_t x, std::int32_t y, std::int32_t z,
                             std::int16_t ang, std::int32_t radius) {
+    if (start_sect < 0 || start_sect >= numsectors) return;
     radius = std::min<std::int32_t>(radius, 2000);
     static std::int16_t sectlist[MAXSECTORS];
     static std::uint8_t listed[MAXSECTORS];
