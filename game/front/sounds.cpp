@@ -1,12 +1,12 @@
 // Playing by number: the parental lock, ambient numbers, the cache and its locks, distance and
 // direction from the viewed player, and the start of the voice. What is computed here (floating point
 // included) goes only to the sound library, never into the game state the tic reads.
-// Stand-ins until the menus land: PlayMessageSound is silent; until the kinds' attribute tables land,
-// PlaySpriteSound plays the slot's sound of the record's Attrib at the sprite.
+// Stand-in until the menus land: PlayMessageSound is silent.
 #include "game/front/text.h"
 #include "game/front/sounds.h"
 
 #include "audio/fx_man.h"
+#include "game/actors/actor.h"
 #include "engine/build.h"
 #include "game/frame/config.h"
 #include "game/frame/demo.h"
@@ -215,6 +215,13 @@ void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x,
     }
 }
 
+std::int32_t PlaySpriteSound(std::int16_t spritenum, int attrib_ndx, std::int32_t flags) {
+    USER* u = spritenum >= 0 && spritenum < MAXSPRITES ? User[spritenum] : nullptr;
+    if (!u || !u->Attrib || attrib_ndx < 0 || attrib_ndx >= 11) return -1;
+    spritetype* sp = &sprite[spritenum];
+    return PlaySound(u->Attrib->Sounds[attrib_ndx], &sp->x, &sp->y, &sp->z, flags);
+}
+
 // ---- The cache
 
 bool OpenSound(SOUND_ENTRY* vp, int* handle, std::int32_t* length) {
@@ -352,10 +359,3 @@ void CDAudio_Stop() {}
 void CDAudio_SetVolume(int) {}
 
 void PlayMessageSound() {}
-
-int PlaySpriteSound(std::int16_t spritenum, int attrib_ndx, int flags) {
-    USER* u = User[spritenum];
-    if (!u || !u->Attrib || attrib_ndx < 0 || attrib_ndx >= 11 || !u->Attrib->Sounds[attrib_ndx]) return -1;
-    spritetype* sp = &sprite[spritenum];
-    return PlaySound(u->Attrib->Sounds[attrib_ndx], &sp->x, &sp->y, &sp->z, flags);
-}

@@ -6,8 +6,11 @@
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
 // DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
-// InitPlasmaFountain (none spawns anything); until sector objects land, SopDamage and SopCheckKill
-// (no object is harmed), VehicleMoveHit (no vehicle moves) and DoDamage's vehicle ram (no driver).
+// InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), the enemy
+// launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
+// InitSpriteGrenade and InitFlashBomb (nothing is launched); until sector objects land, SopDamage and
+// SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and DoDamage's vehicle ram (no
+// driver).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
@@ -107,9 +110,6 @@ void SpawnBreakFlames(std::int16_t SpriteNum) {
 
 // ---- Effects not built yet: nothing is spawned.
 
-int SpawnBlood(std::int16_t, std::int16_t, std::int16_t, std::int32_t, std::int32_t, std::int32_t) {
-    return 0;
-}
 int SpawnMineExp(std::int16_t Weapon) {
     Watch("SpawnMineExp", Weapon);
     return -1;
@@ -138,9 +138,6 @@ int SpawnMidSplash(std::int16_t) {
 int SpawnSplash(std::int16_t SpriteNum) {
     Watch("SpawnSplash", SpriteNum);
     return -1;
-}
-int InitPlasmaFountain(spritetype*, spritetype*) {
-    return 0;
 }
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
     return false;
@@ -1633,4 +1630,48 @@ std::int32_t WeaponHitscanShootFeet(spritetype* sp, spritetype* hp, std::int32_t
     if (ksqrt(dx * dx + dy * dy) == 0) return 0;
     *zvect = HitscanSlope(sp, hp, ang, SpriteBottomZ(*hp) + 5120 - sp->z);
     return *zvect;
+}
+
+// ---- Effects and launchers not built yet
+
+int SpawnBlood(std::int16_t SpriteNum, std::int16_t, std::int16_t, std::int32_t, std::int32_t, std::int32_t) {
+    Watch("SpawnBlood", SpriteNum);
+    return 0;
+}
+int InitPlasmaFountain(spritetype*, spritetype* sp) {
+    Watch("InitPlasmaFountain", static_cast<std::int16_t>(sp - sprite));
+    return 0;
+}
+int DoFindGroundPoint(std::int16_t SpriteNum) {
+    DoActorZrange(SpriteNum);
+    return 0;
+}
+
+int InitEnemyUzi(std::int16_t SpriteNum) {
+    Watch("InitEnemyUzi", SpriteNum);
+    return 0;
+}
+int InitEnemyStar(std::int16_t SpriteNum) {
+    Watch("InitEnemyStar", SpriteNum);
+    return 0;
+}
+int InitEnemyMirv(std::int16_t SpriteNum) {
+    Watch("InitEnemyMirv", SpriteNum);
+    return 0;
+}
+int InitEnemyNapalm(std::int16_t SpriteNum) {
+    Watch("InitEnemyNapalm", SpriteNum);
+    return 0;
+}
+int InitEnemyRocket(std::int16_t SpriteNum) {
+    Watch("InitEnemyRocket", SpriteNum);
+    return 0;
+}
+int InitSpriteGrenade(std::int16_t SpriteNum) {
+    Watch("InitSpriteGrenade", SpriteNum);
+    return 0;
+}
+int InitFlashBomb(std::int16_t SpriteNum) {
+    Watch("InitFlashBomb", SpriteNum);
+    return 0;
 }

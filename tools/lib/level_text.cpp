@@ -336,6 +336,36 @@ sprite pool 5120 1024 floor pic 2307 hitag 0 lotag 12
 sprite lava 4352 2304 floor pic 2307 hitag 0 lotag 0
 )";
 
+// The market: a hall of ninjas of every palette facing the player's start, a sniper on the ledge to
+// the north-east, a dark crawler hung y-flipped in the far corner and a ninja before the store's door;
+// round the corner from the hall's south-west, out of its sight, two pools (35 deep, walked on the
+// bottom, and 36, swum in) and a lava pit whose floor burns, each with a ninja in it.
+constexpr const char* market = R"(
+sector hall floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 5120,0 6144,0 8192,0 8192,4096 512,4096 0,4096
+sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 5120,-256 6144,-256 6144,0 5120,0
+sector store floor 0 ceil -32768 floorpic 10 wallpic 3 : 5120,-2048 6144,-2048 6144,-256 5120,-256
+sector ledge floor -8192 ceil -32768 floorpic 10 wallpic 3 : 6144,-1024 8192,-1024 8192,0 6144,0
+sector corridor floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,4096 512,4096 512,5120 512,6144 0,6144
+sector pool35 floor 0 ceil -32768 floorpic 300 wallpic 2 : 512,5120 1536,5120 1536,6144 512,6144
+sector pool36 floor 0 ceil -32768 floorpic 300 wallpic 2 : 1536,5120 2560,5120 2560,6144 1536,6144
+sector lava floor 0 ceil -32768 floorpic 175 wallpic 2 : 2560,5120 3584,5120 3584,6144 2560,6144
+start hall 1024 2048 0
+sprite door 5632 -128 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite pool35 700 5300 floor pic 2307 hitag 0 lotag 35
+sprite pool36 1700 5300 floor pic 2307 hitag 0 lotag 36
+sprite lava 2700 5300 floor pic 2307 hitag 0 lotag 0
+sprite hall 3072 2048 floor pic 4096 ang 1024
+sprite hall 4608 1024 floor pic 4096 ang 1024 pal 17
+sprite hall 4608 3072 floor pic 4096 ang 1024 pal 19
+sprite hall 5632 800 floor pic 4096 ang 1536 pal 24
+sprite hall 7168 2048 floor pic 4096 ang 1024 pal 21
+sprite hall 7680 3584 floor pic 4162 ang 1024 pal 21 cstat 0x8
+sprite ledge 7168 -512 floor pic 4162 ang 512
+sprite pool35 1024 5632 floor pic 4096 ang 0
+sprite pool36 2048 5632 floor pic 4096 ang 0
+sprite lava 3072 5632 floor pic 4096 ang 0
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -352,6 +382,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$mill.map") return mill;
     if (map_name == "$steps.map") return steps;
     if (map_name == "$ash.map") return ash;
+    if (map_name == "$market.map") return market;
     return map_name == "$dozer.map" ? world : showcase;
 }
 
