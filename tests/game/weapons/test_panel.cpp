@@ -1,130 +1,156 @@
-// The status bar: each box drawn at its place for the viewed player at screen-size step 2 and up, the
-// weapon summary in the owned and unowned fonts, and the ammunition rules.
-#include "game/weapons/weapons_fixture.h"
-
+// The panel-sprite engine: the list order, the state stepping with its quick calls and overlays,
+// the full-screen pictures found again in place, the removals and the bob.
+#include "engine/build.h"
 #include "game/frame/game.h"
-#include "game/frame/qxconfig.h"
+#include "game/player/player.h"
 #include "game/weapons/panel.h"
 
-#include <tuple>
+#include <gtest/gtest.h>
 
-namespace weapons_test {
+#include <string>
+#include <vector>
+
 namespace {
 
-class StatusBar : public Weapons {
+std::string calls;
+void CallA(PANEL_SPRITE*) {
+    calls += 'a';
+}
+void CallB(PANEL_SPRITE*) {
+    calls += 'b';
+}
+void CallC(PANEL_SPRITE*) {
+    calls += 'c';
+}
+void Each(PANEL_SPRITE*) {
+    calls += '.';
+}
+
+// Row 0 lasts 6 units; then three zero-tic quick calls; row 4 lasts 9 units with an animator every
+// tic and loops to row 0.
+extern PANEL_STATE_TABLE<5> ps_Test;
+PANEL_STATE_TABLE<5> ps_Test = ExpandPanelStates<5>({{{100, 6, pNullAnimator, 1, 0},
+                                                      {101, 0, CallA, 2, PSF_QUICK_CALL},
+                                                      {102, 0, CallB, 3, PSF_QUICK_CALL},
+                                                      {103, 0, CallC, 4, PSF_QUICK_CALL},
+                                                      {104, 9, Each, 0, 0}}},
+                                                    ps_Test.s);
+
+class Panel : public testing::Test {
   protected:
     void SetUp() override {
-        Weapons::SetUp();
-        for (PLAYER& p : Player)
-            InitPanelSpriteList(&p);
-        border = gs.BorderNum;
-        gs.BorderNum = 2;
-        screenpeek = 0;
-        key_size = {tilesizx[2392], tilesizy[2392]};
-        tilesizx[2392] = tilesizy[2392] = 12;
+        pp = &Player[0];
+        *pp = PLAYER{};
+        InitPanelSpriteList(pp);
+        calls.clear();
     }
-    void TearDown() override {
-        for (PLAYER& p : Player)
-            if (p.PanelSpriteList.Next) pClearSpriteList(&p);
-        gs.BorderNum = border;
-        std::tie(tilesizx[2392], tilesizy[2392]) = key_size;
-        Weapons::TearDown();
-    }
-    // The panel sprite at a place (of that picture, when one is given), or none.
-    static PANEL_SPRITE* At(PLAYER* pp, std::int32_t x, std::int32_t y, std::int16_t pic = -1) {
+    void TearDown() override { pClearSpriteList(pp); }
+    std::vector<std::int32_t> Priorities() {
+        std::vector<std::int32_t> v;
         for (PANEL_SPRITE* p = pFirstSprite(pp); !pListEnd(pp, p); p = p->next)
-            if ((p->x >> 16) == x && (p->y >> 16) == y && (pic < 0 || p->pic == pic)) return p;
-        return nullptr;
+            v.push_back(p->priority);
+        return v;
     }
-    static int Count(PLAYER* pp) {
-        int n = 0;
-        for (PANEL_SPRITE* p = pFirstSprite(pp); !pListEnd(pp, p); p = p->next)
-            ++n;
-        return n;
-    }
-    std::int8_t border = 0;
-    std::pair<std::int16_t, std::int16_t> key_size;
+    PLAYER* pp = nullptr;
 };
 
-TEST_F(StatusBar, EveryBoxIsDrawnAtItsPlace) {
-    PLAYER* pp = Body(100, 100);
-    pp->Armor = 50;
-    pp->WpnFlags = 1u << 1 | 1u << 2; // the star and the shotgun
-    pp->WpnAmmo[2] = 20;
-    User[pp->PlayerSprite]->WeaponNum = 2;
-    pp->KeyOwned[0] = pp->KeyOwned[5] = 1;
-    PlayerUpdatePanelInfo(pp);
-    struct Place {
-        std::int16_t pic;
-        std::int32_t x, y;
-    } places[] = {
-        {2401, 20, 168},     {2401, 56, 168},  {2404, 197, 168}, {2402, 276, 168},
-        {2405, 93, 169},     {2405, 93, 175},  {2405, 93, 181},  // weapons 1-3
-        {2406, 129, 169},    {2406, 129, 175}, {2406, 129, 181}, // 4-6
-        {2406, 159, 169},    {2406, 159, 175}, {2406, 159, 181}, // 7-9
-        {2392, 276, 170},    {2449, 276, 184},                   // the red card; key 5
-        {3613 + 3, 93, 175},                                     // "3:" owned, in hand
-        {3625 + 4, 93, 181},                                     // "4:" unowned
-    };
-    for (const Place& p : places) {
-        EXPECT_NE(At(pp, p.x, p.y, p.pic), nullptr) << p.pic << " at " << p.x << "," << p.y;
-    }
-    ASSERT_NE(At(pp, 93, 169, 3613 + 2), nullptr) << "the star's label, owned";
-    EXPECT_EQ(At(pp, 93, 175, 3613 + 3)->shade, 0) << "the weapon in the hands";
-    EXPECT_EQ(At(pp, 93, 181, 3625 + 4)->shade, 11 + 6);
-    EXPECT_EQ(At(pp, 93, 169, 3613 + 2)->shade, 11);
-    for (auto [x, y] : {std::pair{22, 172}, {58, 172}, {198, 172}})
-        EXPECT_NE(At(pp, x, y), nullptr) << "a number at " << x << "," << y;
-    EXPECT_EQ(At(pp, 277, 174), nullptr) << "no time limit outside deathmatch";
-
-    // Not drawn below step 2, nor for a player not viewed.
+TEST_F(Panel, TheListKeepsAscendingPriorityWithTheNewestFirstAmongEquals) {
+    PANEL_SPRITE* older = pSpawnSprite(pp, nullptr, 50, 0, 0);
+    pSpawnSprite(pp, nullptr, 200, 0, 0);
+    pSpawnSprite(pp, nullptr, 10, 0, 0);
+    PANEL_SPRITE* newer = pSpawnSprite(pp, nullptr, 50, 0, 0);
+    EXPECT_EQ(Priorities(), (std::vector<std::int32_t>{10, 50, 50, 200}));
+    EXPECT_EQ(newer->next, older) << "drawn first, so the older one covers it";
+    pKillSprite(newer);
+    pKillSprite(older);
+    EXPECT_EQ(Priorities(), (std::vector<std::int32_t>{10, 200}));
     pClearSpriteList(pp);
-    InitPanelSpriteList(pp);
-    gs.BorderNum = 1;
-    PlayerUpdatePanelInfo(pp);
-    EXPECT_EQ(Count(pp), 0);
-    gs.BorderNum = 3;
-    screenpeek = 1;
-    PlayerUpdatePanelInfo(pp);
-    EXPECT_EQ(Count(pp), 0);
+    EXPECT_TRUE(pListEnd(pp, pFirstSprite(pp)));
 }
 
-TEST_F(StatusBar, TheTimeLimitReplacesTheKeysInDeathmatch) {
-    PLAYER* pp = Body();
-    pp->KeyOwned[0] = 1;
-    gNet.MultiGameType = 1;
-    gNet.TimeLimit = 120 * 600;
-    gNet.TimeLimitClock = 120 * 125; // 2:05
-    PlayerUpdatePanelInfo(pp);
-    EXPECT_EQ(At(pp, 276, 170), nullptr) << "no keys in deathmatch";
-    EXPECT_NE(At(pp, 277, 174, 3601), nullptr) << "\"002:05\" in font 0";
+TEST_F(Panel, StatesStepThreeUnitsATicAndRunQuickCallChainsInOneTic) {
+    PANEL_SPRITE* psp = pSpawnSprite(pp, ps_Test.s, 100, 160, 100);
+    EXPECT_EQ(psp->state_pic, 100);
+    pSpriteControl(pp); // 3 of 6 units
+    EXPECT_EQ(psp->state, &ps_Test.s[0]);
+    EXPECT_EQ(calls, "");
+    pSpriteControl(pp); // 6: through the three quick calls into row 4, whose animator runs too
+    EXPECT_EQ(psp->state, &ps_Test.s[4]);
+    EXPECT_EQ(psp->state_pic, 104);
+    EXPECT_EQ(calls, "abc.");
+    pSpriteControl(pp);
+    pSpriteControl(pp);
+    EXPECT_EQ(calls, "abc...") << "a row's own animator runs every tic spent in it";
+    pSpriteControl(pp); // 9 units: back to row 0
+    EXPECT_EQ(psp->state, &ps_Test.s[0]);
+    EXPECT_EQ(psp->state_pic, 100);
 }
 
-TEST_F(StatusBar, AmmunitionIsClampedAndItsOwnAmmoRunsOut) {
-    PLAYER* pp = Body();
-    pp->WpnFlags = 1u << WPN_MINE | 1u << WPN_SHOTGUN | 1u << WPN_HOTHEAD;
-    struct Case {
-        std::int16_t weapon, ammo, amount, ammo_after;
-        bool owned_after;
-        std::int16_t ammo_row;
-    } cases[] = {
-        {WPN_MINE, 1, -1, 0, false, WPN_MINE},        // the last sticky mine thrown
-        {WPN_SHOTGUN, 1, -1, 0, true, WPN_SHOTGUN},   // no shells: still the shotgun's
-        {WPN_SHOTGUN, 50, 10, 52, true, WPN_SHOTGUN}, // the limit
-        {WPN_NAPALM, 50, -40, 10, true, WPN_HOTHEAD}, // a mode spends its weapon's ammunition
-    };
-    for (const Case& c : cases) {
-        pp->WpnAmmo[c.ammo_row] = c.ammo;
-        PlayerUpdateAmmo(pp, c.weapon, c.amount);
-        EXPECT_EQ(pp->WpnAmmo[c.ammo_row], c.ammo_after) << c.weapon;
-        EXPECT_EQ((pp->WpnFlags >> c.ammo_row) & 1, c.owned_after ? 1u : 0u) << c.weapon;
-    }
-    EXPECT_NE(At(pp, 129, 181, 3625 + 7), nullptr) << "the mine's label is drawn unowned";
-    PlayerUpdateWeapon(pp, WPN_FIST);
-    EXPECT_EQ(User[pp->PlayerSprite]->WeaponNum, WPN_FIST);
-    EXPECT_NE(At(pp, 197, 168, 2404), nullptr);
-    EXPECT_EQ(At(pp, 198, 172), nullptr) << "the fist has no ammunition number";
+TEST_F(Panel, OverlaysAdvanceWithTheSpriteButRunNoAnimators) {
+    PANEL_SPRITE* psp = pSpawnSprite(pp, &ps_Test.s[4], 100, 0, 0);
+    psp->overlay[0].state = &ps_Test.s[0];
+    pSpriteControl(pp);
+    pSpriteControl(pp);
+    EXPECT_EQ(psp->overlay[0].state, &ps_Test.s[4]) << "the overlay's quick-call rows are passed over";
+    EXPECT_EQ(calls, "..");
+}
+
+TEST_F(Panel, FullScreenPicturesAreFoundAgainInPlace) {
+    PANEL_SPRITE* a = pSpawnFullScreenSprite(pp, 3636, 250, 10, 20);
+    PANEL_SPRITE* b = pSpawnFullScreenSprite(pp, 3637, 250, 10, 20);
+    EXPECT_EQ(a, b) << "a digit placed where one stands replaces it";
+    EXPECT_EQ(b->pic, 3637);
+    EXPECT_EQ(b->state_pic, -1);
+    EXPECT_EQ(b->flags & (PANF_SCREEN_COORDS | PANF_SCREEN_SCALED | PANF_KILL_AFTER_SHOW),
+              PANF_SCREEN_COORDS | PANF_SCREEN_SCALED | PANF_KILL_AFTER_SHOW);
+    EXPECT_NE(pSpawnFullScreenSprite(pp, 3637, 128, 10, 20), b) << "another priority is another place";
+    EXPECT_EQ(pFindMatchingSprite(pp, 10, 21, 250), nullptr);
+}
+
+TEST_F(Panel, RemovalsByIdSuicideAndFlush) {
+    PANEL_SPRITE* stateful = pSpawnSprite(pp, ps_Test.s, 100, 0, 0);
+    pSetSuicide(stateful);
+    PANEL_SPRITE* plain = pSpawnSprite(pp, nullptr, 100, 0, 0);
+    plain->id = 5;
+    pSpawnFullScreenSprite(pp, 3636, 250, 0, 0);
+    pSpriteControl(pp);
+    EXPECT_EQ(Priorities().size(), 3u) << "a sprite with a state keeps running after pSetSuicide";
+    EXPECT_TRUE(pKillScreenSpiteIDs(pp, 5));
+    EXPECT_FALSE(pKillScreenSpiteIDs(pp, 5));
+    pFlushPerms(pp);
+    EXPECT_EQ(Priorities(), (std::vector<std::int32_t>{100}));
+    pSetState(stateful, nullptr);
+    pSpriteControl(pp);
+    EXPECT_TRUE(Priorities().empty()) << "without a state the suicide takes effect";
+}
+
+TEST_F(Panel, AKeptPictureIsDrawnOnceAndAPlainOneEveryFrame) {
+    tilesizx[3636] = tilesizy[3636] = 8;
+    numpages = 1;
+    screenpeek = myconnectindex = connecthead = 0;
+    connectpoint2[0] = -1;
+    pSpawnFullScreenSprite(pp, 3636, 250, 0, 0);
+    PANEL_SPRITE* view = pSpawnFullViewSprite(pp, 3636, 250, 40, 0);
+    UpdatePanel();
+    ASSERT_EQ(Priorities().size(), 1u);
+    EXPECT_EQ(pFirstSprite(pp), view);
+    UpdatePanel();
+    EXPECT_EQ(Priorities().size(), 1u);
+}
+
+TEST_F(Panel, TheBobRestsAtItsBaseWhenStill) {
+    PANEL_SPRITE* psp = pSpawnSprite(pp, nullptr, 100, 0, 0);
+    psp->base_x = 160, psp->base_y = 150, psp->bob_width = 12;
+    pp->xvect = 200000;
+    for (int i = 0; i < 20; ++i)
+        pWeaponBob(psp, 1);
+    EXPECT_TRUE(psp->flags & PANF_BOB);
+    for (int i = 0; i < 200 && (psp->flags & PANF_BOB); ++i)
+        pWeaponBob(psp, 0);
+    EXPECT_FALSE(psp->flags & PANF_BOB);
+    EXPECT_TRUE(psp->bob_index == 0 || psp->bob_index == 1024);
+    EXPECT_EQ(psp->x >> 16, 160);
+    EXPECT_EQ(psp->y >> 16, 150);
 }
 
 } // namespace
-} // namespace weapons_test

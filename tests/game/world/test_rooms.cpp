@@ -7,7 +7,7 @@
 #include "game/world/tags.h"
 #include "game/world/warp.h"
 #include "platform/pc/machine.h"
-#include "test_world_map.h"
+#include "tests/game/world/map.h"
 
 #include <gtest/gtest.h>
 
