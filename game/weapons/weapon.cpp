@@ -9,8 +9,8 @@
 // InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), the enemy
 // launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
 // InitSpriteGrenade and InitFlashBomb (nothing is launched); until sector objects land, SopDamage and
-// SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and DoDamage's vehicle ram (no
-// driver).
+// SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
+// vehicle (no one drives).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
