@@ -65,8 +65,7 @@ void MaybeFlip(spritetype* sp) {
 // The angle away from the dying actor's target.
 void FaceAwayFromTarget(spritetype* sp, const USER* u) {
     if (!u->tgt_sp) return;
-    sp->ang = static_cast<std::int16_t>(
-        (getangle(u->tgt_sp->x - sp->x, u->tgt_sp->y - sp->y) + 1024) & 2047);
+    sp->ang = static_cast<std::int16_t>((getangle(u->tgt_sp->x - sp->x, u->tgt_sp->y - sp->y) + 1024) & 2047);
 }
 
 void Thrown(std::int16_t SpriteNum, std::int32_t xvel, std::int32_t jump_speed) {
@@ -197,8 +196,7 @@ bool DoActorSectorDamage(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     if (u->Health <= 0) return false;
     SECT_USER* su = sp->sectnum >= 0 && sp->sectnum < MAXSECTORS ? SectUser[sp->sectnum] : nullptr;
-    if (su && su->damage &&
-        ((su->flags & 0x40) || SpriteBottomZ(*sp) >= sector[sp->sectnum].floorz)) {
+    if (su && su->damage && ((su->flags & 0x40) || SpriteBottomZ(*sp) >= sector[sp->sectnum].floorz)) {
         u->DamageTics = static_cast<std::int16_t>(u->DamageTics - 3);
         if (u->DamageTics < 0) {
             u->DamageTics = 60;
@@ -233,8 +231,9 @@ int KeepActorOnFloor(std::int16_t SpriteNum) {
         if (const SECT_USER* su = SectUser[u->lo_sectp - sector]) depth = su->depth;
     const ACTOR_ACTION_SET* set = u->ActorActionSet;
     if ((sector[sp->sectnum].extra & 0x1) && depth > 35 && set && set->Swim) {
-        bool swims = (u->Flags & UF_SWIMMING) ? (u->Rot == set->Run || u->Rot == set->Swim || u->Rot == set->Stand)
-                                              : (u->Rot == set->Run || u->Rot == set->Swim);
+        bool swims = (u->Flags & UF_SWIMMING)
+                         ? (u->Rot == set->Run || u->Rot == set->Swim || u->Rot == set->Stand)
+                         : (u->Rot == set->Run || u->Rot == set->Swim);
         if (swims) {
             if (u->Rot == set->Run || !(u->Flags & UF_SWIMMING)) NewStateGroup(SpriteNum, set->Swim);
             sp->z = u->loz - depth * 256;
@@ -422,7 +421,8 @@ int DoActorDeathMove(std::int16_t SpriteNum) {
 
 bool move_debris(std::int16_t SpriteNum, std::int32_t xchange, std::int32_t ychange, std::int32_t zchange) {
     USER* u = User[SpriteNum];
-    u->ret = move_sprite(SpriteNum, xchange, ychange, zchange, u->ceiling_dist, u->floor_dist, 0, ACTORMOVETICS);
+    u->ret =
+        move_sprite(SpriteNum, xchange, ychange, zchange, u->ceiling_dist, u->floor_dist, 0, ACTORMOVETICS);
     return u->ret == 0;
 }
 

@@ -533,7 +533,8 @@ int DoActorAttack(std::int16_t SpriteNum) {
     const spritetype* tp = u->tgt_sp;
     const USER* tu = UserOf(tp);
     bool fist = tu && tu->PlayerP && tu->WeaponNum == 0;
-    if ((set->CloseAttack[0] && DistanceTo(&sprite[SpriteNum], tp) < CloseRangeDist(&sprite[SpriteNum], tp)) ||
+    if ((set->CloseAttack[0] &&
+         DistanceTo(&sprite[SpriteNum], tp) < CloseRangeDist(&sprite[SpriteNum], tp)) ||
         fist) {
         int n = ChooseActionNumber(set->CloseAttackPercent);
         NewStateGroup(SpriteNum, set->CloseAttack[n]);
@@ -747,9 +748,9 @@ std::int32_t move_scan(std::int16_t SpriteNum, std::int16_t ang, std::int32_t di
     sectortype *hi_sectp = u->hi_sectp, *lo_sectp = u->lo_sectp;
     spritetype *hi_sp = u->hi_sp, *lo_sp = u->lo_sp;
     sp->ang = ang;
-    std::int32_t ret = move_sprite(SpriteNum, dist * sintable[(ang + 512) & 2047] >> 14,
-                                   dist * sintable[ang & 2047] >> 14, 0, u->ceiling_dist, u->floor_dist,
-                                   CLIPMASK_ACTOR, 1);
+    std::int32_t ret =
+        move_sprite(SpriteNum, dist * sintable[(ang + 512) & 2047] >> 14, dist * sintable[ang & 2047] >> 14,
+                    0, u->ceiling_dist, u->floor_dist, CLIPMASK_ACTOR, 1);
     *stopx = sp->x, *stopy = sp->y, *stopz = sp->z, *stopsect = sp->sectnum;
     sp->x = x, sp->y = y, sp->z = z, sp->ang = sang;
     if (sp->sectnum != sectnum) changespritesect(SpriteNum, sectnum);

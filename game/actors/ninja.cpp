@@ -40,12 +40,10 @@ STATE_TABLE<5, 1> s_NinjaStand = ExpandStates<5, 1>(run_starts, {{{0, 10, DoNinj
 STATE_TABLE<5, 3> s_NinjaRise = ExpandStates<5, 3>(
     crawl_starts, {{{0, 10, NullNinja, 1}, {-66, 10, NullNinja, 2}, {0, 0, nullptr, NEXT_GROUP}}},
     s_NinjaRise.s, &sg_NinjaRun);
-STATE_TABLE<5, 4> s_NinjaCrawl = ExpandStates<5, 4>(crawl_starts,
-                                                    {{{0, 14, DoNinjaMove, 1},
-                                                      {1, 14, DoNinjaMove, 2},
-                                                      {2, 14, DoNinjaMove, 3},
-                                                      {1, 14, DoNinjaMove, 0}}},
-                                                    s_NinjaCrawl.s);
+STATE_TABLE<5, 4> s_NinjaCrawl = ExpandStates<5, 4>(
+    crawl_starts,
+    {{{0, 14, DoNinjaMove, 1}, {1, 14, DoNinjaMove, 2}, {2, 14, DoNinjaMove, 3}, {1, 14, DoNinjaMove, 0}}},
+    s_NinjaCrawl.s);
 STATE_TABLE<5, 5> s_NinjaKneelCrawl = ExpandStates<5, 5>(crawl_starts,
                                                          {{{0, 20, NullNinja, 1},
                                                            {0, 14, DoNinjaMove, 2},
@@ -53,28 +51,24 @@ STATE_TABLE<5, 5> s_NinjaKneelCrawl = ExpandStates<5, 5>(crawl_starts,
                                                            {2, 14, DoNinjaMove, 4},
                                                            {1, 14, DoNinjaMove, 1}}},
                                                          s_NinjaKneelCrawl.s);
-STATE_TABLE<5, 2> s_NinjaDuck = ExpandStates<5, 2>(
-    crawl_starts, {{{0, 10, NullNinja, 1}, {0, 14, DoNinjaMove, 1}}}, s_NinjaDuck.s);
+STATE_TABLE<5, 2> s_NinjaDuck =
+    ExpandStates<5, 2>(crawl_starts, {{{0, 10, NullNinja, 1}, {0, 14, DoNinjaMove, 1}}}, s_NinjaDuck.s);
 STATE_TABLE<5, 1> s_NinjaSit = ExpandStates<5, 1>(crawl_starts, {{{0, 10, DoNinjaMove, 0}}}, s_NinjaSit.s);
 STATE_TABLE<5, 2> s_NinjaJump = ExpandStates<5, 2>(
     RotationStarts<5>(4142, 4), {{{0, 24, DoNinjaMove, 1}, {1, 24, DoNinjaMove, 1}}}, s_NinjaJump.s);
 STATE_TABLE<5, 2> s_NinjaFall = ExpandStates<5, 2>(
     RotationStarts<5>(4143, 4), {{{0, 16, DoNinjaMove, 1}, {1, 16, DoNinjaMove, 1}}}, s_NinjaFall.s);
 STATE_TABLE<5, 3> s_NinjaSwim = ExpandStates<5, 3>(
-    RotationStarts<5>(4123, 4),
-    {{{0, 18, DoNinjaMove, 1}, {1, 18, DoNinjaMove, 2}, {2, 18, DoNinjaMove, 0}}}, s_NinjaSwim.s);
-STATE_TABLE<5, 4> s_NinjaDive = ExpandStates<5, 4>(RotationStarts<5>(4122, 4),
-                                                   {{{0, 23, DoNinjaMove, 1},
-                                                     {1, 23, DoNinjaMove, 2},
-                                                     {2, 23, DoNinjaMove, 3},
-                                                     {3, 23, DoNinjaMove, 0}}},
-                                                   s_NinjaDive.s);
-STATE_TABLE<5, 4> s_NinjaClimb = ExpandStates<5, 4>({4182, 4186, 4198, 4194, 4190},
-                                                    {{{0, 20, DoNinjaMove, 1},
-                                                      {1, 20, DoNinjaMove, 2},
-                                                      {2, 20, DoNinjaMove, 3},
-                                                      {3, 20, DoNinjaMove, 0}}},
-                                                    s_NinjaClimb.s);
+    RotationStarts<5>(4123, 4), {{{0, 18, DoNinjaMove, 1}, {1, 18, DoNinjaMove, 2}, {2, 18, DoNinjaMove, 0}}},
+    s_NinjaSwim.s);
+STATE_TABLE<5, 4> s_NinjaDive = ExpandStates<5, 4>(
+    RotationStarts<5>(4122, 4),
+    {{{0, 23, DoNinjaMove, 1}, {1, 23, DoNinjaMove, 2}, {2, 23, DoNinjaMove, 3}, {3, 23, DoNinjaMove, 0}}},
+    s_NinjaDive.s);
+STATE_TABLE<5, 4> s_NinjaClimb = ExpandStates<5, 4>(
+    {4182, 4186, 4198, 4194, 4190},
+    {{{0, 20, DoNinjaMove, 1}, {1, 20, DoNinjaMove, 2}, {2, 20, DoNinjaMove, 3}, {3, 20, DoNinjaMove, 0}}},
+    s_NinjaClimb.s);
 STATE_TABLE<5, 1> s_NinjaFly = ExpandStates<5, 1>(fire_starts, {{{0, 12, DoNinjaMove, 0}}}, s_NinjaFly.s);
 STATE_TABLE<5, 2> s_NinjaPain = ExpandStates<5, 2>(
     {4219, 4100, 4104, 4108, 4112}, {{{0, 15, DoNinjaPain, 1}, {1, 15, DoNinjaPain, 1}}}, s_NinjaPain.s);
@@ -132,7 +126,8 @@ constexpr std::array<STATE_FRAME, 17> UziBurst() {
 
 } // namespace
 
-STATE_TABLE<5, 5> s_NinjaRocket = ExpandStates<5, 5>(run_starts, StandingLaunch(InitEnemyRocket), s_NinjaRocket.s);
+STATE_TABLE<5, 5> s_NinjaRocket =
+    ExpandStates<5, 5>(run_starts, StandingLaunch(InitEnemyRocket), s_NinjaRocket.s);
 STATE_TABLE<5, 5> s_NinjaGrenade =
     ExpandStates<5, 5>(run_starts, StandingLaunch(InitSpriteGrenade), s_NinjaGrenade.s);
 STATE_TABLE<5, 5> s_NinjaFlashBomb =
@@ -265,14 +260,14 @@ constexpr ACTOR_ACTION_SET SniperMoves() {
 
 } // namespace
 
-ACTOR_ACTION_SET NinjaActionSet = NinjaMoves({&sg_NinjaUzi, &sg_NinjaStar}, {1000, 1024},
-                                             {&sg_NinjaUzi, &sg_NinjaStar}, {800, 1024});
-ACTOR_ACTION_SET NinjaRedActionSet = NinjaMoves({&sg_NinjaUzi, &sg_NinjaUzi}, {812, 1024},
-                                                {&sg_NinjaUzi, &sg_NinjaRocket}, {812, 1024});
-ACTOR_ACTION_SET NinjaSeekerActionSet = NinjaMoves({&sg_NinjaUzi, &sg_NinjaStar}, {812, 1024},
-                                                   {&sg_NinjaUzi, &sg_NinjaRocket}, {812, 1024});
-ACTOR_ACTION_SET NinjaGrenadeActionSet = NinjaMoves({&sg_NinjaUzi, &sg_NinjaUzi}, {812, 1024},
-                                                    {&sg_NinjaUzi, &sg_NinjaGrenade}, {812, 1024});
+ACTOR_ACTION_SET NinjaActionSet =
+    NinjaMoves({&sg_NinjaUzi, &sg_NinjaStar}, {1000, 1024}, {&sg_NinjaUzi, &sg_NinjaStar}, {800, 1024});
+ACTOR_ACTION_SET NinjaRedActionSet =
+    NinjaMoves({&sg_NinjaUzi, &sg_NinjaUzi}, {812, 1024}, {&sg_NinjaUzi, &sg_NinjaRocket}, {812, 1024});
+ACTOR_ACTION_SET NinjaSeekerActionSet =
+    NinjaMoves({&sg_NinjaUzi, &sg_NinjaStar}, {812, 1024}, {&sg_NinjaUzi, &sg_NinjaRocket}, {812, 1024});
+ACTOR_ACTION_SET NinjaGrenadeActionSet =
+    NinjaMoves({&sg_NinjaUzi, &sg_NinjaUzi}, {812, 1024}, {&sg_NinjaUzi, &sg_NinjaGrenade}, {812, 1024});
 ACTOR_ACTION_SET NinjaGreenActionSet =
     NinjaMoves({&sg_NinjaUzi, &sg_NinjaFlashBomb}, {912, 1024},
                {&sg_NinjaFlashBomb, &sg_NinjaUzi, &sg_NinjaMirv, &sg_NinjaNapalm}, {150, 500, 712, 1024});
@@ -288,19 +283,20 @@ DECISION NinjaCloseRange[] = {{700, InitActorAttack}, {1024, InitActorReposition
 DECISION NinjaSniperBattle[] = {{499, InitActorDuck}, {500, InitActorAmbientNoise}, {1024, InitActorAttack}};
 DECISION NinjaSniperRoam[] = {{1023, InitActorDuck}, {1024, InitActorAmbientNoise}};
 
-PERSONALITY NinjaPersonality = {NinjaBattle,     NinjaOffense,    NinjaBroadcast,  NinjaSurprised,
-                                NinjaEvasive,    NinjaLostTarget, NinjaCloseRange, NinjaCloseRange};
-PERSONALITY NinjaSniperPersonality = {NinjaSniperBattle, NinjaSniperBattle, NinjaSniperRoam,   NinjaSniperRoam,
-                                      NinjaSniperRoam,   NinjaSniperRoam,   NinjaSniperBattle, NinjaSniperBattle};
+PERSONALITY NinjaPersonality = {NinjaBattle,  NinjaOffense,    NinjaBroadcast,  NinjaSurprised,
+                                NinjaEvasive, NinjaLostTarget, NinjaCloseRange, NinjaCloseRange};
+PERSONALITY NinjaSniperPersonality = {NinjaSniperBattle, NinjaSniperBattle, NinjaSniperRoam,
+                                      NinjaSniperRoam,   NinjaSniperRoam,   NinjaSniperRoam,
+                                      NinjaSniperBattle, NinjaSniperBattle};
 
-ATTRIBUTE NinjaAttrib = {{110, 130, 150, 180},
-                         {4, 0, 0, -2},
-                         {DIGI_NINJAAMBIENT, DIGI_NINJAALERT, DIGI_STAR, DIGI_NINJAPAIN, DIGI_NINJASCREAM, 0, 0,
-                          0, 0, 0, 0}};
-ATTRIBUTE InvisibleNinjaAttrib = {{220, 240, 300, 360},
-                                  {4, 0, 0, -2},
-                                  {DIGI_NINJAAMBIENT, DIGI_NINJAALERT, DIGI_STAR, DIGI_NINJAPAIN,
-                                   DIGI_NINJASCREAM, 0, 0, 0, 0, 0, 0}};
+ATTRIBUTE NinjaAttrib = {
+    {110, 130, 150, 180},
+    {4, 0, 0, -2},
+    {DIGI_NINJAAMBIENT, DIGI_NINJAALERT, DIGI_STAR, DIGI_NINJAPAIN, DIGI_NINJASCREAM, 0, 0, 0, 0, 0, 0}};
+ATTRIBUTE InvisibleNinjaAttrib = {
+    {220, 240, 300, 360},
+    {4, 0, 0, -2},
+    {DIGI_NINJAAMBIENT, DIGI_NINJAALERT, DIGI_STAR, DIGI_NINJAPAIN, DIGI_NINJASCREAM, 0, 0, 0, 0, 0, 0}};
 
 namespace {
 
@@ -437,7 +433,8 @@ int SetupNinja(std::int16_t SpriteNum) {
     }
     if (crawl_picture && (sp->pal == PAL_INVISIBLE || sp->pal == PAL_RED || sp->pal == PAL_DEFAULT)) {
         u->Attrib = &NinjaAttrib;
-        // A y-flipped crawler of the dark or red kind hangs as a plain ninja; any other is the sniper.
+        // A y-flipped crawler of the dark or red kind fights as a plain ninja, any other crawler is the
+        // sniper; all start running, so no hanging or ducking start state is ever shown.
         bool hanging = (sp->cstat & 0x8) && (sp->pal == PAL_INVISIBLE || sp->pal == PAL_RED);
         u->ActorActionSet = hanging ? &NinjaActionSet : &NinjaSniperActionSet;
         u->Personality = hanging ? &NinjaPersonality : &NinjaSniperPersonality;

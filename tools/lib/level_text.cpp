@@ -354,7 +354,7 @@ sprite door 5632 -128 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 
 sprite pool35 700 5300 floor pic 2307 hitag 0 lotag 35
 sprite pool36 1700 5300 floor pic 2307 hitag 0 lotag 36
 sprite lava 2700 5300 floor pic 2307 hitag 0 lotag 0
-sprite hall 3072 2048 floor pic 4096 ang 1024
+sprite hall 3072 2048 floor pic 4096 ang 1024 pal 16
 sprite hall 4608 1024 floor pic 4096 ang 1024 pal 17
 sprite hall 4608 3072 floor pic 4096 ang 1024 pal 19
 sprite hall 5632 800 floor pic 4096 ang 1536 pal 24

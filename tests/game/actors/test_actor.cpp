@@ -111,7 +111,9 @@ TEST_F(Physics, ANinjaKilledByAPlayersBodyWithAWeaponIsSliced) {
         const USER* u = User[i];
         EXPECT_EQ(u->State == &s_NinjaDieSliced.s[0][0], c.sliced);
         EXPECT_EQ(u->Flags & UF_JUMPING ? 1 : 0, c.sliced ? 0 : 1) << "only the fist throws the body";
-        if (c.sliced) EXPECT_EQ(calls(), (std::vector<std::string>{"InitPlasmaFountain", "InitPlasmaFountain"}));
+        if (c.sliced) {
+            EXPECT_EQ(calls(), (std::vector<std::string>{"InitPlasmaFountain", "InitPlasmaFountain"}));
+        }
         EXPECT_EQ(sprite[i].ang, 700);
         EXPECT_EQ(u->RotNum, 0);
         KillSprite(i);

@@ -60,8 +60,8 @@ TEST_F(Decisions, AListGivesEachEntryTheDrawsUpToItsRange) {
         std::int32_t draw;
         ANIMATOR action;
     };
-    for (const Case& c : {Case{0, InitActorMoveCloser}, Case{499, InitActorMoveCloser}, Case{500, InitActorAttack},
-                          Case{1023, InitActorAttack}}) {
+    for (const Case& c : {Case{0, InitActorMoveCloser}, Case{499, InitActorMoveCloser},
+                          Case{500, InitActorAttack}, Case{1023, InitActorAttack}}) {
         randomseed = SeedForDraw(c.draw);
         EXPECT_EQ(ChooseAction(NinjaPersonality.Battle), c.action) << c.draw;
     }
@@ -86,7 +86,8 @@ TEST_F(Decisions, ATargetOnTheActorsOwnSpotCannotBeHitSoItRepositions) {
 
 // A sleeping ninja before a door, its target in a room it cannot see into.
 TEST_F(Decisions, ASleeperOnlyBroadcastsUntilTheFacingTargetIsNearThenOperatesTheDoorAhead) {
-    std::int16_t room = add_room({{0, 0}, {1536, 0}, {2560, 0}, {4096, 0}, {4096, 4096}, {0, 4096}}, -32768, 0);
+    std::int16_t room =
+        add_room({{0, 0}, {1536, 0}, {2560, 0}, {4096, 0}, {4096, 4096}, {0, 4096}}, -32768, 0);
     std::int16_t door = add_box(1536, -256, 2560, 0, -32768, 0);
     sector[door].lotag = 206;
     std::int16_t far_room = add_box(9000, 0, 16000, 4096, -32768, 0);
@@ -166,7 +167,8 @@ TEST_F(Decisions, ABurningActorDrawsFromTheFlamingListRunsFasterAndRepositionsSh
         changespritesect(i, room);
     }
     EXPECT_NEAR(dist[1], dist[0] * 3 / 8, 3);
-    for (const Case& c : {Case{30, InitActorAttack}, Case{512, InitActorRunToward}, Case{513, InitActorRunAway}}) {
+    for (const Case& c :
+         {Case{30, InitActorAttack}, Case{512, InitActorRunToward}, Case{513, InitActorRunAway}}) {
         randomseed = SeedForDraw(c.draw);
         EXPECT_EQ(DoActorActionDecide(i), c.action) << c.draw;
     }

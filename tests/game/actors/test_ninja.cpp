@@ -88,7 +88,8 @@ TEST_F(NinjaSetup, KillableEnemiesAreCountedButNotTheHarmlessKinds) {
         std::int16_t id;
         std::int16_t counted;
     };
-    for (const Case& c : {Case{4096, 1}, Case{1095, 1}, Case{4550, 0}, Case{623, 0}, Case{2540, 0}, Case{5023, 0}}) {
+    for (const Case& c :
+         {Case{4096, 1}, Case{1095, 1}, Case{4550, 0}, Case{623, 0}, Case{2540, 0}, Case{5023, 0}}) {
         TotalKillable = 0;
         std::int16_t i = add_sprite(room_, 1024, 1024, 0, 4096, 0, 0);
         SpawnUser(i, c.id, &s_NinjaRun.s[0][0]);
@@ -107,7 +108,9 @@ TEST_F(NinjaSetup, ADepthMarkerSinksAnActorPlacedAtTheFloor) {
     for (const Case& c : {Case{0, 20 * 256}, Case{-2048, -2048 + 20 * 256}, Case{-2049, -2049}}) {
         std::int16_t i = Placed(4096, 0, 0, c.z);
         EXPECT_EQ(sprite[i].z, c.sunk) << c.z;
-        if (c.sunk != c.z) EXPECT_EQ(User[i]->loz, c.sunk);
+        if (c.sunk != c.z) {
+            EXPECT_EQ(User[i]->loz, c.sunk);
+        }
         KillSprite(i);
     }
 }

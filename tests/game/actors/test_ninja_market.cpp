@@ -8,7 +8,7 @@
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
 #include "game/player/player.h"
-#include "game/single_player.h"
+#include "tests/game/single_player.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
 
@@ -98,9 +98,9 @@ std::vector<std::uint8_t> Snapshot() {
                                 reinterpret_cast<const std::uint8_t*>(sprite + MAXSPRITES));
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         if (const USER* u = User[i])
-            for (std::int32_t f : {u->Flags, u->Tics, u->hiz, u->loz, u->ret, std::int32_t{u->WaitTics},
-                                   std::int32_t{u->Dist}, std::int32_t{u->Health}, std::int32_t{u->jump_speed},
-                                   std::int32_t{u->PauseTics}})
+            for (std::int32_t f :
+                 {u->Flags, u->Tics, u->hiz, u->loz, u->ret, std::int32_t{u->WaitTics}, std::int32_t{u->Dist},
+                  std::int32_t{u->Health}, std::int32_t{u->jump_speed}, std::int32_t{u->PauseTics}})
                 for (int b = 0; b < 4; ++b)
                     v.push_back(static_cast<std::uint8_t>(f >> (8 * b)));
     for (int k = 0; SyncFunc[k]; ++k) {
@@ -141,6 +141,8 @@ TEST_F(MarketLevel, TwoRunsOfOneScriptMatchEveryTicWithSoundOnAndOff) {
 
 // The game program records a walk through the hall and plays it back in sync.
 TEST(MarketDemo, ARecordedRunAmongTheNinjasPlaysBackInSync) {
+    // The programs' drive C: is the game folder, not the sample folder this process reads its levels from.
+    ::unsetenv("QX_DRIVE_C");
     fs::path dir = fs::temp_directory_path() / ("qx_market_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     ASSERT_TRUE(test_support::make_game_folder(dir));
