@@ -1,6 +1,7 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
 // record as the program starts with it, an empty world with none of the last map's animations,
-// interpolations, sine waves or sector records, and a game of one local player.
+// interpolations, sine waves or sector records, no picture sizes (art a case loaded goes with it),
+// and a game of one local player.
 #include "engine/build.h"
 #include "game/actors/user.h"
 #include "game/frame/qxconfig.h"
@@ -10,12 +11,18 @@
 #include "tests/game/single_player.h"
 #include "tests/support/process_state.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const GAME_OPTIONS StartOptions = gs;
 
 const bool Registered = test_support::after_each_case([] {
     gs = StartOptions;
+    std::fill(std::begin(tilesizx), std::end(tilesizx), 0);
+    std::fill(std::begin(tilesizy), std::end(tilesizy), 0);
+    std::fill(std::begin(picanm), std::end(picanm), 0);
     SectUserTerminate();
     AnimClear();
     clearinterpolations();

@@ -29,6 +29,10 @@ class Weapons : public Actors {
     }
     void TearDown() override {
         weapon_stand_in_watch = nullptr;
+        gNet = {};
+        GodMode = 0;
+        Level = 0;
+        screenpeek = 0;
         tilesizy[PIC] = saved_tiles;
         Actors::TearDown();
     }
