@@ -23,6 +23,7 @@ const bool Registered = test_support::after_each_case([] {
     std::fill(std::begin(tilesizx), std::end(tilesizx), 0);
     std::fill(std::begin(tilesizy), std::end(tilesizy), 0);
     std::fill(std::begin(picanm), std::end(picanm), 0);
+    std::fill(std::begin(waloff), std::end(waloff), nullptr);
     SectUserTerminate();
     AnimClear();
     clearinterpolations();
