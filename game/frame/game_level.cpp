@@ -21,6 +21,7 @@
 #include "game/weapons/weapon.h"
 #include "game/world/jsector.h"
 #include "game/world/sector.h"
+#include "game/world/track.h"
 #include "platform/dos/files.h"
 #include "platform/pc/machine.h"
 #include "utility/keyboard.h"

@@ -1,14 +1,15 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
-// the three traps, SpriteQueueDelete, InitBloodSpray, the star lists (empty), QueueFootPrint,
+// the three traps, SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, DoBladeDamage, InitTurretMgun
+// (no smoke, blade damage or turret shot), the star lists (empty), QueueFootPrint,
 // QueueFloorBlood, SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
 // DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
 // InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), the enemy
 // launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
-// InitSpriteGrenade and InitFlashBomb (nothing is launched); until sector objects land, SopDamage and
+// InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
 // SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
 // vehicle (no one drives).
 #include "game/actors/actor.h"
@@ -144,6 +145,19 @@ bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
 }
 bool SopCheckKill(SECTOR_OBJECT*) {
     return false;
+}
+// Tests watch the vehicles' weapons (the turret's by its centre sprite).
+int SpawnVehicleSmoke(std::int16_t SpriteNum) {
+    Watch("SpawnVehicleSmoke", SpriteNum);
+    return 0;
+}
+int DoBladeDamage(std::int16_t SpriteNum) {
+    Watch("DoBladeDamage", SpriteNum);
+    return 0;
+}
+int InitTurretMgun(SECTOR_OBJECT* sop) {
+    Watch("InitTurretMgun", static_cast<std::int16_t>(sop->centre_sprite - sprite));
+    return 0;
 }
 bool VehicleMoveHit(std::int16_t) {
     return false;

@@ -62,8 +62,8 @@ int InitEnemyNapalm(std::int16_t SpriteNum);
 int InitEnemyRocket(std::int16_t SpriteNum);
 int InitSpriteGrenade(std::int16_t SpriteNum);
 int InitFlashBomb(std::int16_t SpriteNum);
-// Tests watch the calls of the stand-ins that throw debris, flames and remove actors: the routine's
-// name and its sprite. Null in play.
+// Tests watch the calls of the stand-ins that throw debris, flames, remove actors and fire the
+// vehicles' weapons: the routine's name and its sprite. Null in play.
 extern void (*weapon_stand_in_watch)(const char* routine, std::int16_t SpriteNum);
 
 // ---- The damage model
@@ -130,3 +130,8 @@ int SpawnMidSplash(std::int16_t SpriteNum);
 int SpawnSplash(std::int16_t SpriteNum);
 // A fountain of blood from the victim's feet; the weapon may be null.
 int InitPlasmaFountain(spritetype* wp, spritetype* sp);
+
+// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
+int SpawnVehicleSmoke(std::int16_t SpriteNum);
+int DoBladeDamage(std::int16_t SpriteNum);
+int InitTurretMgun(SECTOR_OBJECT* sop);

@@ -262,10 +262,10 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
         int level;
         std::uint64_t sums[3];
     } cases[] = {
-        {1, {0xff05d640c295ac89, 0xdfabf49d29a0c31d, 0xe6717a93a7c2f079}},
-        {2, {0x54e7b402c53b2056, 0x08b292a5ec644e7c, 0xe257c3ce6faf9658}},
-        {3, {0xc12a56345e99a094, 0x8cd876a4dda9afd2, 0x38bd6a3c0a4c2d87}},
-        {4, {0x57cfbf7d3d2657f7, 0x5b35e35698f56d48, 0xda8002d2d609300b}},
+        {1, {0xce3b03ee15ffefd8, 0xa12eeffa34c6022b, 0x9dcc159ff2ee9e4b}},
+        {2, {0x39ac3f537a5785a2, 0x553273afdad1125d, 0x5c8d04a8b2526c0b}},
+        {3, {0xa8718757e65c07c8, 0x32413b18a5ae88e4, 0x4c3b97cafbc9f6bb}},
+        {4, {0x050fe4cfdaa31c85, 0x47438158a1e625a7, 0xf3ab6332e56c707e}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartLevel(c.level));
@@ -281,7 +281,6 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
 // Rows of face, wall-aligned, floor-aligned and translucent sprites ahead of the player, near and far.
 TEST_F(Frames, AViewCrowdedWithSprites) {
     ASSERT_TRUE(StartLevel(3));
-    DrawAt(1024, 768); // the sums were taken after a frame of the bare level at the large size
     const PLAYER& pp = Player[0];
     std::int16_t pic = -1;
     for (std::int16_t i = 0; i < MAXSPRITES && pic < 0; ++i)
@@ -294,6 +293,8 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
             std::int16_t s = insertsprite(pp.cursectnum, 0);
             ASSERT_GE(s, 0);
             spritetype& sp = sprite[s];
+            sp = spritetype{}; // a free slot keeps what its last sprite left
+            sp.sectnum = pp.cursectnum;
             std::int32_t ahead = 150 + row * 40, side = col * (24 + row * 6);
             sp.x = pp.posx + ((ahead * cx - side * sy) >> 14);
             sp.y = pp.posy + ((ahead * sy + side * cx) >> 14);
@@ -308,7 +309,7 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0xc3dbe1fcb5573652}, {1024, 768, 0x0ba55eb73f4a33b6}};
+    } cases[] = {{320, 200, 0x1c4c267124ddbac2}, {1024, 768, 0xfa4bcf328ae38ddd}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;
