@@ -1,6 +1,6 @@
 // Items, keys and pick-ups.
 // Stand-ins until the items land: IconState, s_RedKey and the other key states hold their picture
-// and give nothing.
+// and give nothing; ActorCoughItem drops nothing.
 #include "game/actors/items.h"
 
 #include "game/actors/actor.h"
@@ -54,4 +54,8 @@ void DoSpawnItemTeleporterEffect(spritetype* sp) {
     ep->shade = -40;
     ep->xrepeat = ep->yrepeat = 36;
     ep->cstat = static_cast<std::int16_t>((ep->cstat | 0x80) & ~0x101);
+}
+
+int ActorCoughItem(std::int16_t) {
+    return 0;
 }

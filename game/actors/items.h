@@ -15,3 +15,5 @@ STATE* IconState(std::int16_t picnum);
 
 // A teleport flash at the item.
 void DoSpawnItemTeleporterEffect(spritetype* sp);
+// Drops the items a killed actor carries.
+int ActorCoughItem(std::int16_t SpriteNum);

@@ -18,3 +18,7 @@ int SetupPachinko1(std::int16_t SpriteNum);
 int SetupPachinko2(std::int16_t SpriteNum);
 int SetupPachinko3(std::int16_t SpriteNum);
 int SetupPachinko4(std::int16_t SpriteNum);
+
+struct STATE;
+// The trash can's shake when a star hits it.
+extern STATE s_TrashCanPain[];

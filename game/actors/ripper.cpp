@@ -1,5 +1,5 @@
 // The ripper. Stand-ins until the kind lands: SetupRipper leaves the map sprite as it is; PickJumpSpeed
-// for the track follower's jump points.
+// for the track follower's jump points; DoRipperRipHeart tears out nothing.
 #include "game/actors/ripper.h"
 
 #include "game/actors/user.h"
@@ -19,4 +19,8 @@ std::int16_t PickJumpSpeed(std::int16_t SpriteNum, std::int16_t pix_height) {
     while (height() <= pix_height + 20)
         u->jump_speed = static_cast<std::int16_t>(u->jump_speed - 100);
     return u->jump_speed;
+}
+
+int DoRipperRipHeart(std::int16_t) {
+    return 0;
 }

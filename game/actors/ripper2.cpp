@@ -1,6 +1,10 @@
-// The big ripper. Stand-in until the kind lands: SetupRipper2 leaves the map sprite as it is.
+// The big ripper. Stand-ins until the kind lands: SetupRipper2 leaves the map sprite as it is;
+// DoRipper2RipHeart tears out nothing.
 #include "game/actors/ripper2.h"
 
 int SetupRipper2(std::int16_t) {
+    return 0;
+}
+int DoRipper2RipHeart(std::int16_t) {
     return 0;
 }

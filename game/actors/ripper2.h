@@ -4,3 +4,5 @@
 #include <cstdint>
 
 int SetupRipper2(std::int16_t SpriteNum);
+// The big ripper tears out the heart of the player it killed.
+int DoRipper2RipHeart(std::int16_t SpriteNum);

@@ -9,3 +9,5 @@ struct PLAYER;
 void InventoryTimer(PLAYER* pp);
 void DoPlayerNightVisionPalette(PLAYER* pp);
 void UpdateMiniBar(PLAYER* pp);
+// The status bar's inventory box.
+void PlayerUpdateInventory(PLAYER* pp, std::int16_t InventoryNum);

@@ -1,5 +1,6 @@
 // Player records and their level start: start positions, the tic-phase counters and the per-tic
-// bookkeeping after the move.
+// bookkeeping after the move; the auto-aim target pick.
+// Stand-in until the death routines land: DoPlayerBeginDie sets the dead flag.
 #include "game/front/border.h"
 #include "game/front/colormap.h"
 #include "game/front/text.h"
@@ -13,6 +14,7 @@
 #include "game/weapons/weapon.h"
 #include "game/front/menus.h"
 #include "game/world/warp.h"
+#include "game/world/rooms.h"
 #include "utility/mathutil.h"
 
 #include <cstring>
@@ -287,4 +289,95 @@ void PlayerGlobal(PLAYER* pp) {
     if (pp->orbit_frac > 12000) pp->orbit_ang = static_cast<std::int16_t>((pp->orbit_ang + 14) & 2047);
     if (pp->camera_hold > 0)
         pp->camera_hold = static_cast<std::int16_t>(pp->camera_hold > 3 ? pp->camera_hold - 3 : 0);
+}
+
+void DoPlayerBeginDie(PLAYER* pp) {
+    pp->Flags |= PLF_DEAD;
+}
+
+TARGET_SORT TargetSort[MAX_TARGET_SORT];
+std::int16_t TargetSortCount;
+
+std::int32_t CompareTarget(const TARGET_SORT& a, const TARGET_SORT& b) {
+    return b.weight - a.weight;
+}
+
+namespace {
+
+std::int32_t SpriteHeight(const spritetype& sp) {
+    return sp.yrepeat == 64 ? tilesizy[sp.picnum] << 8 : tilesizy[sp.picnum] * sp.yrepeat * 4;
+}
+std::int32_t TopOf(const spritetype& sp) {
+    std::int32_t z = sp.z;
+    if (sp.cstat & 0x80)
+        z += SpriteHeight(sp) / 2 -
+             static_cast<std::int8_t>((picanm[sp.picnum & (MAXTILES - 1)] >> 16) & 0xFF) * 256;
+    return z - SpriteHeight(sp);
+}
+
+// Largest weight first; equal weights keep the order they were found in.
+void SortTargets() {
+    for (std::int16_t i = 1; i < TargetSortCount; ++i) {
+        TARGET_SORT t = TargetSort[i];
+        std::int16_t j = i;
+        for (; j > 0 && CompareTarget(TargetSort[j - 1], t) > 0; --j)
+            TargetSort[j] = TargetSort[j - 1];
+        TargetSort[j] = t;
+    }
+}
+
+bool TargetSeen(const spritetype& sp, std::int32_t eye, const spritetype& s) {
+    std::int32_t h = SpriteHeight(s), top = TopOf(s), bottom = top + h;
+    for (std::int32_t z : {top + h / 4, (top + bottom) / 2, bottom - h / 4})
+        if (FAFcansee(sp.x, sp.y, eye, sp.sectnum, s.x, s.y, z, s.sectnum)) return true;
+    return false;
+}
+
+} // namespace
+
+std::int16_t DoPickTarget(spritetype* sp, std::uint32_t max_angle, std::uint8_t skip) {
+    if (max_angle == 0) max_angle = 1;
+    TargetSortCount = 0;
+    TargetSort[0].sprite = -1;
+    std::int16_t self = static_cast<std::int16_t>(sp - sprite);
+    USER* su = User[self];
+    for (std::int16_t stat : StatDamageList)
+        for (std::int16_t i = headspritestat[stat], next; i >= 0; i = next) {
+            next = nextspritestat[i];
+            USER* u = User[i];
+            if (i == self || !u) continue;
+            const spritetype& s = sprite[i];
+            if (skip != 2) {
+                if (skip == 1 && (u->Flags & UF_MISSILE_LOCK)) continue;
+                if (u->PlayerP && (u->PlayerP->Flags & PLF_DEAD)) continue;
+            }
+            std::int32_t dist = FindDistance3D(sp->x - s.x, sp->y - s.y, (sp->z - s.z) >> 4);
+            if (dist > 40000) continue;
+            if (skip != 2 && !(s.extra & SPRX_PLAYER_OR_ENEMY)) continue;
+            auto ang = static_cast<std::int16_t>(getangle(s.x - sp->x, s.y - sp->y) & 2047);
+            std::uint32_t dang = static_cast<std::uint32_t>(std::abs(GetDeltaAngle(sp->ang, ang)));
+            if (dang > max_angle) continue;
+            std::int32_t eye = su && su->PlayerP ? su->PlayerP->posz : TopOf(*sp) + SpriteHeight(*sp) / 4;
+            if (!TargetSeen(*sp, eye, s)) continue;
+            std::int16_t slot = TargetSortCount;
+            if (TargetSortCount >= MAX_TARGET_SORT) {
+                slot = -1;
+                for (std::int16_t k = 0; k < MAX_TARGET_SORT; ++k)
+                    if (TargetSort[k].dist > dist) {
+                        slot = k;
+                        break;
+                    }
+                if (slot < 0) continue;
+            }
+            TARGET_SORT& t = TargetSort[slot];
+            t.sprite = i;
+            t.dang = static_cast<std::int16_t>(dang);
+            t.dist = dist;
+            std::int32_t angle_share = static_cast<std::int32_t>(((max_angle - dang) << 16) / max_angle);
+            std::int32_t dist_share = ((20000 - dist / 2) << 16) / 20000;
+            t.weight = (angle_share + 4 * dist_share) / 5;
+            if (TargetSortCount < MAX_TARGET_SORT) ++TargetSortCount;
+        }
+    if (TargetSortCount > 1) SortTargets();
+    return TargetSort[0].sprite;
 }

@@ -121,6 +121,7 @@ struct PLAYER {
     std::int32_t TalkSound, TalkVoice;
     std::uint8_t WpnState[5];
     std::uint8_t BloodyWeapon;
+    std::uint8_t FistMove; // 3: the fist guards
     std::int32_t WpnState2Long;
     std::uint8_t WpnState2Bytes[3];
     std::int16_t WpnState2Word;
@@ -266,3 +267,21 @@ void DoPlayerBeginRemoteOperate(PLAYER* pp, std::int16_t sop_num);
 
 // The tic counters that spread work over 2, 4 and 8 tics.
 extern std::int16_t MoveSkip2, MoveSkip4, MoveSkip8;
+
+// A player's death begins: the death routine takes over his movement.
+void DoPlayerBeginDie(PLAYER* pp);
+
+// Auto-aim candidates of the last DoPickTarget, best first.
+struct TARGET_SORT {
+    std::int16_t sprite; // -1 in the first entry when the list is empty
+    std::int16_t dang;   // 0..1024 off the shooter's facing
+    std::int32_t dist;
+    std::int32_t weight; // larger is better
+};
+constexpr std::int16_t MAX_TARGET_SORT = 16;
+extern TARGET_SORT TargetSort[MAX_TARGET_SORT];
+extern std::int16_t TargetSortCount;
+std::int32_t CompareTarget(const TARGET_SORT& a, const TARGET_SORT& b);
+// The best visible player or enemy within max_angle of the shooter's facing and 40000 units; -1 for
+// none. skip 1 passes over missile-locked targets, 2 takes any damageable sprite, dead players too.
+std::int16_t DoPickTarget(spritetype* sp, std::uint32_t max_angle, std::uint8_t skip);

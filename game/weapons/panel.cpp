@@ -1,16 +1,30 @@
 // The panel-sprite engine: each player's list of first-person sprites, kept in ascending priority,
 // stepped once a tic and drawn once a frame.
-// Stand-ins until the weapons land: WeaponOperate, InitChops and ChopsSetRetract do nothing.
+// The status bar's boxes: health, armour, ammunition, the weapon summary, keys, time limit, and the
+// rules by which those values change.
+// Stand-ins until the weapons land: WeaponOperate, InitChops, ChopsSetRetract and the weapons' bring-up
+// routines InitWeaponFist, InitWeaponStar, InitWeaponShotgun, InitWeaponUzi, InitWeaponMicro,
+// InitWeaponGrenade, InitWeaponMine, InitWeaponRail, InitWeaponHothead, InitWeaponHeart and
+// InitWeaponSword do nothing.
 #include "game/weapons/panel.h"
 
 #include "engine/build.h"
+#include "game/frame/cheats.h"
 #include "game/frame/game.h"
 #include "game/frame/input.h"
 #include "game/frame/player.h"
+#include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
+#include "game/front/colormap.h"
+#include "game/front/console.h"
 #include "game/front/menus.h"
+#include "game/front/sounds.h"
+#include "game/front/text.h"
+#include "game/player/inv.h"
 #include "game/player/player.h"
 #include "utility/mathutil.h"
+
+#include <cstdio>
 
 std::uint8_t DebugPanel, DrawBeforeView;
 std::uint8_t UziRecoilYadj;
@@ -413,3 +427,236 @@ void PreUpdatePanel() {
 void WeaponOperate(PLAYER*) {}
 void InitChops(PLAYER*) {}
 void ChopsSetRetract(PLAYER*) {}
+
+void InitWeaponFist(PLAYER*) {}
+void InitWeaponStar(PLAYER*) {}
+void InitWeaponShotgun(PLAYER*) {}
+void InitWeaponUzi(PLAYER*) {}
+void InitWeaponMicro(PLAYER*) {}
+void InitWeaponGrenade(PLAYER*) {}
+void InitWeaponMine(PLAYER*) {}
+void InitWeaponRail(PLAYER*) {}
+void InitWeaponHothead(PLAYER*) {}
+void InitWeaponHeart(PLAYER*) {}
+void InitWeaponSword(PLAYER*) {}
+
+namespace {
+
+constexpr std::int16_t PANEL_HEALTH_BOX = 2401, PANEL_KEY_BOX = 2402, PANEL_AMMO_BOX = 2404,
+                       PANEL_SUMMARY_BOX_0 = 2405, PANEL_SUMMARY_BOX_1 = 2406;
+constexpr std::int16_t BOX_PRIORITY = 128, SUMMARY_PRIORITY = 250;
+constexpr std::int16_t KEY_PICS[8] = {2392, 2394, 2393, 2395, 2448, 2449, 2458, 2459};
+// Weapons that are their own ammunition: the fist, the star, the sticky mine and the sword.
+constexpr std::uint32_t WEAPON_IS_AMMO = 0x2043;
+// The weapon field of the input bits.
+constexpr std::uint32_t SK_WEAPON_MASK = 0xF;
+
+// Boxes are drawn only for the viewed player while the status bar shows.
+bool StatusBarShown(PLAYER* pp) {
+    return gs.BorderNum >= 2 && pp == &Player[screenpeek];
+}
+
+USER* BodyUser(PLAYER* pp) {
+    return pp->PlayerSprite >= 0 ? User[pp->PlayerSprite] : nullptr;
+}
+
+std::int16_t AmmoWeapon(std::int16_t weapon) {
+    return DamageData[weapon].ammo_weapon != -1 ? DamageData[weapon].ammo_weapon : weapon;
+}
+
+void DrawHealth(PLAYER* pp, std::int16_t health) {
+    if (!StatusBarShown(pp)) return;
+    pSpawnFullScreenSprite(pp, PANEL_HEALTH_BOX, BOX_PRIORITY, 20, 168);
+    DisplayPanelNumber(pp, 22, 172, health);
+}
+
+// The ammunition box of the weapon in the hands: only the blank for a weapon without ammunition.
+void DrawAmmo(PLAYER* pp, std::int16_t weapon) {
+    if (!StatusBarShown(pp)) return;
+    pSpawnFullScreenSprite(pp, PANEL_AMMO_BOX, BOX_PRIORITY, 197, 168);
+    if (DamageData[weapon].max_ammo == -1) return;
+    DisplayPanelNumber(pp, 198, 172, pp->WpnAmmo[AmmoWeapon(weapon)]);
+}
+
+} // namespace
+
+void PlayerUpdateHealth(PLAYER* pp, std::int16_t value) {
+    USER* u = BodyUser(pp);
+    if (Prediction || !u) return;
+    if ((GodMode && value < 0) || (pp->Flags & PLF_DEAD)) return;
+    std::int32_t v = value;
+    if (v < 0) {
+        bool skip_armor = false, heavy = false;
+        if (v <= -2000) {
+            v += 2000;
+            skip_armor = true;
+        } else if (v <= -1000) {
+            v += 1000;
+            heavy = true;
+        }
+        u->LastDamage = static_cast<std::int16_t>(-v);
+        if (pp->Armor && !skip_armor) {
+            std::int16_t armor_part, player_part;
+            ArmorCalc(static_cast<std::int16_t>(-v), &armor_part, &player_part);
+            PlayerUpdateArmor(pp, static_cast<std::int16_t>(-armor_part));
+            v = -player_part;
+        }
+        u->Health = static_cast<std::int16_t>(u->Health + v);
+        if (v < 0) {
+            std::int32_t k = RandomRange(5);
+            PlayerSound((u->Health > 50 ? 256 : 383) + k, &pp->posx, &pp->posy, &pp->posz,
+                        V3DF_FOLLOW | V3DF_NO_DOPPLER | V3DF_NO_PAN, pp);
+        }
+        if (pp == &Player[screenpeek]) {
+            if (heavy)
+                SetFadeAmt(pp, -40, 144);
+            else if (v <= -10)
+                SetFadeAmt(pp, static_cast<std::int16_t>(v), 112);
+            else
+                SetFadeAmt(pp, -20, 112);
+        }
+        if (u->Health <= 100) pp->MaxHealth = 100;
+    } else if (v > 1000) {
+        u->Health = static_cast<std::int16_t>(u->Health + v - 1000);
+    } else if (u->Health < pp->MaxHealth) {
+        u->Health = static_cast<std::int16_t>(u->Health + v);
+    }
+    u->Health = static_cast<std::int16_t>(std::clamp<std::int32_t>(u->Health, 0, pp->MaxHealth));
+    DrawHealth(pp, u->Health);
+}
+
+void ArmorCalc(std::int16_t amount, std::int16_t* armor_part, std::int16_t* player_part) {
+    if (amount == 1) {
+        *armor_part = 1;
+        *player_part = static_cast<std::int16_t>((krand() >> 8) & 1);
+        return;
+    }
+    // amount x 0.6 + 0.5, truncated: (6 x amount + 5) / 10 for the positive amounts that reach here.
+    *armor_part = static_cast<std::int16_t>((6 * amount + 5) / 10);
+    *player_part = static_cast<std::int16_t>(amount - *armor_part);
+}
+
+void PlayerUpdateArmor(PLAYER* pp, std::int16_t value) {
+    if (Prediction) return;
+    if (value == 1050)
+        pp->Armor = 50;
+    else if (value == 1100)
+        pp->Armor = 100;
+    else
+        pp->Armor = static_cast<std::int16_t>(pp->Armor + value);
+    pp->Armor = std::clamp<std::int16_t>(pp->Armor, 0, 100);
+    if (!StatusBarShown(pp)) return;
+    pSpawnFullScreenSprite(pp, PANEL_HEALTH_BOX, BOX_PRIORITY, 56, 168);
+    DisplayPanelNumber(pp, 58, 172, pp->Armor);
+}
+
+void PlayerUpdateAmmo(PLAYER* pp, std::int16_t weapon, std::int16_t amount) {
+    if (Prediction || weapon < 0 || weapon > WPN_SWORD) return;
+    USER* u = BodyUser(pp);
+    if (DamageData[weapon].max_ammo == -1) {
+        if (StatusBarShown(pp)) pSpawnFullScreenSprite(pp, PANEL_AMMO_BOX, BOX_PRIORITY, 197, 168);
+        return;
+    }
+    std::int16_t a = AmmoWeapon(weapon);
+    std::int32_t ammo = pp->WpnAmmo[a] + amount;
+    if (ammo <= 0) {
+        if (WEAPON_IS_AMMO & (1u << a)) pp->WpnFlags &= ~(1u << a);
+        ammo = 0;
+    }
+    pp->WpnAmmo[a] = static_cast<std::int16_t>(std::min<std::int32_t>(ammo, DamageData[a].max_ammo));
+    PlayerUpdateWeaponSummary(pp, a);
+    if (u && u->WeaponNum == weapon) DrawAmmo(pp, weapon);
+}
+
+void PlayerUpdateWeapon(PLAYER* pp, int weapon) {
+    USER* u = BodyUser(pp);
+    if (Prediction || !u || weapon < 0 || weapon > WPN_SWORD) return;
+    u->WeaponNum = static_cast<std::int8_t>(weapon);
+    DrawAmmo(pp, static_cast<std::int16_t>(weapon));
+    for (std::int16_t n = 1; n <= 9; ++n)
+        PlayerUpdateWeaponSummary(pp, n);
+}
+
+void PlayerUpdateWeaponSummary(PLAYER* pp, std::int16_t n) {
+    USER* u = BodyUser(pp);
+    if (Prediction || !u || !StatusBarShown(pp) || n < 0 || n > WPN_SWORD) return;
+    std::int16_t a = AmmoWeapon(n);
+    if (a < 1) return; // the fist has no entry
+    static constexpr std::int16_t column_x[3] = {93, 129, 159};
+    int column = std::min((a - 1) / 3, 2), row = (a - 1) % 3;
+    auto x = column_x[column], y = static_cast<std::int16_t>(169 + 6 * row);
+    pSpawnFullScreenSprite(pp, column == 0 ? PANEL_SUMMARY_BOX_0 : PANEL_SUMMARY_BOX_1, BOX_PRIORITY, x, y);
+    std::int16_t shade = u->WeaponNum == n ? 0 : 11;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:", (a + 1) % 10);
+    if (pp->WpnFlags & (1u << a))
+        DisplaySummaryString(pp, x, y, 1, shade, text);
+    else
+        DisplaySummaryString(pp, x, y, 2, static_cast<std::int16_t>(shade + 6), text);
+    std::snprintf(text, sizeof text, column == 0 ? "%3d/%-3d" : "%2d/%-2d", pp->WpnAmmo[a],
+                  DamageData[a].max_ammo);
+    DisplaySummaryString(pp, static_cast<std::int16_t>(x + 6), y, 0, shade, text);
+}
+
+void PlayerUpdateKills(PLAYER* pp, std::int16_t value) {
+    if (Prediction || gNet.MultiGameType == 3) return;
+    USER* u = BodyUser(pp);
+    for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p]) {
+        PLAYER* op = &Player[p];
+        if (op != pp) {
+            USER* ou = BodyUser(op);
+            bool team_mate = gNet.MultiGameType == 1 && gNet.TeamPlay && u && ou && ou->spal == u->spal;
+            if (!team_mate) continue;
+        }
+        std::int32_t kills = op->Kills + value;
+        if (kills > 999) kills = 0;
+        if (kills < -99) kills = -99;
+        op->Kills = static_cast<std::int16_t>(kills);
+        if (numplayers >= 2) DisplayFragNumbers(op);
+    }
+}
+
+void PlayerUpdateKeys(PLAYER* pp) {
+    if (Prediction || !StatusBarShown(pp) || gNet.MultiGameType == 1) return;
+    pSpawnFullScreenSprite(pp, PANEL_KEY_BOX, BOX_PRIORITY, 276, 168);
+    std::int32_t cell_w = tilesizx[KEY_PICS[0]] + 1, cell_h = tilesizy[KEY_PICS[0]] + 2;
+    for (int i = 0; i < 8; ++i) {
+        if (!pp->KeyOwned[i]) continue;
+        int cell = i % 4;
+        pSpawnFullScreenSprite(pp, KEY_PICS[i], SUMMARY_PRIORITY, 276 + (cell / 2) * cell_w,
+                               170 + (cell % 2) * cell_h);
+    }
+}
+
+void PlayerUpdateTimeLimit(PLAYER* pp) {
+    if (Prediction || !StatusBarShown(pp) || gNet.MultiGameType != 1 || !gNet.TimeLimit) return;
+    pSpawnFullScreenSprite(pp, PANEL_KEY_BOX, BOX_PRIORITY, 276, 168);
+    std::int32_t seconds = gNet.TimeLimitClock / 120;
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d:%02d", static_cast<int>(seconds / 60),
+                  static_cast<int>(seconds % 60));
+    DisplaySummaryString(pp, 277, 174, 0, 0, text);
+}
+
+void PlayerUpdatePanelInfo(PLAYER* pp) {
+    USER* u = BodyUser(pp);
+    if (Prediction || !u) return;
+    PlayerUpdateHealth(pp, 0);
+    PlayerUpdateInventory(pp, pp->InvCurrent);
+    PlayerUpdateAmmo(pp, u->WeaponNum, 0);
+    PlayerUpdateWeapon(pp, u->WeaponNum);
+    PlayerUpdateKeys(pp);
+    PlayerUpdateArmor(pp, 0);
+    for (std::int16_t n = 1; n <= 9; ++n)
+        PlayerUpdateWeaponSummary(pp, n);
+    PlayerUpdateTimeLimit(pp);
+}
+
+void DoPlayerChooseYell(PLAYER* pp) {
+    if (Prediction) return;
+    std::int32_t chance = (pp->input.bits & SK_WEAPON_MASK) ? 990 : 900;
+    if (RandomRange(1000) < chance) return;
+    if (pp != &Player[myconnectindex]) return;
+    static constexpr std::int32_t yells[3] = {261, 262, 263};
+    PlayerSound(yells[StdRandomRange(3)], &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp);
+}

@@ -143,3 +143,36 @@ void WeaponOperate(PLAYER* pp);
 // The idle hand gesture.
 void InitChops(PLAYER* pp);
 void ChopsSetRetract(PLAYER* pp);
+
+// The weapons' bring-up routines that the damage table's rows name.
+void InitWeaponFist(PLAYER* pp);
+void InitWeaponStar(PLAYER* pp);
+void InitWeaponShotgun(PLAYER* pp);
+void InitWeaponUzi(PLAYER* pp);
+void InitWeaponMicro(PLAYER* pp);
+void InitWeaponGrenade(PLAYER* pp);
+void InitWeaponMine(PLAYER* pp);
+void InitWeaponRail(PLAYER* pp);
+void InitWeaponHothead(PLAYER* pp);
+void InitWeaponHeart(PLAYER* pp);
+void InitWeaponSword(PLAYER* pp);
+
+// The status bar. Health changes: below 0 damage (-1000..-1999 a heavy hit, -2000 and below past the
+// armour), up to 1000 healing up to MaxHealth, above 1000 value - 1000 added past it (then clamped).
+void PlayerUpdateHealth(PLAYER* pp, std::int16_t value);
+// The armour's share of a damage amount and the player's.
+void ArmorCalc(std::int16_t amount, std::int16_t* armor_part, std::int16_t* player_part);
+// 1050 sets 50, 1100 sets 100, anything else is added.
+void PlayerUpdateArmor(PLAYER* pp, std::int16_t value);
+void PlayerUpdateAmmo(PLAYER* pp, std::int16_t weapon, std::int16_t amount);
+// Sets the weapon in the hands and redraws its boxes.
+void PlayerUpdateWeapon(PLAYER* pp, int weapon);
+void PlayerUpdateWeaponSummary(PLAYER* pp, std::int16_t weapon);
+// Frags: team mates too in team deathmatch, none in co-op; 999 wraps to 0, the floor is -99.
+void PlayerUpdateKills(PLAYER* pp, std::int16_t value);
+void PlayerUpdateKeys(PLAYER* pp);
+void PlayerUpdateTimeLimit(PLAYER* pp);
+// Redraws every box.
+void PlayerUpdatePanelInfo(PLAYER* pp);
+// A battle cry when firing.
+void DoPlayerChooseYell(PLAYER* pp);

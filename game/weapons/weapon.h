@@ -1,6 +1,8 @@
 // The weapons' services the game frame and the front end call.
 #pragma once
 
+#include "game/weapons/panel.h"
+
 #include <cstdint>
 
 struct STATE;
@@ -26,20 +28,14 @@ int SpawnShrap(std::int16_t ParentNum, std::int16_t Secondary);
 void InitFireballTrap(std::int16_t SpriteNum);
 void InitBoltTrap(std::int16_t SpriteNum);
 void InitSpearTrap(std::int16_t SpriteNum);
+// TRUE when a trigger sprite (lotag 257) fired its match for the weapon; WeaponNum -1 takes the
+// weapon's own.
 int MissileHitMatch(std::int16_t Weapon, std::int16_t WeaponNum, std::int16_t hit_sprite);
 void SpriteQueueDelete(std::int16_t SpriteNum);
 void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
+// Counts a killed enemy for the single-player statistics: always the first player's, none in
+// deathmatch.
 void UpdateSinglePlayKills(std::int16_t SpriteNum);
-void PlayerUpdateTimeLimit(PLAYER* pp);
-// The status bar's frag count of a player: adds value and redraws it.
-void PlayerUpdateKills(PLAYER* pp, std::int16_t value);
-// The damage code: health changes of the body, and the death check.
-void PlayerUpdateHealth(PLAYER* pp, std::int16_t value);
-void PlayerUpdateArmor(PLAYER* pp, std::int16_t value);
-void PlayerCheckDeath(PLAYER* pp, std::int16_t Weapon);
-void PlayerUpdatePanelInfo(PLAYER* pp);
-// The status bar's weapon.
-void PlayerUpdateWeapon(PLAYER* pp, int weapon);
 // A footprint under the sprite; blood under a dying body (an animator).
 void QueueFootPrint(std::int16_t SpriteNum);
 int QueueFloorBlood(std::int16_t SpriteNum);
@@ -60,13 +56,6 @@ extern STATE s_Suicide[];
 bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
 // Flames burst from a breaking sprite.
 void SpawnBreakFlames(std::int16_t SpriteNum);
-// Whether the player may be harmed by the weapon sprite under the game type's rules.
-bool PlayerTakeDamage(PLAYER* pp, std::int16_t Weapon);
-// Blood drops from a wounded victim; 0 for the kinds that never bleed.
-int SpawnBlood(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t hitang, std::int32_t hitx,
-               std::int32_t hity, std::int32_t hitz);
-// A fountain of blood from the victim's feet; the weapon may be null.
-int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 // The floor (sector or floor sprite) under the sprite, into its record.
 int DoFindGroundPoint(std::int16_t SpriteNum);
 // The enemies' launchers, called from their attack states.
@@ -81,8 +70,72 @@ int InitFlashBomb(std::int16_t SpriteNum);
 // vehicles' weapons: the routine's name and its sprite. Null in play.
 extern void (*weapon_stand_in_watch)(const char* routine, std::int16_t SpriteNum);
 
-// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
+// ---- The damage model
 struct SECTOR_OBJECT;
+// The status lists whose sprites can be harmed, stuck mines (list 8) last; and those whose
+// breakable sprites a blast breaks.
+extern const std::int16_t StatDamageList[20];
+extern const std::int16_t StatBreakList[4];
+// Applies the harm of a weapon sprite, by its identity (its record's ID), to a victim. Returns 0.
+int DoDamage(std::int16_t SpriteNum, std::int16_t Weapon);
+// The (negative) damage of a table row at the victim's distance from the weapon.
+std::int32_t GetDamage(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t DamageNdx);
+// Whether the game type's rules let this weapon hurt the player.
+bool PlayerTakeDamage(PLAYER* pp, std::int16_t Weapon);
+// True when the player has just died; Weapon -1 for deaths without one.
+bool PlayerCheckDeath(PLAYER* pp, std::int16_t Weapon);
+bool PlayerDamageSlide(PLAYER* pp, std::int16_t damage, std::int16_t ang);
+bool ActorHealth(std::int16_t SpriteNum, std::int16_t amt);
+bool ActorPain(std::int16_t SpriteNum);
+bool ActorPainPlasma(std::int16_t SpriteNum);
+int ActorStdMissile(std::int16_t SpriteNum, std::int16_t Weapon);
+bool ActorDamageSlide(std::int16_t SpriteNum, std::int16_t damage, std::int16_t ang);
+// FALSE while the actor still has health; else its death by the killer's kind.
+bool ActorChooseDeath(std::int16_t SpriteNum, std::int16_t Weapon);
+bool SopDamage(SECTOR_OBJECT* sop, std::int16_t amt);
+bool SopCheckKill(SECTOR_OBJECT* sop);
+void StarBlood(std::int16_t SpriteNum, std::int16_t Weapon);
+void DoRipperGrow(std::int16_t SpriteNum);
+// The noun of the weapon that killed a player, for obituaries.
+const char* DeathString(std::int16_t SpriteNum);
+
+// ---- Hit resolution and area damage
+// TRUE when the hit in the weapon's ret was dealt with.
+bool WeaponMoveHit(std::int16_t SpriteNum);
+bool VehicleMoveHit(std::int16_t SpriteNum);
+int DoExpDamageTest(std::int16_t Weapon);
+int DoDamageTest(std::int16_t Weapon);
+int DoFlamesDamageTest(std::int16_t Weapon);
+int DoHitscanDamage(std::int16_t Weapon, std::int16_t hit_sprite);
+int DoMineExpMine(std::int16_t Weapon);
+void TraverseBreakableWalls(std::int16_t start_sect, std::int32_t x, std::int32_t y, std::int32_t z,
+                            std::int16_t ang, std::int32_t radius);
+
+// ---- Auto-aim
+std::int16_t WeaponAutoAim(spritetype* sp, std::int16_t Missile, std::int16_t ang, bool test);
+std::int16_t WeaponAutoAimZvel(spritetype* sp, std::int16_t Missile, std::int32_t* zvel, std::int16_t ang,
+                               bool test);
+std::int16_t WeaponAutoAimHitscan(spritetype* sp, std::int32_t* z, std::int16_t* ang, bool test);
+std::int16_t AimHitscanToTarget(spritetype* sp, std::int32_t* z, std::int16_t* ang, std::int32_t z_ratio);
+std::int32_t WeaponHitscanShootFeet(spritetype* sp, spritetype* hp, std::int32_t* zvect);
+
+// ---- Effects the damage model starts
+// Blood drops from a wounded victim; 0 for the kinds that never bleed.
+int SpawnBlood(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t hitang, std::int32_t hitx,
+               std::int32_t hity, std::int32_t hitz);
+int SpawnMineExp(std::int16_t Weapon);
+int SpawnFireballFlames(std::int16_t SpriteNum, std::int16_t enemy);
+int SpawnBunnyExp(std::int16_t Weapon);
+int SpawnNuclearExp(std::int16_t Weapon);
+int SpawnBoltExp(std::int16_t Weapon);
+int SpawnTracerExp(std::int16_t Weapon);
+int SpawnGoroFireballExp(std::int16_t Weapon);
+int SpawnMidSplash(std::int16_t SpriteNum);
+int SpawnSplash(std::int16_t SpriteNum);
+// A fountain of blood from the victim's feet; the weapon may be null.
+int InitPlasmaFountain(spritetype* wp, spritetype* sp);
+
+// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
 int DoBladeDamage(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);

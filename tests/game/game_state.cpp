@@ -1,7 +1,8 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
-// record and skill as the program starts with them, no pictures, the 320x200 screen, an empty world
-// with none of the last map's actor records, animations, interpolations, sine waves, sector records,
-// tracks, sector objects, 3D sounds, visibility or sky, and a game of one local player.
+// record and skill as the program starts with them, no pictures (the picture data a case loaded goes
+// with them), the 320x200 screen, an empty world with none of the last map's actor records,
+// animations, interpolations, sine waves, sector records, tracks, sector objects, 3D sounds,
+// visibility or sky, and a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
@@ -37,6 +38,7 @@ const bool Registered = test_support::after_each_case([] {
     std::fill(std::begin(tilesizx), std::end(tilesizx), std::int16_t{0});
     std::fill(std::begin(tilesizy), std::end(tilesizy), std::int16_t{0});
     std::fill(std::begin(picanm), std::end(picanm), 0);
+    std::fill(std::begin(waloff), std::end(waloff), nullptr);
     engine::reset_screen(320, 200);
     SetupAspectRatio();
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)

@@ -425,6 +425,27 @@ sprite island 40512 512 floor pic 2307 hitag 203 lotag 5
 sprite island 40700 700 floor pic 4550 ang 512
 )";
 
+// The ash fields, where weapons meet the world: an open field under the sky, a lava strip that burns
+// whoever crosses it, a ditch deep enough that landing hurts, a pool, five weapon triggers on the
+// field's north wall (filters 0 to 4, matches 70 to 74) and two wall movers, one that any blast near
+// it pushes and one that trigger 70 moves.
+constexpr const char* ash = R"(
+sector field floor 0 ceil -49152 sky floorpic 5 wallpic 2 : 0,0 1024,0 2048,0 3072,0 4096,0 4096,2048 4096,4096 2048,4096 0,4096
+sector lava floor 0 ceil -49152 sky floorpic 175 wallpic 2 : 4096,2048 4608,2048 4608,4096 4096,4096
+sector ditch floor 65536 ceil -49152 sky floorpic 6 wallpic 2 : 4608,2048 6144,2048 6144,4096 4608,4096
+sector pool floor 4096 ceil -49152 sky floorpic 300 wallpic 2 : 4096,0 6144,0 6144,2048 4096,2048
+start field 1024 3072 0
+sprite field 512 6 -8192 pic 80 lotag 257 hitag 70 zvel 0x0000 cstat 0x10 ang 512
+sprite field 1024 6 -8192 pic 80 lotag 257 hitag 71 zvel 0x0100 cstat 0x10 ang 512
+sprite field 1536 6 -8192 pic 80 lotag 257 hitag 72 zvel 0x0200 cstat 0x10 ang 512
+sprite field 2048 6 -8192 pic 80 lotag 257 hitag 73 zvel 0x0300 cstat 0x10 ang 512
+sprite field 2560 6 -8192 pic 80 lotag 257 hitag 74 zvel 0x0400 cstat 0x10 ang 512
+sprite field 3072 0 floor pic 2307 hitag 103 lotag 0 ang 512 dist 256 owner 0x100
+sprite field 1024 0 floor pic 2307 hitag 103 lotag 70 ang 512 dist 256 owner 0x100
+sprite pool 5120 1024 floor pic 2307 hitag 0 lotag 12
+sprite lava 4352 2304 floor pic 2307 hitag 0 lotag 0
+)";
+
 // The market: a hall of ninjas of every palette facing the player's start, a sniper on the ledge to
 // the north-east, a dark crawler hung y-flipped in the far corner and a ninja before the store's door;
 // round the corner from the hall's south-west, out of its sight, two pools (35 deep, walked on the
@@ -471,6 +492,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$ferry.map") return ferry;
     if (map_name == "$mill.map") return mill;
     if (map_name == "$steps.map") return steps;
+    if (map_name == "$ash.map") return ash;
     if (map_name == "$market.map") return market;
     return map_name == "$dozer.map" ? world : showcase;
 }

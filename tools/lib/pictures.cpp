@@ -33,6 +33,21 @@ Image glyph_tile(int code, int scale, int colour, int shadow) {
     return img;
 }
 
+// The weapon summary's '/', digits and ':' in 3x5 cells (rows of three pixels), so that an entry
+// fits its column and row.
+Image summary_glyph(int code, int colour) {
+    static constexpr const char* shapes[12] = {"001001010100100", "111101101101111", "010110010010111",
+                                               "111001111100111", "111001111001111", "101101111001001",
+                                               "111100111001111", "111100111101111", "111001001001001",
+                                               "111101111101111", "111101111001111", "000010000010000"};
+    Image img(3, 5, transparent_colour);
+    const char* shape = shapes[code - '/'];
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 3; ++x)
+            if (shape[y * 3 + x] == '1') img.set(x, y, colour);
+    return img;
+}
+
 void add_fonts(TileMap& t) {
     for (int c = 33; c <= 126; ++c) {
         put(t, 4575 + c, glyph_tile(c, 1, colour::player + 2, colour::player + 28)); // large and menu font
@@ -42,10 +57,10 @@ void add_fonts(TileMap& t) {
         put(t, 3636 + d, glyph_tile('0' + d, 1, colour::yellow + 2, colour::blood + 12)); // panel digits
         put(t, 3732 + d, glyph_tile('0' + d, 2, colour::yellow + 1, colour::blood + 14)); // menu large
     }
-    const int summary[3] = {colour::grey + 2, colour::yellow + 2, colour::grey + 18};
+    const int summary[3] = {colour::grey + 2, colour::yellow + 2, colour::grey + 10};
     for (int f = 0; f < 3; ++f)
         for (int c = '/'; c <= ':'; ++c)
-            put(t, 3601 + 12 * f + c - 48, glyph_tile(c, 1, summary[f], -1));
+            put(t, 3601 + 12 * f + c - 48, summary_glyph(c, summary[f]));
     for (int c = 'A'; c <= 'Z'; ++c)
         put(t, 3641 + c, glyph_tile(c, 2, colour::yellow + 1, colour::blood + 14));
 }
@@ -245,7 +260,8 @@ Image status_bar() {
     Image img(320, 48, colour::steel + 14);
     img.fill_rect(0, 0, 320, 2, colour::steel + 6);
     img.fill_rect(0, 46, 320, 2, colour::steel + 24);
-    const int boxes[][2] = {{4, 40}, {48, 40}, {92, 84}, {180, 40}, {224, 56}, {284, 32}};
+    // Health, armour, the weapon summary, ammunition, inventory and keys, around the boxes' blanks.
+    const int boxes[][2] = {{16, 35}, {55, 35}, {93, 99}, {196, 37}, {237, 36}, {276, 40}};
     for (const auto& b : boxes) {
         img.fill_rect(b[0], 6, b[1], 36, colour::steel + 26);
         img.frame(b[0] - 1, 5, b[1] + 2, 38, colour::steel + 8);
@@ -263,9 +279,14 @@ Image title_screen() {
     return img;
 }
 
+// The blanks a status-bar box is cleared with before its number is drawn: the boxes' own colour.
+constexpr Sized status_blanks[] = {{2401, 34, 24}, {2404, 36, 24}, {2405, 36, 6}, {2406, 30, 6}};
+
 void add_placeholders(TileMap& t) {
     for (const Sized& s : screen_pictures)
         put(t, s.number, labelled(s.width, s.height, colour::steel + 16, number_text(s.number)));
+    for (const Sized& s : status_blanks)
+        put(t, s.number, Image(s.width, s.height, colour::steel + 26));
     put(t, 2434, status_bar());
     put(t, 2324, title_screen());
     for (int n : named_pictures)

@@ -262,10 +262,10 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
         int level;
         std::uint64_t sums[3];
     } cases[] = {
-        {1, {0xd14fb9cce4c6bd67, 0x7a0dbfc9f0c97ba1, 0x41726df8677cd09f}},
-        {2, {0xbc2213c12e2b24d5, 0x652ead4a78dbb14b, 0xbfb755607a4a995f}},
-        {3, {0xac11b239ec1ffbd7, 0x693375ca05917306, 0x597515202edadf2f}},
-        {4, {0xef089d10720158ee, 0x3403af78ac1a081d, 0xd4fcc83179291de2}},
+        {1, {0xce3b03ee15ffefd8, 0xa12eeffa34c6022b, 0x9dcc159ff2ee9e4b}},
+        {2, {0x39ac3f537a5785a2, 0x553273afdad1125d, 0x5c8d04a8b2526c0b}},
+        {3, {0xa8718757e65c07c8, 0x32413b18a5ae88e4, 0x4c3b97cafbc9f6bb}},
+        {4, {0x050fe4cfdaa31c85, 0x47438158a1e625a7, 0xf3ab6332e56c707e}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartLevel(c.level));
@@ -309,7 +309,7 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0xe5cd100fe43b6835}, {1024, 768, 0xed63407eddcbcb81}};
+    } cases[] = {{320, 200, 0x1c4c267124ddbac2}, {1024, 768, 0xfa4bcf328ae38ddd}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;
