@@ -204,6 +204,8 @@ void DoSpawnTeleporterEffectPlace(spritetype* sp);
 // The free-scrolling overhead map's centre, moved by the local controls (input sampling, not the tic).
 void MoveScrollMode2D(PLAYER* pp);
 std::int16_t GetDeltaAngle(std::int16_t a, std::int16_t b);
+// The best auto-aim target in front of the shooter, or -1.
+std::int16_t DoPickTarget(spritetype* sp, std::uint32_t max_angle, std::uint8_t skip);
 
 // The ground modes.
 void DoPlayerBeginRun(PLAYER* pp);

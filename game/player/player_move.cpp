@@ -1,5 +1,6 @@
 // The motion the movement modes share: turning, velocity and friction, the clipped move, the z range,
 // the view pitch, the bobs, the body sprite's placement and the sector bookkeeping.
+// Stand-in until the target picking lands: DoPickTarget finds no target.
 #include "game/front/text.h"
 #include "game/player/player.h"
 
@@ -244,6 +245,10 @@ std::int16_t GetDeltaAngle(std::int16_t a, std::int16_t b) {
             y += 2048;
     }
     return static_cast<std::int16_t>(x - y);
+}
+
+std::int16_t DoPickTarget(spritetype*, std::uint32_t, std::uint8_t) {
+    return -1;
 }
 
 void DoPlayerTurn(PLAYER* pp) {

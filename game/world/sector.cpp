@@ -487,11 +487,9 @@ void DoSector() {
 void initlava() {}
 void movelava() {}
 
-// Set-up entries of the tracks, mirrors and sector objects, which come with their modules.
+// Set-up entries of the tracks and sector objects, which come with their modules.
 void TrackSetup() {}
 void TrackTerminate() {}
-void JS_InitMirrors() {}
 void PlaceSectorObjectsOnTracks() {}
 void PlaceActorsOnTracks() {}
 void PostSetupSectorObject() {}
-void SetupMirrorTiles() {}

@@ -134,11 +134,9 @@ void DoDeleteSpriteMatch(std::int16_t match);
 // ---- Set-up entries of modules still to come
 void TrackSetup();
 void TrackTerminate(); // frees every track's points and clears the table
-void JS_InitMirrors();
 void PlaceSectorObjectsOnTracks();
 void PlaceActorsOnTracks();
 void PostSetupSectorObject();
-void SetupMirrorTiles();
 
 // Level lighting entries (light.h) the life cycle reaches through this header.
 void InitLighting();
