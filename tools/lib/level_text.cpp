@@ -97,7 +97,7 @@ wall hall 9 overpic 340 cstat 0x30
 wall hall 10 overpic 340 cstat 0x30
 sector mirror floor 0 ceil -32768 : -512,1024 0,1024 0,2048 0,3072 -512,3072
 sector screen floor 0 ceil -32768 : 1536,-256 2560,-256 2560,0 1536,0
-sector gallery floor 0 ceil -32768 floorpic 341 wallpic 4 : 4096,512 6656,512 6656,3072 4096,3072
+sector gallery floor 0 ceil -32768 floorpic 341 wallpic 0 : 4096,512 6656,512 6656,3072 4096,3072
 sector cellar floor 20480 ceil 2048 ceilpic 341 floorpic 6 wallpic 3 : 4096,512 6656,512 6656,3584 4096,3584
 sector undercroft floor 20480 ceil 2048 ceilpic 2 floorpic 6 wallpic 3 : -64,-64 4096,-64 4096,512 4096,3584 4096,4160 -64,4160
 sector step0 floor 18432 ceil -32768 floorpic 10 wallpic 3 : 4096,3584 6656,3584 6656,3840 4096,3840

@@ -32,6 +32,7 @@ class TowerViews : public ::testing::Test {
             initengine();
             if (loadpics("tiles000.art") < 0) return false;
             InitPalette();
+            setbrightness(0, palette);
             return true;
         }();
         return opened;
@@ -84,7 +85,7 @@ class TowerViews : public ::testing::Test {
         }
         std::array<std::uint8_t, 768> pal{};
         for (int i = 0; i < 768; ++i)
-            pal[i] = static_cast<std::uint8_t>(palette[i] * 255 / 63);
+            pal[i] = static_cast<std::uint8_t>(curpalette[i] * 255 / 63);
         std::int32_t w = 0, h = 0;
         engine::screen_size(&w, &h);
         host::Frame f{w, h, engine::screen_pitch_bytes(), engine::screen_frame(), &pal};
