@@ -83,7 +83,7 @@ std::int32_t TileOffset(std::int16_t pic, int shift) {
     return static_cast<std::int8_t>((picanm[pic] >> shift) & 255);
 }
 
-void DrawPlayer(const MapTurn& m, std::int16_t j, bool own, std::int32_t czoom, std::int16_t cang) {
+void DrawPlayer(const MapTurn& m, std::int16_t j, bool own, std::uint8_t col, std::int32_t czoom, std::int16_t cang) {
     const spritetype& sp = sprite[j];
     std::int32_t x1, y1;
     m.Rel(sp.x, sp.y, &x1, &y1);
@@ -95,9 +95,9 @@ void DrawPlayer(const MapTurn& m, std::int16_t j, bool own, std::int32_t czoom, 
         if (own) x2 = 0, y2 = -(czoom << 5);
         std::int32_t x3 = mulscale16(x2, yxaspect), y3 = mulscale16(y2, yxaspect);
         std::int32_t cx = xdim << 11, cy = ydim << 11, tx = x1 + x2 + cx, ty = y1 + y3 + cy;
-        drawline256(x1 - x2 + cx, y1 - y3 + cy, tx, ty, COL_OWN);
-        drawline256(x1 - y2 + cx, y1 + x3 + cy, tx, ty, COL_OWN);
-        drawline256(x1 + y2 + cx, y1 - x3 + cy, tx, ty, COL_OWN);
+        drawline256(x1 - x2 + cx, y1 - y3 + cy, tx, ty, col);
+        drawline256(x1 - y2 + cx, y1 + x3 + cy, tx, ty, col);
+        drawline256(x1 + y2 + cx, y1 - x3 + cy, tx, ty, col);
         return;
     }
     if (!Bit(gotsector, sp.sectnum) || czoom <= 192 || sp.picnum == NO_HEAD_PIC || (deathmatch && !own)) return;
@@ -147,7 +147,7 @@ void DrawSprites(const MapTurn& m, std::int32_t czoom, std::int16_t cang) {
             std::uint8_t col = j == own ? COL_OWN : (sp.cstat & 1) ? COL_BLOCKING : COL_SPRITE;
             switch (sp.cstat & 0x30) {
             case 0:
-                if (player) DrawPlayer(m, j, j == own, czoom, cang);
+                if (player) DrawPlayer(m, j, j == own, col, czoom, cang);
                 break;
             case 0x10:
                 DrawWallSprite(m, sp, col);

@@ -390,19 +390,23 @@ void add_crosshair(TileMap& t) {
     put(t, 2326, img);
 }
 
-// Ten 4-pixel strips side by side: ticks, smaller ticks, and each point letter as two halves.
+// Ten 4-pixel strips side by side: ticks, the marks half-way between the points (a pair), and each
+// point letter as two halves.
 void add_compass(TileMap& t) {
     const struct {
         int first;
         char letter;
     } points[] = {{2382, 'N'}, {2384, 'S'}, {2386, 'E'}, {2388, 'W'}};
-    Image tick(4, 8, transparent_colour), minor(4, 8, transparent_colour);
-    tick.fill_rect(0, 2, 1, 6, colour::yellow + 2);
-    minor.fill_rect(0, 5, 1, 3, colour::yellow + 8);
+    Image tick(4, 8, transparent_colour), blank(4, 8, transparent_colour), left(4, 8, transparent_colour),
+        right(4, 8, transparent_colour);
+    tick.fill_rect(0, 5, 1, 3, colour::yellow + 8);
+    blank.set(2, 7, colour::yellow + 8);
+    left.fill_rect(3, 2, 1, 6, colour::yellow + 2);
+    right.fill_rect(0, 2, 1, 6, colour::yellow + 2);
     put(t, 2380, tick);
-    put(t, 2381, minor);
-    put(t, 2390, minor);
-    put(t, 2391, tick);
+    put(t, 2381, blank);
+    put(t, 2390, left);
+    put(t, 2391, right);
     for (const auto& p : points) {
         Image whole(8, 8, transparent_colour);
         char text[2] = {p.letter, 0};
