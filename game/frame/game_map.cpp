@@ -63,7 +63,8 @@ void DrawTwoSidedWalls(const MapTurn& m) {
             if (next.ceilingz == sec.ceilingz && next.floorz == sec.floorz && !masked) continue;
             std::uint8_t col = COL_TWO_SIDED;
             if (dimensionmode == 6) {
-                if (sec.floorz != sec.ceilingz && next.floorz != next.ceilingz && !masked && sec.floorz == next.floorz)
+                if (sec.floorz != sec.ceilingz && next.floorz != next.ceilingz && !masked &&
+                    sec.floorz == next.floorz)
                     continue;
                 if (sec.floorpicnum != next.floorpicnum || sec.floorshade != next.floorshade) continue;
                 col = COL_TWO_SIDED_TEXTURED;
@@ -83,7 +84,8 @@ std::int32_t TileOffset(std::int16_t pic, int shift) {
     return static_cast<std::int8_t>((picanm[pic] >> shift) & 255);
 }
 
-void DrawPlayer(const MapTurn& m, std::int16_t j, bool own, std::uint8_t col, std::int32_t czoom, std::int16_t cang) {
+void DrawPlayer(const MapTurn& m, std::int16_t j, bool own, std::uint8_t col, std::int32_t czoom,
+                std::int16_t cang) {
     const spritetype& sp = sprite[j];
     std::int32_t x1, y1;
     m.Rel(sp.x, sp.y, &x1, &y1);
@@ -100,18 +102,20 @@ void DrawPlayer(const MapTurn& m, std::int16_t j, bool own, std::uint8_t col, st
         drawline256(x1 + y2 + cx, y1 - x3 + cy, tx, ty, col);
         return;
     }
-    if (!Bit(gotsector, sp.sectnum) || czoom <= 192 || sp.picnum == NO_HEAD_PIC || (deathmatch && !own)) return;
+    if (!Bit(gotsector, sp.sectnum) || czoom <= 192 || sp.picnum == NO_HEAD_PIC || (deathmatch && !own))
+        return;
     std::int32_t sx = own ? 0 : x1, sy = own ? 0 : y1;
     auto ang = static_cast<std::int16_t>(own ? 0 : (sp.ang - cang) & 2047);
-    rotatesprite((sx << 4) + (xdim << 15), (sy << 4) + (ydim << 15), mulscale16(czoom * sp.yrepeat, yxaspect), ang,
-                 static_cast<std::int16_t>(PLAYER_HEAD + head_frame[myconnectindex]), sp.shade, sp.pal,
+    rotatesprite((sx << 4) + (xdim << 15), (sy << 4) + (ydim << 15), mulscale16(czoom * sp.yrepeat, yxaspect),
+                 ang, static_cast<std::int16_t>(PLAYER_HEAD + head_frame[myconnectindex]), sp.shade, sp.pal,
                  (sp.cstat & 2) ? 1 : 0, windowx1, windowy1, windowx2, windowy2);
 }
 
 void DrawWallSprite(const MapTurn& m, const spritetype& sp, std::uint8_t col) {
     std::int32_t xo = TileOffset(sp.picnum, 8) + sp.xoffset;
     if (sp.cstat & 4) xo = -xo;
-    std::int32_t dax = sintable[sp.ang & 2047] * sp.xrepeat, day = sintable[(sp.ang + 1536) & 2047] * sp.xrepeat;
+    std::int32_t dax = sintable[sp.ang & 2047] * sp.xrepeat,
+                 day = sintable[(sp.ang + 1536) & 2047] * sp.xrepeat;
     std::int32_t l = tilesizx[sp.picnum], k = l / 2 + xo;
     std::int32_t x1 = sp.x - mulscale16(dax, k), y1 = sp.y - mulscale16(day, k);
     m.Line(x1, y1, x1 + mulscale16(dax, l), y1 + mulscale16(day, l), col);
@@ -122,7 +126,8 @@ void DrawFloorSprite(const MapTurn& m, const spritetype& sp, std::uint8_t col) {
     if (sp.cstat & 4) xo = -xo;
     if (sp.cstat & 8) yo = -yo;
     std::int32_t c = sintable[(sp.ang + 512) & 2047], sn = sintable[sp.ang & 2047];
-    std::int32_t dax = (tilesizx[sp.picnum] / 2 + xo) * sp.xrepeat, day = (tilesizy[sp.picnum] / 2 + yo) * sp.yrepeat;
+    std::int32_t dax = (tilesizx[sp.picnum] / 2 + xo) * sp.xrepeat,
+                 day = (tilesizy[sp.picnum] / 2 + yo) * sp.yrepeat;
     std::int32_t x1 = sp.x + mulscale16(sn, dax) + mulscale16(c, day);
     std::int32_t y1 = sp.y + mulscale16(sn, day) - mulscale16(c, dax);
     std::int32_t l = tilesizx[sp.picnum] * sp.xrepeat, h = tilesizy[sp.picnum] * sp.yrepeat;
@@ -177,7 +182,8 @@ void DrawOneSidedWalls(const MapTurn& m) {
 
 void drawoverheadmap(std::int32_t cposx, std::int32_t cposy, std::int32_t czoom, std::int16_t cang) {
     DrawTexts();
-    MapTurn m{cposx, cposy, sintable[(2048 - cang) & 2047] * czoom, sintable[(1536 - cang) & 2047] * czoom, 0, 0};
+    MapTurn m{cposx, cposy, sintable[(2048 - cang) & 2047] * czoom, sintable[(1536 - cang) & 2047] * czoom,
+              0,     0};
     m.xvect2 = mulscale16(m.xvect, yxaspect);
     m.yvect2 = mulscale16(m.yvect, yxaspect);
     DrawTwoSidedWalls(m);

@@ -106,7 +106,8 @@ bool CameraSees(const PLAYER* pp, const spritetype& c, std::int32_t x, std::int3
 }
 
 // The camera's horizon toward the eye: the eye's height difference over the longer way across.
-std::int32_t HorizonToward(const spritetype& c, std::int16_t a, std::int32_t x, std::int32_t y, std::int32_t z) {
+std::int32_t HorizonToward(const spritetype& c, std::int16_t a, std::int32_t x, std::int32_t y,
+                           std::int32_t z) {
     std::int32_t xv = sintable[(a + 512) & 2047] / 8, yv = sintable[a & 2047] / 8, zd = c.z - z, zv = 0;
     if (std::abs(c.x - x) > 1000)
         zv = scale(xv, zd, c.x - x);
@@ -136,8 +137,8 @@ void BackView(std::int32_t* nx, std::int32_t* ny, std::int32_t* nz, std::int16_t
     *nang = ang;
 }
 
-void CircleCamera(std::int32_t* nx, std::int32_t* ny, std::int32_t* nz, std::int16_t* vsect, std::int16_t* nang,
-                  std::int32_t horiz) {
+void CircleCamera(std::int32_t* nx, std::int32_t* ny, std::int32_t* nz, std::int16_t* vsect,
+                  std::int16_t* nang, std::int32_t horiz) {
     PLAYER* pp = &Player[screenpeek];
     auto ang = static_cast<std::int16_t>(*nang + pp->orbit_ang);
     std::int32_t sx = sintable[(ang + 1536) & 2047], sy = sintable[(ang + 1024) & 2047];

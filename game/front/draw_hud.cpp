@@ -31,7 +31,8 @@ namespace {
 
 constexpr std::uint8_t sc_F5 = 0x3f, sc_F12 = 0x58, sc_Minus = 0x0c, sc_Equals = 0x0d, sc_kpad_Minus = 0x4a,
                        sc_kpad_Plus = 0x4e;
-constexpr std::int16_t CROSSHAIR_PIC = 2326, COMPASS_STEP_PIC = 2382, MESSAGE_CURSOR = 2440, CONSOLE_CURSOR = 2992;
+constexpr std::int16_t CROSSHAIR_PIC = 2326, COMPASS_STEP_PIC = 2382, MESSAGE_CURSOR = 2440,
+                       CONSOLE_CURSOR = 2992;
 constexpr std::uint8_t ROTATE_SPRITE_SCREEN = 2 | 8, ROTATE_SPRITE_CORNER = 16, ROTATE_SPRITE_KEEP = 128;
 constexpr std::int32_t MIN_ZOOM = 48, MAX_ZOOM = 4096, SAVE_PIC_BYTES = 16000;
 constexpr std::int16_t CompassPic[32] = {2386, 2387, 2380, 2381, 2390, 2391, 2380, 2381, 2384, 2385, 2380,
@@ -82,7 +83,8 @@ void ModeSelected() {
     SetupAspectRatio();
     SetRedrawScreen(&Player[myconnectindex]);
     char text[48];
-    std::snprintf(text, sizeof text, "%d x %d mode selected.", static_cast<int>(xdim), static_cast<int>(ydim));
+    std::snprintf(text, sizeof text, "%d x %d mode selected.", static_cast<int>(xdim),
+                  static_cast<int>(ydim));
     PutStringInfo(&Player[myconnectindex], text);
 }
 
@@ -153,9 +155,10 @@ void PrintSpriteInfo(PLAYER* pp) {
 }
 
 void DrawCrosshair(PLAYER* pp) {
-    if (!gs.Crosshair || DemoMode || CameraTestMode || (pp->Flags & PLF_VIEW_OUTSIDE) || dimensionmode == 6) return;
-    rotatesprite(CrosshairX, CrosshairY, 65536, 0, CROSSHAIR_PIC, 10, 0, ROTATE_SPRITE_SCREEN | ROTATE_SPRITE_CORNER,
-                 0, 0, xdim - 1, ydim - 1);
+    if (!gs.Crosshair || DemoMode || CameraTestMode || (pp->Flags & PLF_VIEW_OUTSIDE) || dimensionmode == 6)
+        return;
+    rotatesprite(CrosshairX, CrosshairY, 65536, 0, CROSSHAIR_PIC, 10, 0,
+                 ROTATE_SPRITE_SCREEN | ROTATE_SPRITE_CORNER, 0, 0, xdim - 1, ydim - 1);
 }
 
 void DrawCompass(PLAYER* pp) {
@@ -168,8 +171,8 @@ void DrawCompass(PLAYER* pp) {
         flags |= ROTATE_SPRITE_KEEP;
     }
     for (int i = 0; i < 10; ++i)
-        rotatesprite((140 + i * tilesizx[COMPASS_STEP_PIC]) << 16, 157 << 16, 65536, 0, CompassPic[(start + i) & 31],
-                     CompassShade[i], 0, flags, 0, 0, xdim - 1, ydim - 1);
+        rotatesprite((140 + i * tilesizx[COMPASS_STEP_PIC]) << 16, 157 << 16, 65536, 0,
+                     CompassPic[(start + i) & 31], CompassShade[i], 0, flags, 0, 0, xdim - 1, ydim - 1);
 }
 
 void SecretInfo(PLAYER* pp) {
@@ -189,8 +192,8 @@ void DrawMessageInput(PLAYER*) {
     std::int32_t w = MNU_MeasureSmallString(MessageInputString), x = (320 - w) / 2;
     minigametext(x, 142, MessageInputString, 0, ROTATE_SPRITE_SCREEN);
     rotatesprite((x + w + 2) << 16, 143 << 16, 20000, 0,
-                 static_cast<std::int16_t>(MESSAGE_CURSOR + (totalclock / 8) % 7), shade, 0, ROTATE_SPRITE_SCREEN, 0,
-                 0, xdim - 1, ydim - 1);
+                 static_cast<std::int16_t>(MESSAGE_CURSOR + (totalclock / 8) % 7), shade, 0,
+                 ROTATE_SPRITE_SCREEN, 0, 0, xdim - 1, ydim - 1);
 }
 
 void DrawConInput(PLAYER*) {
@@ -199,8 +202,8 @@ void DrawConInput(PLAYER*) {
     CursorShade(&shade);
     std::int32_t w = MNU_MeasureSmallString(MessageInputString);
     MNU_DrawSmallString(30, 100, MessageInputString, 1, 17);
-    rotatesprite((w + 31) << 16, 100 << 16, 65536, 0, CONSOLE_CURSOR, shade, 0, ROTATE_SPRITE_SCREEN, 0, 0, xdim - 1,
-                 ydim - 1);
+    rotatesprite((w + 31) << 16, 100 << 16, 65536, 0, CONSOLE_CURSOR, shade, 0, ROTATE_SPRITE_SCREEN, 0, 0,
+                 xdim - 1, ydim - 1);
 }
 
 void DrawCheckKeys(PLAYER* pp) {
@@ -290,7 +293,8 @@ void ScreenTileUnLock() {
 
 std::int16_t ScreenLoadSaveSetup(PLAYER*) {
     ScreenTileLock();
-    if (!waloff[SCREEN_SAVE_TILE]) allocache(&waloff[SCREEN_SAVE_TILE], SAVE_PIC_BYTES, &walock[SCREEN_SAVE_TILE]);
+    if (!waloff[SCREEN_SAVE_TILE])
+        allocache(&waloff[SCREEN_SAVE_TILE], SAVE_PIC_BYTES, &walock[SCREEN_SAVE_TILE]);
     tilesizx[SCREEN_SAVE_TILE] = 100;
     tilesizy[SCREEN_SAVE_TILE] = 160;
     return SCREEN_SAVE_TILE;

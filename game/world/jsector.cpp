@@ -123,7 +123,8 @@ void FindCameraSprite(MIRROR& m, const walltype& w) {
 // the art gave the tile.
 void FindCameraPicture(MIRROR& m, std::int16_t n, std::int16_t w) {
     for (std::int16_t i = headspritestat[0]; i >= 0; i = nextspritestat[i])
-        if (sprite[i].picnum >= CAMSPRITE && sprite[i].picnum <= CAMSPRITE_LAST && sprite[i].hitag == wall[w].hitag) {
+        if (sprite[i].picnum >= CAMSPRITE && sprite[i].picnum <= CAMSPRITE_LAST &&
+            sprite[i].hitag == wall[w].hitag) {
             m.campic = sprite[i].picnum;
             m.camsprite = i;
         }
@@ -234,7 +235,8 @@ void JS_InitMirrors() {
     std::int16_t count = 0;
     for (std::int16_t w = 0; w < numwalls; ++w) {
         walltype& wl = wall[w];
-        if (wl.nextsector < 0 || wl.nextsector >= numsectors || wl.overpicnum != PIC_MIRROR || !(wl.cstat & 0x20))
+        if (wl.nextsector < 0 || wl.nextsector >= numsectors || wl.overpicnum != PIC_MIRROR ||
+            !(wl.cstat & 0x20))
             continue;
         if (sector[wl.nextsector].floorstat & 1) { // the room of an earlier mirror: share its record
             wl.overpicnum = sector[wl.nextsector].ceilingpicnum;

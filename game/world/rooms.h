@@ -49,7 +49,9 @@ void DrawOverlapRoom(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_
                      std::int16_t sectnum);
 std::int16_t ViewSectorInScene(std::int16_t cursectnum, std::int16_t level);
 bool PicInView(std::int16_t tile_num, bool reset);
-bool FindCeilingView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z, std::int16_t* sectnum);
-bool FindFloorView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z, std::int16_t* sectnum);
+bool FindCeilingView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z,
+                     std::int16_t* sectnum);
+bool FindFloorView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z,
+                   std::int16_t* sectnum);
 void GetUpperLowerSector(std::int16_t match, std::int32_t x, std::int32_t y, std::int16_t* upper,
                          std::int16_t* lower);

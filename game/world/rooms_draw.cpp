@@ -51,7 +51,8 @@ bool Qualifies(std::int16_t s, std::int16_t match, std::int32_t x, std::int32_t 
     if (!ValidSector(s) || inside(x, y, s) != 1) return false;
     for (std::int16_t i = headspritestat[STAT_FAF]; i >= 0; i = nextspritestat[i]) {
         const spritetype& m = sprite[i];
-        if (m.sectnum == s && m.lotag == match && m.hitag >= VIEW_LEVEL1 && m.hitag <= VIEW_LEVEL_LAST) return true;
+        if (m.sectnum == s && m.lotag == match && m.hitag >= VIEW_LEVEL1 && m.hitag <= VIEW_LEVEL_LAST)
+            return true;
     }
     return false;
 }
@@ -181,11 +182,13 @@ std::int16_t ViewSectorInScene(std::int16_t cursectnum, std::int16_t level) {
     return -1;
 }
 
-bool FindCeilingView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z, std::int16_t* sectnum) {
+bool FindCeilingView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z,
+                     std::int16_t* sectnum) {
     return FindView(match, VIEW_THRU_CEILING, VIEW_THRU_FLOOR, VIEW_LEVEL2, x, y, z, sectnum);
 }
 
-bool FindFloorView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z, std::int16_t* sectnum) {
+bool FindFloorView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z,
+                   std::int16_t* sectnum) {
     return FindView(match, VIEW_THRU_FLOOR, VIEW_THRU_CEILING, VIEW_LEVEL1, x, y, z, sectnum);
 }
 
@@ -196,8 +199,10 @@ void GetUpperLowerSector(std::int16_t match, std::int32_t x, std::int32_t y, std
     std::int16_t found[MAX_CANDIDATES];
     int n = Candidates(match, x, y, found);
     for (int step = 0; n > 2; ++step) {
-        if (step == MAX_STACK_STEPS) n = 0;
-        else n = Candidates(match, x -= 1, y, found);
+        if (step == MAX_STACK_STEPS)
+            n = 0;
+        else
+            n = Candidates(match, x -= 1, y, found);
     }
     if (n == 0) {
         *upper = *lower = -1;
@@ -217,7 +222,8 @@ void DrawOverlapRoom(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_
         match = ViewSectorInScene(sectnum, VIEW_LEVEL2);
         if (match == -1) return;
     }
-    bool found = ceiling_view ? FindCeilingView(match, &x, &y, z, &sectnum) : FindFloorView(match, &x, &y, z, &sectnum);
+    bool found = ceiling_view ? FindCeilingView(match, &x, &y, z, &sectnum)
+                              : FindFloorView(match, &x, &y, z, &sectnum);
     if (!found || sectnum < 0) return;
     drawrooms(x, y, z, ang, horiz, sectnum);
     RestorePlanes(!ceiling_view);

@@ -1,6 +1,6 @@
 // The cameras, the heads-up overlays, the view keys and the overhead map; and the views of the tower
 // level (a mirror, a camera screen, a monitor, the room under the gallery floor, the chase view, both
-// maps with the heads-up lines) kept as PNGs in the build folder for a person to look at.
+// maps with the heads-up lines) kept as PCX pictures in the build folder for a person to look at.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/frame/config.h"
@@ -14,7 +14,6 @@
 #include "game/player/player.h"
 #include "game/world/jsector.h"
 #include "game/world/rooms.h"
-#include "platform/host/host.h"
 #include "tests/support/sample_level.h"
 #include "game/test_world_map.h"
 #include "utility/keyboard.h"
@@ -132,7 +131,8 @@ TEST_F(Views, ADemoCameraOfLotagZeroSeesEveryViewerOnTheNegativeSide) {
     const struct {
         std::int32_t x, y;
         bool seen;
-    } cases[] = {{3000, 2600, true}, {3000, 3900, true}, {1000, 3900, true}, {3000, 1500, false}, {1000, 200, false}};
+    } cases[] = {
+        {3000, 2600, true}, {3000, 3900, true}, {1000, 3900, true}, {3000, 1500, false}, {1000, 200, false}};
     for (const auto& k : cases) {
         pp.camera_hold = 0;
         pp.Flags &= ~PLF_VIEW_FROM_CAMERA;
@@ -166,7 +166,8 @@ TEST_F(Views, TheCompassShowsThePointAheadBrightest) {
                     std::uint8_t texel = waloff[pic][x * tilesizy[pic] + y];
                     std::uint8_t want = texel == 255 ? 0 : table[texel];
                     ASSERT_EQ(Pixel(140 + 4 * i + x, 157 + y), want)
-                        << "angle " << k.ang << " tile " << i << " at " << x << "," << y << " texel " << int(texel);
+                        << "angle " << k.ang << " tile " << i << " at " << x << "," << y << " texel "
+                        << int(texel);
                 }
         }
     }
@@ -398,13 +399,11 @@ class TowerViews : public ::testing::Test {
             SetRedrawScreen(&Player[0]);
             drawscreen(&Player[0]);
         }
-        std::array<std::uint8_t, 768> pal{};
-        for (int i = 0; i < 768; ++i)
-            pal[i] = static_cast<std::uint8_t>(curpalette[i] * 255 / 63);
-        std::int32_t w = 0, h = 0;
-        engine::screen_size(&w, &h);
-        host::Frame f{w, h, engine::screen_pitch_bytes(), engine::screen_frame(), &pal};
-        host::save_png((test_support::build_dir() / ("tower_" + name + ".png")).string(), f);
+        // The engine writes the capture into the game folder (drive C:); it is kept beside the build.
+        fs::path in_game = test_support::build_dir() / "sample" / "tower.pcx";
+        fs::remove(in_game);
+        ASSERT_EQ(screencapture("tower.pcx", 0), 0);
+        fs::rename(in_game, test_support::build_dir() / ("tower_" + name + ".pcx"));
     }
 };
 
@@ -415,6 +414,9 @@ TEST_F(TowerViews, Pictures) {
     Shoot("camera_screen");
     Stand(1536, 2560, 512);
     Shoot("monitor");
+    const std::uint8_t* monitor = waloff[CAMSPRITE];
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_NE(std::count(monitor, monitor + 128 * 128, 0), 128 * 128) << "the panning camera drew into it";
     Stand(5000, 1200, 0);
     Player[0].horiz = Player[0].ohoriz = 20;
     Shoot("gallery");

@@ -215,7 +215,7 @@ class Mirrors : public Movers {
         std::int32_t h = 1024 * rooms * walls;
         hall = add_room({{0, 0}, {4096, 0}, {4096, h}, {0, h}}, -16384, 0);
         std::int16_t w = sector[hall].wallptr + 3; // (0, h) -> (0, 0), split below
-        wall[w].point2 = w; // replaced by the split points
+        wall[w].point2 = w;                        // replaced by the split points
         numwalls = static_cast<std::int16_t>(sector[hall].wallptr + 3);
         for (std::int32_t y = h; y > 0; y -= 1024) {
             walltype& wl = wall[numwalls];
