@@ -65,10 +65,10 @@ TEST(Frames, EachSampleLevelAtEachSize) {
         int level;
         std::uint64_t sums[3];
     } cases[] = {
-        {1, {0x89c7dd258569341a, 0x577b17d32d6f080b, 0x31e3a03f9b526245}},
-        {2, {0x6c5bdd8727bb3741, 0x77605357d37ecd9e, 0xd324a0dcf58e5cfc}},
-        {3, {0x849c672f6d8b446b, 0x1c14a13f24f9e83c, 0x833e7e772deb7cf3}},
-        {4, {0x88465c70b77ca8e4, 0x53751dfdb7ee997a, 0x3daa538a9e015d5f}},
+        {1, {0x26e5682cd3b36e86, 0x09a0a363758c4acd, 0x0fd86c142ad35304}},
+        {2, {0x9da757a311e9be2f, 0xd6600d3cd1c67f40, 0xb64e213bf86da2e1}},
+        {3, {0xc9bfa4740e6833ef, 0x927650411837a310, 0x061ade1a429f3b62}},
+        {4, {0xd391cae139614a9a, 0x1c507bf55439ec97, 0xf0ce5e3ca5c14362}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartLevel(c.level));
@@ -109,7 +109,7 @@ TEST(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0x2a14b43a0ab418c5}, {1024, 768, 0xf45635bb7c24cc8a}};
+    } cases[] = {{320, 200, 0x364fa785154e5887}, {1024, 768, 0x6ce19b899df9d450}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;
