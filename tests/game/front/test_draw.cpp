@@ -40,6 +40,7 @@ bool OpenOnce() {
 
 bool StartLevel(int level) {
     if (!OpenOnce()) return false;
+    flushperms(); // no picture kept from an earlier test's frame
     TerminateLevel();
     test_support::NewSinglePlayerGame();
     totalclock = 0;
@@ -109,7 +110,7 @@ TEST(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0x364fa785154e5887}, {1024, 768, 0x6ce19b899df9d450}};
+    } cases[] = {{320, 200, 0xaf532a0ab982fd96}, {1024, 768, 0x66fe2c8fc63104b7}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;
