@@ -1,22 +1,10 @@
 // Mixing 8, 32 and 64 voices into 16-bit stereo pages at 11, 22 and 44.1 kHz, reverb off and on.
 #include "audio/rovuzuza.h"
-#include "audio/usrhooks.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
 #include <vector>
-
-// The game's hooks stand in until the game links its own; the mixer's voice memory is not used here.
-__attribute__((weak)) int USRHOOKS_GetMem(void** ptr, std::uint32_t size) {
-    *ptr = std::malloc(size);
-    return *ptr ? 0 : -1;
-}
-__attribute__((weak)) int USRHOOKS_FreeMem(void* ptr) {
-    std::free(ptr);
-    return 0;
-}
 
 namespace {
 

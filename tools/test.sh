@@ -2,6 +2,7 @@
 # Builds everything and runs the tests (headless, virtual time).
 #   tools/test.sh            normal build in build/
 #   QX_SANITIZE=1 tools/test.sh   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   QX_SHUFFLE_SEEDS="1 2" tools/test.sh   also each test program whole, shuffled, once per seed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -18,4 +19,22 @@ cmake --build "$dir" -j"$jobs"
 export QX_HOST=headless
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The tests only read the generated sample folder: it is the same, by content, after them.
+sample_sums() { (cd "$dir/sample" && find . -type f -exec sha1sum {} + | sort); }
+sample_before=$(sample_sums)
 ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600
+
+# QX_SHUFFLE_SEEDS="1 2" (CI): each test program also runs whole, in one process, in the shuffled
+# order of each seed, so no case leans on what an earlier one left behind.
+for seed in ${QX_SHUFFLE_SEEDS:-}; do
+    for program in "$dir"/tests/*_tests; do
+        echo "$(basename "$program") --gtest_shuffle --gtest_random_seed=$seed"
+        (cd "$dir/tests" && QX_FIXTURES="$PWD/../../tests" "./$(basename "$program")" --gtest_shuffle \
+            --gtest_random_seed="$seed" --gtest_brief=1)
+    done
+done
+if [ "$(sample_sums)" != "$sample_before" ]; then
+    echo "the tests changed $dir/sample:" >&2
+    diff <(echo "$sample_before") <(sample_sums) >&2 || true
+    exit 1
+fi

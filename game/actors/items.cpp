@@ -1,6 +1,6 @@
 // Items, keys and pick-ups.
-// Stand-ins until the items land: the key states and IconState's states hold their picture and
-// give nothing.
+// Stand-ins until the items land: IconState, s_RedKey and the other key states hold their picture
+// and give nothing.
 #include "game/actors/items.h"
 
 #include "game/actors/actor.h"

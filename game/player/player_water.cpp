@@ -1,6 +1,8 @@
-// Climbing, flying, wading, diving and under water. Stand-ins until those modes land: wading walks
-// and returns to running on dry ground; diving, flying and climbing fall back to running; nothing
-// starts a climb or a dive; the dive meter and tint draw nothing.
+// Climbing, flying, wading, diving and under water. Stand-ins until those modes land: DoPlayerWade
+// walks and returns to running on dry ground; DoPlayerDive, DoPlayerFly and DoPlayerClimb fall back to
+// running; DoPlayerBeginDiveNoWarp, DoPlayerBeginFly, DoPlayerStopDiveNoWarp, DoPlayerCurrent,
+// PlayerOnLadder and PlayerCanDiveNoWarp start no climb or dive; DoPlayerDiveMeter and
+// DoPlayerDivePalette draw nothing.
 #include "game/player/player.h"
 
 void DoPlayerWade(PLAYER* pp) {

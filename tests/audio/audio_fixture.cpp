@@ -1,5 +1,6 @@
 #include "audio_fixture.h"
 
+#include "audio/blaster.h"
 #include "audio/rovuzuza.h"
 #include "audio/usrhooks.h"
 #include "platform/pc/interrupts.h"
@@ -20,6 +21,7 @@ int USRHOOKS_FreeMem(void* ptr) {
 namespace audio_test {
 
 void start_machine(const char* cards, const char* blaster) {
+    BLASTER_Config = {-1, -1, -1, -1, -1, -1, -1}; // no card settings from an earlier case
     if (cards)
         setenv("QX_CARDS", cards, 1);
     else

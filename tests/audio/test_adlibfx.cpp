@@ -59,6 +59,7 @@ struct AdlibfxTest : ::testing::Test {
         ended.clear();
         ASSERT_EQ(ADLIBFX_Init(), ADLIBFX_Ok);
         ADLIBFX_SetCallBack(on_end);
+        ADLIBFX_SetTotalVolume(255); // the library keeps it over a shutdown; a case may have lowered it
     }
     void TearDown() override {
         ADLIBFX_Shutdown();

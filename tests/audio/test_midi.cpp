@@ -35,6 +35,8 @@ class MidiPlayer : public ::testing::Test {
     }
     void TearDown() override {
         MIDI_StopSong();
+        MIDI_SetVolume(255); // the library keeps the volumes for the next back end
+        MIDI_ResetUserChannelVolume();
         TS_Shutdown();
         MUSIC_SoundDevice = -1;
     }

@@ -21,6 +21,9 @@ class MusicInterface : public ::testing::Test {
         pc::machine().device<devices::Mpu401>().record_only();
     }
     void TearDown() override {
+        MUSIC_SetVolume(255); // the library keeps the volume and the routes for the next back end
+        for (int channel = 1; channel <= 16; ++channel)
+            MUSIC_RerouteMidiChannel(channel, nullptr);
         MUSIC_Shutdown();
         TS_Shutdown();
         MUSIC_SoundDevice = -1;

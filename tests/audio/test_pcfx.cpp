@@ -37,6 +37,8 @@ struct PcfxTest : ::testing::Test {
         ended.clear();
         ASSERT_EQ(PCFX_Init(), PCFX_Ok);
         PCFX_SetCallBack(on_end);
+        PCFX_UseLookup(1, 60); // the library keeps these over a shutdown; a case may have changed them
+        PCFX_SetTotalVolume(255);
     }
     void TearDown() override {
         PCFX_Shutdown();

@@ -68,15 +68,20 @@ TEST(EngineFiles, GroupsAreSearchedWithoutCaseAndDamageIsRefused) {
 }
 
 TEST(EngineFiles, CacheEvictsUnpinnedBlocksAndClearsTheirOwners) {
+    std::fill(std::begin(walock), std::end(walock), 1); // earlier cases' pinned tiles may go
     engine::set_cache_size(1000);
-    std::uint8_t *a = nullptr, *b = nullptr, *c = nullptr;
-    std::uint8_t la = 1, lb = 200, lc = 1;
+    // The cache keeps the owners and lock bytes after the case, so they outlive it.
+    static std::uint8_t *a, *b, *c;
+    static std::uint8_t la, lb, lc;
+    a = b = c = nullptr;
+    la = 1, lb = 200, lc = 1;
     allocache(&a, 400, &la);
     allocache(&b, 400, &lb);
     allocache(&c, 400, &lc);
     EXPECT_EQ(a, nullptr) << "the oldest unpinned block went";
     EXPECT_NE(b, nullptr);
     EXPECT_NE(c, nullptr);
+    lb = 1;
     engine::set_cache_size(16 << 20);
 }
 

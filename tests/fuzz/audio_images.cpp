@@ -2,7 +2,6 @@
 // its end. Each input is played as both.
 #include "audio/fx_man.h"
 #include "audio/rovuzuza.h"
-#include "audio/usrhooks.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 
@@ -11,16 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-// The game's hooks, where the game is not linked.
-__attribute__((weak)) int USRHOOKS_GetMem(void** ptr, std::uint32_t size) {
-    *ptr = std::malloc(size);
-    return *ptr ? 0 : -1;
-}
-__attribute__((weak)) int USRHOOKS_FreeMem(void* ptr) {
-    std::free(ptr);
-    return 0;
-}
 
 namespace {
 

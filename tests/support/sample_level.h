@@ -11,7 +11,7 @@
 #include "game/world/light.h"
 #include "game/world/sector.h"
 #include "platform/pc/machine.h"
-#include "tests/support/programs.h"
+#include "tests/support/process_state.h"
 
 #include <cstdlib>
 
@@ -27,11 +27,13 @@ inline void NewSinglePlayerGame() {
     NewGame = 1;
     for (PLAYER& p : Player)
         p = PLAYER{};
+    for (USER& u : puser)
+        u = USER{}; // what the previous level's bodies carried into the next
 }
 
-// A fresh machine whose drive C: is the build's sample folder, and a new single-player game.
+// A fresh machine whose drive C: is the case's copy of the sample folder, and a new single-player game.
 inline bool OpenSampleData() {
-    ::setenv("QX_DRIVE_C", (build_dir() / "sample").c_str(), 1);
+    ::setenv("QX_DRIVE_C", sample_copy().c_str(), 1);
     pc::reset_machine();
     if (initgroupfile("qx.grp") < 0) return false;
     NewSinglePlayerGame();
@@ -54,6 +56,13 @@ inline bool LoadSampleLevel(const char* map) {
     InitMultiPlayerInfo();
     InitAllPlayerSprites();
     return true;
+}
+
+// Ends the level as the game does between levels (its sprites, sector records and the players' lists
+// go), so the next case's level starts from nothing of this one, and closes the group.
+inline void EndSampleLevel() {
+    TerminateLevel();
+    uninitgroupfile();
 }
 
 // One simulated tic with the player's packet.

@@ -3,6 +3,7 @@
 #include "game/frame/game.h"
 #include "game/front/sounds.h"
 #include "platform/pc/machine.h"
+#include "tests/support/process_state.h"
 #include "tools/lib/sample_data.h"
 #include "tools/lib/state_pictures.h"
 
@@ -32,8 +33,8 @@ std::vector<std::uint8_t> read_named(const char* name) {
 class SampleGroup : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The sample folder is the game folder, drive C:, as the play command makes it.
-        setenv("QX_DRIVE_C", std::filesystem::absolute(sample_dir).c_str(), 1);
+        // A copy of the sample folder is the game folder, drive C:, as the play command makes it.
+        setenv("QX_DRIVE_C", test_support::sample_copy().c_str(), 1);
         pc::reset_machine();
         ASSERT_GE(initgroupfile("MIDI.GRP"), 0);
         ASSERT_GE(initgroupfile("qx.grp"), 0);

@@ -31,7 +31,7 @@ class PlayerOnLevel : public testing::Test {
         Load(Map());
     }
     void Load(const char* map) { ASSERT_TRUE(test_support::LoadSampleLevel(map)) << map; }
-    void TearDown() override { uninitgroupfile(); }
+    void TearDown() override { test_support::EndSampleLevel(); }
     void Tic(std::uint32_t bits = 0, std::int16_t vel = 0, std::int16_t svel = 0, std::int8_t angvel = 0) {
         test_support::PlayTic(pp, bits, vel, svel, angvel);
     }

@@ -31,7 +31,7 @@ class Harbor : public testing::Test {
         ASSERT_TRUE(test_support::OpenSampleData());
         ASSERT_TRUE(test_support::LoadSampleLevel("$harbor.map"));
     }
-    void TearDown() override { uninitgroupfile(); }
+    void TearDown() override { test_support::EndSampleLevel(); }
     void Tic(std::uint32_t bits, std::int16_t vel) {
         test_support::PlayTic(pp, bits, vel);
         ++tic;

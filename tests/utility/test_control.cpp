@@ -163,8 +163,13 @@ TEST_F(Control, MouseAxesButtonsAndDoubleClicks) {
         {300, false, false, false}, {400, true, true, false}, // the second press came after the click time: a
                                                               // new first click
     };
+    // The click state outlives a shutdown: a release long after any earlier case's clicks settles it.
+    constexpr std::int32_t base = 1 << 20;
+    Clock = base - 1000;
+    mouse->buttons = 0;
+    CONTROL_GetInput(&axes);
     for (const Click& c : clicks) {
-        Clock = c.time;
+        Clock = base + c.time;
         mouse->buttons = c.down;
         CONTROL_GetInput(&axes);
         EXPECT_EQ(On(1), c.single) << c.time;

@@ -8,7 +8,7 @@
 #include "game/frame/net.h"
 #include "game/player/player.h"
 #include "platform/pc/machine.h"
-#include "game/test_world_map.h"
+#include "tests/game/world/map.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/frame/sync.h"
 #include "game/player/player.h"
 #include "game/world/tags.h"
-#include "game/single_player.h"
+#include "tests/game/single_player.h"
 #include "tests/support/sample_level.h"
 
 #include <gtest/gtest.h>

@@ -14,8 +14,9 @@
 #include "game/player/player.h"
 #include "game/world/jsector.h"
 #include "game/world/rooms.h"
+#include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
-#include "game/test_world_map.h"
+#include "tests/game/world/map.h"
 #include "utility/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <array>
 #include <tuple>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,16 +40,19 @@ void SetBit(std::uint8_t* bits, int n) {
     bits[n >> 3] |= static_cast<std::uint8_t>(1 << (n & 7));
 }
 
-bool OpenArtOnce() {
-    static const bool opened = [] {
-        if (!test_support::OpenSampleData()) return false;
-        initengine();
-        if (loadpics("tiles000.art") < 0) return false;
-        InitPalette();
-        setbrightness(0, palette);
-        return true;
-    }();
-    return opened;
+// The case's copy of the sample data with its pictures and palette.
+bool OpenArt() {
+    if (!test_support::OpenSampleData()) return false;
+    initengine();
+    if (loadpics("tiles000.art") < 0) return false;
+    InitPalette();
+    setbrightness(0, palette);
+    return true;
+}
+
+// The game folder of the case (drive C:), where the engine writes its captures.
+fs::path GameFolder() {
+    return fs::path(std::getenv("QX_DRIVE_C"));
 }
 
 // A room of 4096 x 4096 built in code, the viewed player standing in it.
@@ -56,7 +61,7 @@ class Views : public ::testing::Test {
     std::int16_t room = -1;
     PLAYER& pp = Player[0];
     void SetUp() override {
-        ASSERT_TRUE(OpenArtOnce());
+        ASSERT_TRUE(OpenArt());
         world_test::clear_map();
         test_support::NewSinglePlayerGame();
         room = world_test::add_box(0, 0, 4096, 4096, -16384, 0);
@@ -69,12 +74,7 @@ class Views : public ::testing::Test {
         dimensionmode = 3;
         totalclock = ototalclock = 0;
     }
-    void TearDown() override {
-        dimensionmode = 3;
-        LocationInfo = 0;
-        gNet = {};
-        gs.BorderNum = 2;
-    }
+    void TearDown() override { uninitgroupfile(); }
     // The chase camera from (x, 2048) looking east, so that it backs out west toward x = 0.
     std::int32_t Chase(std::int32_t x) {
         std::int32_t cx = x, cy = 2048, cz = -8192;
@@ -223,11 +223,10 @@ TEST_F(Views, TheMapZoomStaysWithinItsBounds) {
         KB_KeyDown[key] = 0;
         EXPECT_EQ(zoom, bound) << key;
     }
-    zoom = 768;
 }
 
 TEST_F(Views, F12WritesAScreenshotAndShiftInvertsIt) {
-    fs::path dir = test_support::build_dir() / "sample";
+    fs::path dir = GameFolder();
     for (const char* n : {"qxcp0000.pcx", "qxcp0001.pcx"})
         fs::remove(dir / n);
     clearview(7);
@@ -248,8 +247,6 @@ TEST_F(Views, F12WritesAScreenshotAndShiftInvertsIt) {
     ASSERT_FALSE(plain.empty());
     ASSERT_EQ(plain.size(), inverted.size());
     EXPECT_NE(plain, inverted);
-    for (const char* n : {"qxcp0000.pcx", "qxcp0001.pcx"})
-        fs::remove(dir / n);
 }
 
 // ---- The overhead map
@@ -335,8 +332,6 @@ TEST_F(Map, WallsThatShowNothingAreLeftOff) {
     clearview(0);
     Draw(256, 1536);
     EXPECT_TRUE(column_has(4096, 152)) << "a step";
-    for (std::int16_t w = 0; w < numwalls; ++w)
-        show2dwall[w >> 3] = 0;
 }
 
 TEST_F(Map, ABorderOfTwoOrMoreMovesTheNameUp) {
@@ -349,13 +344,12 @@ TEST_F(Map, ABorderOfTwoOrMoreMovesTheNameUp) {
         EXPECT_TRUE(AnyIn(7, row, 60, row + 6)) << border;
         EXPECT_FALSE(AnyIn(7, other, 60, other + 6)) << border << ": not at the other row";
     }
-    Level = 0;
 }
 
 class TowerViews : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(OpenArtOnce());
+        ASSERT_TRUE(OpenArt());
         TerminateLevel();
         test_support::NewSinglePlayerGame();
         totalclock = 0;
@@ -371,11 +365,7 @@ class TowerViews : public ::testing::Test {
         PanelUpdateMode = 1;
         dimensionmode = 3;
     }
-    void TearDown() override {
-        dimensionmode = 3;
-        LocationInfo = SpriteInfo = 0;
-        Player[0].Flags &= ~PLF_VIEW_OUTSIDE;
-    }
+    void TearDown() override { test_support::EndSampleLevel(); }
 
     // Stands the player at a point looking along an angle (the previous tic there too).
     static void Stand(std::int32_t x, std::int32_t y, std::int16_t ang) {
@@ -400,10 +390,11 @@ class TowerViews : public ::testing::Test {
             drawscreen(&Player[0]);
         }
         // The engine writes the capture into the game folder (drive C:); it is kept beside the build.
-        fs::path in_game = test_support::build_dir() / "sample" / "tower.pcx";
+        fs::path in_game = GameFolder() / "tower.pcx";
         fs::remove(in_game);
         ASSERT_EQ(screencapture("tower.pcx", 0), 0);
-        fs::rename(in_game, test_support::build_dir() / ("tower_" + name + ".pcx"));
+        fs::copy_file(in_game, test_support::build_dir() / ("tower_" + name + ".pcx"),
+                      fs::copy_options::overwrite_existing);
     }
 };
 

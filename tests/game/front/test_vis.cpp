@@ -1,7 +1,7 @@
 // Visibility flashes: the walk down to the target and back, the sectors that refuse them, and the
 // view's choice of the lowest flash it sees.
 #include "game/front/vis.h"
-#include "game/test_world_movers.h"
+#include "tests/game/world/movers.h"
 
 using namespace world_test;
 

@@ -1,6 +1,6 @@
 // Breakables: the two tables, the level-start marks, and walls and sprites breaking by their rows and
 // by user descriptors.
-#include "game/test_world_movers.h"
+#include "tests/game/world/movers.h"
 #include "game/weapons/weapon.h"
 #include "game/world/break.h"
 #include "game/world/tags.h"

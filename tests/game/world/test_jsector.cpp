@@ -4,7 +4,7 @@
 #include "game/frame/qxconfig.h"
 #include "game/frame/scrip2.h"
 #include "game/front/sounds.h"
-#include "game/test_world_movers.h"
+#include "tests/game/world/movers.h"
 #include "game/world/jsector.h"
 #include "platform/pc/machine.h"
 

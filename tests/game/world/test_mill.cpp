@@ -10,7 +10,7 @@
 #include "game/world/jsector.h"
 #include "game/world/quake.h"
 #include "game/world/tags.h"
-#include "game/single_player.h"
+#include "tests/game/single_player.h"
 
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"

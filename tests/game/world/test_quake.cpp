@@ -1,6 +1,6 @@
 // Quakes: spots fired by match and by their timer, the count-down of running quakes, the view shake
 // and its fade, and the starters of game events.
-#include "game/test_world_movers.h"
+#include "tests/game/world/movers.h"
 #include "game/world/quake.h"
 #include "game/world/tags.h"
 #include "utility/mathutil.h"

@@ -11,7 +11,7 @@
 #include "game/front/sounds.h"
 #include "game/player/player.h"
 #include "game/world/tags.h"
-#include "test_world_map.h"
+#include "tests/game/world/map.h"
 #include "tests/support/sample_level.h"
 
 #include <set>

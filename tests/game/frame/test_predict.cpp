@@ -6,8 +6,8 @@
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
 #include "game/player/player.h"
-#include "single_player.h"
-#include "test_world_map.h"
+#include "tests/game/single_player.h"
+#include "tests/game/world/map.h"
 
 #include <gtest/gtest.h>
 

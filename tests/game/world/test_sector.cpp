@@ -3,7 +3,7 @@
 #include "game/world/sector.h"
 #include "game/world/tags.h"
 #include "platform/pc/machine.h"
-#include "test_world_map.h"
+#include "tests/game/world/map.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "game/world/tags.h"
 #include "game/world/vator.h"
 #include "game/world/wallmove.h"
-#include "test_world_movers.h"
+#include "tests/game/world/movers.h"
 
 using namespace world_test;
 

@@ -2,7 +2,7 @@
 #include "game/world/spike.h"
 #include "game/world/tags.h"
 #include "game/world/vator.h"
-#include "test_world_movers.h"
+#include "tests/game/world/movers.h"
 
 using namespace world_test;
 

@@ -12,7 +12,7 @@
 #include "game/world/sector.h"
 #include "game/world/tags.h"
 #include "platform/pc/machine.h"
-#include "single_player.h"
+#include "tests/game/single_player.h"
 
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"

@@ -24,6 +24,7 @@ class ConfigFile : public testing::Test {
         pc::reset_machine();
     }
     void TearDown() override {
+        ParentalPasswordSet(""); // the verifier outlives the case
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
     }

@@ -9,7 +9,7 @@
 #include "game/player/player.h"
 #include "game/world/sector.h"
 #include "platform/pc/machine.h"
-#include "test_world_map.h"
+#include "tests/game/world/map.h"
 
 #include <gtest/gtest.h>
 

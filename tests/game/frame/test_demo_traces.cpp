@@ -1,0 +1,159 @@
+// Expected traces: every tic's nine sync checksums of each sample title demo and of a recorded run on
+// each sample level, played back by the game program, against the files in tests/game/traces/. A
+// change of the simulation shows as the first tic and checksum that differ. When a change is meant:
+//   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
+#include "game/frame/game.h"
+#include "game/frame/sync.h"
+#include "tests/support/programs.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TraceRun {
+    std::string name;  // of the trace file
+    std::string level; // -level#
+    std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+};
+
+void PrintTo(const TraceRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+std::vector<TraceRun> Runs() {
+    std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo"}, {"title2", "2", "title2.dmo"}};
+    for (int level = 1; level < MAX_LEVELS; ++level) {
+        std::string map = LevelInfo[level].LevelName ? LevelInfo[level].LevelName : "";
+        if (map.size() < 6 || map[0] != '$') continue;
+        runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
+    }
+    return runs;
+}
+
+// Walking, turning, using, strafing and jumping for about six seconds.
+constexpr const char* RecordScript = "500 key up down\n1300 key right down\n1700 key right up\n"
+                                     "2000 press space\n2600 key up up\n2700 key lalt down\n"
+                                     "3100 key lalt up\n3300 press a\n3600 key up down\n4000 press space\n"
+                                     "5000 key up up\n6500 quit\n";
+
+fs::path TraceFile(const std::string& name) {
+    return fs::path(QX_SOURCE_DIR) / "tests" / "game" / "traces" / (name + ".txt");
+}
+
+// One line a tic: the tic, then the nine checksums' low bytes in the order of SyncNames.
+std::string TraceText(const std::string& side_file) {
+    std::ostringstream text;
+    text << "# tic";
+    for (const char* name : SyncNames)
+        text << ' ' << name;
+    text << '\n';
+    for (std::size_t tic = 0; (tic + 1) * SYNC_TEST_MAX <= side_file.size(); ++tic) {
+        text << tic;
+        for (int b = 0; b < SYNC_TEST_MAX; ++b) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02x",
+                          static_cast<std::uint8_t>(side_file[tic * SYNC_TEST_MAX + b]));
+            text << hex;
+        }
+        text << '\n';
+    }
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The first difference: its tic and the checksum's name, with both values; empty when none.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+    std::vector<std::string> want = Lines(expected), got = Lines(actual);
+    for (std::size_t i = 1; i < want.size() || i < got.size(); ++i) {
+        if (i >= got.size()) return "the run ends before tic " + std::to_string(i - 1) + " of the trace";
+        if (i >= want.size())
+            return "the run goes on past the trace's last tic, to tic " + std::to_string(i - 1);
+        if (want[i] == got[i]) continue;
+        std::istringstream w(want[i]), g(got[i]);
+        std::string tic, a, b;
+        w >> tic;
+        g >> tic;
+        for (const char* name : SyncNames) {
+            w >> a;
+            g >> b;
+            if (a != b) return "tic " + tic + ", " + name + ": expected " + a + ", got " + b;
+        }
+        return "tic " + tic + ": expected \"" + want[i] + "\", got \"" + got[i] + "\"";
+    }
+    return "";
+}
+
+class Traces : public testing::TestWithParam<TraceRun> {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qx_trace_" + std::to_string(::getpid()) + "_" + GetParam().name);
+        fs::remove_all(dir_);
+        ASSERT_TRUE(test_support::make_game_folder(dir_));
+        std::ofstream(dir_ / "record.txt") << RecordScript;
+        std::ofstream(dir_ / "play.txt") << "60000 quit\n";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int Run(const std::string& args, const char* script) {
+        std::string cmd = "cd " + dir_.string() +
+                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" + script +
+                          " timeout 90 " + (test_support::build_dir() / "game" / "qxmd").string() + " " +
+                          args + " > out.txt 2>&1";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() { return test_support::read_file(dir_ / "out.txt"); }
+
+    fs::path dir_;
+};
+
+TEST_P(Traces, PlaybackMatchesTheExpectedTrace) {
+    const TraceRun& run = GetParam();
+    std::string side;
+    if (run.demo.empty()) {
+        ASSERT_EQ(Run("-level" + run.level + " -dr", "record.txt"), 0) << Output();
+        ASSERT_EQ(Run("-level" + run.level + " -dp -demosyncrecord", "play.txt"), 0) << Output();
+        side = test_support::read_file(dir_ / "demo.dms");
+    } else {
+        ASSERT_EQ(Run("-level" + run.level + " -dp" + run.demo + " -demosyncrecord", "play.txt"), 0)
+            << Output();
+        side = test_support::read_file(dir_ / (run.demo.substr(0, run.demo.find('.')) + ".dms"));
+    }
+    ASSERT_GT(side.size(), 40u * SYNC_TEST_MAX) << "a playback of at least a second";
+    std::string trace = TraceText(side);
+    if (std::getenv("QX_UPDATE_TRACES")) {
+        fs::create_directories(TraceFile(run.name).parent_path());
+        std::ofstream(TraceFile(run.name), std::ios::binary) << trace;
+        return;
+    }
+    ASSERT_TRUE(fs::exists(TraceFile(run.name)))
+        << TraceFile(run.name) << " is missing; QX_UPDATE_TRACES=1 writes it (see tests/README.md)";
+    std::string difference = FirstDifference(test_support::read_file(TraceFile(run.name)), trace);
+    EXPECT_EQ(difference, "") << run.name << ": the simulation differs from " << TraceFile(run.name)
+                              << "; when the change is meant, QX_UPDATE_TRACES=1 rewrites it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, Traces, testing::ValuesIn(Runs()),
+                         [](const testing::TestParamInfo<TraceRun>& info) { return info.param.name; });
+
+} // namespace
