@@ -1,6 +1,6 @@
 // The motion the movement modes share: turning, velocity and friction, the clipped move, the z range,
 // the view pitch, the bobs, the body sprite's placement and the sector bookkeeping.
-// Stand-in until the target picking lands: DoPickTarget finds no target.
+// Stand-ins until the target picking lands: DoPickTarget finds no target.
 #include "game/front/text.h"
 #include "game/player/player.h"
 
