@@ -128,6 +128,12 @@ sprite gallery 5376 1792 -100 pic 2307 hitag 121 lotag 7
 sprite cellar 5376 1792 12288 pic 2307 hitag 120 lotag 7
 sprite hall 300 300 -24576 pic 2307 hitag 66 lotag 256 ang 256 clipdist 0
 sprite gallery 5376 1792 -16384 pic 2307 hitag 66 lotag 1024 ang 0 clipdist 1
+sprite hall 1024 1024 floor pic 2307 hitag 42 lotag 0 ang 1024
+sprite hall 3072 1024 floor pic 2307 hitag 42 lotag 1 ang 1024
+sprite hall 3072 3072 floor pic 2307 hitag 42 lotag 2 ang 1536
+sprite hall 1024 3072 floor pic 2307 hitag 42 lotag 3 ang 512
+sprite hall 1536 2048 floor pic 2307 hitag 48 lotag 0 ang 1024
+sprite hall 2560 2048 floor pic 2307 hitag 48 lotag 1 ang 1024
 sprite cellar 5000 1200 floor pic 1770 xrepeat 32 yrepeat 32
 sprite yard 9216 2048 floor pic 4096 ang 512
 sprite yard 11264 2048 floor pic 1770 xrepeat 48 yrepeat 48
