@@ -1,5 +1,6 @@
 // Making game sprites, and the generic actor physics.
-// Stand-in until the physics land: DoActorDebris leaves debris where it is.
+// Stand-ins until the physics land: DoActorDebris leaves debris where it is; DoActorBeginJump sets
+// the jump flag and starts the jump group.
 #include "game/actors/actor.h"
 
 #include "game/frame/game.h"
@@ -33,4 +34,12 @@ std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::
 
 int DoActorDebris(std::int16_t) {
     return 0;
+}
+
+void DoActorBeginJump(std::int16_t SpriteNum) {
+    USER* u = User[SpriteNum];
+    u->Flags = (u->Flags | UF_JUMPING) & ~UF_FALLING;
+    if (u->ActorActionSet)
+        NewStateGroup(SpriteNum,
+                      (u->Flags & UF_DEAD) ? u->ActorActionSet->DeathJump : u->ActorActionSet->Jump);
 }

@@ -30,3 +30,5 @@ std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::
 
 // The animator of dead bodies and floating debris.
 int DoActorDebris(std::int16_t SpriteNum);
+// Starts a jump at the record's jump_speed.
+void DoActorBeginJump(std::int16_t SpriteNum);

@@ -1,7 +1,10 @@
-// Actor decisions. Stand-in until the decisions land: DoActorPickClosePlayer takes the nearest
-// connected player without the sight test.
+// Actor decisions. Stand-ins until the decisions land: DoActorPickClosePlayer takes the closest
+// connected player without the sight test; DoActorMoveJump and DoActorDuck do nothing; InitActorDuck
+// starts the duck group with its wait; DoActorSetSpeed keeps the speed; FindTrackToPlayer and
+// FindTrackAwayFromPlayer find none.
 #include "game/actors/ai.h"
 
+#include "game/actors/actor.h"
 #include "game/actors/user.h"
 #include "game/frame/game.h"
 #include "game/player/player.h"
@@ -21,4 +24,30 @@ int DoActorPickClosePlayer(std::int16_t SpriteNum) {
         }
     }
     return 0;
+}
+
+int DoActorMoveJump(std::int16_t) {
+    return 0;
+}
+
+int DoActorDuck(std::int16_t) {
+    return 0;
+}
+
+int InitActorDuck(std::int16_t SpriteNum) {
+    USER* u = User[SpriteNum];
+    if (u->ActorActionSet && u->ActorActionSet->Duck) NewStateGroup(SpriteNum, u->ActorActionSet->Duck);
+    u->ActorActionFunc = DoActorDuck;
+    u->WaitTics = 190;
+    return 0;
+}
+
+void DoActorSetSpeed(std::int16_t, std::int16_t) {}
+
+std::int16_t FindTrackToPlayer(USER*) {
+    return -1;
+}
+
+std::int16_t FindTrackAwayFromPlayer(USER*) {
+    return -1;
 }

@@ -39,6 +39,7 @@
 #include "game/world/slidor.h"
 #include "game/world/spike.h"
 #include "game/world/tags.h"
+#include "game/world/track.h"
 #include "game/world/vator.h"
 
 #include <cstdlib>
@@ -146,6 +147,7 @@ void KillSprite(std::int16_t SpriteNum) {
         stopinterpolation(&sp->x);
         stopinterpolation(&sp->y);
         stopinterpolation(&sp->z);
+        if (u->Flags & UF_ON_SO) DropSpriteFromSectorObjects(SpriteNum);
         ClearReferences(SpriteNum, u);
         if (u->flame >= 0) SetSuicide(u->flame);
         FreeUser(SpriteNum);

@@ -14,11 +14,13 @@ struct PERSONALITY;
 struct ATTRIBUTE;
 struct SECTOR_OBJECT;
 struct PLAYER;
+struct SECTOR_OBJECT;
 using ANIMATOR = int (*)(std::int16_t SpriteNum);
 
 // USER_FLAG bits of USER::Flags. The track follower's climbing bit is 0x200, as 0x80 is UF_Z_FREE;
 // its speed ramps, pose, wait and hold bits take 0x800, 0x1000, 0x2000, 0x80000 and 0x100000, which
-// nothing else uses.
+// nothing else uses. UF_ON_SO marks a sprite carried by a sector object; UF_SO_SPRITE, given to such
+// a sprite standing in one of the object's own sectors, takes its heights from that sector's floor.
 constexpr std::int32_t UF_KEEP_LOZ = 0x1, UF_TARGETED = 0x2, UF_MISSILE_LOCK = 0x4, UF_ACTIVE = 0x8,
                        UF_NO_PLASMA_PAIN = 0x10, UF_JUMPING = 0x20, UF_FALLING = 0x40, UF_Z_FREE = 0x80,
                        UF_DEAD = 0x100, UF_CLIMBING = 0x200, UF_TRACK_HEIGHTS = 0x400,

@@ -22,6 +22,7 @@
 #include "game/world/jsector.h"
 #include "game/world/rooms.h"
 #include "game/world/sector.h"
+#include "game/world/track.h"
 #include "platform/dos/files.h"
 #include "platform/pc/machine.h"
 #include "utility/keyboard.h"

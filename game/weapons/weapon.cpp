@@ -1,7 +1,8 @@
 // Weapon services: no decals exist until the weapon code lands.
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
 // the three traps, MissileHitMatch, SpriteQueueDelete, InitBloodSpray, UpdateSinglePlayKills,
-// PlayerUpdateTimeLimit, PlayerUpdateKills (the count only), the star lists (empty), PlayerUpdateHealth
+// PlayerUpdateTimeLimit, SpawnVehicleSmoke, DoBladeDamage, InitTurretMgun (no smoke, blade damage or
+// turret shot), PlayerUpdateKills (the count only), the star lists (empty), PlayerUpdateHealth
 // (the body's health only), PlayerUpdateArmor, PlayerCheckDeath (the dead flag only),
 // PlayerUpdatePanelInfo, PlayerUpdateWeapon, QueueFootPrint, QueueFloorBlood, SpriteWarpToUnderwater,
 // s_TeleportEffect (a picture the art lacks), CheckBreakToughness (the weapon list only),
@@ -14,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
 #include "game/world/break.h"
+#include "game/world/track.h"
 
 #include <algorithm>
 #include <iterator>
@@ -123,4 +125,19 @@ bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID) {
 
 void SpawnBreakFlames(std::int16_t SpriteNum) {
     Watch("SpawnBreakFlames", SpriteNum);
+}
+
+// Until the vehicles' weapons land: no smoke, blade damage or turret shot; tests watch the calls (the
+// turret's by its centre sprite).
+int SpawnVehicleSmoke(std::int16_t SpriteNum) {
+    Watch("SpawnVehicleSmoke", SpriteNum);
+    return 0;
+}
+int DoBladeDamage(std::int16_t SpriteNum) {
+    Watch("DoBladeDamage", SpriteNum);
+    return 0;
+}
+int InitTurretMgun(SECTOR_OBJECT* sop) {
+    Watch("InitTurretMgun", static_cast<std::int16_t>(sop->centre_sprite - sprite));
+    return 0;
 }

@@ -56,6 +56,12 @@ extern STATE s_Suicide[];
 bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
 // Flames burst from a breaking sprite.
 void SpawnBreakFlames(std::int16_t SpriteNum);
-// Tests watch the calls of the stand-ins that throw debris, flames and remove actors: the routine's
-// name and its sprite. Null in play.
+// Tests watch the calls of the stand-ins that throw debris, flames, remove actors and fire the
+// vehicles' weapons: the routine's name and its sprite. Null in play.
 extern void (*weapon_stand_in_watch)(const char* routine, std::int16_t SpriteNum);
+
+// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
+struct SECTOR_OBJECT;
+int SpawnVehicleSmoke(std::int16_t SpriteNum);
+int DoBladeDamage(std::int16_t SpriteNum);
+int InitTurretMgun(SECTOR_OBJECT* sop);

@@ -5,6 +5,7 @@
 #include "game/world/break.h"
 #include "game/world/light.h"
 #include "game/world/tags.h"
+#include "game/world/track.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -301,6 +302,7 @@ void SectorSetup() {
     WallSetup();
     std::memset(SineWaveFloor, 0xFF, sizeof SineWaveFloor);
     std::memset(SpringBoard, 0xFF, sizeof SpringBoard);
+    SectorObjectReset();
     LevelSecrets = 0;
     for (std::int16_t s = 0; s < numsectors; ++s) {
         sectortype& sec = sector[s];
@@ -322,6 +324,8 @@ void SectorSetup() {
             SetupSineWaveFloor(s, sec.lotag);
             break;
         default:
+            if (sec.lotag > TAG_OBJECT_CENTER && sec.lotag <= TAG_OBJECT_LAST)
+                SetupSectorObject(s, sec.lotag);
             break;
         }
     }
@@ -477,6 +481,7 @@ void DoSpringBoardDown() {
 }
 
 void DoSector() {
+    DoSectorObjects();
     DoPanning();
     DoLighting();
     DoSineWaveFloor();
@@ -487,9 +492,3 @@ void DoSector() {
 void initlava() {}
 void movelava() {}
 
-// Set-up entries of the tracks and sector objects, which come with their modules.
-void TrackSetup() {}
-void TrackTerminate() {}
-void PlaceSectorObjectsOnTracks() {}
-void PlaceActorsOnTracks() {}
-void PostSetupSectorObject() {}

@@ -131,13 +131,6 @@ void DoTrapMatch(std::int16_t match);
 void DoChangorMatch(std::int16_t match);
 void DoDeleteSpriteMatch(std::int16_t match);
 
-// ---- Set-up entries of modules still to come
-void TrackSetup();
-void TrackTerminate(); // frees every track's points and clears the table
-void PlaceSectorObjectsOnTracks();
-void PlaceActorsOnTracks();
-void PostSetupSectorObject();
-
 // Level lighting entries (light.h) the life cycle reaches through this header.
 void InitLighting();
 

@@ -7,6 +7,7 @@
 #include "game/world/interpsh.h"
 #include "game/world/sector.h"
 #include "game/world/tags.h"
+#include "game/world/track.h"
 #include "game/world/vator.h"
 
 #include <cstdlib>
@@ -97,10 +98,12 @@ void SpikeAlign(std::int16_t SpriteNum) {
             alignceilslope(sp.sectnum, sp.x, sp.y, z);
         else
             alignflorslope(sp.sectnum, sp.x, sp.y, z);
+    } else if (which >= MAX_SECTOR_OBJECTS) { // an object number past the table is the map's fault
+        return;
     } else if (ceiling) {
-        SOBJ_AlignCeilingToPoint(which, sp.x, sp.y, z);
+        SOBJ_AlignCeilingToPoint(&SectorObject[which], sp.x, sp.y, z);
     } else {
-        SOBJ_AlignFloorToPoint(which, sp.x, sp.y, z);
+        SOBJ_AlignFloorToPoint(&SectorObject[which], sp.x, sp.y, z);
     }
 }
 

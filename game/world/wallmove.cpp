@@ -1,9 +1,9 @@
 // Wall moves: each firing of a marker pushes the corner at its position one step further.
-// Stand-in until sector objects land: SOwallmove moves no object's wall.
 #include "game/world/wallmove.h"
 
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
+#include "game/world/track.h"
 
 namespace {
 
@@ -88,4 +88,22 @@ bool CanSeeWallMove(spritetype* wp, std::int16_t match) {
     return !any;
 }
 
-void SOwallmove(std::int16_t, std::int16_t, std::int16_t, std::int32_t*, std::int32_t*) {}
+void SOwallmove(std::int16_t wallnum, std::int16_t marker, std::int16_t dist, std::int32_t* dx,
+                std::int32_t* dy) {
+    SECTOR_OBJECT* sop = DetectSectorObjectByWall(&wall[wallnum]);
+    if (!sop || (sop->flags & SOBJ_SPRITE_OBJ)) return;
+    // A marker that was never attached moves along its own angle.
+    std::int16_t ang = User[marker] ? User[marker]->sang : sprite[marker].ang;
+    int k = 0;
+    for (int m = 0; m < MAX_SO_SECTOR && sop->sector_ptrs[m]; ++m) {
+        const sectortype& sec = *sop->sector_ptrs[m];
+        for (std::int16_t w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w, ++k) {
+            if (w != wallnum || k >= MAX_SO_POINTS) continue;
+            *dx = (dist * sintable[(ang + 512) & 2047]) >> 14;
+            *dy = (dist * sintable[ang & 2047]) >> 14;
+            sop->wall_x_offset[k] = static_cast<std::int16_t>(sop->wall_x_offset[k] - *dx);
+            sop->wall_y_offset[k] = static_cast<std::int16_t>(sop->wall_y_offset[k] - *dy);
+            sop->flags |= SOBJ_UPDATE_ONCE;
+        }
+    }
+}

@@ -1,7 +1,7 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
 // record as the program starts with it, an empty world with none of the last map's animations,
-// interpolations, sine waves or sector records, no mirrors, the 3D view without the debug lines, and a
-// game of one local player.
+// interpolations, sine waves, sector records, tracks or sector objects, no mirrors, the 3D view without
+// the debug lines, and a game of one local player.
 #include "engine/build.h"
 #include "game/actors/user.h"
 #include "game/frame/player.h"
@@ -12,6 +12,7 @@
 #include "game/world/jsector.h"
 #include "game/world/rooms.h"
 #include "game/world/sector.h"
+#include "game/world/track.h"
 #include "tests/game/single_player.h"
 #include "tests/support/process_state.h"
 
@@ -28,6 +29,7 @@ const bool Registered = test_support::after_each_case([] {
     short_clearinterpolations();
     numsectors = numwalls = 0;
     initspritelists();
+    TrackTerminate();
     SectorSetup();
     RestoreSinglePlayer();
     mirrorcnt = 0;

@@ -10,6 +10,7 @@
 #include "game/player/player.h"
 #include "game/world/light.h"
 #include "game/world/sector.h"
+#include "game/world/track.h"
 #include "platform/pc/machine.h"
 #include "tests/support/process_state.h"
 
@@ -49,7 +50,11 @@ inline bool LoadSampleLevel(const char* map) {
     SpriteSetup();
     SpriteSetupPost();
     InitLighting();
+    TrackSetup();
     SectorSetup();
+    PlaceSectorObjectsOnTracks();
+    PlaceActorsOnTracks();
+    PostSetupSectorObject();
     InitNetVars();
     InitTimingVars();
     InitAllPlayers();

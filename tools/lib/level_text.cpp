@@ -198,6 +198,97 @@ sprite model 20512 256 floor pic 3 xrepeat 32 yrepeat 32
 sprite ramp 15900 512 -12288 pic 2307 hitag 106 lotag 50 clipdist 2 ang 64 zvel -32768 owner 0x800
 )";
 
+// The sector objects on their tracks, in three basins. In the bay: a train riding a looped track that
+// sets its speed, holds, raises and lowers its deck, fires match 7 and reverses; a turning platform; a
+// moored boat; a block that grows and shrinks, stopped and started by the train's match; the patrol
+// track of an actor with a speed, a pose and a wait; a quick jump and a quick exit. In the plain a
+// tornado wanders with its funnel tilting; in the marsh a floor heaves. Track markers are pictures
+// 1900 + track, quick-track markers 2309 and 2313.
+constexpr const char* ferry = R"(
+# the tornado and the heaving floor come first in sector order: each object set up takes the next
+# centre marker (hitag 27), and only these two have one
+sector bay floor 0 ceil -65536 sky floorpic 300 wallpic 2 : 0,0 16384,0 16384,12288 0,12288 | 1728,1728 1728,2368 2368,2368 2368,1728 | 9984,1792 9984,2816 11008,2816 11008,1792 | 12800,1792 12800,2560 13824,2560 13824,1792 | 2048,9216 2048,10240 3072,10240 3072,9216
+sector plain floor 0 ceil -65536 sky floorpic 6 wallpic 3 : 0,12288 16384,12288 16384,16384 16384,32768 0,32768 | 6144,20480 6144,24576 10240,24576 10240,20480
+sector twistn floor 0 ceil -49152 floorpic 3 ceilpic 8 lotag 521 hitag 89 wallpic 3 : 6144,20480 10240,20480 8192,22528
+sector twiste floor 0 ceil -49152 floorpic 3 ceilpic 8 wallpic 3 : 10240,20480 10240,24576 8192,22528
+sector twists floor 0 ceil -49152 floorpic 3 ceilpic 8 wallpic 3 : 10240,24576 6144,24576 8192,22528
+sector twistw floor 0 ceil -49152 floorpic 3 ceilpic 8 wallpic 3 : 6144,24576 6144,20480 8192,22528
+wall twistn 0 lotag 504
+wall twistn 2 lotag 550
+wall twiste 0 lotag 504
+wall twists 0 lotag 504
+wall twistw 0 lotag 504
+sector marsh floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 16384,0 32768,0 32768,16384 16384,16384 16384,12288 | 20480,4096 20480,12288 28672,12288 28672,4096
+sector heaven floor 0 ceil -65536 sky floorpic 6 lotag 526 hitag 89 wallpic 3 : 20480,4096 28672,4096 24576,8192
+sector heavee floor 0 ceil -65536 sky floorpic 6 wallpic 3 : 28672,4096 28672,12288 24576,8192
+sector heaves floor 0 ceil -65536 sky floorpic 6 wallpic 3 : 28672,12288 20480,12288 24576,8192
+sector heavew floor 0 ceil -65536 sky floorpic 6 wallpic 3 : 20480,12288 20480,4096 24576,8192
+wall heaven 0 lotag 504
+wall heaven 2 lotag 550
+wall heavee 0 lotag 504
+wall heaves 0 lotag 504
+wall heavew 0 lotag 504
+sector train floor -512 ceil -65536 sky floorpic 10 lotag 501 hitag 0 wallpic 4 : 1728,1728 2368,1728 2368,2368 1728,2368
+wall train 0 lotag 504
+sector turner floor -512 ceil -65536 sky floorpic 11 lotag 506 hitag 89 wallpic 4 : 9984,1792 11008,1792 11008,2816 9984,2816
+wall turner 0 lotag 504
+sector boat floor 256 ceil -65536 sky floorpic 9 lotag 511 hitag 99 wallpic 4 : 12800,1792 13824,1792 13824,2560 12800,2560
+wall boat 0 lotag 504
+sector block floor -1024 ceil -65536 sky floorpic 4 lotag 516 hitag 89 wallpic 4 : 2048,9216 3072,9216 3072,10240 2048,10240
+wall block 0 lotag 504
+start bay 10496 6144 1536
+# the objects' bounds and markers
+sprite bay 1700 1700 floor pic 2307 hitag 500
+sprite bay 2400 2400 floor pic 2307 hitag 501
+sprite bay 9900 1700 floor pic 2307 hitag 505
+sprite bay 11100 2900 floor pic 2307 hitag 506
+sprite turner 10496 2304 floor pic 2307 hitag 50 lotag 4
+sprite bay 12700 1700 floor pic 2307 hitag 510
+sprite bay 13900 2650 floor pic 2307 hitag 511
+sprite bay 1950 9100 floor pic 2307 hitag 515
+sprite bay 3170 10340 floor pic 2307 hitag 516
+sprite block 2560 9728 floor pic 2307 hitag 100 lotag 8 xvel 256 yvel 256 ang 4 zvel 0x0408
+sprite block 2600 9728 floor pic 2307 hitag 70 lotag 7
+sprite plain 6000 20336 floor pic 2307 hitag 520
+sprite plain 10384 24720 floor pic 2307 hitag 521
+sprite twistn 8192 21000 floor pic 2307 hitag 73
+sprite twistn 8192 22528 floor pic 2307 hitag 27
+sprite twistn 8192 21200 floor pic 2307 hitag 72
+sprite twiste 9500 22528 floor pic 2307 hitag 72
+sprite twists 8192 24000 floor pic 2307 hitag 72
+sprite twistw 6900 22528 floor pic 2307 hitag 72
+sprite marsh 20336 3952 floor pic 2307 hitag 525
+sprite marsh 28816 12432 floor pic 2307 hitag 526
+sprite heaven 24576 5000 floor pic 2307 hitag 74
+sprite heaven 24576 8192 floor pic 2307 hitag 27
+sprite heaven 24576 5200 floor pic 2307 hitag 72
+sprite heavee 27000 8192 floor pic 2307 hitag 72
+sprite heaves 24576 11000 floor pic 2307 hitag 72
+sprite heavew 22000 8192 floor pic 2307 hitag 72
+# track 0, the train's loop: speed; a hold between two speed ramps, so that it rides on after the
+# hold either way; deck up, match 7, deck down, reverse
+sprite bay 2048 2048 floor pic 1900 lotag 700
+sprite bay 4096 2048 floor pic 1900 lotag 702 hitag 12
+sprite bay 6144 2048 floor pic 1900
+sprite bay 6144 4046 floor pic 1900 lotag 705 hitag 40
+sprite bay 6144 4096 floor pic 1900 lotag 703 hitag 2
+sprite bay 6144 4146 floor pic 1900 lotag 706 hitag 40
+sprite bay 6144 6144 floor pic 1900 lotag 709 hitag 4
+sprite bay 4096 6144 floor pic 1900 lotag 728 hitag 7
+sprite bay 2048 6144 floor pic 1900 lotag 710 hitag 4
+sprite bay 2048 4352 floor pic 1900 lotag 704
+# track 1, a patrol: speed up, stand, wait for a player within 2000, end
+sprite bay 8192 7168 floor pic 1901 lotag 700
+sprite bay 9216 7168 floor pic 1901 lotag 753 hitag 4
+sprite bay 10240 7168 floor pic 1901 lotag 770
+sprite bay 10240 8192 floor pic 1901 lotag 799 hitag 2000
+sprite bay 9216 8448 floor pic 1901
+sprite bay 8192 8192 floor pic 1901 lotag 701
+# a quick jump and a quick exit
+sprite bay 12288 8192 floor pic 2309
+sprite bay 12288 9216 floor pic 2313
+)";
+
 // The old mill: a yard behind a glass wall (half of it open), breakable walls and things in the hall
 // (a tough crate, a tough urn that stays breakable when cracked, a pot that vanishes, a user
 // breakable and its descriptor), a one-time quake fired by the yard's switch and a repeating one in
@@ -276,8 +367,8 @@ sprite store 6900 4200 floor pic 2307 hitag 7 lotag 3
 sprite store 6300 5000 floor pic 2307 hitag 8 lotag 3
 sprite store 6500 5000 floor pic 2307 hitag 9 lotag 3 clipdist 1
 sprite hall 6800 3900 floor pic 2307 hitag 30 lotag 1 ang 1024 xrepeat 0 yrepeat 0
-sprite hall 3000 3000 floor pic 1900 cstat 0x20
-sprite hall 5000 3000 floor pic 1900 cstat 0x20
+sprite hall 3000 3000 floor pic 1900 cstat 0x20 lotag 700
+sprite hall 5000 3000 floor pic 1900 cstat 0x20 lotag 701
 sprite hall 4000 3500 floor pic 2309
 sprite hall 4200 3500 floor pic 2314
 sprite hall 12000 512 floor pic 2307 hitag 202 lotag 4
@@ -385,6 +476,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "title.map") return title;
     if (map_name == "$woods.map") return woods;
     if (map_name == "$harbor.map") return harbor;
+    if (map_name == "$ferry.map") return ferry;
     if (map_name == "$mill.map") return mill;
     if (map_name == "$steps.map") return steps;
     if (map_name == "$tower.map") return tower;

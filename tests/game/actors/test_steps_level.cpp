@@ -6,6 +6,7 @@
 #include "game/frame/sync.h"
 #include "game/player/player.h"
 #include "game/world/tags.h"
+#include "game/world/track.h"
 #include "tests/game/single_player.h"
 #include "tests/support/sample_level.h"
 
@@ -63,10 +64,16 @@ TEST_F(StepsLevel, EveryMarkerKindIsSetUp) {
             EXPECT_TRUE(sprite[m].cstat & 0x8000) << "marker " << c.hitag;
         }
     }
-    EXPECT_GE(headspritestat[STAT_ST1 + 6], 0) << "the split marker's partner";
-    EXPECT_GE(headspritestat[STAT_TRACK], 0);
-    EXPECT_GE(headspritestat[501], 0);
-    EXPECT_GE(headspritestat[507], 0);
+    // The level start makes tracks of the markers in lists 200 + n and 501 to 509.
+    auto has_kind = [](int kind) {
+        for (const TRACK& t : Track)
+            if (t.point_count && (t.kinds & (1u << kind))) return true;
+        return false;
+    };
+    EXPECT_EQ(Track[0].point_count, 2) << "the track built from its two points";
+    EXPECT_TRUE(has_kind(5)) << "the split marker's partner, a ladder track";
+    EXPECT_TRUE(has_kind(2)) << "the quick jump of list 501";
+    EXPECT_TRUE(has_kind(8)) << "the quick operate of list 507";
     EXPECT_GE(headspritestat[STAT_CRACK], 0);
     EXPECT_GE(headspritestat[STAT_STATIC_FIRE], 0);
     EXPECT_GE(headspritestat[STAT_SPAWN_TRIGGER], 0) << "the dormant ninja";
