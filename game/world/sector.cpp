@@ -491,4 +491,3 @@ void DoSector() {
 
 void initlava() {}
 void movelava() {}
-
