@@ -1172,6 +1172,17 @@ int MV_PlayWAV3D(const std::uint8_t* ptr, std::uint32_t length, int pitchoffset,
     return MV_PlayLoopedWAV(ptr, length, -1, -1, pitchoffset, p.vol, p.left, p.right, priority, callbackval);
 }
 
+namespace {
+
+// A 16-bit data chunk's size is whole samples: the even size goes back into the image's header, as
+// the callers' loaded sounds are their own writable copies.
+void round_down_data_size(const std::uint8_t* size_field) {
+    auto* field = const_cast<std::uint8_t*>(size_field);
+    field[0] &= 0xFE;
+}
+
+} // namespace
+
 int MV_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopstart, long loopend,
                      int pitchoffset, int vol, int left, int right, int priority, std::uint32_t callbackval) {
     if (!installed_or_fail()) return MV_Error;
@@ -1189,6 +1200,7 @@ int MV_PlayLoopedWAV(const std::uint8_t* ptr, std::uint32_t length, long loopsta
     }
     VOICE* voice = new_voice(priority, callbackval, pitchoffset);
     if (!voice) return MV_Error;
+    if (bits == 16) round_down_data_size(ptr + data_header + 4);
     // The data chunk's size is trusted only as far as the image goes.
     const std::uint8_t* data = ptr + data_header + 8;
     std::uint32_t bytes = std::min(read32(ptr + data_header + 4), length - data_header - 8);

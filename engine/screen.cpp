@@ -102,10 +102,9 @@ std::string free_capture_name(const char* pattern) {
 
 namespace {
 
-// A flip shows at the next vertical retrace (70 Hz). In virtual time that wait is what a frame costs,
-// so a headless run draws at most 70 frames a second of machine time; in real time the host paces.
+// A flip shows at the next vertical retrace (70 Hz), so the game draws at most 70 frames a second,
+// of machine time in a headless run and of host time (sleeping, not spinning) in real time.
 void wait_for_retrace() {
-    if (pc::machine().config().time_mode != pc::TimeMode::virtual_time) return;
     constexpr pc::Nanos refresh = pc::nanos_per_second / 70;
     pc::Nanos now = pc::machine().clock().now();
     pc::wait_until((now / refresh + 1) * refresh);

@@ -298,6 +298,9 @@ VIEW_POS InterpolatedView(const PLAYER* c, std::int32_t f) {
 
 void drawscreen(PLAYER* pp) {
     if (HelpInputMode) {
+        // Nothing is drawn that would sample input on the way, and the paused tic samples none:
+        // without this the page's own keys, Escape among them, would never be read.
+        faketimerhandler();
         DrawHelpPage();
         return;
     }

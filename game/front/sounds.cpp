@@ -6,6 +6,7 @@
 #include "game/front/sounds.h"
 
 #include "audio/fx_man.h"
+#include "game/actors/actor.h"
 #include "engine/build.h"
 #include "game/frame/config.h"
 #include "game/frame/demo.h"
@@ -212,6 +213,13 @@ void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x,
         pp->TalkSound = -1;
         pp->TalkVoice = -1;
     }
+}
+
+std::int32_t PlaySpriteSound(std::int16_t spritenum, int attrib_ndx, std::int32_t flags) {
+    USER* u = spritenum >= 0 && spritenum < MAXSPRITES ? User[spritenum] : nullptr;
+    if (!u || !u->Attrib || attrib_ndx < 0 || attrib_ndx >= 11) return -1;
+    spritetype* sp = &sprite[spritenum];
+    return PlaySound(u->Attrib->Sounds[attrib_ndx], &sp->x, &sp->y, &sp->z, flags);
 }
 
 // ---- The cache

@@ -104,6 +104,9 @@ std::int32_t PlaySound(std::int32_t num, std::int32_t* x, std::int32_t* y, std::
 void _PlayerSound(const char* file, int line, std::int32_t num, std::int32_t* x, std::int32_t* y,
                   std::int32_t* z, std::int32_t flags, PLAYER* pp);
 #define PlayerSound(num, x, y, z, flags, pp) _PlayerSound(__FILE__, __LINE__, num, x, y, z, flags, pp)
+// The sound of the actor's kind in the slot (0 ambient, 1 alert, 2 attack, 3 pain, 4 die, 5-10 extra),
+// at the sprite.
+std::int32_t PlaySpriteSound(std::int16_t spritenum, int attrib_ndx, std::int32_t flags);
 // 0..255 from the viewed player, 255 silent; 0..31 the direction, 0 straight ahead.
 std::int32_t SoundDist(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t basedist);
 std::int32_t SoundAngle(std::int32_t x, std::int32_t y);

@@ -229,9 +229,8 @@ spritetype* FindNearSprite(spritetype* sp, std::int16_t stat);
 // The body sprite.
 extern ACTOR_ACTION_SET PlayerNinjaActionSet;
 extern STATE_GROUP sg_PlayerDeath, sg_PlayerNinjaStand, sg_PlayerNinjaRun, sg_PlayerNinjaCrawl,
-    sg_PlayerNinjaJump, sg_PlayerNinjaFall, sg_PlayerNinjaClimb, sg_PlayerNinjaSwim, sg_PlayerNinjaFly,
-    sg_PlayerNinjaSword, sg_PlayerNinjaPunch, sg_PlayerNinjaThrow, sg_PlayerHeadFly, sg_PlayerHead,
-    sg_PlayerHeadHurl;
+    sg_PlayerNinjaJump, sg_PlayerNinjaFall, sg_PlayerNinjaClimb, sg_PlayerNinjaSwim, sg_PlayerNinjaSword,
+    sg_PlayerNinjaPunch, sg_PlayerNinjaThrow, sg_PlayerHeadFly, sg_PlayerHead, sg_PlayerHeadHurl;
 void InitAllPlayerSprites();
 void InitPlayerSprite(PLAYER* pp);
 void PlayerGameReset(PLAYER* pp);

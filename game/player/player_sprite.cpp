@@ -2,6 +2,7 @@
 // its per-tic animation and its placement at the player.
 #include "game/player/player.h"
 
+#include "game/actors/ninja.h"
 #include "game/actors/sprite.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/sounds.h"
@@ -51,8 +52,6 @@ STATE_TABLE<5, 4> s_PlayerNinjaSwim =
     ExpandStates<5, 4>(RotationStarts<5>(1114, 4),
                        {{{0, 22, nullptr, 1}, {1, 22, nullptr, 2}, {2, 22, nullptr, 3}, {3, 22, nullptr, 0}}},
                        s_PlayerNinjaSwim.s);
-STATE_TABLE<5, 1> s_PlayerNinjaFly =
-    ExpandStates<5, 1>(RotationStarts<5>(1200, 0), {{{0, 15, nullptr, 0}}}, s_PlayerNinjaFly.s);
 STATE_TABLE<5, 4> s_PlayerNinjaSword = ExpandStates<5, 4>(
     RotationStarts<5>(1161, 3),
     {{{0, 12, nullptr, 1}, {1, 12, nullptr, 2}, {2, 12, nullptr, 3}, {2, 12 | PF, DoPlayerSpriteReset, 3}}},
@@ -95,20 +94,34 @@ STATE_GROUP sg_PlayerDeath = GroupOf(s_PlayerDeath), sg_PlayerNinjaStand = Group
             sg_PlayerNinjaRun = GroupOf(s_PlayerNinjaRun), sg_PlayerNinjaCrawl = GroupOf(s_PlayerNinjaCrawl),
             sg_PlayerNinjaJump = GroupOf(s_PlayerNinjaJump), sg_PlayerNinjaFall = GroupOf(s_PlayerNinjaFall),
             sg_PlayerNinjaClimb = GroupOf(s_PlayerNinjaClimb),
-            sg_PlayerNinjaSwim = GroupOf(s_PlayerNinjaSwim), sg_PlayerNinjaFly = GroupOf(s_PlayerNinjaFly),
+            sg_PlayerNinjaSwim = GroupOf(s_PlayerNinjaSwim),
             sg_PlayerNinjaSword = GroupOf(s_PlayerNinjaSword),
             sg_PlayerNinjaPunch = GroupOf(s_PlayerNinjaPunch),
             sg_PlayerNinjaThrow = GroupOf(s_PlayerNinjaThrow), sg_PlayerHeadFly = GroupOf(s_PlayerHeadFly),
             sg_PlayerHead = GroupOf(s_PlayerHead), sg_PlayerHeadHurl = GroupOf(s_PlayerHeadHurl);
 
+// The body's own groups for the moves a player makes; the other slots name the ninja's.
 ACTOR_ACTION_SET PlayerNinjaActionSet = {.Stand = &sg_PlayerNinjaStand,
                                          .Run = &sg_PlayerNinjaRun,
                                          .Jump = &sg_PlayerNinjaJump,
                                          .Fall = &sg_PlayerNinjaFall,
                                          .Crawl = &sg_PlayerNinjaCrawl,
                                          .Swim = &sg_PlayerNinjaSwim,
-                                         .Fly = &sg_PlayerNinjaFly,
-                                         .Climb = &sg_PlayerNinjaClimb,
+                                         .Fly = &sg_NinjaFly,
+                                         .Rise = &sg_NinjaRise,
+                                         .Sit = &sg_NinjaSit,
+                                         .Climb = &sg_NinjaClimb,
+                                         .Pain = &sg_NinjaPain,
+                                         .Death1 = &sg_NinjaDie,
+                                         .Death2 = &sg_NinjaHariKari,
+                                         .Dead = &sg_NinjaDead,
+                                         .DeathJump = &sg_NinjaDeathJump,
+                                         .DeathFall = &sg_NinjaDeathFall,
+                                         .CloseAttack = {&sg_NinjaUzi, &sg_NinjaStar},
+                                         .CloseAttackPercent = {1000, 1024},
+                                         .Attack = {&sg_NinjaUzi, &sg_NinjaStar},
+                                         .AttackPercent = {800, 1024},
+                                         .Duck = &sg_NinjaDuck,
                                          .Dive = &sg_PlayerNinjaSwim};
 
 namespace {
@@ -175,7 +188,7 @@ void InitAllPlayerSprites() {
 void InitPlayerSprite(PLAYER* pp) {
     EchoOff(pp);
     std::int16_t slot = static_cast<std::int16_t>(pp - Player);
-    STATE* first = &s_PlayerNinjaRun.s[0][0];
+    STATE* first = &s_NinjaRun.s[0][0];
     std::int16_t sn = SpawnSprite(static_cast<std::int16_t>(STAT_PLAYER0 + slot), PLAYER_BODY_ID, first,
                                   pp->cursectnum, pp->posx, pp->posy, pp->posz, pp->pang, 0);
     pp->PlayerSprite = sn;
@@ -185,7 +198,7 @@ void InitPlayerSprite(PLAYER* pp) {
     sp->cstat = static_cast<std::int16_t>((sp->cstat | 0x101) & ~0x2);
     sp->extra |= 0x800;
     USER* u = User[sn];
-    u->Rot = &sg_PlayerNinjaRun;
+    u->Rot = &sg_NinjaRun;
     u->ActorActionSet = &PlayerNinjaActionSet;
     u->RotNum = 5;
     u->Radius = 400;

@@ -6,7 +6,12 @@
 // (the body's health only), PlayerUpdateArmor, PlayerCheckDeath (the dead flag only),
 // PlayerUpdatePanelInfo, PlayerUpdateWeapon, QueueFootPrint, QueueFloorBlood, SpriteWarpToUnderwater,
 // s_TeleportEffect (a picture the art lacks), CheckBreakToughness (the weapon list only),
-// SpawnBreakFlames (no flames), DoStaticFlamesDamage, DoLavaErupt, SetSuicide, DoSuicide and s_Suicide.
+// SpawnBreakFlames (no flames), DoStaticFlamesDamage, DoLavaErupt, SetSuicide, DoSuicide and s_Suicide;
+// PlayerTakeDamage (every player may be hurt), SpawnBlood, InitPlasmaFountain (no blood),
+// DoFindGroundPoint (the record's z range), and the enemy launchers InitEnemyUzi, InitEnemyStar,
+// InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket, InitSpriteGrenade and InitFlashBomb (nothing is
+// launched).
+#include "game/actors/move.h"
 #include "game/actors/state.h"
 #include "game/actors/user.h"
 #include "game/actors/sprite.h"
@@ -139,5 +144,49 @@ int DoBladeDamage(std::int16_t SpriteNum) {
 }
 int InitTurretMgun(SECTOR_OBJECT* sop) {
     Watch("InitTurretMgun", static_cast<std::int16_t>(sop->centre_sprite - sprite));
+    return 0;
+}
+bool PlayerTakeDamage(PLAYER*, std::int16_t) {
+    return true;
+}
+int SpawnBlood(std::int16_t SpriteNum, std::int16_t, std::int16_t, std::int32_t, std::int32_t, std::int32_t) {
+    Watch("SpawnBlood", SpriteNum);
+    return 0;
+}
+int InitPlasmaFountain(spritetype*, spritetype* sp) {
+    Watch("InitPlasmaFountain", static_cast<std::int16_t>(sp - sprite));
+    return 0;
+}
+int DoFindGroundPoint(std::int16_t SpriteNum) {
+    DoActorZrange(SpriteNum);
+    return 0;
+}
+
+int InitEnemyUzi(std::int16_t SpriteNum) {
+    Watch("InitEnemyUzi", SpriteNum);
+    return 0;
+}
+int InitEnemyStar(std::int16_t SpriteNum) {
+    Watch("InitEnemyStar", SpriteNum);
+    return 0;
+}
+int InitEnemyMirv(std::int16_t SpriteNum) {
+    Watch("InitEnemyMirv", SpriteNum);
+    return 0;
+}
+int InitEnemyNapalm(std::int16_t SpriteNum) {
+    Watch("InitEnemyNapalm", SpriteNum);
+    return 0;
+}
+int InitEnemyRocket(std::int16_t SpriteNum) {
+    Watch("InitEnemyRocket", SpriteNum);
+    return 0;
+}
+int InitSpriteGrenade(std::int16_t SpriteNum) {
+    Watch("InitSpriteGrenade", SpriteNum);
+    return 0;
+}
+int InitFlashBomb(std::int16_t SpriteNum) {
+    Watch("InitFlashBomb", SpriteNum);
     return 0;
 }

@@ -56,6 +56,23 @@ extern STATE s_Suicide[];
 bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
 // Flames burst from a breaking sprite.
 void SpawnBreakFlames(std::int16_t SpriteNum);
+// Whether the player may be harmed by the weapon sprite under the game type's rules.
+bool PlayerTakeDamage(PLAYER* pp, std::int16_t Weapon);
+// Blood drops from a wounded victim; 0 for the kinds that never bleed.
+int SpawnBlood(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t hitang, std::int32_t hitx,
+               std::int32_t hity, std::int32_t hitz);
+// A fountain of blood from the victim's feet; the weapon may be null.
+int InitPlasmaFountain(spritetype* wp, spritetype* sp);
+// The floor (sector or floor sprite) under the sprite, into its record.
+int DoFindGroundPoint(std::int16_t SpriteNum);
+// The enemies' launchers, called from their attack states.
+int InitEnemyUzi(std::int16_t SpriteNum);
+int InitEnemyStar(std::int16_t SpriteNum);
+int InitEnemyMirv(std::int16_t SpriteNum);
+int InitEnemyNapalm(std::int16_t SpriteNum);
+int InitEnemyRocket(std::int16_t SpriteNum);
+int InitSpriteGrenade(std::int16_t SpriteNum);
+int InitFlashBomb(std::int16_t SpriteNum);
 // Tests watch the calls of the stand-ins that throw debris, flames, remove actors and fire the
 // vehicles' weapons: the routine's name and its sprite. Null in play.
 extern void (*weapon_stand_in_watch)(const char* routine, std::int16_t SpriteNum);

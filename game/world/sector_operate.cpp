@@ -42,7 +42,7 @@ bool IsOnSwitch(std::int16_t pic) {
     return IsOffSwitch(static_cast<std::int16_t>(pic - 1));
 }
 
-void PlaySpriteSound(std::int16_t num, spritetype* sp) {
+void PlayOperateSound(std::int16_t num, spritetype* sp) {
     PlaySound(num, &sp->x, &sp->y, &sp->z, 0);
 }
 
@@ -86,7 +86,7 @@ int OperateSwitchSprite(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
     switch (sp->lotag) {
     case 116:
         AnimateSwitch(sp, -1);
-        PlaySpriteSound(202, sp);
+        PlayOperateSound(202, sp);
         LeaveLevel(sp->hitag);
         return 1;
     case 200:
@@ -122,7 +122,7 @@ int OperateComboOrOther(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
     case 213:
     case 214:
         AnimateSwitch(sp, -1);
-        PlaySpriteSound(201, sp);
+        PlayOperateSound(201, sp);
         if (ComboSwitchTest(213, sp->hitag)) DoMatchEverything(pp, sp->hitag, 1);
         if (sp->lotag == 214) ClearTags(sp->lotag, sp->hitag);
         return 1;
@@ -130,14 +130,14 @@ int OperateComboOrOther(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
         std::int16_t state = AnimateSwitch(sp, -1);
         DoMatchEverything(nullptr, sp->hitag, state);
         ClearTags(sp->lotag, sp->hitag);
-        PlaySpriteSound(201, sp);
+        PlayOperateSound(201, sp);
         return 0;
     }
     case 304:
         AnimateSwitch(sp, -1);
         if (sp->hitag >= 0 && sp->hitag < 20) // an object number outside the table is the map's fault
             TurnSectorObject(sp->hitag, 512);
-        PlaySpriteSound(202, sp);
+        PlayOperateSound(202, sp);
         return 1;
     case 29:
         if (pp && PlayerHoldsKey(pp, sp->hitag)) UnlockKey(sp->hitag, SpriteNum);

@@ -48,6 +48,7 @@ void ClockedOutput::render() {
 }
 
 void ClockedOutput::tick() {
+    machine_.note_quiet_event();
     render();
     if (machine_.clock().now() - quiet_since_ >= quiet_limit_) {
         ticking_ = false;

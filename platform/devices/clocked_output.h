@@ -11,6 +11,13 @@
 
 namespace devices {
 
+// The music synthesizers' output level. The FM emulator and the General MIDI synthesizer at their own
+// levels come out about 31 dB below a full-volume effect of the sample data (a two-note chord at
+// music volume 255: -37.5 dB RMS against -6.7 dB), so both are raised 26 dB (x20): a chord at the
+// full music volume is then within 6 dB of an effect at the full effects volume, as it is of one at
+// the default effects volume (192). Louder passages saturate rather than wrap.
+constexpr int music_output_gain = 20;
+
 class ClockedOutput {
   public:
     // Fills the stereo frames (interleaved, sized for the frames due) and answers whether the device

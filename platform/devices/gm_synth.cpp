@@ -11,6 +11,7 @@ namespace {
 
 constexpr pc::Nanos quiet_limit = 2'000'000'000;
 constexpr const char* default_font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr double default_gain = 0.2; // the synthesizer's own level
 
 void quiet_log(int, const char*, void*) {}
 
@@ -59,6 +60,7 @@ bool GmSynth::start() {
     fluid_settings_setnum(f->settings, "synth.sample-rate", rate_hz);
     fluid_settings_setint(f->settings, "synth.cpu-cores", 1);
     fluid_settings_setint(f->settings, "synth.threadsafe-api", 0);
+    fluid_settings_setnum(f->settings, "synth.gain", default_gain * music_output_gain);
     f->synth = new_fluid_synth(f->settings);
     const char* font = std::getenv("QX_SOUNDFONT");
     if (!f->synth || fluid_synth_sfload(f->synth, font && *font ? font : default_font, 1) == FLUID_FAILED) {
@@ -150,8 +152,10 @@ void GmSynth::pitch_bend(int channel, int lsb, int msb) {
     message(static_cast<std::uint8_t>(0xE0 | (channel & 15)), lsb & 127, msb & 127);
 }
 
+// `percent` of full scale, 20 being the synthesizer's own level, raised as all music is.
 void GmSynth::master_gain(int percent) {
-    if (start()) fluid_synth_set_gain(fluid_->synth, static_cast<float>(percent) / 100.0f);
+    if (start())
+        fluid_synth_set_gain(fluid_->synth, static_cast<float>(percent) / 100.0f * music_output_gain);
 }
 
 } // namespace devices

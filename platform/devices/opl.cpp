@@ -152,6 +152,8 @@ bool Opl::generate(std::vector<std::int16_t>& frames) {
         Bit16s* out = reinterpret_cast<Bit16s*>(&frames[i]);
         OPL3_Generate(&chip_->state, out);
         sounding = sounding || out[0] != 0 || out[1] != 0;
+        for (int c = 0; c < 2; c++)
+            out[c] = static_cast<Bit16s>(std::clamp(out[c] * music_output_gain, -32768, 32767));
     }
     return sounding || keyed();
 }

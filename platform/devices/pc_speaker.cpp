@@ -10,6 +10,8 @@ namespace devices {
 namespace {
 
 constexpr pc::Nanos tick_period = 1'000'000;
+// A silent speaker in real time looks less often, so an idle machine lets the host sleep.
+constexpr pc::Nanos silent_tick_period_real = 50'000'000;
 
 } // namespace
 
@@ -37,11 +39,13 @@ void PcSpeaker::tick() {
     last_ = now;
     std::int64_t frames = frames_due_ / pc::nanos_per_second;
     frames_due_ %= pc::nanos_per_second;
-    tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
     auto* pit = machine_.find_device<pc::Pit>();
     bool on = pit && pit->speaker_gate() && pit->speaker_data();
+    bool slow = !on && machine_.config().time_mode == pc::TimeMode::real_time;
+    tick_event_ = machine_.clock().after(slow ? silent_tick_period_real : tick_period, [this] { tick(); });
     bool starting = on && !sounding_;
     sounding_ = on;
+    machine_.note_quiet_event();
     if (!on || frames <= 0) return;
     if (stream_ < 0) stream_ = machine_.device<pc::AudioOut>().open_stream(rate_hz);
     // A cushion when the tone starts, so the output does not run dry between ticks.

@@ -38,6 +38,10 @@ SoundBlaster::SoundBlaster(pc::Machine& m) : machine_(m), card_(*installed_card(
 
 SoundBlaster::~SoundBlaster() {
     machine_.clock().cancel(block_event_);
+    if (auto* dma = machine_.find_device<pc::Dma>()) {
+        dma->set_pacer(card_.dma8, {});
+        dma->set_pacer(card_.dma16, {});
+    }
     if (stream_ >= 0)
         if (auto* out = machine_.find_device<pc::AudioOut>()) out->close_stream(stream_);
 }
@@ -209,20 +213,36 @@ void SoundBlaster::stop() {
 void SoundBlaster::schedule_block() {
     std::uint32_t frame_bytes = (transfer_.sixteen ? 2 : 1) * (transfer_.stereo ? 2 : 1);
     std::int64_t frames = std::max<std::uint32_t>(transfer_.length / frame_bytes, 1);
+    block_start_ = machine_.clock().now();
+    block_moved_ = 0;
+    if (auto* dma = machine_.find_device<pc::Dma>(); dma && !transfer_.input)
+        dma->set_pacer(dma_channel(), [this, channel = dma_channel()] {
+            if (channel == dma_channel()) move_played();
+        });
     block_event_ =
         machine_.clock().after(frames * pc::nanos_per_second / rate_hz_, [this] { end_of_block(); });
 }
 
+// Moves (and plays) the frames of the current block that have played by now.
+void SoundBlaster::move_played() {
+    if (!active_ || transfer_.input) return;
+    std::uint32_t frame_bytes = (transfer_.sixteen ? 2 : 1) * (transfer_.stereo ? 2 : 1);
+    std::int64_t frames = (machine_.clock().now() - block_start_) * rate_hz_ / pc::nanos_per_second;
+    std::uint32_t played = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(frames * frame_bytes, transfer_.length / frame_bytes * frame_bytes));
+    move_block_bytes(played);
+}
+
+void SoundBlaster::move_block_bytes(std::uint32_t upto) {
+    if (upto <= block_moved_) return;
+    std::vector<std::uint8_t> bytes(upto - block_moved_);
+    block_moved_ = upto;
+    if (auto* dma = machine_.find_device<pc::Dma>()) bytes.resize(dma->transfer(dma_channel(), bytes));
+    if (!paused_) play(bytes);
+}
+
 void SoundBlaster::end_of_block() {
-    std::vector<std::uint8_t> bytes(transfer_.length);
-    int channel = transfer_.sixteen ? card_.dma16 : card_.dma8;
-    if (auto* dma = machine_.find_device<pc::Dma>()) {
-        if (transfer_.input)
-            bytes.assign(bytes.size(), transfer_.sixteen ? 0 : 0x80);
-        else
-            bytes.resize(dma->transfer(channel, bytes));
-    }
-    if (!transfer_.input && !paused_) play(bytes);
+    if (!transfer_.input) move_block_bytes(transfer_.length); // recording delivers nothing yet
     irq_status_ |= transfer_.sixteen ? 2 : 1;
     machine_.pic().raise_irq(card_.irq);
     machine_.wake();

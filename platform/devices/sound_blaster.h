@@ -1,6 +1,7 @@
 // The virtual Sound Blaster family: the DSP (reset, data, status, the commands of each version), the
 // mixer chip of the stereo models, 8- and 16-bit DMA, an IRQ at the end of each block, and output
-// into the machine's audio at the programmed rate.
+// into the machine's audio at the programmed rate. The DMA moves frame by frame as the DSP plays: a
+// program reading the channel's count sees the position of the sample playing.
 //
 //   base+4 mixer index   base+5 mixer data    base+6 DSP reset      base+A DSP read data
 //   base+C DSP write (read: bit 7 busy)       base+E read: bit 7 data ready, acknowledges 8-bit IRQ
@@ -49,6 +50,9 @@ class SoundBlaster : public pc::Device {
     void stop();
     void schedule_block();
     void end_of_block();
+    void move_played();
+    void move_block_bytes(std::uint32_t upto);
+    int dma_channel() const { return transfer_.sixteen ? card_.dma16 : card_.dma8; }
     void play(const std::vector<std::uint8_t>& bytes);
     void open_output(int rate_hz);
     int channel_gain(bool right) const;
@@ -75,6 +79,8 @@ class SoundBlaster : public pc::Device {
     bool paused_ = false;
     std::uint8_t irq_status_ = 0; // bit 0 8-bit, bit 1 16-bit
     pc::EventId block_event_ = 0;
+    pc::Nanos block_start_ = 0;
+    std::uint32_t block_moved_ = 0; // bytes of the current block moved by DMA so far
     int stream_ = -1;
     int stream_rate_ = 0;
 };

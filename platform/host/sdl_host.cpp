@@ -3,6 +3,7 @@
 // to an SDL device as the machine writes it. A text screen cannot be shown in the window: the last
 // one is printed to the terminal when the program ends (the exit screen).
 #include "platform/host/hosts.h"
+#include "platform/host/sdl_audio.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/text_render.h"
 
@@ -13,6 +14,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,9 +23,6 @@ namespace host {
 
 namespace {
 
-constexpr int audio_queue_limit_ms = 200;
-constexpr int audio_cushion_ms = 60;     // queued ahead, so the machine's 5 ms steps never run short
-constexpr int audio_cushion_low_ms = 15; // below this the cushion is put back with silence
 constexpr int max_sticks = 2;
 
 class SdlHost : public Host {
@@ -109,44 +108,20 @@ class SdlHost : public Host {
     int texture_width_ = 0;
     int texture_height_ = 0;
     std::array<SDL_Joystick*, max_sticks> sticks_{};
-    SDL_AudioDeviceID audio_ = 0;
-    int audio_rate_ = 0;
+    SdlAudio audio_;
 };
 
 void SdlHost::audio_open(int rate_hz) {
-    if (audio_ || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = rate_hz;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (!audio_) {
-        std::fprintf(stderr, "no audio: %s\n", SDL_GetError());
-        return;
-    }
-    audio_rate_ = rate_hz;
-    SDL_PauseAudioDevice(audio_, 0);
+    std::string why;
+    if (!audio_.open(rate_hz, why)) std::fprintf(stderr, "no audio: %s\n", why.c_str());
 }
 
-// The machine's clock and the sound card's drift apart: past the limit the newest audio is dropped,
-// so the delay heard stays short; short of the cushion, silence fills it again.
 void SdlHost::audio_write(std::span<const std::int16_t> frames) {
-    if (!audio_) return;
-    auto bytes_of_ms = [this](int ms) { return static_cast<std::uint32_t>(audio_rate_) * 4 * ms / 1000; };
-    std::uint32_t queued = SDL_GetQueuedAudioSize(audio_);
-    if (queued > bytes_of_ms(audio_queue_limit_ms)) return;
-    if (queued < bytes_of_ms(audio_cushion_low_ms)) {
-        std::vector<std::uint8_t> silence(bytes_of_ms(audio_cushion_ms) - queued, 0);
-        SDL_QueueAudio(audio_, silence.data(), static_cast<Uint32>(silence.size() & ~3u));
-    }
-    SDL_QueueAudio(audio_, frames.data(), static_cast<Uint32>(frames.size_bytes()));
+    audio_.write(frames);
 }
 
 void SdlHost::audio_close() {
-    if (!audio_) return;
-    SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
+    audio_.close();
 }
 
 bool SdlHost::open_window() {

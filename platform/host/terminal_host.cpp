@@ -1,9 +1,13 @@
 // The terminal host, for the text-mode setup program: the text screen is drawn on the terminal it runs
 // in (alternate screen, raw keys), keys typed are turned into set-1 presses and releases, and the
-// terminal is put back as it was at the end, also on a signal. No graphics, no audio. Keys a terminal
-// cannot send alone (Shift, Ctrl, Alt, Caps Lock, Scroll Lock) come through an escape of their own.
+// terminal is put back as it was at the end, also on a signal. No graphics. Audio plays on the host's
+// audio device when there is one (no window is opened for it) and goes to the WAV file that
+// QX_AUDIO_CAPTURE names, if any. Keys a terminal cannot send alone (Shift, Ctrl, Alt, Caps Lock,
+// Scroll Lock) come through an escape of their own.
 #include "platform/host/hosts.h"
+#include "platform/host/sdl_audio.h"
 #include "platform/host/text_render.h"
+#include "platform/host/wav.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -12,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -159,7 +164,7 @@ class TerminalHost : public Host {
         auto now = std::chrono::steady_clock::now();
         bool full = now - last_full_ >= full_redraw_every;
         if (full) last_full_ = now;
-        write_all(renderer_.update(screen, full));
+        write_all(renderer_.update(screen, full)); // an unchanged screen writes nothing
     }
 
     bool next_input(std::int64_t now_ns, InputEvent& event) override {
@@ -177,9 +182,23 @@ class TerminalHost : public Host {
         pending_.clear();
     }
 
-    void audio_open(int) override {}
-    void audio_write(std::span<const std::int16_t>) override {}
-    void audio_close() override {}
+    // A missing audio device is no error worth a word on the text screen: setup's tests are then
+    // silent, as on a PC without speakers.
+    void audio_open(int rate_hz) override {
+        const char* path = std::getenv("QX_AUDIO_CAPTURE");
+        if (path && *path && !capture_.open(path, rate_hz))
+            std::fprintf(stderr, "QX_AUDIO_CAPTURE: cannot write \"%s\"\n", path);
+        std::string why;
+        device_.open(rate_hz, why);
+    }
+    void audio_write(std::span<const std::int16_t> frames) override {
+        capture_.write(frames);
+        device_.write(frames);
+    }
+    void audio_close() override {
+        capture_.close();
+        device_.close();
+    }
 
     int run(const std::function<int()>& program) override {
         enter_raw_terminal();
@@ -270,6 +289,8 @@ class TerminalHost : public Host {
     std::deque<std::pair<std::int64_t, InputEvent>> queue_;
     std::string pending_;
     TextRenderer renderer_;
+    WavWriter capture_;
+    SdlAudio device_;
     std::chrono::steady_clock::time_point last_full_{};
 };
 

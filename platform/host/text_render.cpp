@@ -79,6 +79,7 @@ std::string TextRenderer::update(const TextScreen& screen, bool full) {
     rows_ = screen.rows;
     blink_ = screen.blink;
     std::string out = full ? "\x1b[0m\x1b[2J" : "";
+    bool changed = full;
     int attribute = -1;
     int next_column = -1;
     int next_row = -1;
@@ -86,6 +87,7 @@ std::string TextRenderer::update(const TextScreen& screen, bool full) {
         for (int column = 0; column < columns_; ++column) {
             std::size_t at = 2 * (static_cast<std::size_t>(row) * columns_ + column);
             if (!full && screen.cells[at] == shown_[at] && screen.cells[at + 1] == shown_[at + 1]) continue;
+            changed = true;
             if (row != next_row || column != next_column) out += move_to(column, row);
             if (screen.cells[at + 1] != attribute) {
                 attribute = screen.cells[at + 1];
@@ -98,6 +100,12 @@ std::string TextRenderer::update(const TextScreen& screen, bool full) {
             next_row = row;
         }
     }
+    if (!changed && screen.cursor_column == cursor_column_ && screen.cursor_row == cursor_row_ &&
+        screen.cursor_visible == cursor_visible_)
+        return out;
+    cursor_column_ = screen.cursor_column;
+    cursor_row_ = screen.cursor_row;
+    cursor_visible_ = screen.cursor_visible;
     out += "\x1b[0m" + move_to(screen.cursor_column, screen.cursor_row);
     out += screen.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
     return out;

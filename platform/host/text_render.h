@@ -12,7 +12,7 @@ namespace host {
 class TextRenderer {
   public:
     // The escape sequences that bring the terminal from the last drawing to `screen`; everything
-    // when `full` (the terminal's content is unknown).
+    // when `full` (the terminal's content is unknown); nothing when nothing changed.
     std::string update(const TextScreen& screen, bool full);
 
   private:
@@ -20,6 +20,9 @@ class TextRenderer {
     int columns_ = 0;
     int rows_ = 0;
     bool blink_ = true;
+    int cursor_column_ = -1;
+    int cursor_row_ = -1;
+    bool cursor_visible_ = false;
 };
 
 // The Unicode character a code page 437 byte shows, as UTF-8.

@@ -66,6 +66,7 @@ void AudioOut::start_output() {
 }
 
 void AudioOut::tick() {
+    machine_.note_quiet_event();
     mix(frame_at(machine_.clock().now()) - start_frame_ - written_);
     tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
 }

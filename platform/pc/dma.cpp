@@ -60,6 +60,7 @@ std::uint32_t Dma::read_register(int chip, int reg) {
     Controller& c = chips_[chip];
     if (reg < 8) {
         Channel& ch = c.channels[reg >> 1];
+        if (!c.flip_flop && ch.pacer) ch.pacer(); // the low byte first: both bytes of one moment
         std::uint16_t value = (reg & 1) ? ch.count : ch.address;
         bool high = c.flip_flop;
         c.flip_flop = !c.flip_flop;
@@ -152,6 +153,10 @@ std::size_t Dma::transfer(int number, std::span<std::uint8_t> into) {
         if (step(*ch)) break;
     }
     return done;
+}
+
+void Dma::set_pacer(int number, std::function<void()> catch_up) {
+    if (Channel* ch = channel(number)) ch->pacer = std::move(catch_up);
 }
 
 bool Dma::terminal_count(int number) const {

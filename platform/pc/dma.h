@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace pc {
@@ -38,6 +39,10 @@ class Dma : public Device {
     // channels move whole words. Returns the bytes read.
     std::size_t transfer(int channel, std::span<std::uint8_t> into);
 
+    // The device moving a channel's data: called before a program reads the channel's address or
+    // count, so it can first move what it has played by now. Empty removes it.
+    void set_pacer(int channel, std::function<void()> catch_up);
+
     bool terminal_count(int channel) const;
     bool masked(int channel) const;
     int mode(int channel) const;
@@ -53,6 +58,7 @@ class Dma : public Device {
         std::uint8_t mode = 0;
         bool masked = true;
         bool terminal = false;
+        std::function<void()> pacer;
     };
     struct Controller {
         std::array<Channel, 4> channels;

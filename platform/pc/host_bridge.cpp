@@ -12,7 +12,14 @@ namespace pc {
 
 namespace {
 
-constexpr Nanos tick_period = 1'000'000;
+// Virtual time takes input each millisecond; in real time every round wakes the host, so a program
+// waiting for a key costs next to nothing, and 10 ms is still quicker than a hand.
+constexpr Nanos tick_period_virtual = 1'000'000;
+constexpr Nanos tick_period_real = 10'000'000;
+
+Nanos tick_period(const Machine& m) {
+    return m.config().time_mode == TimeMode::real_time ? tick_period_real : tick_period_virtual;
+}
 constexpr Nanos quit_key_step = 25'000'000; // four steps: Escape down, up, Enter down, up
 
 struct QuitKey {
@@ -25,7 +32,7 @@ constexpr std::array<QuitKey, 4> quit_keys{{{0x01, true}, {0x01, false}, {0x1C, 
 
 HostBridge::HostBridge(Machine& m) : machine_(m) {
     host::current().reset_input();
-    tick_event_ = m.clock().after(tick_period, [this] { tick(); });
+    tick_event_ = m.clock().after(tick_period(m), [this] { tick(); });
 }
 
 HostBridge::~HostBridge() {
@@ -35,9 +42,16 @@ HostBridge::~HostBridge() {
 
 void HostBridge::tick() {
     host::InputEvent event;
-    while (host::current().next_input(machine_.clock().now(), event))
+    bool any = false;
+    while (host::current().next_input(machine_.clock().now(), event)) {
         route(event);
-    tick_event_ = machine_.clock().after(tick_period, [this] { tick(); });
+        any = true;
+    }
+    if (any)
+        machine_.note_activity();
+    else
+        machine_.note_quiet_event();
+    tick_event_ = machine_.clock().after(tick_period(machine_), [this] { tick(); });
 }
 
 void HostBridge::route(const host::InputEvent& e) {

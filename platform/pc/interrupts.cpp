@@ -38,6 +38,41 @@ void deliver_pending(Machine& m) {
         }
         if (vector < 0) return;
         run_handler(m, vector);
+        m.note_activity();
+    }
+}
+
+// Real time: a program that has polled for this long with nothing happening is waiting, and sleeps
+// until an event it may see has run. Shorter runs of polls are delay loops timed by the bus and are
+// left alone. Every event runs on the interrupt thread, which wakes the sleeper; the limit is a
+// safety net.
+constexpr Nanos idle_after = 200'000;
+constexpr Nanos longest_idle_sleep = 50'000'000;
+
+thread_local std::uint64_t idle_seen = 0;
+thread_local std::uint64_t idle_round = 0;
+thread_local Nanos idle_since = 0;
+
+void sleep_if_idle(Machine& m) {
+    Nanos now = m.clock().now();
+    std::uint64_t activity = m.activity();
+    std::uint64_t round = m.rounds();
+    if (activity != idle_seen || now < idle_since) { // the latter: a new machine's clock
+        idle_seen = activity;
+        idle_since = now;
+    }
+    // An event ran since the last poll: the program has yet to look at what it changed.
+    bool fresh = round != idle_round;
+    idle_round = round;
+    if (fresh || now - idle_since < idle_after) return;
+    m.idle_wait(activity, round, longest_idle_sleep);
+}
+
+// Sleeps until the host clock reads `when` (the last stretch in short sleeps, to land close to it).
+void sleep_until(Machine& m, Nanos when) {
+    for (Nanos left = when - m.clock().now(); left > 0; left = when - m.clock().now()) {
+        m.rethrow_posted_exit();
+        std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<Nanos>(left, 1'000'000)));
     }
 }
 
@@ -91,10 +126,15 @@ void deliver_interrupts() {
     deliver_pending(m);
 }
 
+void note_program_busy() {
+    idle_since = machine().clock().now();
+}
+
 void poll() {
     Machine& m = machine();
     if (m.config().time_mode == TimeMode::real_time) {
         m.rethrow_posted_exit();
+        if (!interrupt_thread) sleep_if_idle(m);
         return;
     }
     wait_for(m.config().poll_step);
@@ -103,14 +143,7 @@ void poll() {
 void wait_until(Nanos when) {
     Machine& m = machine();
     if (m.config().time_mode == TimeMode::real_time) {
-        while (m.clock().now() < when) {
-            m.rethrow_posted_exit();
-            Nanos left = when - m.clock().now();
-            if (left > 2'000'000)
-                std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1'000'000));
-            else
-                std::this_thread::yield();
-        }
+        sleep_until(m, when);
         return;
     }
     for (;;) {

@@ -39,8 +39,11 @@ void become_interrupt_thread();
 // interrupt thread (real time).
 void deliver_interrupts();
 
-// A poll point: in virtual time advances the clock by one step and delivers what fell due.
+// A poll point: in virtual time advances the clock by one step and delivers what fell due. In real
+// time a program thread that keeps polling with nothing happening sleeps until the next event.
 void poll();
+// Real time: the program did something (wrote a port), so its polling so far was no wait.
+void note_program_busy();
 
 // Lets virtual time pass up to `when`, delivering interrupts on the way; in real time waits for it.
 void wait_until(Nanos when);

@@ -1,5 +1,6 @@
 #include "platform/pc/machine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -57,6 +58,29 @@ void Machine::wake() {
     wake_.notify_one();
 }
 
+// The count moves before the waiters are counted, and a waiter is counted before it reads the
+// count, so a waiter either sees the new count or is woken.
+void Machine::notify_idle(std::atomic<std::uint64_t>& counter) {
+    counter.fetch_add(1);
+    if (idle_waiters_.load() == 0) return;
+    { std::lock_guard guard(idle_mutex_); }
+    idle_.notify_all();
+}
+
+void Machine::note_activity() {
+    if (config_.time_mode == TimeMode::real_time) notify_idle(activity_);
+}
+
+void Machine::idle_wait(std::uint64_t activity_seen, std::uint64_t round_seen, Nanos longest) {
+    ++idle_waiters_;
+    std::unique_lock guard(idle_mutex_);
+    idle_.wait_for(guard, std::chrono::nanoseconds(longest), [&] {
+        return activity_.load() != activity_seen || serviced_.load() != round_seen || stopping_.load() ||
+               has_posted_exit_.load();
+    });
+    --idle_waiters_;
+}
+
 void Machine::post_exit(std::exception_ptr e) {
     std::lock_guard guard(exit_mutex_);
     if (!posted_exit_) posted_exit_ = e;
@@ -76,7 +100,8 @@ void Machine::rethrow_posted_exit() {
 }
 
 void Machine::interrupt_thread_main() {
-    constexpr Nanos longest_sleep = 1'000'000;
+    // Events the program schedules come with a port write, which wakes this thread.
+    constexpr Nanos longest_sleep = 10'000'000;
     become_interrupt_thread();
     while (!stopping_.load()) {
         Nanos next = clock_.next_due();
@@ -89,15 +114,19 @@ void Machine::interrupt_thread_main() {
             woken_ = false;
         }
         if (stopping_.load()) break;
+        std::uint64_t quiet_before = quiet_events_.load(std::memory_order_relaxed);
+        int ran;
         {
             std::lock_guard guard(bus_lock_);
-            clock_.run_due();
+            ran = clock_.run_due();
         }
         try {
             deliver_interrupts();
         } catch (...) {
             post_exit(std::current_exception()); // a fatal error inside a handler ends the program
         }
+        if (static_cast<std::uint64_t>(ran) > quiet_events_.load(std::memory_order_relaxed) - quiet_before)
+            notify_idle(serviced_);
     }
 }
 

@@ -68,6 +68,19 @@ class Machine {
     // Real time: wakes the interrupt thread (an IRQ was unmasked, acknowledged or raised).
     void wake();
 
+    // Real time: something the program can see changed (a handler ran, host input came in); wakes a
+    // program sleeping in idle_wait.
+    void note_activity();
+    std::uint64_t activity() const { return activity_.load(std::memory_order_acquire); }
+    // An event that changed nothing the program can see (a housekeeping tick): a round of the
+    // interrupt thread that ran only such events does not wake a waiting program.
+    void note_quiet_event() { quiet_events_.fetch_add(1, std::memory_order_relaxed); }
+    // Rounds of the interrupt thread that ran an event the program may see.
+    std::uint64_t rounds() const { return serviced_.load(std::memory_order_acquire); }
+    // Real time: the program thread, polling with nothing due, sleeps until activity or rounds move
+    // past what it has seen, at most `longest`.
+    void idle_wait(std::uint64_t activity_seen, std::uint64_t round_seen, Nanos longest);
+
     // A fatal exit raised at interrupt time is carried to the program's thread.
     void post_exit(std::exception_ptr e);
     void rethrow_posted_exit();
@@ -78,6 +91,7 @@ class Machine {
 
   private:
     void interrupt_thread_main();
+    void notify_idle(std::atomic<std::uint64_t>& counter);
 
     MachineConfig config_;
     Scheduler clock_;
@@ -99,6 +113,12 @@ class Machine {
     std::mutex exit_mutex_;
     std::exception_ptr posted_exit_;
     std::atomic<bool> has_posted_exit_{false};
+    std::atomic<std::uint64_t> activity_{0};
+    std::atomic<std::uint64_t> serviced_{0}; // rounds of the interrupt thread
+    std::atomic<int> idle_waiters_{0};
+    std::atomic<std::uint64_t> quiet_events_{0};
+    std::mutex idle_mutex_;
+    std::condition_variable idle_;
     std::thread interrupt_thread_;
 };
 

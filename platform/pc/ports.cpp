@@ -57,9 +57,26 @@ PortClaim& PortClaim::operator=(PortClaim&& o) noexcept {
 
 namespace {
 
+// Real time: an ISA port access took about a microsecond on the PC, and delay loops made of port
+// reads (the FM chip's timer check, the DSP reset) count on it, so each access waits out the bus
+// time of the one before. Virtual time charges the poll step instead.
+constexpr Nanos isa_access_ns = 1'000;
+
+thread_local Nanos bus_free_at = 0;
+
+void pay_bus_time(Machine& m) {
+    if (m.config().time_mode != TimeMode::real_time) return;
+    Nanos now = m.clock().now();
+    if (bus_free_at > now + isa_access_ns) bus_free_at = now; // a new machine's clock starts at 0
+    while (now < bus_free_at)
+        now = m.clock().now();
+    bus_free_at = now + isa_access_ns;
+}
+
 std::uint32_t bus_read(unsigned port, Width width) {
     poll();
     Machine& m = machine();
+    pay_bus_time(m);
     std::lock_guard guard(m.bus_lock());
     return m.ports().read(static_cast<Port>(port), width);
 }
@@ -67,6 +84,8 @@ std::uint32_t bus_read(unsigned port, Width width) {
 void bus_write(unsigned port, std::uint32_t value, Width width) {
     poll();
     Machine& m = machine();
+    pay_bus_time(m);
+    if (m.config().time_mode == TimeMode::real_time) note_program_busy();
     {
         std::lock_guard guard(m.bus_lock());
         m.ports().write(static_cast<Port>(port), value, width);

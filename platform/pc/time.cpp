@@ -57,10 +57,11 @@ Nanos Scheduler::next_due() const {
     return events_.empty() ? INT64_MAX : events_.begin()->first.when;
 }
 
-void Scheduler::run_due() {
+int Scheduler::run_due() {
     std::lock_guard guard(lock_);
-    if (running_) return; // an event's own device access must not run later events inside it
+    if (running_) return 0; // an event's own device access must not run later events inside it
     running_ = true;
+    int ran = 0;
     Nanos limit = now();
     while (!events_.empty() && events_.begin()->first.when <= limit) {
         auto first = events_.begin();
@@ -69,8 +70,10 @@ void Scheduler::run_due() {
         events_.erase(first);
         note_earliest();
         action();
+        ++ran;
     }
     running_ = false;
+    return ran;
 }
 
 bool Scheduler::step_toward(Nanos when) {

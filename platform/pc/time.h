@@ -36,8 +36,8 @@ class Scheduler {
     // Time of the earliest pending event, or INT64_MAX.
     Nanos next_due() const;
 
-    // Runs every event due at the current time (events may schedule more).
-    void run_due();
+    // Runs every event due at the current time (events may schedule more); returns how many ran.
+    int run_due();
 
     // Virtual time only: moves the clock to the next event or to `when`, whichever is first, and runs
     // what is then due. Returns true once the clock stands at `when`. Callers deliver interrupts

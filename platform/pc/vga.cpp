@@ -111,6 +111,7 @@ std::uint32_t Vga::read_port(Port port) {
         return value;
     }
     case 0x3DA:
+        status_read_.store(true, std::memory_order_relaxed);
         return in_retrace() ? 0x09 : 0x00;
     default:
         return 0xFF;
@@ -145,6 +146,7 @@ void Vga::write_port(Port port, std::uint8_t value) {
 }
 
 void Vga::refresh() {
+    if (!status_read_.exchange(false, std::memory_order_relaxed)) machine_.note_quiet_event();
     present();
     refresh_event_ =
         machine_.clock().at(static_cast<Nanos>(++refreshes_ + 1) * refresh_period, [this] { refresh(); });

@@ -8,7 +8,9 @@
 //   0x3DA  input status 1: bit 3 vertical retrace, bit 0 display blanked
 //
 // The screen refreshes at 70 Hz in machine time: each refresh begins with the retrace interval and
-// shows the current screen on the host.
+// shows the current screen on the host. The retrace bit follows the clock, so a refresh changes
+// nothing the program sees: in real time it wakes a waiting program only when the program has read
+// the status register since the last one (it may be waiting for the retrace).
 #pragma once
 
 #include "platform/dos/regs.h"
@@ -17,6 +19,7 @@
 #include "platform/pc/vesa.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -71,6 +74,7 @@ class Vga : public Device {
     std::uint8_t pel_mask_ = 0xFF;
     std::uint64_t refreshes_ = 0;
     EventId refresh_event_ = 0;
+    std::atomic<bool> status_read_{false}; // since the last refresh
     PortClaim dac_ports_;
     PortClaim status_port_;
 };

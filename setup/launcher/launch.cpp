@@ -8,6 +8,10 @@
 // the communications launcher, to the network start, netstart); any other is refused. Programs are
 // run without a shell and found beside the launcher or in the build tree's folders (../setup, ../game). The
 // exit code is that of the last program run, or 1 for a refused launch.
+//
+// The game gets the host a player expects: QX_GAME_HOST when set, else the QX_HOST setup ran with
+// unless that was the terminal (which shows no pictures), else a window where there is a display
+// and headless where there is none.
 #include "setup/launcher/programs.h"
 
 #include <spawn.h>
@@ -17,6 +21,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,16 +57,42 @@ void DeleteLaunchFile() {
 
 using launcher::FindProgram;
 
-// Runs the program with the words after it, without a shell; its exit code, or -1.
-int Run(const fs::path& program, const std::vector<std::string>& args) {
+// The host the launched game runs on.
+std::string GameHost() {
+    if (const char* chosen = std::getenv("QX_GAME_HOST"); chosen && *chosen) return chosen;
+    const char* host = std::getenv("QX_HOST");
+    if (host && *host && std::strcmp(host, "terminal") != 0) return host;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "sdl" : "headless";
+}
+
+// This process's environment with QX_HOST set to the game's host.
+std::vector<std::string> GameEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QX_HOST=", 8) != 0) env.emplace_back(*e);
+    env.push_back("QX_HOST=" + GameHost());
+    return env;
+}
+
+// Runs the program with the words after it, without a shell, in `env` (or this process's
+// environment when null); its exit code, or -1.
+int Run(const fs::path& program, const std::vector<std::string>& args,
+        std::vector<std::string>* env = nullptr) {
     std::vector<std::string> words = {program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (env) {
+        for (std::string& e : *env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
     pid_t child;
-    if (int error = posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ)) {
+    if (int error =
+            posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), env ? envp.data() : environ)) {
         std::fprintf(stderr, "launch: cannot run %s: %s\n", argv[0], std::strerror(error));
         return -1;
     }
@@ -93,7 +124,8 @@ int RunOurs(const char* name, const char* folder, const std::vector<std::string>
         std::fprintf(stderr, "launch: the program %s was not found\n", name);
         return 1;
     }
-    int code = Run(*program, words);
+    std::vector<std::string> env = GameEnvironment();
+    int code = Run(*program, words, &env);
     return code < 0 ? 1 : code;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -125,6 +126,22 @@ TEST(FmDetect, NoalHidesTheChip) {
     EXPECT_EQ(AL_DetectFM(), 0);
     USER_SetArguments(0, nullptr);
     EXPECT_EQ(AL_DetectFM(), 1);
+}
+
+// The detection waits out the chip's 80 us timer with 100 port reads: it finds the chip only if each
+// read costs the bus time it did on the PC, in virtual time and on the host's clock alike.
+TEST(FmDetect, DelayLoopOfPortReadsOutlastsTheTimer) {
+    for (pc::TimeMode mode : {pc::TimeMode::virtual_time, pc::TimeMode::real_time}) {
+        setenv("QX_CARDS", "adlib", 1);
+        USER_SetArguments(0, nullptr);
+        pc::MachineConfig config;
+        config.time_mode = mode;
+        pc::reset_machine(config);
+        pc::Nanos start = pc::machine().clock().now();
+        EXPECT_EQ(AL_DetectFM(), 1) << (mode == pc::TimeMode::real_time ? "real time" : "virtual time");
+        EXPECT_GE(pc::machine().clock().now() - start, 100'000);
+    }
+    pc::reset_machine();
 }
 
 TEST(FmSong, SongThroughTheMusicInterface) {

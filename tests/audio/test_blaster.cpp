@@ -136,6 +136,24 @@ TEST(BlasterErrors, MissingOrMisconfiguredCard) {
     }
 }
 
+// The card raises its IRQ on another line than BLASTER names: the DMA has moved by the samples
+// played when the test looks, whatever the rate and format, so the failure named is the IRQ's.
+TEST(BlasterErrors, PlaybackTestOnTheWrongIrqNamesTheIrq) {
+    for (int rate : {11025, 22050, 44100})
+        for (int bits : {8, 16})
+            for (int channels : {1, 2}) {
+                audio_test::start_machine("sb16:port=220,irq=7,dma=1,hdma=5", "A220 I5 D1 H5 T6");
+                BLASTER_CONFIG config;
+                ASSERT_EQ(FX_GetBlasterSettings(&config), FX_Ok);
+                int voices = 0, most_bits = 0, most_channels = 0;
+                ASSERT_EQ(FX_SetupSoundBlaster(config, &voices, &most_bits, &most_channels), FX_Ok);
+                EXPECT_EQ(FX_Init(SoundBlaster, 8, channels, bits, rate), FX_Error);
+                EXPECT_STREQ(FX_ErrorString(FX_Error),
+                             "Playback failed, possibly due to an invalid or conflicting IRQ.")
+                    << rate << " Hz, " << bits << "-bit, " << channels << " channels";
+            }
+}
+
 TEST(BlasterMixer, VolumesThroughTheCardsMixer) {
     audio_test::start_machine("sbpro", "A220 I5 D1 T2");
     ASSERT_EQ(BLASTER_SetCardSettings({0x220, 2, 5, 1, -1, -1, -1}), 0);

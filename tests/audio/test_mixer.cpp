@@ -156,4 +156,16 @@ TEST_F(Mixer, BadWavFilesAreRefused) {
     EXPECT_EQ(ended, std::vector<std::uint32_t>{5});
 }
 
+TEST_F(Mixer, SixteenBitWavDataSizeIsMadeEvenInTheImage) {
+    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0,  0, 'W', 'A', 'V', 'E',  'f',
+                                     'm', 't', ' ', 16,  0, 0, 0,  1, 0,   1,   0,   0x11, 0x2B,
+                                     0,   0,   0,   0,   0, 0, 2,  0, 16,  0,   'd', 'a',  't',
+                                     'a', 5,   0,   0,   0, 0, 16, 0, 32,  7};
+    ASSERT_GT(FX_PlayWAV(wav.data(), static_cast<std::uint32_t>(wav.size()), 0, 255, 255, 255, 1, 6), 0);
+    EXPECT_EQ(wav[40], 4) << "the size written back, whole samples";
+    EXPECT_EQ(wav[41], 0);
+    frames(1);
+    EXPECT_EQ(ended, std::vector<std::uint32_t>{6});
+}
+
 } // namespace

@@ -130,6 +130,22 @@ TEST_F(VgaTest, RetraceBitRisesSeventyTimesASecond) {
     while (!(inp(0x3DA) & 8)) {
     }
     EXPECT_LT(pc::machine().clock().now() % pc::refresh_period, pc::retrace_length);
+
+    // In real time the polling program sleeps between retraces and the refreshes wake it (a bounded
+    // half second of the host's clock: 35 retraces; a loaded host's late wake-ups miss some, and a
+    // program the refreshes did not wake would see next to none).
+    pc::MachineConfig config;
+    config.time_mode = pc::TimeMode::real_time;
+    pc::reset_machine(config);
+    rises = 0;
+    was = inp(0x3DA) & 8;
+    while (pc::machine().clock().now() < pc::nanos_per_second / 2) {
+        bool now = inp(0x3DA) & 8;
+        rises += now && !was;
+        was = now;
+    }
+    EXPECT_GE(rises, 5);
+    pc::reset_machine();
 }
 
 TEST_F(VgaTest, Mode13ScreenshotShowsWhatWasDrawn) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 using namespace setup_test;
@@ -57,6 +60,16 @@ class Tmux {
     const TempFolder& folder_;
 };
 
+// The loudest sample of a 16-bit WAV file's data (after its 44-byte header).
+int Peak(const std::string& wav) {
+    int peak = 0;
+    for (std::size_t i = 44; i + 1 < wav.size(); i += 2)
+        peak =
+            std::max(peak, std::abs(static_cast<std::int16_t>(static_cast<std::uint8_t>(wav[i]) |
+                                                              static_cast<std::uint8_t>(wav[i + 1]) << 8)));
+    return peak;
+}
+
 // A session key as tmux sends it: a key name, a letter, or the terminal host's held-key escape.
 std::vector<std::string> SendKeys(const std::string& key) {
     static const std::map<std::string, std::string> names = {{"enter", "Enter"}, {"esc", "Escape"},
@@ -74,10 +87,10 @@ TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
     if (tmux.empty() || !fs::exists(program)) GTEST_SKIP() << "needs tmux and " << program;
     TempFolder folder;
     Tmux session(tmux, folder);
-    ASSERT_EQ(
-        session.Run({"new-session", "-d", "-s", "setup", "-x", "80", "-y", "25", "-c", folder.path().string(),
-                     "env", "QX_HOST=terminal", "QX_CARDS=sb16", program.string()}),
-        0);
+    ASSERT_EQ(session.Run({"new-session", "-d", "-s", "setup", "-x", "80", "-y", "25", "-c",
+                           folder.path().string(), "env", "QX_HOST=terminal", "QX_CARDS=sb16",
+                           "QX_AUDIO_CAPTURE=" + (folder / "fx.wav").string(), program.string()}),
+              0);
     ASSERT_TRUE(session.WaitFor("Main Menu")) << session.Screen();
     for (const SessionKey& k : SettingsSession()) {
         if (k.waits_for) {
@@ -92,6 +105,33 @@ TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
     EXPECT_EQ(ConfigValue(file, "FXDevice"), "0");
     EXPECT_EQ(ConfigValue(file, "Move_Forward"), "\"W\" \"Kpad8\"");
     EXPECT_EQ(ConfigValue(file, "PlayerName"), "\"TESTER\"");
+    EXPECT_GT(Peak(read_file(folder / "fx.wav")), 1000) << "the FX test is heard";
+}
+
+// "Save and launch" from the launcher: setup shows in the terminal, and the game it starts gets a
+// window or, with no display as here, runs headless, never in the terminal, and ends on its script.
+TEST(TerminalSession, SaveAndLaunchRunsTheGameHeadlessWithoutADisplay) {
+    fs::path tmux = FindTmux();
+    fs::path launch = build_dir() / "setup" / "launch";
+    if (tmux.empty() || !fs::exists(launch)) GTEST_SKIP() << "needs tmux and " << launch;
+    TempFolder folder;
+    for (const auto& entry : fs::directory_iterator(build_dir() / "sample"))
+        fs::copy(entry.path(), folder / entry.path().filename().string());
+    std::ofstream(folder / "quit.txt") << "2000 screenshot game.png\n3000 quit\n";
+    Tmux session(tmux, folder);
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY QX_HOST=terminal QX_CARDS=none QX_INPUT=quit.txt " +
+        launch.string() + "; echo $? > exit.txt";
+    ASSERT_EQ(session.Run({"new-session", "-d", "-s", "setup", "-x", "80", "-y", "25", "-c",
+                           folder.path().string(), command}),
+              0);
+    ASSERT_TRUE(session.WaitFor("Main Menu")) << session.Screen();
+    ASSERT_EQ(session.Run(SendKeys("up")), 0); // round to the last entry
+    ASSERT_TRUE(session.WaitFor("Save the current setup and play")) << session.Screen();
+    ASSERT_EQ(session.Run(SendKeys("enter")), 0);
+    ASSERT_TRUE(session.WaitForEnd()) << session.Screen();
+    EXPECT_EQ(read_file(folder / "exit.txt"), "0\n");
+    EXPECT_TRUE(fs::exists(folder / "game.png")) << "the game ran headless";
 }
 
 } // namespace

@@ -46,6 +46,8 @@ inline bool LoadSampleLevel(const char* map) {
     PLAYER* pp = &Player[0];
     if (loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum) != 0) return false;
     randomseed = 1;
+    InitLevelGlobals();
+    TotalKillable = 0;
     PreMapCombineFloors();
     SpriteSetup();
     SpriteSetupPost();

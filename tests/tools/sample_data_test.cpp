@@ -96,6 +96,39 @@ TEST_F(SampleGroup, ShowcaseLevelJoinsRoomsAndCarriesTheMechanisms) {
     EXPECT_EQ(exits, 1);
 }
 
+// Every door, lift, swinging and sliding door, switch and trip of every level starts a sound: its
+// match has a sound spot (an ST1 marker, hitag 134) whose first sound is a row of the sound table.
+TEST_F(SampleGroup, EveryMechanismsMatchHasASoundSpotWithASound) {
+    auto is_switch = [](std::int16_t pic) {
+        for (std::int16_t off : {551, 553, 561, 563, 565, 567, 569, 571, 573, 575, 577, 579, 581, 583, 2470})
+            if (pic == off || pic == off + 1) return true;
+        return false;
+    };
+    for (int level = 0; LevelInfo[level].LevelName; ++level) {
+        SCOPED_TRACE(LevelInfo[level].LevelName);
+        std::int32_t x, y, z;
+        std::int16_t ang, sect;
+        ASSERT_EQ(loadboard(LevelInfo[level].LevelName, &x, &y, &z, &ang, &sect), 0);
+        std::set<std::int16_t> matches, sounding;
+        for (int i = 0; i < MAXSPRITES; ++i) {
+            const spritetype& sp = sprite[i];
+            if (sp.statnum >= MAXSTATUS) continue;
+            bool marker = sp.picnum == 2307;
+            if (marker && (sp.hitag == 92 || sp.hitag == 143 || sp.hitag == 145)) matches.insert(sp.lotag);
+            if (!marker && is_switch(sp.picnum) && (sp.lotag == 206 || sp.lotag == 211 || sp.lotag == 212))
+                matches.insert(sp.hitag);
+            if (marker && sp.hitag == 134 && sp.ang > 0 && sp.ang < DIGI_MAX &&
+                std::strcmp(voc[sp.ang].name, "NULL.VOC") != 0)
+                sounding.insert(sp.lotag);
+        }
+        for (int s = 0; s < numsectors; ++s)
+            for (std::int16_t trip : {44, 206, 211, 212, 215, 216})
+                if (sector[s].lotag == trip) matches.insert(sector[s].hitag);
+        for (std::int16_t match : matches)
+            EXPECT_TRUE(sounding.count(match)) << "match " << match;
+    }
+}
+
 TEST_F(SampleGroup, FontAndTexturePicturesHaveSizes) {
     ASSERT_EQ(loadpics("tiles000.art"), 0);
     std::vector<int> needed = {0,   1,    2,    3,    5,    8,    9,    20,   175,  300,  340,  551,

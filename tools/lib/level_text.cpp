@@ -5,7 +5,8 @@ namespace sample {
 namespace {
 
 // Every mechanism once: portals, stairs, a slope, sky, a door, a lift with its switch, water, lava,
-// a mirror, a warp pair, a rooms-over-rooms pair, a secret, an exit switch and the start markers.
+// a mirror, a warp pair, a rooms-over-rooms pair, a secret, an exit switch and the start markers. The
+// door and the lift have sound spots for their matches (hitag 134).
 // Picture numbers: 0-11 textures, 20 sky, 175 lava, 300 water, 340 mirror, 551 switch,
 // 2307 marker, 2470 exit switch, 4096 an enemy, 1770 a key.
 constexpr const char* showcase = R"(
@@ -26,7 +27,9 @@ sector pit floor 6144 ceil -32768 floorpic 175 extra 1 wallpic 2 : 3072,6144 409
 sector mirror floor 0 ceil -32768 : -1024,1024 0,1024 0,3072 -1024,3072
 start hall 2048 2048 1536
 sprite door 2048 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 2048 -128 floor pic 2307 hitag 134 lotag 10 ang 160 xvel 207
 sprite lift 4608 -3840 -8192 pic 2307 hitag 92 lotag 11 ang 256 xvel 8
+sprite lift 4608 -4096 floor pic 2307 hitag 134 lotag 11 ang 206 xvel 207
 sprite north 4090 -2048 -12288 pic 551 lotag 206 hitag 11 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite yard 8186 3072 -18432 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite warp1 8704 1536 -6144 pic 2307 hitag 84 lotag 1
@@ -158,8 +161,10 @@ start hall 1024 2048 0
 // The movers, switches and triggers along one corridor, walked from west to east: a door opened by
 // use, a lift thrown by its switch, a swinging door, a sliding door, a trip trigger whose match opens
 // the next door, moves a wall corner, changes a floor and copies a sector, a secret, a key-locked door,
-// and a spike that tilts a floor by itself. Switch pictures 551-589 block, so the lift's switch, which
-// stands in the passage, shows picture 2470, which does not.
+// and a spike that tilts a floor by itself. Each mover's match has a sound spot (hitag 134: sound 1
+// in ang when it starts, sound 2 in xvel when it stops); the lift's switch and the trip sound with
+// the match they start. Switch pictures 551-589 block, so the lift's switch, which stands in the
+// passage, shows picture 2470, which does not.
 constexpr const char* harbor = R"(
 sector start floor 0 ceil -32768 : 0,0 2048,0 2048,1024 0,1024
 sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,0 2176,0 2176,1024 2048,1024
@@ -181,16 +186,22 @@ sector hold floor -8192 ceil -40960 : 13696,0 15000,0 15000,1024 13696,1024
 sector ramp floor -8192 ceil -40960 floorpic 3 : 15000,0 16000,0 16000,1024 15000,1024
 sector model floor -8192 ceil -40960 floorpic 11 wallpic 3 : 20000,0 21024,0 21024,1024 20000,1024
 start start 1024 512 0
-sprite door 2112 512 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 2112 512 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 2112 512 floor pic 2307 hitag 134 lotag 10 ang 160 xvel 207
 sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
 sprite lift 5114 512 -12288 pic 2470 lotag 206 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite lift 4608 256 floor pic 2307 hitag 134 lotag 20 ang 206 xvel 207
 sprite swing 8208 512 floor pic 2307 hitag 143 lotag 40 xvel -512 zvel 0x1002 owner 0
 sprite swing 8208 24 floor pic 2307 hitag 144 lotag 40
+sprite shed 8000 512 floor pic 2307 hitag 134 lotag 40 ang 160 xvel 209
 sprite slide 10304 8 floor pic 2307 hitag 145 lotag 41 xvel 768 zvel 0x1002 owner 0 extra 0x400
+sprite gap 10304 400 floor pic 2307 hitag 134 lotag 41 ang 160 xvel 209
 sprite dock 11800 1024 floor pic 2307 hitag 103 lotag 30 ang 512 dist 256 owner 0x100
 sprite dock 12000 512 floor pic 2307 hitag 146 lotag 30 ang 10
 sprite gate 12480 512 -40960 pic 2307 hitag 92 lotag 30 cstat 0x8 ang 256 xvel 8 owner 0
+sprite trip 11136 512 floor pic 2307 hitag 134 lotag 30 ang 190 xvel 207
 sprite vault 13632 512 -40960 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite vault 13632 768 floor pic 2307 hitag 134 lotag 0 ang 160 xvel 207
 sprite vault 13632 256 floor pic 2307 hitag 29 lotag 1
 sprite hold 14000 512 floor pic 2307 hitag 58 lotag 30
 sprite model 20512 512 floor pic 2307 hitag 59 lotag 30
@@ -294,6 +305,7 @@ sprite bay 12288 9216 floor pic 2313
 // breakable and its descriptor), a one-time quake fired by the yard's switch and a repeating one in
 // the hall, key locks of two colours on the hall's south wall, echo spots, a cellar whose floor palette
 // refuses flashes, lock-out pictures (3480 on walls, 3482 on the cellar floor) and two voxel sprites.
+// The switch sounds through a sound spot of its match.
 constexpr const char* mill = R"(
 sector yard floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 2048,0 2048,1024 2048,2048 0,2048
 wall yard 1 overpic 742 cstat 0x51
@@ -323,13 +335,15 @@ sprite yard 1024 1024 floor pic 2307 hitag 1005 lotag 150 ang 900
 sprite cellar 7168 1024 floor pic 2307 hitag 1005 lotag 200 ang 1200
 sprite hall 3000 1400 floor pic 3490
 sprite hall 3400 1700 floor pic 764
+sprite yard 256 1024 floor pic 2307 hitag 134 lotag 70 ang 206
 )";
 
 // The map set-up's markers and pictures, one of each kind: a hall with an alcove per sector marker
 // along its north and south sides, actors of each set-up (one only at the hardest skill, one dormant
 // until the switch beside it), items (one deathmatch-only) and keys, decorations and
 // breakables, track points, and a section built far away that the level start joins onto its base
-// marker. The red key opens the door at the hall's north-west corner.
+// marker. The red key opens the door at the hall's north-west corner. The door, the swinging and
+// sliding doors and the switch sound through sound spots of their matches.
 constexpr const char* steps = R"(
 sector hall floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 1024,0 2048,0 3072,0 4096,0 5120,0 6144,0 7168,0 8192,0 8192,4096 7168,4096 6144,4096 5120,4096 4096,4096 3072,4096 2048,4096 1024,4096 0,4096
 sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 0,-256 1024,-256 1024,0 0,0
@@ -458,9 +472,44 @@ sprite spots 7900 4600 floor pic 2307 hitag 146 lotag 51 ang 10
 sprite spots 7300 4900 floor pic 2307 hitag 147 lotag 0
 sprite spots 7500 4900 floor pic 2307 hitag 148 lotag 0 ang 512
 sprite spots 7700 4900 floor pic 2307 hitag 150 lotag 51
+# Sound spots of the key-locked door, the swinging and sliding doors and the hall's switch.
+sprite door 768 -128 floor pic 2307 hitag 134 lotag 0 ang 160 xvel 207
+sprite swing 700 4600 floor pic 2307 hitag 134 lotag 42 ang 160 xvel 209
+sprite slide 1800 4608 floor pic 2307 hitag 134 lotag 43 ang 160 xvel 209
+sprite hall 8000 3500 floor pic 2307 hitag 134 lotag 60 ang 206
 # The section joined at the level start onto the base marker in the hall's list.
 sprite island 40512 512 floor pic 2307 hitag 203 lotag 5
 sprite island 40700 700 floor pic 4550 ang 512
+)";
+
+// The market: a hall of ninjas of every palette facing the player's start, a sniper on the ledge to
+// the north-east, a dark crawler hung y-flipped in the far corner and a ninja before the store's door;
+// round the corner from the hall's south-west, out of its sight, two pools (35 deep, walked on the
+// bottom, and 36, swum in) and a lava pit whose floor burns, each with a ninja in it.
+constexpr const char* market = R"(
+sector hall floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 5120,0 6144,0 8192,0 8192,4096 512,4096 0,4096
+sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 5120,-256 6144,-256 6144,0 5120,0
+sector store floor 0 ceil -32768 floorpic 10 wallpic 3 : 5120,-2048 6144,-2048 6144,-256 5120,-256
+sector ledge floor -8192 ceil -32768 floorpic 10 wallpic 3 : 6144,-1024 8192,-1024 8192,0 6144,0
+sector corridor floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,4096 512,4096 512,5120 512,6144 0,6144
+sector pool35 floor 0 ceil -32768 floorpic 300 wallpic 2 : 512,5120 1536,5120 1536,6144 512,6144
+sector pool36 floor 0 ceil -32768 floorpic 300 wallpic 2 : 1536,5120 2560,5120 2560,6144 1536,6144
+sector lava floor 0 ceil -32768 floorpic 175 wallpic 2 : 2560,5120 3584,5120 3584,6144 2560,6144
+start hall 1024 2048 0
+sprite door 5632 -128 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite pool35 700 5300 floor pic 2307 hitag 0 lotag 35
+sprite pool36 1700 5300 floor pic 2307 hitag 0 lotag 36
+sprite lava 2700 5300 floor pic 2307 hitag 0 lotag 0
+sprite hall 3072 2048 floor pic 4096 ang 1024 pal 16
+sprite hall 4608 1024 floor pic 4096 ang 1024 pal 17
+sprite hall 4608 3072 floor pic 4096 ang 1024 pal 19
+sprite hall 5632 800 floor pic 4096 ang 1536 pal 24
+sprite hall 7168 2048 floor pic 4096 ang 1024 pal 21
+sprite hall 7680 3584 floor pic 4162 ang 1024 pal 21 cstat 0x8
+sprite ledge 7168 -512 floor pic 4162 ang 512
+sprite pool35 1024 5632 floor pic 4096 ang 0
+sprite pool36 2048 5632 floor pic 4096 ang 0
+sprite lava 3072 5632 floor pic 4096 ang 0
 )";
 
 // The menu level's backdrop: one open-air room.
@@ -480,6 +529,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$mill.map") return mill;
     if (map_name == "$steps.map") return steps;
     if (map_name == "$tower.map") return tower;
+    if (map_name == "$market.map") return market;
     return map_name == "$dozer.map" ? world : showcase;
 }
 

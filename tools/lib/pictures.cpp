@@ -179,7 +179,7 @@ constexpr Range actor_ranges[] = {
     {1504, 1518, colour::blood + 4},  {1580, 1644, colour::steel + 2},  {2000, 2019, colour::brown + 4},
     {2040, 2043, colour::brown + 4},  {2050, 2057, colour::purple + 6}, {2070, 2083, colour::aqua + 2},
     {2121, 2137, colour::yellow + 8}, {2211, 2227, colour::green + 8},  {2540, 2546, colour::steel + 14},
-    {4090, 4093, colour::blue + 4},   {4096, 4239, colour::red + 2},    {4320, 4427, colour::blue + 2},
+    {4090, 4093, colour::blue + 4},   {4096, 4239, colour::player + 4}, {4320, 4427, colour::blue + 2},
     {4430, 4479, colour::purple + 4}, {4490, 4544, colour::yellow + 6}, {5023, 5026, colour::orange + 8},
     {5032, 5035, colour::orange + 8},
 };

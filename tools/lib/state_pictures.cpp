@@ -2,6 +2,7 @@
 
 #include "game/actors/actor.h"
 #include "game/actors/items.h"
+#include "game/actors/ninja.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
 
@@ -35,6 +36,11 @@ void add_action_set(const ACTOR_ACTION_SET& a, std::set<int>& pics) {
 std::set<int> game_state_pictures() {
     std::set<int> pics;
     add_action_set(PlayerNinjaActionSet, pics);
+    for (const ACTOR_ACTION_SET* set : {&NinjaActionSet, &NinjaRedActionSet, &NinjaSeekerActionSet,
+                                        &NinjaGrenadeActionSet, &NinjaGreenActionSet, &NinjaSniperActionSet})
+        add_action_set(*set, pics);
+    for (const STATE_GROUP* g : {&sg_NinjaDieSliced, &sg_NinjaGrabThroat, &sg_NinjaKneelCrawl})
+        add_group(g, pics);
     for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl,
                                  &sg_PlayerNinjaSword, &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
         add_group(g, pics);

@@ -127,3 +127,25 @@ TEST_F(Qxmd, UsageExitsZero) {
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.out.find("Usage: "), std::string::npos);
 }
+
+// F1 opens the first help page, PgDn turns to the second, PgUp back to the first, and Escape goes
+// back to the level, which moves on under the player's forward key.
+TEST_F(Qxmd, HelpPagesAreTurnedAndLeftWithTheirKeys) {
+    WriteConfig();
+    std::ofstream(dir_ / "help.txt") << "2000 press f1\n2400 screenshot page1.png\n"
+                                     << "2500 press 0x151\n2900 screenshot page2.png\n"
+                                     << "3000 press 0x149\n3400 screenshot page1again.png\n"
+                                     << "3500 press esc\n3600 key up down\n4200 screenshot play.png\n"
+                                     << "4300 key up up\n4400 quit\n";
+    RunResult run = Start("-level3", "QX_INPUT=help.txt");
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::string page1 = read_file(dir_ / "page1.png"), page2 = read_file(dir_ / "page2.png");
+    std::string play = read_file(dir_ / "play.png");
+    ASSERT_FALSE(page1.empty());
+    ASSERT_FALSE(page2.empty());
+    ASSERT_FALSE(play.empty());
+    EXPECT_NE(page1, page2);
+    EXPECT_EQ(read_file(dir_ / "page1again.png"), page1);
+    EXPECT_NE(play, page1);
+    EXPECT_NE(play, page2);
+}
