@@ -500,16 +500,15 @@ void MV_Mix(VOICE* voice, int buffer) {
                 (static_cast<std::uint64_t>(voice->ChunkLength - voice->Position) + voice->Step - 1) /
                 voice->Step);
         }
-        bool odd = count & 1;
-        count &= ~1u;
+        // A chunk of one step is mixed whole: dropping it, a loop that short would never advance.
+        bool odd = (count & 1) && count > 1;
+        if (odd) count &= ~1u;
         voice->MixRoutine(voice->Position, voice->Step, voice->Chunk, count);
         if (odd) MV_MixPosition += voice->Step; // the skipped step's frame comes from the next chunk
         remaining -= count;
         voice->Position = MV_MixPosition;
-        if (voice->Position >= voice->ChunkLength) {
-            if (!voice->FetchBlock(voice)) return;
-            window = remaining > 0 ? (remaining - 1) * voice->Step : 0;
-        }
+        if (voice->Position >= voice->ChunkLength && !voice->FetchBlock(voice)) return;
+        window = remaining > 0 ? (remaining - 1) * voice->Step : 0; // a count left odd needs it too
     }
 }
 

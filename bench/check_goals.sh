@@ -4,7 +4,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
-benches="bench_draw bench_render bench_mixer bench_level bench_poll"
+benches="bench_draw bench_render bench_mixer bench_level bench_poll bench_config_script"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
@@ -20,6 +20,7 @@ run bench_render 'BM_ManySectors'
 run bench_mixer 'BM_MixPage/(8|32|64)/44100/'
 run bench_level 'BM_TicOf200Movers'
 run bench_poll '.'
+run bench_config_script 'BM_ReadScript/200000'
 python3 - "$out" <<'PY'
 import json, sys, os
 out = sys.argv[1]
@@ -57,5 +58,7 @@ for name, r in poll.items():
         check(name, ns(r), "ns", 30, True)
     else:
         check(name, ns(r) / 1e9, "s", 0.10, True)
+for name, r in medians("bench_config_script").items():
+    check(name, ns(r) / 1e9, "s", 0.2, True)
 sys.exit(1 if missed else 0)
 PY

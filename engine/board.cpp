@@ -125,8 +125,5 @@ std::vector<std::uint8_t> engine::encode_board(std::int32_t x, std::int32_t y, s
 int saveboard(const char* filename, const std::int32_t* daposx, const std::int32_t* daposy,
               const std::int32_t* daposz, const std::int16_t* daang, const std::int16_t* dacursectnum) {
     std::vector<std::uint8_t> bytes = engine::encode_board(*daposx, *daposy, *daposz, *daang, *dacursectnum);
-    std::FILE* f = dos::fopen(filename, "wb");
-    if (f == nullptr) return -1;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok ? 0 : -1;
+    return dos::replace_file(filename, bytes.data(), bytes.size()) == 0 ? 0 : -1;
 }

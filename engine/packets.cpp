@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -55,7 +56,11 @@ std::unique_ptr<Link> make_link(const NetWord& w) {
         return nullptr;
     }
     udp->set_peers(w.udp);
-    return udp;
+    const char* faults = std::getenv("QX_NET_FAULTS");
+    if (!faults || !*faults) return udp;
+    const auto f = parse_faults(faults, &failure);
+    if (!f) return nullptr;
+    return std::make_unique<FaultyLink>(std::move(udp), *f);
 }
 
 void run_service(Session* s) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -63,13 +64,50 @@ class Link {
     std::int64_t unknown_dropped = 0;
 };
 
-// The in-process link: endpoints are numbered addresses ("mem:N" in the word) on one hub.
-// Faults make the hub lose, repeat and reorder datagrams, decided by a seeded generator. The hub
-// may be shared between threads (a test's machine and the session's service thread).
+// Network faults for tests: datagrams lost, repeated, reordered and delayed, each decided by a
+// seeded generator, so a run's faults are the same every time.
 struct Faults {
     int drop_percent = 0, duplicate_percent = 0, reorder_percent = 0;
     std::uint32_t seed = 1;
+    int delay_ms = 0; // every datagram is held this long (FaultyLink only)
 };
+// "drop=20,duplicate=10,reorder=10,delay=50,seed=7", any of them, in any order; null with *error
+// set when malformed.
+std::optional<Faults> parse_faults(std::string_view text, std::string* error);
+
+// xorshift32: the same faults every run.
+struct FaultDice {
+    std::uint32_t state = 1;
+    std::uint32_t next();
+    bool roll(int percent) { return static_cast<int>(next() % 100) < percent; }
+};
+
+// Wraps a link and applies the faults to what it sends: a program's own link when QX_NET_FAULTS
+// names faults. A reordered datagram is held back up to 30 ms more, so later ones overtake it.
+class FaultyLink : public Link {
+  public:
+    FaultyLink(std::unique_ptr<Link> inner, const Faults& faults);
+    void send(int peer, std::span<const std::uint8_t> datagram) override;
+    bool receive(int& peer, std::vector<std::uint8_t>& datagram) override;
+    void wait(int timeout_ms) override;
+
+  private:
+    struct Held {
+        std::int64_t due_ms;
+        int peer;
+        std::vector<std::uint8_t> bytes;
+    };
+    void release(std::int64_t now_ms); // sends what is due, in the order it falls due
+    std::unique_ptr<Link> inner_;
+    Faults faults_;
+    FaultDice dice_;
+    std::mutex lock_; // send runs on the game's thread, wait on the service thread
+    std::vector<Held> held_;
+};
+
+// The in-process link: endpoints are numbered addresses ("mem:N" in the word) on one hub.
+// Faults make the hub lose, repeat and reorder datagrams (not delay them). The hub may be shared
+// between threads (a test's machine and the session's service thread).
 class MemoryHub {
   public:
     void set_faults(const Faults& f);
@@ -82,11 +120,10 @@ class MemoryHub {
         int from, to;
         std::vector<std::uint8_t> bytes;
     };
-    std::uint32_t next_random();
     std::mutex lock_;
     std::deque<Item> queue_;
     Faults faults_;
-    std::uint32_t state_ = 1;
+    FaultDice dice_;
 };
 MemoryHub& memory_hub();
 

@@ -19,10 +19,17 @@ MemoryHub& memory_hub() {
     return hub;
 }
 
+std::uint32_t FaultDice::next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
 void MemoryHub::set_faults(const Faults& f) {
     std::lock_guard guard(lock_);
     faults_ = f;
-    state_ = f.seed ? f.seed : 1;
+    dice_.state = f.seed ? f.seed : 1;
 }
 
 void MemoryHub::clear() {
@@ -31,22 +38,14 @@ void MemoryHub::clear() {
     queue_.clear();
 }
 
-// xorshift32: the same faults every run of a test.
-std::uint32_t MemoryHub::next_random() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return state_;
-}
-
 void MemoryHub::post(int from_address, int to_address, std::span<const std::uint8_t> datagram) {
     std::lock_guard guard(lock_);
-    if (static_cast<int>(next_random() % 100) < faults_.drop_percent) return;
-    const int copies = static_cast<int>(next_random() % 100) < faults_.duplicate_percent ? 2 : 1;
+    if (dice_.roll(faults_.drop_percent)) return;
+    const int copies = dice_.roll(faults_.duplicate_percent) ? 2 : 1;
     for (int i = 0; i < copies; ++i) {
         Item item{from_address, to_address, {datagram.begin(), datagram.end()}};
-        if (!queue_.empty() && static_cast<int>(next_random() % 100) < faults_.reorder_percent)
-            queue_.insert(queue_.begin() + next_random() % queue_.size(), std::move(item));
+        if (!queue_.empty() && dice_.roll(faults_.reorder_percent))
+            queue_.insert(queue_.begin() + dice_.next() % queue_.size(), std::move(item));
         else
             queue_.push_back(std::move(item));
     }
@@ -154,6 +153,48 @@ bool UdpLink::receive(int& peer, std::vector<std::uint8_t>& datagram) {
 void UdpLink::wait(int timeout_ms) {
     pollfd p{fd_, POLLIN, 0};
     (void)::poll(&p, 1, timeout_ms);
+}
+
+FaultyLink::FaultyLink(std::unique_ptr<Link> inner, const Faults& faults)
+    : inner_(std::move(inner)), faults_(faults), dice_{faults.seed ? faults.seed : 1} {}
+
+void FaultyLink::send(int peer, std::span<const std::uint8_t> datagram) {
+    std::lock_guard guard(lock_);
+    const std::int64_t now = monotonic_ms();
+    if (!dice_.roll(faults_.drop_percent)) {
+        const int copies = dice_.roll(faults_.duplicate_percent) ? 2 : 1;
+        for (int i = 0; i < copies; ++i) {
+            std::int64_t due = now + faults_.delay_ms;
+            if (dice_.roll(faults_.reorder_percent)) due += 1 + dice_.next() % 30;
+            held_.push_back({due, peer, {datagram.begin(), datagram.end()}});
+        }
+    }
+    release(now);
+}
+
+bool FaultyLink::receive(int& peer, std::vector<std::uint8_t>& datagram) {
+    return inner_->receive(peer, datagram);
+}
+
+void FaultyLink::wait(int timeout_ms) {
+    {
+        std::lock_guard guard(lock_);
+        const std::int64_t now = monotonic_ms();
+        release(now);
+        for (const Held& h : held_)
+            timeout_ms = static_cast<int>(
+                std::min<std::int64_t>(timeout_ms, std::max<std::int64_t>(h.due_ms - now, 1)));
+    }
+    inner_->wait(timeout_ms);
+}
+
+void FaultyLink::release(std::int64_t now_ms) {
+    std::stable_sort(held_.begin(), held_.end(),
+                     [](const Held& a, const Held& b) { return a.due_ms < b.due_ms; });
+    auto due = held_.begin();
+    for (; due != held_.end() && due->due_ms <= now_ms; ++due)
+        inner_->send(due->peer, due->bytes);
+    held_.erase(held_.begin(), due);
 }
 
 } // namespace engine::net

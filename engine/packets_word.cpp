@@ -16,6 +16,12 @@ bool read_number(std::string_view text, long max, long& value) {
     return ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= max;
 }
 
+// Broadcast, multicast and unspecified addresses, checked once resolved whatever form they were
+// written in (a peer is always one machine).
+bool group_address(std::uint32_t ip) {
+    return ip >= 0xE0000000u || ip == 0;
+}
+
 // Numeric addresses, or a name the host's resolver knows ("localhost", a LAN machine's name).
 bool read_host(const std::string& host, std::uint32_t& ip) {
     in_addr a{};
@@ -57,6 +63,10 @@ bool read_address(std::string_view text, NetWord& w, std::string& why) {
     a.port = static_cast<std::uint16_t>(value);
     if (!read_host(std::string(host), a.ip)) {
         why = "unknown host \"" + std::string(host) + "\"";
+        return false;
+    }
+    if (group_address(a.ip)) {
+        why = "address \"" + std::string(text) + "\" reaches many machines or none";
         return false;
     }
     w.udp.push_back(a);
@@ -124,6 +134,37 @@ std::optional<NetWord> parse_net_word(std::string_view word, std::string* error)
     auto w = parse(word, why);
     if (!w && error) *error = "Bad -net word \"" + std::string(word) + "\": " + why + ".";
     return w;
+}
+
+std::optional<Faults> parse_faults(std::string_view text, std::string* error) {
+    Faults f;
+    struct Field {
+        std::string_view name;
+        long max;
+        void (*set)(Faults&, long);
+    };
+    static const Field fields[] = {
+        {"drop", 100, [](Faults& x, long v) { x.drop_percent = static_cast<int>(v); }},
+        {"duplicate", 100, [](Faults& x, long v) { x.duplicate_percent = static_cast<int>(v); }},
+        {"reorder", 100, [](Faults& x, long v) { x.reorder_percent = static_cast<int>(v); }},
+        {"delay", 10000, [](Faults& x, long v) { x.delay_ms = static_cast<int>(v); }},
+        {"seed", 0xFFFFFFFFl, [](Faults& x, long v) { x.seed = static_cast<std::uint32_t>(v); }},
+    };
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma), name = item.substr(0, item.find('='));
+        const auto field = std::find_if(std::begin(fields), std::end(fields),
+                                        [&](const Field& x) { return x.name == name; });
+        long value = 0;
+        if (field == std::end(fields) || name.size() == item.size() ||
+            !read_number(item.substr(name.size() + 1), field->max, value)) {
+            if (error) *error = "bad network fault \"" + std::string(item) + "\"";
+            return std::nullopt;
+        }
+        field->set(f, value);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return f;
 }
 
 } // namespace engine::net

@@ -181,9 +181,5 @@ int screencapture(const char* filename, std::uint8_t inverseit) {
     engine::screen_size(&w, &h);
     std::vector<std::uint8_t> bytes =
         encode_pcx(engine::screen_frame(), engine::screen_pitch_bytes(), w, h, pal.data(), inverseit != 0);
-    std::FILE* f = dos::fopen(name.c_str(), "wb");
-    if (f == nullptr) return -1;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 0 : -1;
+    return dos::replace_file(name.c_str(), bytes.data(), bytes.size()) == 0 ? 0 : -1;
 }

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,12 +48,10 @@ std::vector<const char*> LaunchWords(const char* program, const char* const* arg
 }
 
 void WriteLaunchFile(const std::vector<const char*>& words) {
-    std::int32_t handle = SafeOpenWrite("launch.tmp", filetype_text);
-    for (const char* word : words) {
-        SafeWriteString(handle, word);
-        SafeWriteString(handle, " ");
-    }
-    SafeClose(handle);
+    std::string line;
+    for (const char* word : words)
+        line.append(word).append(" ");
+    SaveFile("launch.tmp", line.data(), static_cast<std::int32_t>(line.size()));
 }
 
 // Sets up the chosen effects card; false when the user left the Blaster menu or the card failed.

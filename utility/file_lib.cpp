@@ -43,6 +43,22 @@ std::int32_t OpenTyped(const char* filename, std::int32_t filetype, int flags, c
     return handle;
 }
 
+// Writes every byte of a piece, continuing after short writes; one that makes no progress is a full
+// disk, so the error always names a cause.
+bool WriteWhole(std::int32_t handle, const char* at, std::int32_t count) {
+    while (count > 0) {
+        errno = 0;
+        long n = dos::write(handle, at, static_cast<unsigned long>(count));
+        if (n <= 0) {
+            if (errno == 0) errno = ENOSPC;
+            return false;
+        }
+        at += n;
+        count -= static_cast<std::int32_t>(n);
+    }
+    return true;
+}
+
 // One piece of a text-mode write, line feeds expanded; returns the bytes of the piece written.
 long WriteTextPiece(std::int32_t handle, const char* piece, std::int32_t count) {
     static char expanded[2 * MAXPIECE];
@@ -51,7 +67,7 @@ long WriteTextPiece(std::int32_t handle, const char* piece, std::int32_t count) 
         if (piece[i] == '\n') expanded[n++] = '\r';
         expanded[n++] = piece[i];
     }
-    return dos::write(handle, expanded, n) == n ? count : -1;
+    return WriteWhole(handle, expanded, n) ? count : -1;
 }
 
 } // namespace
@@ -97,8 +113,9 @@ void SafeRead(std::int32_t handle, void* buffer, std::int32_t count) {
         std::int32_t piece = std::min(count, MAXPIECE);
         errno = 0;
         if (dos::read(handle, at, static_cast<unsigned long>(piece)) != piece)
-            Error("File read failure %s reading %ld bytes from file %s", std::strerror(errno),
-                  static_cast<long>(count), RememberedName(handle));
+            Error("File read failure %s reading %ld bytes from file %s",
+                  errno ? std::strerror(errno) : "unexpected end of file", static_cast<long>(count),
+                  RememberedName(handle));
         at += piece;
         count -= piece;
     }
@@ -109,10 +126,8 @@ void SafeWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
     bool text = handle >= 0 && handle < MAXTEXTHANDLES && TextHandle[handle];
     while (count > 0) {
         std::int32_t piece = std::min(count, MAXPIECE);
-        errno = 0;
-        long written = text ? WriteTextPiece(handle, at, piece)
-                            : dos::write(handle, at, static_cast<unsigned long>(piece));
-        if (written != piece)
+        bool written = text ? WriteTextPiece(handle, at, piece) == piece : WriteWhole(handle, at, piece);
+        if (!written)
             Error("File write failure %s writing %ld bytes to file %s", std::strerror(errno),
                   static_cast<long>(count), RememberedName(handle));
         at += piece;
@@ -151,9 +166,9 @@ std::int32_t LoadFile(const char* filename, void** bufferptr) {
 }
 
 void SaveFile(const char* filename, const void* buffer, std::int32_t count) {
-    std::int32_t handle = SafeOpenWrite(filename, filetype_binary);
-    SafeWrite(handle, buffer, count);
-    SafeClose(handle);
+    if (int error = dos::replace_file(filename, buffer, static_cast<std::size_t>(std::max(count, 0))))
+        Error("File write failure %s writing %ld bytes to file %s", std::strerror(error),
+              static_cast<long>(count), filename);
 }
 
 namespace {

@@ -9,11 +9,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+// Keyed by the name in lower case, as names match without regard to case. Only looked up, never
+// walked: the order of a file is its lines'.
+struct ScriptSectionIndex {
+    std::unordered_map<std::string, ScriptSection*> byname;
+};
+struct ScriptEntryIndex {
+    std::unordered_map<std::string, ScriptEntry*> byname;
+};
 
 ScriptFile* scriptfiles[MAXSCRIPTFILES];
 
 namespace {
+
+std::string Key(const char* name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+template <typename T> T* Lookup(const std::unordered_map<std::string, T*>& byname, const char* name) {
+    auto found = byname.find(Key(name));
+    return found == byname.end() ? nullptr : found->second;
+}
 
 bool IsBlank(char c) {
     return c != '\0' && static_cast<unsigned char>(c) <= ' ';
@@ -73,16 +96,16 @@ ScriptSection* UseSection(ScriptFile* sf, const char* sectionname) {
     char name[MAXSCRIPTLINE];
     std::memcpy(name, sectionname, length);
     name[length] = '\0';
-    for (ScriptSection* s = sf->sections->next; s != sf->sections; s = s->next) {
-        if (strcasecmp(s->name, name) == 0) {
-            sf->currentsection = s;
-            return s;
-        }
+    if (ScriptSection* s = Lookup(sf->index->byname, name)) {
+        sf->currentsection = s;
+        return s;
     }
     auto* section = static_cast<ScriptSection*>(SafeMalloc(sizeof(ScriptSection)));
     auto* entries = static_cast<ScriptEntry*>(SafeMalloc(sizeof(ScriptEntry)));
     *entries = ScriptEntry{nullptr, nullptr, entries, entries};
-    *section = ScriptSection{CopyText(name, length), entries, nullptr, sf->sections, sf->sections->prev};
+    *section = ScriptSection{CopyText(name, length), entries,      nullptr,
+                             new ScriptEntryIndex,   sf->sections, sf->sections->prev};
+    sf->index->byname.emplace(Key(name), section);
     sf->sections->prev->next = section;
     sf->sections->prev = section;
     section->lastline = NewLine(linetype_section, section);
@@ -108,13 +131,14 @@ void PutEntry(ScriptSection* section, const char* entryname, const char* value) 
     while (IsBlank(*value))
         ++value;
     std::size_t valuelength = LengthUntil(value, EndsValue, MAXSCRIPTLINE - 3 - namelength);
-    ScriptEntry* entry = SCRIPT_EntryExists(section, name);
-    if (entry) {
-        SafeFree(entry->value);
-        entry->value = CopyText(value, valuelength);
+    auto [slot, added] = section->index->byname.try_emplace(Key(name), nullptr);
+    if (!added) {
+        SafeFree(slot->second->value);
+        slot->second->value = CopyText(value, valuelength);
         return;
     }
-    entry = static_cast<ScriptEntry*>(SafeMalloc(sizeof(ScriptEntry)));
+    auto* entry = static_cast<ScriptEntry*>(SafeMalloc(sizeof(ScriptEntry)));
+    slot->second = entry;
     *entry = ScriptEntry{CopyText(name, namelength), CopyText(value, valuelength), section->entries,
                          section->entries->prev};
     section->entries->prev->next = entry;
@@ -147,16 +171,26 @@ void DecodeEntryLine(ScriptFile* sf, char* text) {
     while (IsBlank(*at))
         ++at;
     at[LengthUntil(at, EndsValue, MAXTOKEN)] = '\0';
-    if (sf->currentsection) // an entry before the first section has nowhere to go, as a comment there
+    if (sf->currentsection) // an entry before the first section has nowhere to go
         PutEntry(sf->currentsection, text, at);
+}
+
+// A comment before the first section stays at the head of the file.
+void DecodeComment(ScriptFile* sf, const char* text) {
+    if (sf->currentsection) {
+        AddComment(sf->currentsection, text);
+        return;
+    }
+    std::size_t length = LengthUntil(text, EndsValue, MAXSCRIPTLINE - 1);
+    InsertLineAfter(sf->lines->prev, NewLine(linetype_comment, CopyText(text, length)));
 }
 
 void DecodeLine(ScriptFile* sf, char* text) {
     if (text[0] == '[')
         DecodeSectionLine(sf, text);
-    else if (text[0] == ';') {
-        if (sf->currentsection) AddComment(sf->currentsection, text + 1);
-    } else
+    else if (text[0] == ';')
+        DecodeComment(sf, text + 1);
+    else
         DecodeEntryLine(sf, text);
 }
 
@@ -204,8 +238,9 @@ std::int32_t SCRIPT_Init(const char* name) {
     std::int32_t handle = SCRIPT_New();
     ScriptFile* sf = scriptfiles[handle];
     auto* sections = static_cast<ScriptSection*>(SafeMalloc(sizeof(ScriptSection)));
-    *sections = ScriptSection{nullptr, nullptr, nullptr, sections, sections};
+    *sections = ScriptSection{nullptr, nullptr, nullptr, nullptr, sections, sections};
     sf->sections = sections;
+    sf->index = new ScriptSectionIndex;
     sf->currentsection = nullptr;
     sf->lines = NewLine(linetype_comment, nullptr);
     std::strncpy(sf->filename, name, MAXSCRIPTFILENAME - 1);
@@ -227,6 +262,7 @@ void SCRIPT_Free(std::int32_t scripthandle) {
         }
         SafeFree(s->entries);
         SafeFree(s->name);
+        delete s->index;
         s->prev->next = s->next;
         s->next->prev = s->prev;
         SafeFree(s);
@@ -240,6 +276,7 @@ void SCRIPT_Free(std::int32_t scripthandle) {
     }
     SafeFree(sf->lines);
     SafeFree(sf->sections);
+    delete sf->index;
     SCRIPT_Delete(scripthandle);
 }
 
@@ -260,28 +297,29 @@ std::int32_t SCRIPT_Load(const char* filename) {
     if (!SafeFileExists(filename)) return SCRIPT_Init(filename);
     void* image;
     std::int32_t length = LoadFile(filename, &image);
-    std::int32_t scripthandle = SCRIPT_Parse(static_cast<const char*>(image), length, filename);
-    SafeFree(image);
-    return scripthandle;
+    std::unique_ptr<void, void (*)(void*)> freed(image, SafeFree); // on a refused file too
+    return SCRIPT_Parse(static_cast<const char*>(image), length, filename);
 }
 
+// The whole file is made in memory and written at once, so that a failed write leaves the old file.
 void SCRIPT_Save(std::int32_t scripthandle, const char* filename) {
     ScriptFile* sf = ValidScript(scripthandle, "SCRIPT_Save not a valid scripthandle\n");
-    std::int32_t handle = SafeOpenWrite(filename, filetype_text);
+    std::string image;
     for (ScriptLine* line = sf->lines->next; line != sf->lines; line = line->next) {
         char buffer[SCRIPTSAVEBUFFER];
         int n;
         if (line->type == linetype_comment)
-            n = std::snprintf(buffer, sizeof buffer, ";%s\n", static_cast<const char*>(line->data));
+            n = std::snprintf(buffer, sizeof buffer, ";%s\r\n", static_cast<const char*>(line->data));
         else if (line->type == linetype_section)
-            n = std::snprintf(buffer, sizeof buffer, "[%s]\n", static_cast<ScriptSection*>(line->data)->name);
+            n = std::snprintf(buffer, sizeof buffer, "[%s]\r\n",
+                              static_cast<ScriptSection*>(line->data)->name);
         else {
             auto* entry = static_cast<ScriptEntry*>(line->data);
-            n = std::snprintf(buffer, sizeof buffer, "%s = %s\n", entry->name, entry->value);
+            n = std::snprintf(buffer, sizeof buffer, "%s = %s\r\n", entry->name, entry->value);
         }
-        SafeWrite(handle, buffer, std::min<std::int32_t>(n, SCRIPTSAVEBUFFER - 1));
+        image.append(buffer, static_cast<std::size_t>(std::min<int>(n, SCRIPTSAVEBUFFER - 1)));
     }
-    SafeClose(handle);
+    SaveFile(filename, image.data(), static_cast<std::int32_t>(image.size()));
 }
 
 void SCRIPT_AddSection(std::int32_t scripthandle, const char* sectionname) {
@@ -290,15 +328,11 @@ void SCRIPT_AddSection(std::int32_t scripthandle, const char* sectionname) {
 
 ScriptSection* SCRIPT_SectionExists(std::int32_t scripthandle, const char* sectionname) {
     ScriptFile* sf = ValidScript(scripthandle, "SCRIPT_SectionExists not a valid scripthandle\n");
-    for (ScriptSection* s = sf->sections->next; s != sf->sections; s = s->next)
-        if (strcasecmp(s->name, sectionname) == 0) return s;
-    return nullptr;
+    return Lookup(sf->index->byname, sectionname);
 }
 
 ScriptEntry* SCRIPT_EntryExists(ScriptSection* section, const char* entryname) {
-    for (ScriptEntry* e = section->entries->next; e != section->entries; e = e->next)
-        if (strcasecmp(e->name, entryname) == 0) return e;
-    return nullptr;
+    return Lookup(section->index->byname, entryname);
 }
 
 std::int32_t SCRIPT_NumberSections(std::int32_t scripthandle) {
@@ -361,19 +395,20 @@ const char* SCRIPT_GetRaw(std::int32_t scripthandle, const char* sectionname, co
 }
 
 void SCRIPT_GetString(std::int32_t scripthandle, const char* sectionname, const char* entryname, char* dest) {
-    ValidScript(scripthandle, "SCRIPT_GetString not a valid scripthandle\n");
+    ScriptFile* sf = ValidScript(scripthandle, "SCRIPT_GetString not a valid scripthandle\n");
     const char* value = FindValue(scripthandle, sectionname, entryname);
     if (!value) return;
-    if (value[0] != '"') Error("SCRIPT_GetString: no %c found\n", '"');
+    if (value[0] != '"') Error("SCRIPT_GetString: no %c found for %s in %s\n", '"', entryname, sf->filename);
     if (!CopyQuoted(value, dest)) Error("SCRIPT_GetString: no %c found at end of string %s", '"', value + 1);
 }
 
 void SCRIPT_GetDoubleString(std::int32_t scripthandle, const char* sectionname, const char* entryname,
                             char* dest1, char* dest2) {
-    ValidScript(scripthandle, "SCRIPT_GetDoubleString not a valid scripthandle\n");
+    ScriptFile* sf = ValidScript(scripthandle, "SCRIPT_GetDoubleString not a valid scripthandle\n");
     const char* value = FindValue(scripthandle, sectionname, entryname);
     if (!value) return;
-    if (value[0] != '"') Error("SCRIPT_GetDoubleString: no %c found\n", '"');
+    if (value[0] != '"')
+        Error("SCRIPT_GetDoubleString: no %c found for %s in %s\n", '"', entryname, sf->filename);
     const char* close = CopyQuoted(value, dest1);
     if (!close) Error("SCRIPT_GetDoubleString: no %c found at end of string %s", '"', value + 1);
     const char* open = std::strchr(close + 1, '"');

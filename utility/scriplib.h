@@ -19,6 +19,10 @@ struct ScriptLine {
     ScriptLine* prev;
 };
 
+// Name lookups in constant time, so that reading a file is linear in its entries.
+struct ScriptSectionIndex;
+struct ScriptEntryIndex;
+
 struct ScriptEntry {
     char* name;
     char* value;
@@ -30,6 +34,7 @@ struct ScriptSection {
     char* name;
     ScriptEntry* entries;
     ScriptLine* lastline;
+    ScriptEntryIndex* index;
     ScriptSection* next;
     ScriptSection* prev;
 };
@@ -38,6 +43,7 @@ struct ScriptFile {
     ScriptSection* sections;
     ScriptSection* currentsection;
     ScriptLine* lines;
+    ScriptSectionIndex* index;
     char filename[MAXSCRIPTFILENAME];
 };
 

@@ -217,7 +217,10 @@ void ReadSoundSetup() {
 }
 
 void ReadCommSetup() {
+    // Setup's own default first, so that a file without the key reads as a fresh one does.
+    CopyName(RTSName, sizeof RTSName, "QX.RTS");
     GetBoundedString("Comm Setup", "RTSName", RTSName, sizeof RTSName);
+    if (!RTSName[0]) Error("RTSName in [Comm Setup] of %s names no file\n", setupfilename);
     GetNumber("Comm Setup", "ComPort", &CommPort);
     GetNumber("Comm Setup", "NumberPlayers", &NumberPlayers);
     GetNumber("Comm Setup", "PortSpeed", &PortSpeed);

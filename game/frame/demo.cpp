@@ -15,6 +15,8 @@
 #include "utility/control.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -36,6 +38,25 @@ constexpr std::uint32_t END_BITS = 0xFFFFFFFF;
 
 bool recording_opened; // the demo file was created for this recording
 std::int32_t play_position;
+
+// A recording is made in memory and written whole when it ends, so that an old demo of the same name
+// stays until a new one replaces it.
+char* recording_image;
+std::size_t recording_size;
+
+std::FILE* OpenRecording() {
+    return open_memstream(&recording_image, &recording_size);
+}
+
+// Closes the recording in memory and writes it over the demo file.
+void SaveRecording() {
+    std::fclose(DemoFileOut);
+    DemoFileOut = nullptr;
+    if (int error = dos::replace_file(DemoFileName, recording_image, recording_size))
+        std::printf("Demo %s not written: %s.\n", DemoFileName, std::strerror(error));
+    std::free(recording_image);
+    recording_image = nullptr;
+}
 
 // Little-endian field writer and reader.
 struct Out {
@@ -229,7 +250,12 @@ void DemoWriteHeader() {
         std::printf("Demo %s not recorded: the map or song name is too long.\n", DemoFileName);
         return;
     }
-    DemoFileOut = dos::fopen(DemoFileName, "wb");
+    // The file is written when the recording ends; a name it cannot have is said before play.
+    if (int error = dos::can_replace(DemoFileName)) {
+        std::printf("Demo %s not recorded: %s.\n", DemoFileName, std::strerror(error));
+        return;
+    }
+    DemoFileOut = OpenRecording();
     if (!DemoFileOut) return;
     recording_opened = true;
     Out out;
@@ -255,10 +281,9 @@ void DemoWriteHeader() {
          {gNet.TeamPlay, gNet.HurtTeammate, gNet.SpawnMarkers, gNet.AutoAim, gNet.NoRespawn, gNet.NetNuke})
         out.u8(b);
     out.write(DemoFileOut);
-    if (DemoDebugMode) {
+    if (DemoDebugMode) { // the header now; each tic is then added to the file as it is played
         DemoDebugBufferMax = numplayers;
-        std::fclose(DemoFileOut);
-        DemoFileOut = nullptr;
+        SaveRecording();
     }
 }
 
@@ -345,7 +370,10 @@ void DemoTerm() {
         }
         if (DemoFileOut) {
             WriteEndRecord(DemoFileOut);
-            std::fclose(DemoFileOut);
+            if (DemoDebugMode)
+                std::fclose(DemoFileOut);
+            else
+                SaveRecording();
         }
         DemoFileOut = nullptr;
         recording_opened = false;

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -129,14 +130,12 @@ void ApplyAutoNet() {
 
 void LoadArt() {
     TotalMemory = Z_AvailHeap();
-    void* reserve = std::malloc(1048576);
+    // Freed on the way out of a refused tile file too.
+    std::unique_ptr<void, decltype(&std::free)> reserve(std::malloc(1048576), &std::free);
     std::printf("\n\n\n\n\n\n\n\n");
     AnimateCacheCursor();
     LoadImages("tiles000.art");
-    if (reserve) {
-        ActualHeap = Z_AvailHeap() + 1536000;
-        std::free(reserve);
-    }
+    if (reserve) ActualHeap = Z_AvailHeap() + 1536000;
 }
 
 void StartVideo() {

@@ -349,6 +349,7 @@ void TerminateLevel() {
 }
 
 void NewLevel() {
+    InGame = 1; // each level, not only the first: a quit in a network game goes to the others
     FX_SetVolume(0);
     if (DemoPlaying) {
         InitLevel();

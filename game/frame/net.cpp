@@ -15,6 +15,7 @@
 
 std::int16_t MovesPerPacket = 1;
 std::uint8_t CommEnabled;
+std::int16_t LagHost, NumLagPlayers, LagPlayers[MAX_QX_PLAYERS];
 std::int16_t CommPlayers;
 std::uint8_t BotMode;
 std::uint8_t ready2send;
@@ -201,11 +202,11 @@ void SendInput(const PLAYER& me) {
     int j = 0;
     packbuf[j++] = NET_MSG_INPUT;
     if (((me.InputCount - 1) & 31) == 0 && !gTenActivated) {
-        if (myconnectindex == connecthead) {
-            for (std::int16_t i = connectpoint2[connecthead]; i >= 0; i = connectpoint2[i])
-                packbuf[j++] = static_cast<std::uint8_t>(Clamp8(Player[i].MinLag));
-        } else {
-            SlewClock(Player[connecthead].MinLag);
+        if (myconnectindex == LagHost) {
+            for (int k = 0; k < NumLagPlayers; k++)
+                packbuf[j++] = static_cast<std::uint8_t>(Clamp8(Player[LagPlayers[k]].MinLag));
+        } else if (Connected(LagHost)) {
+            SlewClock(Player[LagHost].MinLag);
         }
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
             Player[i].MinLag = 0x7fffffff;
@@ -237,6 +238,12 @@ void faketimerhandler() {
     SendInput(me);
 }
 
+bool Connected(int who) {
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
+        if (i == who) return true;
+    return false;
+}
+
 void InitNetVars() {
     loc = {};
     AveragePacket = {};
@@ -248,6 +255,10 @@ void InitNetVars() {
         Player[i].KeyPressFlags = 0xFFFFFFFF;
     }
     movefifoplc = 0;
+    LagHost = connecthead;
+    NumLagPlayers = 0;
+    for (std::int16_t i = connectpoint2[connecthead]; i >= 0; i = connectpoint2[i])
+        LagPlayers[NumLagPlayers++] = i;
     InitPrediction(&Player[myconnectindex]);
     mymaxlag = otherminlag = 0;
 }

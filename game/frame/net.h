@@ -46,6 +46,10 @@ extern std::uint8_t ready2send;
 extern std::int32_t movefifoplc, MoveThingsCount, totalsynctics, PlayClock;
 extern std::int32_t ototalclock, save_totalclock;
 extern std::int32_t bufferjitter, mymaxlag, otherminlag;
+// Who sends the lag figures every 32 packets, and for whom in order: fixed when a level starts,
+// since a player's quit changes the connection list at a tic that packets already sent cannot know,
+// and the two ends must agree on the packet's layout.
+extern std::int16_t LagHost, NumLagPlayers, LagPlayers[MAX_QX_PLAYERS];
 extern std::uint8_t NetBroadcastMode, NetModeOverride;
 extern std::uint8_t GamePaused;
 extern std::uint8_t MultiPlayQuitFlag;
@@ -91,6 +95,8 @@ bool MyCommPlayerQuit();
 bool MenuCommPlayerQuit(std::int16_t quitter);
 void InitNetPlayerOptions();
 void InitNetVars();
+// True while the player is in the connection list (not quit).
+bool Connected(int who);
 void InitTimingVars();
 void PauseGame();
 void ResumeGame();

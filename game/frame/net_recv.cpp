@@ -23,14 +23,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
-
-bool Connected(std::int16_t who) {
-    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-        if (i == who) return true;
-    return false;
-}
 
 // A name from the wire: at most 31 characters, always terminated.
 void CopyName(char (&to)[NET_NAME_SIZE], const std::uint8_t* from, int available) {
@@ -52,10 +47,10 @@ void ReceiveInput(std::int16_t from, const std::uint8_t* buf, int len) {
     // A peer that runs a whole ring ahead would overwrite packets not yet simulated.
     if (pp.InputCount - movefifoplc + MovesPerPacket > MOVEFIFOSIZE) return;
     int j = 1;
-    if (from == connecthead && (pp.InputCount & 31) == 0 && !gTenActivated) {
-        for (std::int16_t i = connectpoint2[connecthead]; i >= 0; i = connectpoint2[i], j++) {
+    if (from == LagHost && (pp.InputCount & 31) == 0 && !gTenActivated) {
+        for (int k = 0; k < NumLagPlayers; k++, j++) {
             if (j >= len) return;
-            if (i == myconnectindex) otherminlag = static_cast<std::int8_t>(buf[j]);
+            if (LagPlayers[k] == myconnectindex) otherminlag = static_cast<std::int8_t>(buf[j]);
         }
     }
     INPUT_PACKET decoded;
@@ -176,8 +171,12 @@ void HandlePacket(std::int16_t from, const std::uint8_t* buf, int len) {
 void getpackets() {
     if (!CommEnabled) return;
     if (const char* why = getnetfailure(); why && why[0]) {
+        // The shutdown's own calls here find the network gone rather than the failure again, and the
+        // text outlives the session that holds it.
+        std::string message = why;
+        CommEnabled = 0;
         TerminateGame();
-        std::printf("%s\n", why);
+        std::printf("%s\n", message.c_str());
         qxexit(1);
     }
     static std::uint8_t buf[MAXPACKETSIZE];

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 VOXEL_ENTRY aVoxelArray[MAXTILES];
 
@@ -22,6 +23,10 @@ std::uint8_t tokenready;
 
 using namespace scrip2;
 
+namespace {
+char scriptname[64]; // the loaded list, for its errors
+} // namespace
+
 void Error(const char* error, ...) {
     va_list args;
     va_start(args, error);
@@ -34,6 +39,7 @@ void Error(const char* error, ...) {
 bool LoadScriptFile(const char* filename) {
     int fp = kopen4load(filename, 0);
     if (fp == -1) return false;
+    std::snprintf(scriptname, sizeof scriptname, "%s", filename);
     std::int32_t size = kfilelength(fp);
     if (size < 0) size = 0;
     scriptbuffer = static_cast<std::uint8_t*>(AllocMem(static_cast<std::size_t>(size) + 1));
@@ -56,7 +62,7 @@ namespace {
 // At the end of the data: a broken record without crossline, else the end of the script.
 bool AtEnd(bool crossline) {
     if (script_p < scriptend_p) return false;
-    if (!crossline) Error("Line %i is incomplete\n", scriptline);
+    if (!crossline) Error("Line %i is incomplete in %s\n", scriptline, scriptname);
     endofscript = 1;
     return true;
 }
@@ -67,13 +73,13 @@ bool SkipSpace(bool crossline) {
         if (AtEnd(crossline)) return false;
         while (*script_p <= 32) {
             if (*script_p++ == '\n') {
-                if (!crossline) Error("Line %i is incomplete\n", scriptline);
+                if (!crossline) Error("Line %i is incomplete in %s\n", scriptline, scriptname);
                 scriptline++;
             }
             if (AtEnd(crossline)) return false;
         }
         if (*script_p != '#') return true;
-        if (!crossline) Error("Line %i is incomplete\n", scriptline);
+        if (!crossline) Error("Line %i is incomplete in %s\n", scriptline, scriptname);
         while (*script_p++ != '\n')
             if (script_p >= scriptend_p) {
                 endofscript = 1;

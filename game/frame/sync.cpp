@@ -51,12 +51,6 @@ std::uint16_t StatSync(std::int16_t stat) {
     return c.crc;
 }
 
-bool Connected(int who) {
-    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
-        if (i == who) return true;
-    return false;
-}
-
 // The first tic that differs is kept when it is compared (the report is drawn from it on every
 // frame), and said once on the program's output for logs and headless runs.
 void RecordFirstDifference() {
@@ -186,7 +180,7 @@ void AddSyncInfoToPacket(int* j) {
 }
 
 void GetSyncInfoFromPacket(const std::uint8_t* packet, int length, int* j, int from) {
-    if (!ready2send || !Connected(from)) return;
+    if (!Connected(from)) return;
     // Only whole entries are taken; a peer's trailing fragment is dropped.
     while (*j + NumSyncBytes <= length) {
         PLAYER& pn = Player[from];

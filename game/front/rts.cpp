@@ -12,6 +12,7 @@
 #include "utility/util_lib.h"
 
 #include <cstring>
+#include <vector>
 
 lumpinfo_t* lumpinfo;
 std::int32_t numlumps;
@@ -22,6 +23,8 @@ namespace {
 
 constexpr std::int32_t header_size = 12, entry_size = 16;
 constexpr std::int32_t max_lumps = 0x100000; // far beyond any real file; keeps the sizes in range
+
+std::vector<std::int32_t> rtshandles; // every file opened, so that the shutdown closes even a refused one
 
 std::int32_t Read32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
@@ -68,6 +71,7 @@ void AddLock(std::int32_t lump, int delta) {
 
 void RTS_AddFile(const char* filename) {
     std::int32_t handle = SafeOpenRead(filename, filetype_binary);
+    rtshandles.push_back(handle);
     std::int32_t length = SafeFileLength(handle);
     std::uint8_t header[header_size];
     if (length < header_size) Error("RTS file %s is too short to be one (%d bytes)", filename, length);
@@ -75,15 +79,14 @@ void RTS_AddFile(const char* filename) {
     if (std::memcmp(header, "IWAD", 4) != 0) Error("RTS file %s doesn't have IWAD id\n", filename);
     std::int32_t count = Read32(header + 4), offset = Read32(header + 8);
     CheckDirectory(filename, count, offset, length);
-    auto* dir = static_cast<std::uint8_t*>(SafeMalloc(count * entry_size));
+    std::vector<std::uint8_t> dir(static_cast<std::size_t>(count) * entry_size); // freed on a refusal too
     SafeSeek(handle, offset);
-    SafeRead(handle, dir, count * entry_size);
-    AddLumps(filename, handle, dir, count, length);
-    SafeFree(dir);
+    SafeRead(handle, dir.data(), count * entry_size);
+    AddLumps(filename, handle, dir.data(), count, length);
 }
 
 void RTS_Init(const char* filename) {
-    numlumps = 0;
+    RTS_Shutdown();
     lumpinfo = static_cast<lumpinfo_t*>(SafeMalloc(1));
     RTS_AddFile(filename);
     if (numlumps == 0) Error("RTS_Init: no files found");
@@ -101,6 +104,9 @@ void RTS_Shutdown() {
     lumpcache = nullptr;
     lumpinfo = nullptr;
     numlumps = 0;
+    for (std::int32_t handle : rtshandles)
+        SafeClose(handle);
+    rtshandles.clear();
 }
 
 std::int32_t RTS_NumSounds() {

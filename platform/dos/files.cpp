@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +50,47 @@ fs::path find_part(const fs::path& folder, const std::string& part) {
     if (matches.empty()) return folder / part;
     std::sort(matches.begin(), matches.end()); // the same choice on every run
     return folder / matches.front();
+}
+
+// A name that leaves its drive, or names none, is a file that cannot be found.
+int outside_drive() {
+    errno = ENOENT;
+    return -1;
+}
+
+// The mode a replaced file keeps: the old file's, or what a newly created file would get.
+mode_t file_mode(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes every byte, continuing after short writes; a write that makes no progress is a full disk.
+bool write_all(int handle, const void* data, std::size_t size) {
+    const auto* at = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(handle, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The rename itself reaches the disk once the folder is flushed; a folder that cannot be flushed
+// still holds the new file.
+void sync_folder(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (handle < 0) return;
+    ::fsync(handle);
+    ::close(handle);
 }
 
 // A DOS name taken apart: its drive, and its folders and name from the drive's folder, with "." and
@@ -133,7 +175,7 @@ bool change_directory(const char* dos_name) {
 
 int open(const char* name, int flags, int mode) {
     std::optional<std::string> path = host_path(name);
-    if (!path) return -1;
+    if (!path) return outside_drive();
     return ::open(path->c_str(), flags & ~O_BINARY, mode);
 }
 
@@ -170,8 +212,43 @@ bool eof(int handle) {
 
 std::FILE* fopen(const char* name, const char* mode) {
     std::optional<std::string> path = host_path(name);
-    if (!path) return nullptr;
+    if (!path) {
+        outside_drive();
+        return nullptr;
+    }
     return std::fopen(path->c_str(), mode);
+}
+
+int replace_file(const char* name, const void* data, std::size_t size) {
+    std::optional<std::string> path = host_path(name);
+    if (!path) return ENOENT;
+    std::string temp = *path + ".XXXXXX";
+    int handle = ::mkstemp(temp.data());
+    if (handle < 0) return errno;
+    int error = 0;
+    if (::fchmod(handle, file_mode(*path)) != 0 || !write_all(handle, data, size) || ::fsync(handle) != 0)
+        error = errno;
+    if (::close(handle) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), path->c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    sync_folder(*path);
+    return 0;
+}
+
+int can_replace(const char* name) {
+    std::optional<std::string> path = host_path(name);
+    if (!path) return ENOENT;
+    struct stat info;
+    if (::stat(path->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return EISDIR;
+    std::string temp = *path + ".XXXXXX";
+    int handle = ::mkstemp(temp.data());
+    if (handle < 0) return errno;
+    ::close(handle);
+    ::unlink(temp.c_str());
+    return 0;
 }
 
 int remove(const char* name) {

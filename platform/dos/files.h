@@ -8,6 +8,7 @@
 // Flags and modes are the host's <fcntl.h> values; O_BINARY is accepted and means nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -44,6 +45,13 @@ long filelength(int handle);
 bool eof(int handle);
 
 std::FILE* fopen(const char* name, const char* mode);
+// Replaces the file with the bytes: they go to a new file in the same folder, flushed to disk and
+// renamed over the old one, so a kill or a full disk leaves the old file or the new one whole, never
+// a mix. Returns 0, or the failing call's errno with the old file as it was.
+int replace_file(const char* name, const void* data, std::size_t size);
+// Whether replace_file could write the file now (its temporary file is made and removed): 0, or the
+// errno that it would fail with.
+int can_replace(const char* name);
 int remove(const char* name);
 int rename(const char* from, const char* to);
 bool exists(const char* name);

@@ -7,6 +7,7 @@
 #include "platform/host/wav.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,13 @@ namespace host {
 namespace {
 
 constexpr std::int64_t nanos_per_ms = 1'000'000;
+
+// A terminated run quits as a closed window does, so that the program ends cleanly: its files
+// written, its output flushed, its network peers told.
+volatile std::sig_atomic_t terminated = 0;
+void on_terminate(int) {
+    terminated = 1;
+}
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -54,6 +62,11 @@ class HeadlessHost : public Host {
     void present_text(const TextScreen&) override { width_ = 0; }
 
     bool next_input(std::int64_t now_ns, InputEvent& event) override {
+        if (terminated == 1) {
+            terminated = 2;
+            event = {InputKind::quit, 0, 0, 0};
+            return true;
+        }
         while (next_ < script_.size() && script_[next_].time_ms * nanos_per_ms <= now_ns) {
             const ScriptEvent& e = script_[next_++];
             if (!e.screenshot) {
@@ -80,7 +93,10 @@ class HeadlessHost : public Host {
     void audio_write(std::span<const std::int16_t> frames) override { capture_.write(frames); }
     void audio_close() override { capture_.close(); }
 
-    int run(const std::function<int()>& program) override { return program(); }
+    int run(const std::function<int()>& program) override {
+        std::signal(SIGTERM, on_terminate);
+        return program();
+    }
 
   private:
     void screenshot(const ScriptEvent& e) {

@@ -20,13 +20,33 @@ constexpr Nanos tick_period_real = 10'000'000;
 Nanos tick_period(const Machine& m) {
     return m.config().time_mode == TimeMode::real_time ? tick_period_real : tick_period_virtual;
 }
-constexpr Nanos quit_key_step = 25'000'000; // four steps: Escape down, up, Enter down, up
+constexpr Nanos quit_key_step = 25'000'000; // a press or a release
 
 struct QuitKey {
     int code;
     bool down;
 };
-constexpr std::array<QuitKey, 4> quit_keys{{{0x01, true}, {0x01, false}, {0x1C, true}, {0x1C, false}}};
+
+// Rounds of one to four Escapes, each round then Enter. A box that takes one key, or a menu one
+// level down, leaves a round short of the Escape that reaches the quit question; a later round
+// has it, where a fixed Escape-Enter cycle would go in and out of the same menu for ever.
+constexpr int quit_rounds = 4;
+constexpr std::size_t quit_key_count = 2 * (quit_rounds * (quit_rounds + 1) / 2 + quit_rounds);
+
+constexpr std::array<QuitKey, quit_key_count> make_quit_keys() {
+    std::array<QuitKey, quit_key_count> keys{};
+    std::size_t n = 0;
+    for (int round = 1; round <= quit_rounds; ++round) {
+        for (int i = 0; i < round; ++i) {
+            keys[n++] = {0x01, true};
+            keys[n++] = {0x01, false};
+        }
+        keys[n++] = {0x1C, true};
+        keys[n++] = {0x1C, false};
+    }
+    return keys;
+}
+constexpr std::array<QuitKey, quit_key_count> quit_keys = make_quit_keys();
 
 } // namespace
 

@@ -2,8 +2,9 @@
 // the mouse, axes and buttons to the game port, and a quit (the window closed) to the machine's quit
 // request. Events are taken each millisecond of machine time, as they fall due by the machine's clock.
 //
-// After a quit the bridge keeps pressing Escape and then Enter every 100 ms, so a program that waits
-// for a key on its way out (a menu, a "press any key" screen) still ends.
+// After a quit the bridge keeps pressing keys, one press or release every 25 ms, so a program that
+// waits for a key on its way out (a menu, a "press any key" screen) still ends: rounds of one, two,
+// three and four Escapes, each followed by Enter, over again.
 #pragma once
 
 #include "platform/pc/machine.h"

@@ -114,6 +114,7 @@ std::vector<std::string> ReadLaunchWords(const fs::path& file) {
     std::vector<std::string> words;
     for (std::string word; words.size() < MaxWords && in >> word;)
         words.push_back(word);
+    if (words.empty()) std::fprintf(stderr, "launch: %s names no program; nothing launched\n", LaunchFile);
     return words;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/pc/machine.h"
 #include "utility/scriplib.h"
 
+#include <arpa/inet.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -52,12 +53,13 @@ std::optional<fs::path> FindDataFile() {
     return std::nullopt;
 }
 
-// A numeric IPv4 address that reaches many machines or none (broadcast, multicast, unspecified).
+// A numeric IPv4 address that reaches many machines or none (broadcast, multicast, unspecified), in
+// any form the resolver takes as a number: dotted, one number, hexadecimal or octal parts.
 bool GroupAddress(const std::string& host) {
-    unsigned a, b, c, d;
-    char rest;
-    if (std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &rest) != 4) return false;
-    return a >= 224 || (a | b | c | d) == 0;
+    in_addr a{};
+    if (::inet_aton(host.c_str(), &a) == 0) return false;
+    std::uint32_t ip = ntohl(a.s_addr);
+    return ip >= 0xE0000000u || ip == 0;
 }
 
 // "host:port" or "host" (given the socket number's port); the full form, or none when malformed.

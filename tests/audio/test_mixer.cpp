@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -123,6 +124,28 @@ TEST_F(Mixer, EndlessRepeatPlaysUntilKilledAndTruncatedImagesStop) {
     for (int i = 0; i < 40; i++)
         ASSERT_EQ(out[2 * i], level(data[i], 63)) << i;
     EXPECT_EQ(out[2 * 40], level(9, 63));
+}
+
+TEST_F(Mixer, LoopsOfAStepOrLessKeepSounding) {
+    struct Case {
+        int loop; // samples at the end of the sound
+        int pitch;
+    };
+    for (Case c : {Case{1, 0}, Case{1, 1200}, Case{2, 1200}, Case{1, -1200}}) {
+        auto sound = ramp(8);
+        int handle = FX_PlayLoopedRaw(sound.data(), 8, sound.data() + 8 - c.loop, sound.data() + 7, 11025,
+                                      c.pitch, 255, 255, 255, 1, 5);
+        ASSERT_GT(handle, 0);
+        auto out = frames(2);
+        std::set<int> looped;
+        for (int k = 8 - c.loop; k < 8; k++)
+            looped.insert(level(sound[k], 63));
+        for (std::size_t i = 16; i < out.size() / 2; i++)
+            ASSERT_EQ(looped.count(out[2 * i]), 1u)
+                << "loop " << c.loop << " pitch " << c.pitch << " frame " << i;
+        EXPECT_EQ(FX_SoundActive(handle), 1);
+        EXPECT_EQ(FX_StopSound(handle), 0);
+    }
 }
 
 TEST_F(Mixer, PrioritiesAndHandles) {

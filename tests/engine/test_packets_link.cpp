@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -258,4 +259,66 @@ TEST(EnginePacketsLink, ALeavingMachineDeliversItsLastPacketsThenSaysGoodbye) {
     EXPECT_TRUE(m.nodes[1]->left(2));
     EXPECT_FALSE(m.nodes[0]->send(2, packet(0, 0), m.now)) << "nothing more goes to a machine that left";
     EXPECT_TRUE(m.nodes[0]->send(1, packet(0, 0), m.now));
+}
+
+namespace {
+
+// Sends datagrams 0..count-1 through a faulty link into a plain one and returns the numbers that
+// arrived, in arrival order: the faulty link's delay runs on the host's clock.
+std::vector<int> ThroughFaultyLink(const Faults& faults, int count, bool* held_at_first) {
+    MemoryHub hub;
+    FaultyLink link(std::make_unique<MemoryLink>(hub, 1, std::vector<int>{1, 2}), faults);
+    MemoryLink far(hub, 2, {1, 2});
+    int peer = 0;
+    std::vector<std::uint8_t> d;
+    std::vector<int> got;
+    for (int n = 0; n < count; ++n) {
+        link.send(1,
+                  std::vector<std::uint8_t>{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)});
+        if (n == 0) *held_at_first = !far.receive(peer, d);
+        if (n == 0 && !*held_at_first) got.push_back(d[0] | d[1] << 8);
+    }
+    for (std::int64_t end = monotonic_ms() + faults.delay_ms + 200; monotonic_ms() < end;)
+        link.wait(10);
+    while (far.receive(peer, d))
+        got.push_back(d[0] | d[1] << 8);
+    return got;
+}
+
+} // namespace
+
+TEST(EnginePacketsFaults, TheFaultyLinkLosesRepeatsReordersAndDelaysAsItsSeedSays) {
+    const Faults faults{20, 10, 10, 7, 100};
+    bool held = false;
+    std::vector<int> got = ThroughFaultyLink(faults, 1000, &held);
+    EXPECT_TRUE(held) << "nothing arrives before the delay";
+    std::vector<int> sorted = got;
+    std::sort(sorted.begin(), sorted.end());
+    std::size_t distinct =
+        static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+    EXPECT_GT(distinct, 720u) << "about a fifth lost";
+    EXPECT_LT(distinct, 880u);
+    EXPECT_GT(got.size(), distinct + 40) << "about a tenth repeated";
+    EXPECT_FALSE(std::is_sorted(got.begin(), got.end())) << "some overtaken";
+    std::vector<int> again = ThroughFaultyLink(faults, 1000, &held);
+    std::sort(again.begin(), again.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(again, got) << "the same seed loses and repeats the same datagrams";
+    EXPECT_EQ(ThroughFaultyLink({}, 50, &held).size(), 50u) << "no faults, no loss";
+}
+
+TEST(EnginePacketsFaults, FaultSettingsAreReadOrRefused) {
+    std::string error;
+    auto f = parse_faults("drop=20,duplicate=10,reorder=5,delay=50,seed=7", &error);
+    ASSERT_TRUE(f) << error;
+    EXPECT_EQ(f->drop_percent, 20);
+    EXPECT_EQ(f->duplicate_percent, 10);
+    EXPECT_EQ(f->reorder_percent, 5);
+    EXPECT_EQ(f->delay_ms, 50);
+    EXPECT_EQ(f->seed, 7u);
+    EXPECT_EQ(parse_faults("", &error)->drop_percent, 0);
+    for (const char* bad : {"drop=101", "drop", "drop=", "loss=5", "drop=-1", "seed=x"}) {
+        EXPECT_FALSE(parse_faults(bad, &error)) << bad;
+        EXPECT_NE(error.find("bad network fault"), std::string::npos) << bad;
+    }
 }

@@ -100,6 +100,7 @@ TEST(EnginePacketsWord, ParsesRostersAndRefusesBadWords) {
     EXPECT_TRUE(w->memory);
     EXPECT_EQ(w->mem[1], 5);
     EXPECT_EQ(parse_net_word("0:localhost:23513", nullptr)->udp[0].ip, loopback);
+    EXPECT_EQ(parse_net_word("0:2130706433:23513", nullptr)->udp[0].ip, loopback) << "one number";
 
     const char* bad[] = {
         "",
@@ -114,6 +115,15 @@ TEST(EnginePacketsWord, ParsesRostersAndRefusesBadWords) {
         "0:127.0.0.1:23513,127.0.0.1:23513",
         "0:mem:1,127.0.0.1:23513",
         "0:mem:x",
+        // Broadcast, multicast and unspecified addresses in every written form.
+        "0:127.0.0.1:1,224.0.0.1:5001",
+        "0:127.0.0.1:1,3758096385:5001",
+        "0:127.0.0.1:1,0xE0000001:5001",
+        "0:127.0.0.1:1,0340.0.0.1:5001",
+        "0:127.0.0.1:1,4294967295:5001",
+        "0:127.0.0.1:1,0xff.0xff.0xff.0xff:5001",
+        "0:127.0.0.1:1,0.0.0.0:5001",
+        "0:127.0.0.1:1,0:5001",
         "0:1.1.1.1:1,1.1.1.1:2,1.1.1.1:3,1.1.1.1:4,1.1.1.1:5,1.1.1.1:6,1.1.1.1:7,1.1.1.1:8,1.1.1.1:9,"
         "1.1.1.1:10,1.1.1.1:11,1.1.1.1:12,1.1.1.1:13,1.1.1.1:14,1.1.1.1:15,1.1.1.1:16,1.1.1.1:17",
     };

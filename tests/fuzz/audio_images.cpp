@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,11 @@ bool start() {
     setenv("QX_CARDS", "sb16", 1);
     setenv("BLASTER", "A220 I5 D1 H5 T6", 1);
     pc::reset_machine();
+    BLASTER_CONFIG config;
+    int voices, bits, channels;
+    if (FX_GetBlasterSettings(&config) != FX_Ok ||
+        FX_SetupSoundBlaster(config, &voices, &bits, &channels) != FX_Ok)
+        return false;
     return FX_Init(SoundBlaster, 8, 2, 16, 11025) == FX_Ok;
 }
 
@@ -35,7 +41,10 @@ void mix(int pages) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = start();
-    if (!ready) return 0;
+    if (!ready) { // every input would return at once and test nothing
+        std::fprintf(stderr, "audio_images: the card did not start: %s\n", FX_ErrorString(FX_Error));
+        std::abort();
+    }
     // An exact-size copy, so that a read past the image's end is caught.
     std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[size ? size : 1]);
     if (size) std::memcpy(image.get(), data, size);

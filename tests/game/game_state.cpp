@@ -1,12 +1,18 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
-// record as the program starts with it, an empty world with none of the last map's animations,
-// interpolations, sine waves, sector records, tracks or sector objects, no mirrors, the 3D view without
-// the debug lines, and a game of one local player.
+// record and skill as the program starts with them, no pictures, the 320x200 screen, an empty world
+// with none of the last map's actor records, animations, interpolations, sine waves, sector records,
+// tracks, sector objects, 3D sounds, visibility or sky, no mirrors, the 3D view without the debug
+// lines, and a game of one local player.
 #include "engine/build.h"
+#include "engine/render.h"
 #include "game/actors/user.h"
+#include "game/frame/game.h"
 #include "game/frame/player.h"
 #include "game/frame/qxconfig.h"
+#include "game/front/border.h"
 #include "game/front/draw.h"
+#include "game/front/sounds.h"
+#include "game/front/vis.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
 #include "game/world/jsector.h"
@@ -16,13 +22,32 @@
 #include "tests/game/single_player.h"
 #include "tests/support/process_state.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const GAME_OPTIONS StartOptions = gs;
+const std::int16_t StartSkill = Skill;
+const std::int32_t StartVisibility = visibility, StartSkyScale = parallaxyscale;
 const std::int32_t StartZoom = zoom;
 
 const bool Registered = test_support::after_each_case([] {
     gs = StartOptions;
+    Skill = StartSkill;
+    visibility = StartVisibility;
+    NormalVisibility = 0;
+    pskybits = 0;
+    std::fill(std::begin(pskyoff), std::end(pskyoff), std::int16_t{0});
+    parallaxyscale = StartSkyScale;
+    std::fill(std::begin(tilesizx), std::end(tilesizx), std::int16_t{0});
+    std::fill(std::begin(tilesizy), std::end(tilesizy), std::int16_t{0});
+    std::fill(std::begin(picanm), std::end(picanm), 0);
+    engine::reset_screen(320, 200);
+    SetupAspectRatio();
+    for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+        FreeUser(i);
+    Terminate3DSounds();
     SectUserTerminate();
     AnimClear();
     clearinterpolations();

@@ -1,5 +1,6 @@
 // The host bridge with the headless host: an input script (QX_INPUT) becomes set-1 bytes at the
-// keyboard port at the script's machine times, and a quit keeps pressing Escape and Enter.
+// keyboard port at the script's machine times, and a quit keeps pressing rounds of Escapes, each
+// then Enter.
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 #include "tests/support/temp_path.h"
@@ -63,16 +64,17 @@ TEST_F(HostBridgeTest, ScriptKeysArriveAtTheirMachineTimes) {
     }
 }
 
-TEST_F(HostBridgeTest, QuitRequestsTheMachinesQuitAndFeedsEscapeThenEnter) {
+TEST_F(HostBridgeTest, QuitRequestsTheMachinesQuitAndFeedsRoundsOfEscapesThenEnter) {
     start("30 quit\n");
     pc::wait_until(29 * ms);
     EXPECT_FALSE(pc::machine().quit_requested());
-    pc::wait_until(240 * ms);
+    pc::wait_until(410 * ms);
     EXPECT_TRUE(pc::machine().quit_requested());
     std::vector<int> values;
     for (const Byte& b : received)
         values.push_back(b.value);
-    EXPECT_EQ(values, (std::vector<int>{0x01, 0x81, 0x1C, 0x9C, 0x01, 0x81, 0x1C, 0x9C, 0x01}));
+    EXPECT_EQ(values, (std::vector<int>{0x01, 0x81, 0x1C, 0x9C, 0x01, 0x81, 0x01, 0x81, 0x1C, 0x9C, 0x01,
+                                        0x81, 0x01, 0x81, 0x01, 0x81}));
 }
 
 TEST_F(HostBridgeTest, BadScriptIsRefusedNamingTheLine) {

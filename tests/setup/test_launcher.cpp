@@ -65,6 +65,32 @@ TEST(Launcher, RefusesProgramsItDoesNotStartAndRunsNothingWithoutANewLaunchFile)
     }
 }
 
+// A stand-in setup beside a copy of the launcher leaves the launch file it is given.
+TEST(Launcher, ALaunchFileWithoutAProgramIsRefusedWithAMessage) {
+    if (!fs::exists(Launcher())) GTEST_SKIP() << "no launcher";
+    struct Case {
+        std::string file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "launch: launch.tmp names no program; nothing launched"},
+        {" \r\n\t", "launch: launch.tmp names no program; nothing launched"},
+        {std::string(5000, 'x'), "launch: launch.tmp is missing or too long; nothing launched"}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        fs::create_directory(folder / "bin");
+        fs::copy_file(Launcher(), folder / "bin" / "launch");
+        std::ofstream(folder / "kept.tmp", std::ios::binary) << c.file;
+        std::ofstream(folder / "bin" / "setup") << "#!/bin/sh\ncp kept.tmp launch.tmp\n";
+        fs::permissions(folder / "bin" / "setup", fs::perms::owner_all);
+        int code = RunProgram(folder / "bin" / "launch", {}, folder.path(), {}, folder / "out.txt");
+        std::string out = read_file(folder / "out.txt");
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_FALSE(fs::exists(folder / "launch.tmp"));
+    }
+}
+
 TEST(Launcher, SaveAndLaunchRunsTheGameOnTheSavedFile) {
     fs::path sample = build_dir() / "sample";
     if (!fs::exists(Launcher()) || !fs::exists(build_dir() / "game" / "qxmd") ||

@@ -110,7 +110,13 @@ TEST(NetStart, RefusesADamagedOrUnsafeFileAndRunsNothing) {
          "LAUNCHNAME OTHER.EXE is not the game"},
         {"[Talbro]\r\nLAUNCHNAME = \"QX.EXE\r\n", "TALBRO.DAT could not be read"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Broadcast, multicast and unspecified addresses however they are written.
+    for (const char* group :
+         {"224.0.0.1", "3758096385", "0xE0000001", "0340.0.0.1", "4294967295", "0", "0.0"})
+        all.push_back({Talbro(two + "NETADDRESS#2 = \"" + group + ":5001\"\r\n"),
+                       "player 2 has no address or a malformed one"});
+    for (const Case& c : all) {
         TempFolder folder;
         if (!c.file.empty()) std::ofstream(folder / "TALBRO.DAT", std::ios::binary) << c.file;
         int code = RunProgram(NetStart(), {"-autonet"}, folder.path(), {}, folder / "out.txt");

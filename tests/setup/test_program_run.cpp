@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 
@@ -63,6 +64,28 @@ TEST(SetupProgram, HeadlessSessionSavesTheSettingsItWasGiven) {
     EXPECT_EQ(ConfigValue(file, "Move_Forward"), "\"W\" \"Kpad8\"");
     EXPECT_EQ(ConfigValue(file, "PlayerName"), "\"TESTER\"");
     EXPECT_GT(PeakOfCapture(folder / "heard.wav"), 3000) << "the test sound was heard";
+}
+
+// A file from no known version brings up the conversion box before the main menu; the box takes a
+// key of the quit's, and setup must still end.
+TEST(SetupProgram, AQuitEndsSetupAfterTheBoxOfAnOldFile) {
+    if (!fs::exists(build_dir() / "setup" / "setup")) GTEST_SKIP() << "no setup program";
+    for (const char* file : {"", "; no section\r\nKey = 1\r\n"}) {
+        TempFolder folder;
+        std::ofstream(folder / "QX.CFG", std::ios::binary) << file;
+        std::ofstream(folder / "quit.txt") << "1000 quit\n";
+        pid_t child = StartProgram(build_dir() / "setup" / "setup", {}, folder.path(),
+                                   {{"QX_HOST", "headless"}, {"QX_INPUT", "quit.txt"}}, folder / "out.txt");
+        ASSERT_GT(child, 0);
+        int status = test_support::wait_for_exit(child, std::chrono::seconds(30));
+        if (status == -1) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "file \"" << file << "\": " << status;
+        EXPECT_TRUE(fs::exists(folder / "QX.OLD")) << "the box was shown";
+    }
 }
 
 // The game reads the file setup wrote and writes it back at its exit: the values it keeps (volumes,

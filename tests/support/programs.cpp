@@ -3,11 +3,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +48,38 @@ bool make_game_folder(const fs::path& folder) {
     }
     std::string cmd = (build_dir() / "tools" / "write_config").string() + " " + folder.string();
     return std::system(cmd.c_str()) == 0;
+}
+
+pid_t start_game(const fs::path& folder, const std::vector<std::string>& args,
+                 const std::vector<std::string>& variables) {
+    std::string program = (build_dir() / "game" / "qxmd").string();
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), args.begin(), args.end());
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (::chdir(folder.c_str()) != 0 || !std::freopen("out.txt", "w", stdout)) ::_exit(127);
+    ::dup2(::fileno(stdout), 2);
+    for (const char* v :
+         {"QX_HOST=headless", "QX_CARDS=none", "QX_POLL_STEP_NS=100000", "QX_INPUT=input.txt"})
+        ::putenv(const_cast<char*>(v));
+    for (const std::string& v : variables)
+        ::putenv(const_cast<char*>(v.c_str()));
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+int wait_for_exit(pid_t pid, std::chrono::seconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return status;
 }
 
 } // namespace test_support

@@ -7,6 +7,7 @@
 #include "game/frame/game.h"
 #include "game/frame/net.h"
 #include "game/frame/player.h"
+#include "game/front/vis.h"
 #include "game/player/player.h"
 #include "game/world/light.h"
 #include "game/world/sector.h"
@@ -41,10 +42,17 @@ inline bool OpenSampleData() {
     return true;
 }
 
-// Loads the map and runs the level start's set-up of the world and the players.
+// Loads the map and runs the level start's set-up of the world, its visibility and sky, and the
+// players.
 inline bool LoadSampleLevel(const char* map) {
     PLAYER* pp = &Player[0];
+    InitLevelGlobals();
     if (loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum) != 0) return false;
+    if (sector[0].extra != -1) {
+        visibility = sector[0].extra;
+        sector[0].extra = 0;
+    }
+    NormalVisibility = static_cast<std::int16_t>(visibility);
     randomseed = 1;
     InitLevelGlobals();
     TotalKillable = 0;

@@ -97,7 +97,8 @@ TEST_F(SampleGroup, ShowcaseLevelJoinsRoomsAndCarriesTheMechanisms) {
 }
 
 // Every door, lift, swinging and sliding door, switch and trip of every level starts a sound: its
-// match has a sound spot (an ST1 marker, hitag 134) whose first sound is a row of the sound table.
+// match has a sound spot (an ST1 marker, hitag 134) whose first sound is a row of the sound table;
+// a mechanism of match 0 has none.
 TEST_F(SampleGroup, EveryMechanismsMatchHasASoundSpotWithASound) {
     auto is_switch = [](std::int16_t pic) {
         for (std::int16_t off : {551, 553, 561, 563, 565, 567, 569, 571, 573, 575, 577, 579, 581, 583, 2470})
@@ -124,6 +125,7 @@ TEST_F(SampleGroup, EveryMechanismsMatchHasASoundSpotWithASound) {
         for (int s = 0; s < numsectors; ++s)
             for (std::int16_t trip : {44, 206, 211, 212, 215, 216})
                 if (sector[s].lotag == trip) matches.insert(sector[s].hitag);
+        matches.erase(0); // match 0 is no match: nothing sounds through it
         for (std::int16_t match : matches)
             EXPECT_TRUE(sounding.count(match)) << "match " << match;
     }

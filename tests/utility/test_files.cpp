@@ -58,7 +58,7 @@ TEST_F(FileLib, FailuresAreFatalAndNameTheFile) {
     std::vector<char> buffer(70000);
     // The first piece of 32767 bytes arrives; the second comes back short with 37233 still missing.
     EXPECT_EQ(fatal_text([&] { SafeRead(handle, buffer.data(), 70000); }),
-              "File read failure Success reading 37233 bytes from file SHORT.DAT");
+              "File read failure unexpected end of file reading 37233 bytes from file SHORT.DAT");
     SafeSeek(handle, 39990);
     EXPECT_EQ(SafeTell(handle), 39990);
     SafeClose(handle);

@@ -3,7 +3,11 @@
 #include "utility/scriplib.h"
 #include "utility/tokenlib.h"
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using utility_test::fatal_text;
 using utility_test::read_file;
@@ -38,6 +42,33 @@ class Scripts : public UtilityTest {
         return read_file(drive / "OUT.CFG");
     }
 };
+
+// Runs a save in a child process whose files may grow to `limit` bytes: past it the child is killed
+// (SIGXFSZ), or, with the signal ignored, its write fails as on a full disk. Returns the child's
+// status and what its fatal error said.
+template <class F> int SaveWithLimit(rlim_t limit, bool killed, F save, std::string* error) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        rlimit cap{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        std::string text = fatal_text(save);
+        ssize_t written = ::write(pipe_ends[1], text.data(), text.size());
+        ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 2);
+    }
+    ::close(pipe_ends[1]);
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+        error->append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
 
 } // namespace
 
@@ -140,7 +171,8 @@ TEST_F(Scripts, RepeatedSectionsMergeAndTheSecondHeaderGoes) {
     EXPECT_EQ(SCRIPT_NumberEntries(h, "setup"), 2);
     EXPECT_STREQ(SCRIPT_Entry(h, "Setup", 0), "Version");
     EXPECT_STREQ(SCRIPT_GetRaw(h, "Setup", "EXTRA"), "a = b ; c");
-    EXPECT_EQ(SaveText(h), "[Setup]\r\n"
+    EXPECT_EQ(SaveText(h), "; before any section\r\n"
+                           "[Setup]\r\n"
                            "Version = 7\r\n"
                            ";note  \r\n"
                            "Extra = a = b ; c\r\n"
@@ -258,10 +290,10 @@ TEST_F(Scripts, GettingValues) {
         const char* text;
     };
     const Fatal fatals[] = {
-        {"bare", false, "SCRIPT_GetString: no \" found\n"},
+        {"bare", false, "SCRIPT_GetString: no \" found for bare in TEST.CFG\n"},
         {"s81", false, "SCRIPT_GetString: no \" found at end of string "},
         {"half", false, "SCRIPT_GetString: no \" found at end of string open"},
-        {"bare", true, "SCRIPT_GetDoubleString: no \" found\n"},
+        {"bare", true, "SCRIPT_GetDoubleString: no \" found for bare in TEST.CFG\n"},
         {"name", true, "SCRIPT_GetDoubleString: no \" found at start of string2 Player One"},
         {"pairhalf", true, "SCRIPT_GetDoubleString: no \" found at end of string2 b"},
     };
@@ -306,6 +338,38 @@ TEST_F(Scripts, DamagedFilesGiveTheirErrors) {
               "There are only 1 entries in section S, entry 1 could not be found\n");
     EXPECT_EQ(fatal_text([&] { SCRIPT_Entry(h, "T", 0); }),
               "There are only 0 entries in section T, entry 0 could not be found\n");
+}
+
+TEST_F(Scripts, ASaveKilledOrOutOfRoomLeavesTheOldFileOrTheNewOneWhole) {
+    const std::string old_text = "[Setup]\r\nVersion = 1\r\n";
+    write_file(drive / "QX.CFG", old_text);
+    std::int32_t h = SCRIPT_Init("QX.CFG");
+    for (int i = 0; i < 12; ++i)
+        SCRIPT_PutNumber(h, "Controls", ("Key" + std::to_string(i)).c_str(), i, false, false);
+    std::string new_text = SaveText(h);
+    auto save = [h] { SCRIPT_Save(h, "QX.CFG"); };
+    std::string error;
+    SaveWithLimit(new_text.size() / 2, false, save, &error);
+    EXPECT_EQ(error, "File write failure File too large writing " + std::to_string(new_text.size()) +
+                         " bytes to file QX.CFG");
+    EXPECT_EQ(read_file(drive / "QX.CFG"), old_text);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(drive))
+        files += entry.path().filename() != "OUT.CFG";
+    EXPECT_EQ(files, 1u) << "a temporary file was left";
+    for (rlim_t limit = 0; limit <= new_text.size(); ++limit) {
+        std::string error;
+        int status = SaveWithLimit(limit, true, save, &error);
+        std::string now = read_file(drive / "QX.CFG");
+        if (limit < new_text.size()) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << limit;
+            ASSERT_EQ(now, old_text) << limit;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << limit;
+            ASSERT_EQ(now, new_text) << limit;
+        }
+        write_file(drive / "QX.CFG", old_text);
+    }
 }
 
 TEST_F(Scripts, MissingFileStartsEmpty) {

@@ -1,10 +1,10 @@
 #include "tools/lib/sample_data.h"
 
 #include "engine/engine.h"
-#include "tools/lib/anm.h"
 #include "game/frame/game.h"
 #include "game/front/sounds.h"
 #include "tools/lib/demos_gen.h"
+#include "tools/lib/fuzz_seeds.h"
 #include "tools/lib/levels.h"
 #include "tools/lib/palette.h"
 #include "tools/lib/pictures.h"
@@ -174,37 +174,13 @@ bool write_sample_data(const SampleData& data, const std::string& folder) {
     return ok;
 }
 
-namespace {
-
-// The ANM player's seed: bands of the palette's ramps moving down the picture.
-Bytes seed_animation() {
-    std::vector<Bytes> frames;
-    for (int f = 0; f < 4; ++f) {
-        Bytes picture(anm_width * anm_height);
-        for (std::size_t i = 0; i < picture.size(); ++i)
-            picture[i] = static_cast<std::uint8_t>(((i / anm_width + f * 8) / 16) * 32 % 256 + 4);
-        frames.push_back(picture);
-    }
-    Bytes palette; // the file holds 8 bits a component
-    for (std::uint8_t v : sample_palette())
-        palette.push_back(static_cast<std::uint8_t>(v << 2));
-    return encode_anm(palette, frames, 10);
-}
-
-} // namespace
-
 bool write_fuzz_seeds(const SampleData& data, const std::string& folder) {
     bool ok = true;
-    std::filesystem::create_directories(folder + "/utility_anim");
-    ok = write_file(folder + "/utility_anim/bands.anm", seed_animation());
-    for (const char* fuzzer : {"engine_map", "game_level", "game_demo"}) {
-        std::string dir = folder + "/" + fuzzer;
+    for (const FuzzSeeds& seeds : fuzz_seeds(data)) {
+        std::string dir = folder + "/" + seeds.target;
         std::filesystem::create_directories(dir);
-        std::string_view kind = std::string_view(fuzzer) == "game_demo" ? ".dmo" : ".map";
-        std::set<Bytes> seen; // several levels share one map
-        for (const File& f : data.main_group)
-            if (f.name.ends_with(kind) && seen.insert(f.bytes).second)
-                ok = write_file(dir + "/" + f.name, f.bytes) && ok;
+        for (const File& f : seeds.files)
+            ok = write_file(dir + "/" + f.name, f.bytes) && ok;
     }
     return ok;
 }

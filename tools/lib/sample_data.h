@@ -16,8 +16,7 @@ SampleData make_sample_data();
 Bytes make_group(const Files& files);
 // Writes qx.grp, MIDI.GRP and the loose files into the folder; false with a message on failure.
 bool write_sample_data(const SampleData& data, const std::string& folder);
-// Writes the maps (for the map and level fuzzers) and the demos (for the demo fuzzer) into
-// <folder>/<fuzzer>/; false with a message on failure.
+// Writes each fuzz target's seeds into <folder>/<target>/; false with a message on failure.
 bool write_fuzz_seeds(const SampleData& data, const std::string& folder);
 
 } // namespace sample

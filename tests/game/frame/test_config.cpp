@@ -122,3 +122,21 @@ TEST(Functions, NamesLookUpWithoutCase) {
     EXPECT_EQ(CONFIG_AnalogNameToNum("ANALOG_MOVING"), 5);
     EXPECT_EQ(CONFIG_AnalogNameToNum("analog_elevation"), -1);
 }
+
+TEST_F(ConfigFile, TheRidiculeFileDefaultsAsSetupsAndAnEmptyNameIsRefused) {
+    Write(SmallFile);
+    std::snprintf(setupfilename, sizeof setupfilename, "QX.CFG");
+    std::snprintf(RTSName, sizeof RTSName, "OLD.RTS");
+    CONFIG_ReadSetup();
+    EXPECT_STREQ(RTSName, "QX.RTS");
+    Write((std::string(SmallFile) + "[Comm Setup]\r\nRTSName = \"\"\r\n").c_str());
+    testing::internal::CaptureStdout();
+    int code = 0;
+    try {
+        CONFIG_ReadSetup();
+    } catch (const pc::ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "RTSName in [Comm Setup] of QX.CFG names no file\n\n");
+}

@@ -98,6 +98,26 @@ TEST_F(DemoFile, NothingIsWrittenAfterTheRecordingEnded) {
     EXPECT_EQ(fs::file_size(dir_ / "demo.dmo"), size);
 }
 
+TEST_F(DemoFile, ANameThatCannotBeWrittenIsSaidBeforePlay) {
+    fs::create_directory(dir_ / "taken");
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    for (Case c : {Case{"none\\demo.dmo", "Demo none\\demo.dmo not recorded: No such file or directory.\n"},
+                   Case{"..\\demo.dmo", "Demo ..\\demo.dmo not recorded: No such file or directory.\n"},
+                   Case{"taken", "Demo taken not recorded: Is a directory.\n"}}) {
+        std::strcpy(DemoFileName, c.name);
+        DemoRecording = 1;
+        testing::internal::CaptureStdout();
+        DemoRecordSetup();
+        DemoTerm();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "nothing but the folder";
+    EXPECT_TRUE(fs::is_empty(dir_ / "taken"));
+}
+
 TEST(DemoSyncName, EverythingFromTheFirstDotIsReplaced) {
     const char* cases[][2] = {
         {"demo.dmo", "demo.dms"}, {"game1.demo.dmo", "game1.dms"}, {"plain", "plain.dms"}};

@@ -54,9 +54,16 @@ struct OptionCase {
     const char* what;
 };
 
+// The options each case parsed go back to the program's start, so later cases' levels do not set up
+// with them (no actors under -monst, another skill).
+class CommandLine : public testing::Test {
+  protected:
+    void TearDown() override { ResetOptions(); }
+};
+
 } // namespace
 
-TEST(CommandLine, OptionsGiveTheirState) {
+TEST_F(CommandLine, OptionsGiveTheirState) {
     const OptionCase cases[] = {
         {{"-sk"}, [] { return Skill == 0; }, "-sk reads 0 - 1, clamped"},
         {{"-s9"}, [] { return Skill == 3; }, "-s9 clamps to 3"},
@@ -110,7 +117,7 @@ TEST(CommandLine, OptionsGiveTheirState) {
     }
 }
 
-TEST(CommandLine, UsageScreenExitsZero) {
+TEST_F(CommandLine, UsageScreenExitsZero) {
     pc::reset_machine();
     ResetOptions();
     testing::internal::CaptureStdout();
@@ -122,7 +129,7 @@ TEST(CommandLine, UsageScreenExitsZero) {
     EXPECT_NE(out.find("Grimspire mode, requires ZK.GRP"), std::string::npos);
 }
 
-TEST(CommandLine, MissingUserMapExitsNonZero) {
+TEST_F(CommandLine, MissingUserMapExitsNonZero) {
     pc::reset_machine();
     ResetOptions();
     testing::internal::CaptureStdout();

@@ -242,12 +242,22 @@ TEST_F(NetReceive, InputPacketsFillTheSendersRingWithCopiesAndWrapAround) {
 TEST_F(NetReceive, HostReportsThisMachinesLagEveryThirtyTwoPackets) {
     connecthead = 1;
     connectpoint2[1] = 0;
-    connectpoint2[0] = -1;
-    Receive({NET_MSG_INPUT, 0xF4, 0x00}); // lag byte -12, then an unchanged packet
+    connectpoint2[0] = 2;
+    connectpoint2[2] = -1;
+    InitNetVars(); // the host and the players it reports on are fixed when the level starts
+    Receive(
+        {NET_MSG_INPUT, 0xF4, 0x05, 0x00}); // lag bytes -12 (this machine) and 5, then an unchanged packet
     EXPECT_EQ(otherminlag, -12);
     EXPECT_EQ(Player[1].InputCount, 1);
     Receive({NET_MSG_INPUT}); // no lag byte
     EXPECT_EQ(Player[1].InputCount, 1);
+    // Player 2 quits here, but the host's packets already on their way still report on him.
+    connectpoint2[0] = -1;
+    while (Player[1].InputCount < 32)
+        Receive({NET_MSG_INPUT, 0x00});
+    Receive({NET_MSG_INPUT, 0x07, 0x09, 0x01, 0x02, 0x00}); // lags 7 and 9; vel 2
+    EXPECT_EQ(otherminlag, 7);
+    EXPECT_EQ(Player[1].InputRing[32].vel, 2);
 }
 
 TEST_F(NetReceive, ARingFullOfUnsimulatedPacketsTakesNoMore) {

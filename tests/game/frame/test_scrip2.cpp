@@ -49,7 +49,7 @@ TEST_F(TileLists, IncompleteRecordEndsTheProgram) {
         code = e.code;
     }
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Line 1 is incomplete\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Line 1 is incomplete in qxvoxfil.txt\n\n");
 }
 
 TEST_F(TileLists, LongTokenIsCut) {

@@ -158,9 +158,11 @@ TEST_F(Sync, BytesFromPlayersNotInTheGameOrCutShortAreDropped) {
     EXPECT_EQ(Player[5].SyncCount, 0);
     Receive(1, {1, 2, 3});
     EXPECT_EQ(Player[1].SyncCount, 0) << "a fragment of an entry";
+    // Before this machine's level runs, a quicker peer's first entries are kept all the same: lost,
+    // they would put every later comparison out of step.
     ready2send = 0;
     Receive(1, {1, 2, 3, 4, 5, 6, 7, 8});
-    EXPECT_EQ(Player[1].SyncCount, 0);
+    EXPECT_EQ(Player[1].SyncCount, 1);
 }
 
 } // namespace

@@ -262,10 +262,10 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
         int level;
         std::uint64_t sums[3];
     } cases[] = {
-        {1, {0x26e5682cd3b36e86, 0x09a0a363758c4acd, 0x0fd86c142ad35304}},
-        {2, {0x9da757a311e9be2f, 0xd6600d3cd1c67f40, 0xb64e213bf86da2e1}},
-        {3, {0xc9bfa4740e6833ef, 0x927650411837a310, 0x061ade1a429f3b62}},
-        {4, {0xd391cae139614a9a, 0x1c507bf55439ec97, 0xf0ce5e3ca5c14362}},
+        {1, {0x6012af334401b3d7, 0x6da8f77b0963ab23, 0x1cc90d11857d3be6}},
+        {2, {0xf4212baee70aea43, 0xf387d56750682475, 0x6550e6f9ef2092bc}},
+        {3, {0xca918ca7075415c7, 0x6cbfee1c1d8d2656, 0xad912a17ab44c5d8}},
+        {4, {0xf192177a0a129507, 0x22d5ad38ceab466a, 0xc185708be6435fac}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartLevel(c.level));
@@ -281,7 +281,6 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
 // Rows of face, wall-aligned, floor-aligned and translucent sprites ahead of the player, near and far.
 TEST_F(Frames, AViewCrowdedWithSprites) {
     ASSERT_TRUE(StartLevel(3));
-    DrawAt(1024, 768); // the sums were taken after a frame of the bare level at the large size
     const PLAYER& pp = Player[0];
     std::int16_t pic = -1;
     for (std::int16_t i = 0; i < MAXSPRITES && pic < 0; ++i)
@@ -294,6 +293,8 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
             std::int16_t s = insertsprite(pp.cursectnum, 0);
             ASSERT_GE(s, 0);
             spritetype& sp = sprite[s];
+            sp = spritetype{}; // a free slot keeps what its last sprite left
+            sp.sectnum = pp.cursectnum;
             std::int32_t ahead = 150 + row * 40, side = col * (24 + row * 6);
             sp.x = pp.posx + ((ahead * cx - side * sy) >> 14);
             sp.y = pp.posy + ((ahead * sy + side * cx) >> 14);
@@ -308,7 +309,7 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0xaf532a0ab982fd96}, {1024, 768, 0x66fe2c8fc63104b7}};
+    } cases[] = {{320, 200, 0x898ae2f81e43bb86}, {1024, 768, 0xbd179409af82ef74}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -84,6 +86,13 @@ Bytes MakeRts(const std::vector<std::pair<std::string, Bytes>>& lumps) {
         std::memcpy(&f[at + 8], lumps[i].first.data(), std::min<std::size_t>(8, lumps[i].first.size()));
     }
     return f;
+}
+
+// The lowest free file descriptor: the same before and after a run that closed what it opened.
+int FreeDescriptor() {
+    int fd = ::dup(0);
+    ::close(fd);
+    return fd;
 }
 
 void Write(const char* name, const Bytes& b) {
@@ -191,6 +200,7 @@ TEST_F(Rts, DamagedFilesAreRefused) {
         {"lump past the end", with(static_cast<std::size_t>(dir) + 16 + 4, 1 << 20), "outside the file"},
         {"lump at a negative offset", with(static_cast<std::size_t>(dir) + 16, -4), "outside the file"},
     };
+    const int fd = FreeDescriptor();
     for (const Case& c : cases) {
         Write("BAD.RTS", c.file);
         testing::internal::CaptureStdout();
@@ -198,7 +208,20 @@ TEST_F(Rts, DamagedFilesAreRefused) {
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
         RTS_Shutdown();
+        EXPECT_EQ(FreeDescriptor(), fd) << c.what << ": the refused file is closed";
     }
+}
+
+// More loads than a process has file handles; a load over one not shut down starts afresh.
+TEST_F(Rts, RepeatedLoadsCloseTheirFiles) {
+    const int fd = FreeDescriptor();
+    for (int i = 0; i < 2000; i++) {
+        RTS_Init("TEST.RTS");
+        if (i % 2 == 0) RTS_Shutdown();
+    }
+    EXPECT_EQ(RTS_NumSounds(), 2);
+    RTS_Shutdown();
+    EXPECT_EQ(FreeDescriptor(), fd);
 }
 
 } // namespace

@@ -73,7 +73,6 @@ class Mill : public testing::Test {
         test_support::NewSinglePlayerGame();
         ASSERT_TRUE(test_support::LoadSampleLevel("$mill.map"));
         JS_InitLockouts();
-        NormalVisibility = static_cast<std::int16_t>(visibility);
     }
 };
 
