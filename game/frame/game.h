@@ -99,6 +99,9 @@ void AnimateCacheCursor();
 // The add-on group's level-table rows (PickMod 1 or 2).
 void UpdateLevelInfoForAddOn(std::int16_t pick);
 
+// ---- The overhead map (game_map.cpp): centre, zoom (larger is closer) and view angle.
+void drawoverheadmap(std::int32_t cposx, std::int32_t cposy, std::int32_t czoom, std::int16_t cang);
+
 // ---- Level life cycle
 void NewLevel();
 void InitLevel();

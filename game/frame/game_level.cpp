@@ -22,6 +22,7 @@
 #include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
 #include "game/world/jsector.h"
+#include "game/world/rooms.h"
 #include "game/world/sector.h"
 #include "game/world/track.h"
 #include "platform/dos/files.h"

@@ -36,7 +36,6 @@ std::uint8_t con_argnum;
 char command_history[MAX_HISTORY][256];
 std::int16_t numhistory, curr_history;
 char con_message[80];
-std::uint8_t SpriteInfo;
 std::uint8_t ConPanel;
 
 namespace {

@@ -1,9 +1,6 @@
 // One frame of play. The camera stands between the last two tics (smoothratio); rooms over rooms,
 // mirrors and the rooms are drawn, the collected sprites adjusted for the view, then come the
 // panel, the overhead map and the heads-up display. Nothing here advances the simulation.
-// Stand-ins until the cameras, the overhead map and the heads-up pieces land: zoom, BackView, CameraView,
-// drawoverheadmap, PrintLocationInfo, PrintSpriteInfo, DrawCrosshair, DrawConInput, DrawMessageInput,
-// DrawCompass, SecretInfo draw nothing; DrawCheckKeys reads only the screen-size keys.
 #include "game/frame/sync.h"
 #include "game/frame/config.h"
 #include "game/frame/qxconfig.h"
@@ -113,7 +110,7 @@ Camera PlaceCamera(PLAYER* pp, const PLAYER* camera) {
 }
 
 // Quakes, flashes, remote steering, the chase and demo cameras, the bob and the recoil.
-void MoveCamera(PLAYER* pp, const PLAYER* camera, Camera* c) {
+void MoveCamera(PLAYER* pp, PLAYER* camera, Camera* c) {
     std::int32_t dz = 0, dx = 0, dy = 0;
     std::int16_t dang = 0;
     QuakeViewChange(camera, &dz, &dx, &dy, &dang);
@@ -158,13 +155,18 @@ void MarkAutomap(const PLAYER* pp) {
     }
 }
 
+// Floor sprites of lotag 257 are left off both maps. They lose their floor bit only while the map is
+// drawn and are marked here rather than by an owner of -2: the frame, which one machine draws and
+// another may not, never writes a field the tic step reads.
+std::uint8_t map_hidden[(MAXSPRITES + 7) >> 3];
+
 void DrawOverheadMap(PLAYER* pp, std::int32_t x, std::int32_t y, std::int16_t ang) {
     if ((dimensionmode != 5 && dimensionmode != 6) || pp != &Player[myconnectindex]) return;
     if (ScrollMode2D) x = Follow_posx, y = Follow_posy;
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         if (sprite[i].lotag == 257 && (sprite[i].cstat & 0x20)) {
             sprite[i].cstat &= ~0x20;
-            sprite[i].owner = -2;
+            SetBit(map_hidden, i);
         }
     if (dimensionmode == 6) {
         clearview(0);
@@ -173,10 +175,12 @@ void DrawOverheadMap(PLAYER* pp, std::int32_t x, std::int32_t y, std::int16_t an
     drawoverheadmap(x, y, zoom, ang);
 }
 
-// Floor sprites hidden from the map get their bit back every frame; their owner stays -2.
 void RestoreMapFloorSprites() {
-    for (spritetype& s : sprite)
-        if (s.lotag == 257 && s.owner == -2) s.cstat |= 0x20;
+    for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+        if (Bit(map_hidden, i)) {
+            sprite[i].cstat |= 0x20;
+            ClearBit(map_hidden, i);
+        }
 }
 
 void DrawHud(PLAYER* pp) {
@@ -316,7 +320,7 @@ void drawscreen(PLAYER* pp) {
         short_dointerpolations(smoothratio);
     }
     JS_DrawLockouts(true);
-    const PLAYER* camera = (PredictionOn && CommEnabled && pp == &Player[myconnectindex]) ? ppp : pp;
+    PLAYER* camera = (PredictionOn && CommEnabled && pp == &Player[myconnectindex]) ? ppp : pp;
     Camera c = PlaceCamera(pp, camera);
     MoveCamera(pp, camera, &c);
     DrawView(pp, c);
@@ -413,27 +417,4 @@ std::int16_t CopySprite(const spritetype* tsp, std::int16_t newsector) {
     s.xvel = tsp->xvel, s.yvel = tsp->yvel, s.zvel = tsp->zvel;
     s.shade = tsp->shade;
     return n;
-}
-
-std::int32_t zoom = 768;
-void BackView(std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*, std::int32_t) {}
-void CameraView(const PLAYER*, std::int32_t*, std::int32_t*, std::int32_t*, std::int16_t*, std::int16_t*,
-                std::int32_t*) {}
-void drawoverheadmap(std::int32_t, std::int32_t, std::int32_t, std::int16_t) {}
-void PrintLocationInfo(PLAYER*) {}
-void PrintSpriteInfo(PLAYER*) {}
-void DrawCrosshair(PLAYER*) {}
-void DrawConInput(PLAYER*) {}
-void DrawMessageInput(PLAYER*) {}
-void DrawCompass(PLAYER*) {}
-void SecretInfo(PLAYER*) {}
-// Until the view keys land, only the screen-size keys of the 3D view.
-void DrawCheckKeys(PLAYER* pp) {
-    if (dimensionmode != 3 || InputMode || PauseKeySet) return;
-    for (int f : {gamefunc_Shrink_Screen, gamefunc_Enlarge_Screen}) {
-        if (!BUTTON(f)) continue;
-        CONTROL_ClearButton(f);
-        SetBorder(pp, gs.BorderNum + (f == gamefunc_Shrink_Screen ? 1 : -1));
-        SetRedrawScreen(pp);
-    }
 }

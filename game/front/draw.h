@@ -49,13 +49,22 @@ void ShadeSprite(spritetype* tsp);
 void SetVoxelSprite(spritetype* sp, std::int16_t pic);
 void SpriteSortList2D(std::int32_t tx, std::int32_t ty);
 
-// The overhead map's zoom.
-extern std::int32_t zoom;
+// ---- Cameras (draw_cameras.cpp): the chase view behind Player[screenpeek], the demo cameras.
 void BackView(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int16_t* ang,
               std::int32_t horiz);
-void CameraView(const PLAYER* pp, std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum,
+void CircleCamera(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int16_t* ang,
+                  std::int32_t horiz);
+void CameraView(PLAYER* pp, std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum,
                 std::int16_t* ang, std::int32_t* horiz);
-void drawoverheadmap(std::int32_t x, std::int32_t y, std::int32_t zoom, std::int16_t ang);
+
+// ---- Heads-up overlays, view keys and the saved-game picture (draw_hud.cpp)
+// The overhead map's zoom: 48 to 4096, larger is closer.
+extern std::int32_t zoom;
+// 1 shows the frame rate, 2 also the position; 1 shows the aimed-at sprite, 2 also its position.
+extern std::uint8_t LocationInfo, SpriteInfo;
+extern std::uint8_t ResCheat; // set by the resolution cheat
+// The sprite PrintSpriteInfo marks for this frame (palette 14), or -1: kept here, not in its hitag.
+extern std::int16_t MarkedTarget;
 void PrintLocationInfo(PLAYER* pp);
 void PrintSpriteInfo(PLAYER* pp);
 void DrawCrosshair(PLAYER* pp);
@@ -64,3 +73,14 @@ void DrawMessageInput(PLAYER* pp);
 void DrawCompass(PLAYER* pp);
 void SecretInfo(PLAYER* pp);
 void DrawCheckKeys(PLAYER* pp);
+void ResizeView(PLAYER* pp);
+void ResChange();
+void CheatResChange();
+void ScreenCaptureKeys();
+void COVERsetgamemode(std::int32_t mode, std::int32_t width, std::int32_t height);
+// The saved-game picture: tile 6017, 100 x 160 (drawn transposed), 16000 bytes.
+constexpr std::int16_t SCREEN_SAVE_TILE = 6017;
+void ScreenTileLock();
+void ScreenTileUnLock();
+std::int16_t ScreenLoadSaveSetup(PLAYER* pp);
+std::int16_t ScreenSaveSetup(PLAYER* pp);

@@ -111,9 +111,10 @@ void ActorLook(std::int16_t i, spritetype* t, USER* u, std::int32_t viewx, std::
     if (u->RotNum > 0) SetActorRotation(i, viewx, viewy);
     if (u->blur_num) DoMotionBlur(t);
     SectorPalette(t, u);
-    if (t->hitag == 9997) {
+    // The aimed-at sprite of the sprite lines shows in palette 14 for one frame.
+    if (MarkedTarget >= 0 && u->SpriteNum == MarkedTarget) {
         t->pal = 14;
-        if (u->SpriteNum >= 0 && u->SpriteNum < MAXSPRITES) sprite[u->SpriteNum].hitag = 0;
+        MarkedTarget = -1;
     }
 }
 

@@ -1,11 +1,13 @@
-// Lock-out pictures, key locks, map sprite dressing at level start (camera objects, marker lists, drip
-// generators and walls on which nothing sticks; the looping decor sounds start with the sound layer),
-// drawn sprite sizes and voxels, and echo spots.
-// Stand-in until the mirrors land: JS_DrawMirrors does nothing.
+// Mirrors and camera screens, lock-out pictures, key locks, map sprite dressing at level start (camera
+// objects, marker lists, drip generators and walls on which nothing sticks; the looping decor sounds
+// start with the sound layer), drawn sprite sizes and voxels, and echo spots.
 #include "game/world/jsector.h"
 
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
+#include "game/frame/net.h"
+#include "game/front/border.h"
+#include "game/front/draw.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/scrip2.h"
 #include "game/front/sounds.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -65,7 +68,244 @@ void JS_SpriteSetup() {
             if (wall[w].picnum == pic) wall[w].extra |= WALLFX_DONT_STICK;
 }
 
-void JS_DrawMirrors(PLAYER*, std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::int32_t) {}
+// ---- Mirrors and camera screens
+
+MIRROR mirror[MAXMIRRORS];
+std::int16_t mirrorcnt;
+std::uint8_t mirrorinview, MirrorMoveSkip16;
+std::int32_t camloopcnt;
+std::int16_t camplayerview = 1;
+
+namespace {
+
+constexpr std::int16_t STAT_HITAG_1000 = 67, TAG_CAMERA_WALL = 306, CAMERA_MATCH = 1000;
+constexpr std::int16_t CAM_PLAYER_VIEW = 0x20, CAM_DRAW_TO_PIC = 0x40, CAM_PAN = 0x80, CAM_PAN_UP = 0x100;
+constexpr std::int32_t MONITOR_RANGE = 8000, CAMPIC_SIZE = 128;
+
+// Each monitor camera's view angle and pan direction. The frame pans them here rather than in the
+// camera sprite's xvel and extra, so that drawing, which differs between machines, never writes a
+// sprite the tic step or a saved game reads.
+struct CameraPan {
+    std::int16_t ang;
+    bool up;
+};
+CameraPan camera_pan[MAXMIRRORS];
+
+bool PicBit(std::int16_t pic) {
+    return pic >= 0 && pic < MAXTILES && ((gotpic[pic >> 3] >> (pic & 7)) & 1);
+}
+void ClearPicBit(std::int16_t pic) {
+    gotpic[pic >> 3] &= static_cast<std::uint8_t>(~(1 << (pic & 7)));
+}
+void SetTileSize(std::int16_t pic, std::int16_t size) {
+    tilesizx[pic] = tilesizy[pic] = size;
+}
+
+// A map error found at level start refuses the level: a failure, not a normal end.
+[[noreturn]] void RefuseMirrorWall(const walltype& w) {
+    std::printf("Map Coordinates: x = %ld, y = %ld\n", static_cast<long>(w.x), static_cast<long>(w.y));
+    qxexit(1);
+}
+
+void FindCameraSprite(MIRROR& m, const walltype& w) {
+    for (std::int16_t stat : {static_cast<std::int16_t>(STAT_ST1), STAT_HITAG_1000})
+        for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
+            if (sprite[i].hitag == CAMERA_MATCH && sprite[i].lotag == w.hitag) {
+                m.camera = i;
+                sprite[i].xvel = sprite[i].ang;
+            }
+    if (m.camera >= 0) return;
+    std::printf("Cound not find the camera view sprite for match %d\n", w.hitag);
+    RefuseMirrorWall(w);
+}
+
+// The monitor's picture gets a block of its own, so drawing 128 x 128 into it never runs past what
+// the art gave the tile.
+void FindCameraPicture(MIRROR& m, std::int16_t n, std::int16_t w) {
+    for (std::int16_t i = headspritestat[0]; i >= 0; i = nextspritestat[i])
+        if (sprite[i].picnum >= CAMSPRITE && sprite[i].picnum <= CAMSPRITE_LAST &&
+            sprite[i].hitag == wall[w].hitag) {
+            m.campic = sprite[i].picnum;
+            m.camsprite = i;
+        }
+    if (m.campic < 0) {
+        std::printf("Did not find drawtotile for camera number %d\n", n);
+        std::printf("wall[%d].hitag == %d\n", w, wall[w].hitag);
+        RefuseMirrorWall(wall[w]);
+    }
+    allocatepermanenttile(m.campic, CAMPIC_SIZE, CAMPIC_SIZE);
+    SetTileSize(m.campic, 0);
+}
+
+void SetupMirror(std::int16_t n, std::int16_t w) {
+    walltype& wl = wall[w];
+    sectortype& room = sector[wl.nextsector];
+    MIRROR& m = mirror[n];
+    room.ceilingpicnum = room.floorpicnum = wl.overpicnum = static_cast<std::int16_t>(MIRRORLABEL + n);
+    room.floorstat |= 1;
+    m.mirrorwall = w;
+    m.mirrorsector = wl.nextsector;
+    m.iscamera = 0;
+    m.spare_word = 0;
+    if (wl.lotag == TAG_CAMERA_WALL) {
+        m.iscamera = 1;
+        FindCameraSprite(m, wl);
+        const spritetype& c = sprite[m.camera];
+        camera_pan[n] = {c.ang, (c.extra & CAM_PAN_UP) != 0};
+        if (c.extra & CAM_DRAW_TO_PIC) FindCameraPicture(m, n, w);
+        m.spare_time = 1800;
+    }
+    m.mstate = 0;
+    m.spare_long = 0;
+}
+
+void PanCamera(int n, const spritetype& c) {
+    CameraPan& p = camera_pan[n];
+    if (!(c.extra & CAM_PAN)) {
+        p.ang = c.ang;
+        return;
+    }
+    if (MoveSkip2 != 0) return;
+    p.ang = static_cast<std::int16_t>((p.ang + (p.up ? 4 : -4)) & 2047);
+    if (std::abs(GetDeltaAngle(p.ang, c.ang)) >= c.yvel) p.up = !p.up;
+}
+
+// A camera screen: the camera's view through the wall, or a monitor's picture drawn at a lower rate.
+void DrawCameraScreen(PLAYER* pp, int n, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang,
+                      std::int32_t horiz, std::int32_t dist) {
+    MIRROR& m = mirror[n];
+    if (m.camera < 0 || m.camera >= MAXSPRITES) return;
+    const walltype& w = wall[m.mirrorwall];
+    std::int32_t mx = (w.x + wall[w.point2].x) / 2, my = (w.y + wall[w.point2].y) / 2;
+    const spritetype& c = sprite[m.camera];
+    std::int32_t vx = mx >= x ? c.x - std::abs(mx - x) : c.x + std::abs(mx - x);
+    std::int32_t vy = my >= y ? c.y - std::abs(my - y) : c.y + std::abs(my - y);
+    m.mstate = (c.extra & CAM_DRAW_TO_PIC) ? 1 : 0;
+    if (m.mstate == 0) {
+        SetTileSize(PIC_MIRROR, 0);
+        if (m.campic != -1) SetTileSize(m.campic, 0);
+        drawrooms(vx, vy, z, ang, horiz, static_cast<std::int16_t>(c.sectnum + MAXSECTORS));
+        analyzesprites(vx, vy, z, false);
+        drawmasks();
+        return;
+    }
+    if (m.campic < 0) {
+        TerminateGame();
+        std::printf("Missing campic for mirror %d\n", n);
+        std::printf("Map Coordinates: x = %ld, y = %ld\n", static_cast<long>(mx), static_cast<long>(my));
+        qxexit(1);
+    }
+    PanCamera(n, c);
+    std::int32_t h = static_cast<std::uint16_t>(c.zvel) >> 8;
+    if (h == 0) h = 100;
+    SetTileSize(m.campic, CAMPIC_SIZE);
+    bool still = pp->posx == pp->oposx && pp->posy == pp->oposy && pp->posz == pp->oposz;
+    if (dist >= MONITOR_RANGE || (MirrorMoveSkip16 != 0 && !(still && MoveSkip4 == 0))) return;
+    if ((c.extra & CAM_PLAYER_VIEW) && numplayers > 1) {
+        const PLAYER& v = Player[camplayerview];
+        drawroomstotile(v.posx, v.posy, v.posz, v.pang, v.horiz, v.cursectnum, m.campic);
+    } else {
+        drawroomstotile(c.x, c.y, c.z, camera_pan[n].ang, h, c.sectnum, m.campic);
+    }
+}
+
+void DrawMirror(const MIRROR& m, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang,
+                std::int32_t horiz) {
+    std::int32_t tx, ty;
+    std::int16_t tang;
+    preparemirror(x, y, z, ang, horiz, m.mirrorwall, m.mirrorsector, &tx, &ty, &tang);
+    drawrooms(tx, ty, z, tang, horiz, static_cast<std::int16_t>(m.mirrorsector + MAXSECTORS));
+    analyzesprites(tx, ty, z, true);
+    drawmasks();
+    completemirror();
+}
+
+} // namespace
+
+void JS_InitMirrors() {
+    std::memset(mirror, 0xFF, sizeof mirror);
+    SetTileSize(PIC_MIRROR, 0);
+    for (std::int16_t n = 0; n < MAXMIRRORS; ++n) {
+        SetTileSize(static_cast<std::int16_t>(MIRRORLABEL + n), 0);
+        mirror[n].camera = mirror[n].camsprite = mirror[n].campic = -1;
+        mirror[n].iscamera = 0;
+        camera_pan[n] = {};
+    }
+    mirrorinview = 0;
+    std::int16_t count = 0;
+    for (std::int16_t w = 0; w < numwalls; ++w) {
+        walltype& wl = wall[w];
+        if (wl.nextsector < 0 || wl.nextsector >= numsectors || wl.overpicnum != PIC_MIRROR ||
+            !(wl.cstat & 0x20))
+            continue;
+        if (sector[wl.nextsector].floorstat & 1) { // the room of an earlier mirror: share its record
+            wl.overpicnum = sector[wl.nextsector].ceilingpicnum;
+            continue;
+        }
+        if (count == MAXMIRRORS) {
+            std::printf("More than %d mirrors and camera screens on the level\n", MAXMIRRORS);
+            RefuseMirrorWall(wl);
+        }
+        SetupMirror(count++, w);
+    }
+    for (std::int16_t n = 0; n < count; ++n) {
+        const sectortype& room = sector[mirror[n].mirrorsector];
+        for (std::int16_t w = room.wallptr; w < room.wallptr + room.wallnum; ++w)
+            wall[w].picnum = wall[w].overpicnum = PIC_MIRROR;
+    }
+    mirrorcnt = count;
+}
+
+void JS_DrawMirrors(PLAYER* pp, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang,
+                    std::int32_t horiz) {
+    MirrorMoveSkip16 = (MirrorMoveSkip16 + 1) & 15;
+    camloopcnt += totalclock - ototalclock;
+    if (camloopcnt > 300) {
+        camloopcnt = 0;
+        if (++camplayerview >= numplayers) camplayerview = 1;
+    }
+    for (int n = mirrorcnt - 1; n >= 0; --n) {
+        MIRROR& m = mirror[n];
+        auto label = static_cast<std::int16_t>(MIRRORLABEL + n);
+        bool wall_seen = PicBit(label);
+        if (!wall_seen && !PicBit(m.campic)) {
+            mirrorinview = 0;
+            continue;
+        }
+        ClearPicBit(wall_seen ? label : m.campic);
+        mirrorinview = 1;
+        std::int32_t px, py;
+        if (wall_seen || m.camsprite < 0) {
+            px = wall[m.mirrorwall].x, py = wall[m.mirrorwall].y;
+        } else {
+            px = sprite[m.camsprite].x, py = sprite[m.camsprite].y;
+        }
+        std::int32_t dist = std::abs(x - px) + std::abs(y - py);
+        if (m.iscamera)
+            DrawCameraScreen(pp, n, x, y, z, ang, horiz, dist);
+        else
+            DrawMirror(m, x, y, z, ang, horiz);
+        SetFragBar(pp);
+        SetTileSize(PIC_MIRROR, 0);
+        wall[m.mirrorwall].overpicnum = label;
+    }
+}
+
+void drawroomstotile(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, std::int32_t horiz,
+                     std::int16_t sectnum, std::int16_t pic) {
+    if (waloff[pic] == nullptr) loadtile(pic);
+    if (waloff[pic] == nullptr) _Assert("waloff[tilenume]", __FILE__, __LINE__);
+    setviewtotile(pic, tilesizx[pic], tilesizy[pic]);
+    drawrooms(x, y, z, ang, horiz, sectnum);
+    analyzesprites(x, y, z, false);
+    drawmasks();
+    setviewback();
+    squarerotatetile(pic);
+}
+
+std::int16_t CameraViewAngle(int n) {
+    return n >= 0 && n < MAXMIRRORS ? camera_pan[n].ang : 0;
+}
 
 // ---- Lock-out pictures
 

@@ -1,5 +1,5 @@
-// Map services beside the mirrors: parental lock-out pictures, key-lock sprites, the dressing of map
-// sprites at level start, per drawn sprite sizes and voxels, and echo spots.
+// Mirrors and camera screens, and the map services beside them: parental lock-out pictures, key-lock
+// sprites, the dressing of map sprites at level start, per drawn sprite sizes and voxels, and echo spots.
 #pragma once
 
 #include <cstdint>
@@ -44,5 +44,37 @@ void SpawnWallSound(std::int16_t sndnum, std::int16_t i);
 // The looping sound of a wall picture, or -1.
 std::int16_t CheckTileSound(std::int16_t picnum);
 
+// ---- Mirrors and camera screens
+// One mirror wall or camera screen. A camera screen shows what its camera sprite sees, through the
+// wall itself or (mstate 1) drawn into the picture campic that a sprite elsewhere displays.
+constexpr int MAXMIRRORS = 8;
+constexpr std::int16_t PIC_MIRROR = 340, MIRRORLABEL = 6000, CAMSPRITE = 3830, CAMSPRITE_LAST = 3837;
+struct MIRROR {
+    std::int16_t mirrorwall;   // the mirror wall
+    std::int16_t mirrorsector; // the room behind it
+    std::int16_t camera;       // camera screens: the view point sprite, else -1
+    std::int16_t camsprite;    // monitors: the sprite showing campic, else -1
+    std::int16_t campic;       // monitors: the picture drawn into, else -1
+    std::int16_t spare_word;
+    std::uint8_t spare_bytes[8];
+    std::uint8_t iscamera;
+    std::int32_t mstate; // 1 while the camera draws into campic
+    std::int32_t spare_time;
+    std::int32_t spare_long;
+};
+extern MIRROR mirror[MAXMIRRORS];
+extern std::int16_t mirrorcnt;
+extern std::uint8_t mirrorinview, MirrorMoveSkip16;
+extern std::int32_t camloopcnt;
+extern std::int16_t camplayerview;
+
+// Level start: the mirror and camera walls of the map. A camera without its view sprite, a monitor
+// without its display sprite, or more walls than records refuse the level.
+void JS_InitMirrors();
+// The mirrors and camera screens the last frame showed, each drawn before the frame's own view.
 void JS_DrawMirrors(PLAYER* pp, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang,
                     std::int32_t horiz);
+void drawroomstotile(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, std::int32_t horiz,
+                     std::int16_t sectnum, std::int16_t pic);
+// The view angle of a monitor's camera; it pans in the frame's copy, never in the sprite.
+std::int16_t CameraViewAngle(int mirror_index);

@@ -1,5 +1,4 @@
 // Rooms over rooms: sector look-up in three dimensions and the queries that see through stacked rooms.
-// Stand-in until the overlap drawing lands: DrawOverlapRoom draws nothing.
 #include "game/world/rooms.h"
 
 #include "game/actors/sprite.h"
@@ -352,5 +351,3 @@ void FAFgetzrangepoint(std::int32_t x, std::int32_t y, std::int32_t z, std::int1
                        std::int32_t* hiz, std::int32_t* ceilhit, std::int32_t* loz, std::int32_t* florhit) {
     ZRangeThroughPlanes(PointZRange, true, x, y, z, sectnum, hiz, ceilhit, loz, florhit, 0, 0);
 }
-
-void DrawOverlapRoom(std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::int32_t, std::int16_t) {}

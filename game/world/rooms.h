@@ -36,6 +36,22 @@ bool SectorZadjust(std::int32_t ceilhit, std::int32_t* hiz, std::int32_t florhit
 std::int32_t GetZadjustment(std::int16_t sectnum, std::int16_t hitag);
 void WaterAdjust(std::int32_t florhit, std::int32_t* loz);
 
-// Draws the room that overlaps the view's sector in the other level of a stacked pair.
+// ---- Drawing support (rooms_draw.cpp)
+// The two stacked sectors the last full search found, tried first by the next.
+extern std::int16_t GlobStackSect[2];
+// Level start: the placeholder pictures 341 (see-through) and 342 (blank) of the marked sectors.
+// A stack with a level marker but no reference marker, or with more planes than one pass can move,
+// refuses the level.
+void SetupMirrorTiles();
+// Draws the room beyond a see-through plane this eye sees, if any; the planes moved for it go back
+// before it returns.
 void DrawOverlapRoom(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, std::int32_t horiz,
                      std::int16_t sectnum);
+std::int16_t ViewSectorInScene(std::int16_t cursectnum, std::int16_t level);
+bool PicInView(std::int16_t tile_num, bool reset);
+bool FindCeilingView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z,
+                     std::int16_t* sectnum);
+bool FindFloorView(std::int16_t match, std::int32_t* x, std::int32_t* y, std::int32_t z,
+                   std::int16_t* sectnum);
+void GetUpperLowerSector(std::int16_t match, std::int32_t x, std::int32_t y, std::int16_t* upper,
+                         std::int16_t* lower);

@@ -491,7 +491,3 @@ void DoSector() {
 
 void initlava() {}
 void movelava() {}
-
-// Set-up entry of the mirrors, which come with their module.
-void JS_InitMirrors() {}
-void SetupMirrorTiles() {}

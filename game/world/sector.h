@@ -131,10 +131,6 @@ void DoTrapMatch(std::int16_t match);
 void DoChangorMatch(std::int16_t match);
 void DoDeleteSpriteMatch(std::int16_t match);
 
-// ---- Set-up entries of modules still to come
-void JS_InitMirrors();
-void SetupMirrorTiles();
-
 // Level lighting entries (light.h) the life cycle reaches through this header.
 void InitLighting();
 

@@ -2,17 +2,21 @@
 // record and skill as the program starts with them, no pictures (the picture data a case loaded goes
 // with them), the 320x200 screen, an empty world with none of the last map's actor records,
 // animations, interpolations, sine waves, sector records, tracks, sector objects, 3D sounds,
-// visibility or sky, and a game of one local player.
+// visibility or sky, no mirrors, the 3D view without the debug lines, and a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
 #include "game/frame/game.h"
+#include "game/frame/player.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/border.h"
+#include "game/front/draw.h"
 #include "game/front/sounds.h"
 #include "game/front/vis.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
+#include "game/world/jsector.h"
+#include "game/world/rooms.h"
 #include "game/world/sector.h"
 #include "game/world/track.h"
 #include "tests/game/single_player.h"
@@ -26,6 +30,7 @@ namespace {
 const GAME_OPTIONS StartOptions = gs;
 const std::int16_t StartSkill = Skill;
 const std::int32_t StartVisibility = visibility, StartSkyScale = parallaxyscale;
+const std::int32_t StartZoom = zoom;
 
 const bool Registered = test_support::after_each_case([] {
     gs = StartOptions;
@@ -53,6 +58,12 @@ const bool Registered = test_support::after_each_case([] {
     TrackTerminate();
     SectorSetup();
     RestoreSinglePlayer();
+    mirrorcnt = 0;
+    GlobStackSect[0] = GlobStackSect[1] = 0;
+    dimensionmode = 3;
+    zoom = StartZoom;
+    LocationInfo = SpriteInfo = 0;
+    MarkedTarget = -1;
 });
 
 } // namespace

@@ -84,6 +84,63 @@ sprite arrival 11000 4500 floor pic 2307 hitag 84 lotag 1 owner 1
 sprite skyfall 14500 4500 -10000 pic 2307 hitag 85 lotag 2
 sprite landing 16500 4500 -2000 pic 2307 hitag 86 lotag 2
 sprite pool 1024 7000 floor pic 2307 hitag 0 lotag 3
+sprite lower 1024 1024 8000 pic 2307 hitag 120 lotag 1
+sprite upper 1024 1024 -100 pic 2307 hitag 121 lotag 1
+)";
+
+// The views: two mirror walls into one mirror room (west); a camera screen (north) that looks into a
+// walled yard elsewhere; a monitor on the south wall showing the hall from a panning camera, whose
+// own camera wall stands in a closet no one sees; a gallery (east) whose floor looks down into the
+// cellar under it, with an undercroft under the hall so that the cellar shows from the hall too, and
+// stairs back up; and two demo cameras, one of them orbiting.
+constexpr const char* tower = R"(
+sector hall floor 0 ceil -32768 wallpic 2 : 0,0 1536,0 2560,0 4096,0 4096,512 4096,3072 4096,4096 3072,4096 0,4096 0,3072 0,2048 0,1024
+wall hall 1 overpic 340 cstat 0x30 lotag 306 hitag 1
+wall hall 9 overpic 340 cstat 0x30
+wall hall 10 overpic 340 cstat 0x30
+sector mirror floor 0 ceil -32768 : -512,1024 0,1024 0,2048 0,3072 -512,3072
+sector screen floor 0 ceil -32768 : 1536,-256 2560,-256 2560,0 1536,0
+sector gallery floor 0 ceil -32768 floorpic 341 wallpic 0 : 4096,512 6656,512 6656,3072 4096,3072
+sector cellar floor 20480 ceil 2048 ceilpic 341 floorpic 6 wallpic 3 : 4096,512 6656,512 6656,3584 4096,3584
+sector undercroft floor 20480 ceil 2048 ceilpic 2 floorpic 6 wallpic 3 : -64,-64 4096,-64 4096,512 4096,3584 4096,4160 -64,4160
+sector step0 floor 18432 ceil -32768 floorpic 10 wallpic 3 : 4096,3584 6656,3584 6656,3840 4096,3840
+sector step1 floor 16384 ceil -32768 floorpic 10 wallpic 3 : 4096,3840 6656,3840 6656,4096 4096,4096
+sector step2 floor 14336 ceil -32768 floorpic 10 wallpic 3 : 4096,4096 6656,4096 6656,4352 4096,4352
+sector step3 floor 12288 ceil -32768 floorpic 10 wallpic 3 : 4096,4352 6656,4352 6656,4608 4096,4608
+sector step4 floor 10240 ceil -32768 floorpic 10 wallpic 3 : 4096,4608 6656,4608 6656,4864 4096,4864
+sector step5 floor 8192 ceil -32768 floorpic 10 wallpic 3 : 4096,4864 6656,4864 6656,5120 4096,5120
+sector step6 floor 6144 ceil -32768 floorpic 10 wallpic 3 : 4096,5120 6656,5120 6656,5376 4096,5376
+sector step7 floor 4096 ceil -32768 floorpic 10 wallpic 3 : 4096,5376 6656,5376 6656,5632 4096,5632
+sector step8 floor 2048 ceil -32768 floorpic 10 wallpic 3 : 4096,5632 6656,5632 6656,5888 4096,5888
+sector step9 floor 0 ceil -32768 floorpic 10 wallpic 3 : 4096,5888 6656,5888 6656,6144 4096,6144
+sector landing floor 0 ceil -32768 wallpic 3 : 4096,6144 6656,6144 6656,6656 4096,6656
+sector passage floor 0 ceil -32768 wallpic 2 : 3072,4096 4096,4096 4096,6144 4096,6656 3072,6656
+sector closet floor 0 ceil -16384 wallpic 2 : 20000,0 20512,0 20512,512 20000,512
+sector closetback floor 0 ceil -16384 : 20512,0 21024,0 21024,512 20512,512
+wall closet 1 overpic 340 cstat 0x30 lotag 306 hitag 2
+sector yard floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 8192,0 12288,0 12288,10240 8192,10240
+start hall 2048 2048 1024
+sprite yard 10240 6144 -10240 pic 2307 hitag 1000 lotag 1 ang 1536
+sprite hall 3900 300 -16384 pic 2307 hitag 1000 lotag 2 ang 768 extra 0xC0 yvel 192
+sprite hall 1536 4092 -4096 pic 3830 hitag 2 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
+sprite gallery 5376 1792 -100 pic 2307 hitag 111 lotag 7
+sprite hall 2048 2048 -100 pic 2307 hitag 111 lotag 7
+sprite cellar 5376 1792 12288 pic 2307 hitag 110 lotag 7
+sprite undercroft 2048 2048 12288 pic 2307 hitag 110 lotag 7 ang 1536
+sprite gallery 5376 1792 -100 pic 2307 hitag 121 lotag 7
+sprite cellar 5376 1792 12288 pic 2307 hitag 120 lotag 7
+sprite hall 300 300 -24576 pic 2307 hitag 66 lotag 256 ang 256 clipdist 0
+sprite gallery 5376 1792 -16384 pic 2307 hitag 66 lotag 1024 ang 0 clipdist 1
+sprite hall 1024 1024 floor pic 2307 hitag 42 lotag 0 ang 1024
+sprite hall 3072 1024 floor pic 2307 hitag 42 lotag 1 ang 1024
+sprite hall 3072 3072 floor pic 2307 hitag 42 lotag 2 ang 1536
+sprite hall 1024 3072 floor pic 2307 hitag 42 lotag 3 ang 512
+sprite hall 1536 2048 floor pic 2307 hitag 48 lotag 0 ang 1024
+sprite hall 2560 2048 floor pic 2307 hitag 48 lotag 1 ang 1024
+sprite cellar 5000 1200 floor pic 1770 xrepeat 32 yrepeat 32
+sprite yard 9216 2048 floor pic 4096 ang 512
+sprite yard 11264 2048 floor pic 1770 xrepeat 48 yrepeat 48
+sprite yard 10240 1024 floor pic 551 cstat 0x10 ang 512 xrepeat 64 yrepeat 64
 )";
 
 // A movement course: a tall hall with a step the player climbs and a ledge too high to climb from it
@@ -493,6 +550,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$mill.map") return mill;
     if (map_name == "$steps.map") return steps;
     if (map_name == "$ash.map") return ash;
+    if (map_name == "$tower.map") return tower;
     if (map_name == "$market.map") return market;
     return map_name == "$dozer.map" ? world : showcase;
 }

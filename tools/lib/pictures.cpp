@@ -219,17 +219,18 @@ constexpr Sized screen_pictures[] = {
     {5116, 320, 200}, {5117, 320, 200},
 };
 
-// Picture numbers the game's code names that have no shape of their own yet.
+// Picture numbers the game's code names that have no shape of their own yet. The see-through plane
+// 2356 and its blank 2357 have no pixels: the engine draws nothing for them, so the room drawn
+// beyond shows through.
 constexpr int named_pictures[] = {
     182,  307,  320,  341,  342,  343,  389,  396,  399,  443,  446,  512,  515,  521,  528,  537,
-    548,  584,  594,  623,  716,  720,  764,  772,  776,  780,  794,  890,  897,  900,  1196, 1210,
-    1397, 1398, 1600, 1718, 1721, 1748, 1753, 1765, 1766, 1767, 1769, 1770, 1771, 1773, 1774, 1775,
-    1777, 1778, 1779, 1846, 1847, 1850, 1852, 1859, 1900, 2049, 2152, 2305, 2309, 2310, 2311, 2312,
-    2313, 2314, 2315, 2316, 2326, 2355, 2356, 2357, 2382, 2403, 2467, 2490, 2492, 2500, 2503, 2519,
-    2520, 2521, 2522, 2526, 2531, 2533, 3038, 3042, 3123, 3127, 3133, 3138, 3143, 3157, 3240, 3277,
-    3280, 3300, 3760, 3771, 3780, 3795, 3830, 3831, 3832, 3833, 3834, 3835, 3836, 3837, 3840, 3864,
-    3911, 3924, 3947, 3948, 3968, 4050, 4051, 4070, 4077, 4550, 4596, 4597, 5115, 5117, 5120, 5162,
-    5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
+    548,  584,  594,  623,  716,  720,  764,  772,  776,  780,  794,  890,  897,  900,  1210, 1397,
+    1398, 1600, 1718, 1721, 1748, 1753, 1765, 1766, 1767, 1769, 1770, 1771, 1773, 1774, 1775, 1777,
+    1778, 1779, 1846, 1847, 1850, 1852, 1859, 1900, 2049, 2152, 2305, 2309, 2310, 2311, 2312, 2313,
+    2314, 2315, 2316, 2355, 2403, 2467, 2490, 2492, 2500, 2503, 2519, 2520, 2521, 2522, 2526, 2531,
+    2533, 3038, 3042, 3123, 3127, 3133, 3138, 3143, 3157, 3240, 3277, 3280, 3300, 3760, 3771, 3780,
+    3795, 3840, 3864, 3911, 3924, 3947, 3948, 3968, 4050, 4051, 4070, 4077, 4550, 4596, 4597, 5115,
+    5117, 5120, 5162, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
 };
 
 // The panel's substitutes: throwing stars as darts, bloody star.
@@ -397,6 +398,79 @@ void add_mill_pictures(TileMap& t) {
 
 } // namespace
 
+// ---- The heads-up pieces: crosshair, compass strip, map heads, the typing cursors and the monitors.
+
+void add_crosshair(TileMap& t) {
+    Image img(16, 16, transparent_colour);
+    for (int i = 2; i < 14; ++i)
+        if (i < 6 || i > 9) {
+            img.set(i, 7, colour::green + 2);
+            img.set(7, i, colour::green + 2);
+        }
+    put(t, 2326, img);
+}
+
+// Ten 4-pixel strips side by side: ticks, the marks half-way between the points (a pair), and each
+// point letter as two halves.
+void add_compass(TileMap& t) {
+    const struct {
+        int first;
+        char letter;
+    } points[] = {{2382, 'N'}, {2384, 'S'}, {2386, 'E'}, {2388, 'W'}};
+    Image tick(4, 8, transparent_colour), blank(4, 8, transparent_colour), left(4, 8, transparent_colour),
+        right(4, 8, transparent_colour);
+    tick.fill_rect(0, 5, 1, 3, colour::yellow + 8);
+    blank.set(2, 7, colour::yellow + 8);
+    left.fill_rect(3, 2, 1, 6, colour::yellow + 2);
+    right.fill_rect(0, 2, 1, 6, colour::yellow + 2);
+    put(t, 2380, tick);
+    put(t, 2381, blank);
+    put(t, 2390, left);
+    put(t, 2391, right);
+    for (const auto& p : points) {
+        Image whole(8, 8, transparent_colour);
+        char text[2] = {p.letter, 0};
+        draw_text(whole, 2, 0, text, colour::yellow + 1, 1, -1);
+        for (int half = 0; half < 2; ++half) {
+            Image part(4, 8, transparent_colour);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 4; ++x)
+                    part.set(x, y, whole.at(half * 4 + x, y));
+            put(t, p.first + half, part);
+        }
+    }
+}
+
+// The map's player heads (mode 6), one mouth per frame; the message cursor's pulse; the console's.
+void add_cursors_and_heads(TileMap& t) {
+    for (int f = 0; f < 4; ++f) {
+        Image head(16, 16, transparent_colour);
+        head.disc(8, 8, 7, colour::brown + 6);
+        head.disc(5, 6, 1, colour::black);
+        head.disc(11, 6, 1, colour::black);
+        head.fill_rect(5, 11, 6, 1 + f / 2, colour::blood + 4);
+        put(t, 1196 + f, head);
+    }
+    for (int f = 0; f < 7; ++f) {
+        Image cursor(16, 24, transparent_colour);
+        cursor.fill_rect(0, 0, 16, 24, colour::yellow + std::abs(3 - f) * 2);
+        put(t, 2440 + f, cursor);
+    }
+    Image con(6, 8, transparent_colour);
+    con.fill_rect(0, 6, 6, 2, colour::grey + 2);
+    put(t, 2992, con);
+}
+
+// The monitors' pictures, 128 x 128, which cameras draw into; a test card until the first drawing.
+void add_monitors(TileMap& t) {
+    for (int n = 3830; n <= 3837; ++n) {
+        Image card = labelled(128, 128, colour::blue + 8, number_text(n));
+        for (int i = 0; i < 8; ++i)
+            card.fill_rect(8 + i * 14, 96, 14, 16, colour::red + i * 4);
+        put(t, n, card);
+    }
+}
+
 std::vector<Tile> make_tiles() {
     TileMap t;
     add_placeholders(t);
@@ -408,6 +482,10 @@ std::vector<Tile> make_tiles() {
     add_mill_pictures(t);
     for (Tile& menu : make_menu_pictures())
         t[menu.number] = std::move(menu);
+    add_crosshair(t);
+    add_compass(t);
+    add_cursors_and_heads(t);
+    add_monitors(t);
     std::vector<Tile> out;
     for (auto& [n, tile] : t)
         out.push_back(std::move(tile));

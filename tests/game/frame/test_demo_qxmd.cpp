@@ -115,6 +115,23 @@ TEST_F(DemoRun, TheMovementCoursePlaysBackInSync) {
     EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
 }
 
+// The tower: recorded in the chase view with the maps, in sight of its mirrors, camera screen and
+// monitor, walking into the gallery and dropping into the cellar; played back (the demo cameras
+// then move the view) with other views, still in sync.
+TEST_F(DemoRun, TheTowerViewsPlayBackInSync) {
+    std::ofstream(dir_ / "views.txt") << "300 press f7\n600 press tab\n900 key left down\n1500 key left up\n"
+                                         "1800 press tab\n2100 key left down\n2700 key left up\n"
+                                         "2800 press tab\n3000 key up down\n5500 key up up\n6000 quit\n";
+    std::ofstream(dir_ / "other.txt") << "1000 press tab\n3000 press f7\n60000 quit\n";
+    ASSERT_EQ(Run("-level8 -dr", "views.txt").code, 0);
+    RunResult r = Run("-level8 -dp -demosyncrecord", "play.txt");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_GT(fs::file_size(dir_ / "demo.dms"), 9u * 150);
+    r = Run("-level8 -dp -demosynctest", "other.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
+}
+
 TEST_F(DemoRun, DamagedDemosAreRefused) {
     ASSERT_EQ(Run("-level1 -dr", "record.txt").code, 0);
     std::string good = read_file(dir_ / "demo.dmo");

@@ -107,6 +107,24 @@ TEST_F(SyncNet, PredictionDoesNotChangeTheSimulation) {
     EXPECT_EQ(Packets(read_file(dir_ / "a" / "demo.dmo")).size(), 2u * 3600);
 }
 
+// On the tower level one side looks in its mirrors, the camera screen and the monitor, from the chase
+// view and over both maps, while the other just walks: the drawing changes nothing the tics compute.
+TEST_F(SyncNet, ViewsOnOneSideLeaveTheSimulationAlone) {
+    std::ofstream(dir_ / "a" / "in.txt")
+        << "3000 press f7\n3500 press tab\n4000 key left down\n4600 key left up\n"
+           "5000 press tab\n6000 key left down\n6600 key left up\n"
+           "7000 key up down\n12000 key up up\n14000 press tab\n"
+           "15000 press f7\n200000 quit\n";
+    Play("-autonet 0,8,0,0,0,0,0,1,0,0", "-autonet 0,8,0,0,0,0,0,1,0,0");
+    for (const char* n : names_) {
+        EXPECT_EQ(read_file(dir_ / n / "rc.txt"), "0\n") << Out(n);
+        ExpectInStep(Out(n));
+    }
+    std::string a = read_file(dir_ / "a" / "demo.dmo");
+    EXPECT_EQ(a, read_file(dir_ / "b" / "demo.dmo"));
+    EXPECT_GE(Packets(a).size(), 2u * 2000);
+}
+
 // Each side plays the first level's map from its own folder, and on one side its hall's floor lies a
 // little lower: the players stand at different heights from the first tic, and both sides say so at
 // once.

@@ -262,10 +262,10 @@ TEST_F(Frames, EachSampleLevelAtEachSize) {
         int level;
         std::uint64_t sums[3];
     } cases[] = {
-        {1, {0xce3b03ee15ffefd8, 0xa12eeffa34c6022b, 0x9dcc159ff2ee9e4b}},
-        {2, {0x39ac3f537a5785a2, 0x553273afdad1125d, 0x5c8d04a8b2526c0b}},
-        {3, {0xa8718757e65c07c8, 0x32413b18a5ae88e4, 0x4c3b97cafbc9f6bb}},
-        {4, {0x050fe4cfdaa31c85, 0x47438158a1e625a7, 0xf3ab6332e56c707e}},
+        {1, {0x2a8b3da28ce3d854, 0x13063f55b44a3c65, 0x401340caa008f4d8}},
+        {2, {0xe73acd76a9824528, 0x610df0e025db5a6f, 0xd556e7bf160c167a}},
+        {3, {0xb1a0ebb01e26d3d4, 0x4181615bb5e8762c, 0xe7a85dd40cfffbbe}},
+        {4, {0x1f5e9bfe18cbb914, 0xeeb21b7f4c82fcd0, 0xaab545184d3f65aa}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartLevel(c.level));
@@ -309,7 +309,7 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0x1c4c267124ddbac2}, {1024, 768, 0xfa4bcf328ae38ddd}};
+    } cases[] = {{320, 200, 0x0835636db47679b9}, {1024, 768, 0x828c7372ec293bc2}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;

@@ -145,7 +145,7 @@ TEST(FerryDemo, ARideOnTheTurningPlatformPlaysBackInSync) {
     fs::path dir = fs::temp_directory_path() / ("qx_ferrydemo_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     ASSERT_TRUE(make_game_folder(dir));
-    std::ofstream(dir / "record.txt") << "2000 key up down\n3100 key up up\n12000 quit\n";
+    std::ofstream(dir / "record.txt") << "2000 key up down\n3110 key up up\n12000 quit\n";
     std::ofstream(dir / "play.txt") << "60000 quit\n";
     auto run = [&dir](const std::string& args, const char* script) {
         std::string cmd = "cd " + dir.string() +

@@ -1,16 +1,20 @@
-// Lock-out pictures, key locks, drawn sprite sizes and voxels, and echo spots.
+// Mirrors and camera screens, lock-out pictures, key locks, drawn sprite sizes and voxels, and echo
+// spots.
 #include "game/frame/config.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/scrip2.h"
 #include "game/front/sounds.h"
 #include "tests/game/world/movers.h"
 #include "game/world/jsector.h"
+#include "platform/pc/machine.h"
 
 #include "audio/fx_man.h"
 #include "audio/rovuzuza.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace world_test;
 
@@ -192,6 +196,223 @@ TEST_F(MapServices, EchoSpotsSetTheReverbWithinTheirReach) {
     }
     UnInitSound();
     pc::reset_machine();
+}
+
+// ---- Mirrors and camera screens
+
+// A hall with mirror rooms west of it: each room opens through `walls` walls of the hall.
+class Mirrors : public Movers {
+  protected:
+    std::int16_t hall = -1;
+    void SetUp() override {
+        Movers::SetUp();
+        for (int n = 0; n < MAXMIRRORS; ++n)
+            tilesizx[MIRRORLABEL + n] = tilesizy[MIRRORLABEL + n] = 16;
+        tilesizx[PIC_MIRROR] = tilesizy[PIC_MIRROR] = 16;
+    }
+    // Rooms of `walls` walls each, stacked north to south along x = 0; the hall's west side.
+    void Build(int rooms, int walls) {
+        std::int32_t h = 1024 * rooms * walls;
+        hall = add_room({{0, 0}, {4096, 0}, {4096, h}, {0, h}}, -16384, 0);
+        std::int16_t w = sector[hall].wallptr + 3; // (0, h) -> (0, 0), split below
+        wall[w].point2 = w;                        // replaced by the split points
+        numwalls = static_cast<std::int16_t>(sector[hall].wallptr + 3);
+        for (std::int32_t y = h; y > 0; y -= 1024) {
+            walltype& wl = wall[numwalls];
+            wl = walltype{};
+            wl.x = 0, wl.y = y;
+            wl.nextwall = wl.nextsector = -1;
+            wl.point2 = static_cast<std::int16_t>(numwalls + 1);
+            ++numwalls;
+        }
+        wall[numwalls - 1].point2 = sector[hall].wallptr;
+        sector[hall].wallnum = static_cast<std::int16_t>(numwalls - sector[hall].wallptr);
+        for (int r = 0; r < rooms; ++r) {
+            std::int32_t top = 1024 * walls * r;
+            std::vector<std::pair<std::int32_t, std::int32_t>> c{{-512, top}};
+            for (int k = 0; k <= walls; ++k)
+                c.push_back({0, top + 1024 * k});
+            c.push_back({-512, top + 1024 * walls});
+            AddRoom(c);
+        }
+        link_walls();
+        for (std::int16_t i = sector[hall].wallptr; i < sector[hall].wallptr + sector[hall].wallnum; ++i)
+            if (wall[i].nextsector >= 0) {
+                wall[i].overpicnum = PIC_MIRROR;
+                wall[i].cstat = 0x30;
+            }
+    }
+    static void AddRoom(const std::vector<std::pair<std::int32_t, std::int32_t>>& c) {
+        std::int16_t s = numsectors++;
+        sector[s] = sectortype{};
+        sector[s].ceilingz = -16384;
+        sector[s].wallptr = numwalls;
+        sector[s].wallnum = static_cast<std::int16_t>(c.size());
+        for (std::size_t k = 0; k < c.size(); ++k) {
+            walltype& w = wall[numwalls + k];
+            w = walltype{};
+            w.x = c[k].first, w.y = c[k].second;
+            w.point2 = static_cast<std::int16_t>(numwalls + (k + 1) % c.size());
+            w.nextwall = w.nextsector = -1;
+        }
+        numwalls = static_cast<std::int16_t>(numwalls + c.size());
+    }
+    std::int16_t MirrorWall(int k) const { // the hall's k-th wall into a mirror room
+        for (std::int16_t i = sector[hall].wallptr; i < sector[hall].wallptr + sector[hall].wallnum; ++i)
+            if (wall[i].nextsector >= 0 && k-- == 0) return i;
+        return -1;
+    }
+    // Makes the first mirror wall a camera screen of match 5 and returns it.
+    std::int16_t CameraWall() {
+        std::int16_t w = MirrorWall(0);
+        wall[w].lotag = 306;
+        wall[w].hitag = 5;
+        return w;
+    }
+    static int InitExitCode() {
+        try {
+            JS_InitMirrors();
+        } catch (const pc::ProgramExit& e) {
+            return e.code;
+        }
+        return -1;
+    }
+};
+
+TEST_F(Mirrors, TwoWallsIntoOneRoomShareARecordAndItsPicture) {
+    Build(1, 2);
+    JS_InitMirrors();
+    ASSERT_EQ(mirrorcnt, 1);
+    std::int16_t a = MirrorWall(0), b = MirrorWall(1), room = wall[a].nextsector;
+    EXPECT_EQ(wall[b].nextsector, room);
+    EXPECT_EQ(mirror[0].mirrorsector, room);
+    EXPECT_EQ(mirror[0].iscamera, 0);
+    for (std::int16_t w : {a, b})
+        EXPECT_EQ(wall[w].overpicnum, MIRRORLABEL);
+    EXPECT_EQ(sector[room].ceilingpicnum, MIRRORLABEL);
+    EXPECT_EQ(sector[room].floorpicnum, MIRRORLABEL);
+    for (std::int16_t w = sector[room].wallptr; w < sector[room].wallptr + sector[room].wallnum; ++w)
+        EXPECT_EQ(wall[w].picnum, PIC_MIRROR);
+    EXPECT_EQ(tilesizx[PIC_MIRROR], 0);
+    EXPECT_EQ(tilesizx[MIRRORLABEL], 0);
+}
+
+TEST_F(Mirrors, ACameraFindsAViewSpriteOnlyInTheDressedList) {
+    Build(1, 1);
+    CameraWall();
+    std::int16_t c = add_sprite(hall, 1000, 1000, -8192, 100, 1000, 5);
+    change_sprite_stat(c, 67);
+    sprite[c].ang = 300;
+    JS_InitMirrors();
+    EXPECT_EQ(mirror[0].iscamera, 1);
+    EXPECT_EQ(mirror[0].camera, c);
+    EXPECT_EQ(sprite[c].xvel, 300);
+    EXPECT_EQ(mirror[0].campic, -1);
+}
+
+// Map errors refuse the level, a failure and not a normal end.
+TEST_F(Mirrors, MapErrorsRefuseTheLevel) {
+    const struct {
+        const char* what;
+        int rooms;
+        bool camera, monitor_camera;
+    } cases[] = {
+        {"a camera screen without its view sprite", 1, false, false},
+        {"a monitor camera without its display sprite", 1, true, true},
+        {"nine mirrors", 9, false, false},
+    };
+    for (const auto& k : cases) {
+        Movers::SetUp();
+        Build(k.rooms, 1);
+        if (k.camera || k.monitor_camera) CameraWall();
+        if (k.camera) {
+            std::int16_t c = add_marker(hall, 1000, 1000, -8192, 1000, 5);
+            change_sprite_stat(c, STAT_ST1);
+            if (k.monitor_camera) sprite[c].extra = 0x40;
+        } else if (k.rooms == 1) {
+            CameraWall();
+        }
+        EXPECT_EQ(InitExitCode(), 1) << k.what;
+    }
+    Movers::SetUp();
+    Build(8, 1);
+    EXPECT_EQ(InitExitCode(), -1) << "eight mirrors fit";
+    EXPECT_EQ(mirrorcnt, 8);
+}
+
+// A monitor: its camera pans in the frame's own copy, drawn into picture 3830 for a sprite far off.
+class Monitors : public Mirrors {
+  protected:
+    std::int16_t cam = -1, screen = -1;
+    PLAYER* pp = &Player[0];
+    void SetUp() override {
+        Mirrors::SetUp();
+        Build(1, 1);
+        CameraWall();
+        cam = add_marker(hall, 2048, 2048, -8192, 1000, 5);
+        change_sprite_stat(cam, STAT_ST1);
+        sprite[cam].ang = 100;
+        sprite[cam].extra = 0xC0;
+        sprite[cam].yvel = 12;
+        screen = add_sprite(hall, 3000, 3000, 0, CAMSPRITE, 5, 0);
+        JS_InitMirrors();
+        MoveSkip2 = MoveSkip4 = 0;
+        numplayers = 1;
+        totalclock = ototalclock = 0;
+        camloopcnt = 0;
+        camplayerview = 1;
+    }
+    // One frame that saw the monitor, from an eye at (x, y).
+    void Frame(std::int32_t x, std::int32_t y) {
+        gotpic[CAMSPRITE >> 3] |= static_cast<std::uint8_t>(1 << (CAMSPRITE & 7));
+        JS_DrawMirrors(pp, x, y, -8192, 0, 100);
+    }
+};
+
+TEST_F(Monitors, APanningCameraTurnsFourAndReversesAtItsLimit) {
+    std::vector<int> angles;
+    for (int i = 0; i < 9; ++i) {
+        Frame(40000, 40000); // too far to be drawn; the pan goes on
+        angles.push_back(CameraViewAngle(0));
+    }
+    EXPECT_EQ(angles, (std::vector<int>{96, 92, 88, 92, 96, 100, 104, 108, 112}));
+    MoveSkip2 = 1;
+    Frame(40000, 40000);
+    EXPECT_EQ(CameraViewAngle(0), 112) << "the pan waits for the tic phase";
+    EXPECT_EQ(sprite[cam].xvel, 100) << "the sprite keeps what the level set";
+    EXPECT_EQ(sprite[cam].extra, 0xC0);
+}
+
+TEST_F(Monitors, WithThreePlayersThePlayerCameraAlternatesOneAndTwo) {
+    numplayers = 3;
+    std::vector<int> seen;
+    for (int i = 0; i < 12; ++i) {
+        totalclock = 100, ototalclock = 0;
+        JS_DrawMirrors(pp, 0, 0, 0, 0, 100);
+        seen.push_back(camplayerview);
+    }
+    totalclock = ototalclock = 0;
+    numplayers = 1;
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 2}));
+}
+
+// A monitor 8000 or more away keeps its last picture; nearer, and on the 16th frame, it draws again
+// (drawing into the tile ends by turning it, so even an empty view changes its bytes).
+TEST_F(Monitors, AFarMonitorKeepsItsImage) {
+    const struct {
+        std::int32_t distance;
+        bool drawn;
+    } cases[] = {{8000, false}, {12000, false}, {7999, true}};
+    for (const auto& k : cases) {
+        std::uint8_t* pixels = waloff[CAMSPRITE];
+        ASSERT_NE(pixels, nullptr);
+        for (int i = 0; i < 128 * 128; ++i)
+            pixels[i] = static_cast<std::uint8_t>(i / 128); // column x holds x: turned, row y holds y
+        MirrorMoveSkip16 = 15;
+        Frame(3000 - k.distance, 3000);
+        EXPECT_EQ(tilesizx[CAMSPRITE], 128);
+        EXPECT_EQ(pixels[1] != 0, k.drawn) << k.distance;
+    }
 }
 
 } // namespace
