@@ -79,6 +79,10 @@ void BuildTrack(std::int16_t n) {
             WorldLevelError("Track %d has more than %d points", n, MAX_TRACK_POINTS);
         }
         std::int16_t next = NearestInList(stat, work[count - 1]);
+        if (next < 0) {
+            FreeMem(work);
+            WorldLevelError("Track %d has a marker too far from the others", n);
+        }
         work[count++] = PointOf(sprite[next]);
         KillSprite(next);
     }

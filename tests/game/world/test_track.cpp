@@ -250,6 +250,13 @@ TEST_F(Objects, LevelsBreakingALimitAreRefused) {
     ExpectRefused(
         [this] {
             Deck();
+            TrackMarker(2, 100, 100, TRACK_START);
+            TrackMarker(2, 100 + 1200000, 100, 0); // beyond the nearest-marker search
+        },
+        "Track 2 has a marker too far from the others");
+    ExpectRefused(
+        [this] {
+            Deck();
             for (std::int16_t t = 0; t < MAX_TRACKS; ++t)
                 TrackMarker(t, 6000 + t * 10, 6000, TRACK_START);
             add_sprite(room, 7000, 7000, 0, 2309, 0, 0);
