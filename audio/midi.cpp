@@ -7,6 +7,7 @@
 #include "platform/pc/machine.h"
 #include "utility/task_man.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::uint8_t MIDI_PatchMap[128];
@@ -82,9 +83,13 @@ std::uint32_t read_number(const unsigned char* from, int size) {
     return value;
 }
 
+// A damaged song may ask for ticks faster than any song plays; the timer is held to this rate, or its
+// interrupts would leave the machine no time for anything else.
+constexpr int MaxTickRate = 10'000;
+
 int rate_of(int tempo) {
-    int rate = _MIDI_Division * tempo / 60;
-    return rate < 1 ? 1 : rate;
+    std::int64_t rate = std::int64_t{_MIDI_Division} * tempo / 60;
+    return static_cast<int>(std::clamp<std::int64_t>(rate, 1, MaxTickRate));
 }
 
 void set_tick_rate(int tempo) {

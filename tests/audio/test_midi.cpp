@@ -111,6 +111,17 @@ TEST_F(MidiPlayer, TempoAndLength) {
     EXPECT_EQ(notes().size(), 1u);
 }
 
+// One microsecond a beat at 32,767 ticks a beat: the timer runs at its fastest, 10,000 ticks a second.
+TEST_F(MidiPlayer, ATempoBeyondTheTimerIsHeldToItsFastestRate) {
+    Track t;
+    t.event(0, {0xFF, 0x51, 3, 0x00, 0x00, 0x01}).event(1000, {0x90, 60, 100}).end();
+    ASSERT_EQ(play({t}, 0, 0x7FFF), MIDI_Ok);
+    run_ms(50);
+    EXPECT_EQ(notes().size(), 0u);
+    run_ms(150);
+    EXPECT_EQ(notes().size(), 1u);
+}
+
 TEST_F(MidiPlayer, LoopsPlayTheirSectionCountPlusOneTimes) {
     struct Case {
         int start_value;
