@@ -377,11 +377,7 @@ int DoJump(std::int16_t SpriteNum) {
         sp->z = limit;
         u->jump_speed = static_cast<std::int16_t>(-u->jump_speed);
     }
-    u->Flags |= UF_FALLING;
-    u->Flags &= ~UF_JUMPING;
-    u->jump_grav = 8;
-    DoFall(SpriteNum);
-    return 0;
+    return DoBeginFall(SpriteNum);
 }
 
 int DoBeginFall(std::int16_t SpriteNum) {
