@@ -626,6 +626,7 @@ void DoPlayerDive(PLAYER* pp) {
             if (u->DamageTics < 0) {
                 u->DamageTics = 30;
                 PlayerUpdateHealth(pp, -40);
+                if (PlayerCheckDeath(pp, -1)) return;
             }
         }
     }
@@ -647,7 +648,8 @@ void DoPlayerDive(PLAYER* pp) {
         }
     }
     SECT_USER* su = SectUser[pp->cursectnum];
-    if (su && (su->number == 0 || (su->flags & 0x100))) {
+    // The solid-ceiling flag 0x100 of the record's flag word is bit 0 of its second byte.
+    if (su && (su->number == 0 || (su->flags2 & 0x1))) {
         if (pp->posz < pp->hiz + pp->ceiling_dist) pp->posz = pp->hiz + pp->ceiling_dist;
     } else if (pp->posz < pp->hiz + 0x400 && !pp->hi_sp) {
         if (DoPlayerStopDive(pp)) return;
