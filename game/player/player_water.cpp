@@ -586,7 +586,7 @@ void DoPlayerBeginDiveNoWarp(PLAYER* pp) {
     WetFootprints(pp);
     if (pp->lo_sectp && (pp->lo_sectp->extra & (0x400 | 0x800)) == 0x400) {
         pp->Flags |= PLF_IN_LAVA;
-        if (USER* u = BodyUser(pp)) u->DamageTics = 0;
+        if (USER* u = BodyUser(pp)) u->Counter3 = 0;
     }
     pp->Flags |= PLF_UNDER_WATER;
     DoPlayerDivePalette(pp);
@@ -622,9 +622,10 @@ void DoPlayerDive(PLAYER* pp) {
     if (pp->lo_sectp && (pp->lo_sectp->extra & 0x8)) DoPlayerCurrent(pp);
     if (pp->Flags & PLF_IN_LAVA) {
         if (USER* u = BodyUser(pp)) {
-            u->DamageTics = static_cast<std::int16_t>(u->DamageTics - 3);
-            if (u->DamageTics < 0) {
-                u->DamageTics = 30;
+            // The lava countdown: the sector damage's own one is cleared each tic outside damaging sectors.
+            u->Counter3 = static_cast<std::int16_t>(u->Counter3 - 3);
+            if (u->Counter3 < 0) {
+                u->Counter3 = 30;
                 PlayerUpdateHealth(pp, -40);
                 if (PlayerCheckDeath(pp, -1)) return;
             }

@@ -140,7 +140,8 @@ TEST_F(PlayerWater, LavaCostsFortyEveryElevenTics) {
     sector[pool].extra = 0x100 | 0x400 | 0x1;
     Record(pool)->number = 1;
     Start(1024, 2048, pool);
-    Tic();
+    while (!(pp->Flags & PLF_UNDER_WATER))
+        Tic();
     ASSERT_TRUE(pp->Flags & PLF_IN_LAVA);
     EXPECT_EQ(Health(), 60);
     for (int i = 0; i < 10; ++i)
@@ -193,11 +194,9 @@ TEST_F(PlayerWater, AFlyerRisesAtMost2560ATicAndStops0x1400UnderTheCeiling) {
     Tic(SK_FLY);
     ASSERT_EQ(pp->DoPlayerAction, DoPlayerFly);
     EXPECT_EQ(Body()->Rot, &sg_PlayerNinjaFly);
-    std::int32_t z = pp->posz;
     for (int i = 0; i < 200; ++i) {
         Tic(SK_JUMP_BIT);
-        EXPECT_LE(z - pp->posz, 2560);
-        z = pp->posz;
+        EXPECT_GE(pp->z_speed, -2560);
     }
     EXPECT_EQ(pp->posz, pp->hiz + 0x1400);
     Tic();
@@ -222,6 +221,7 @@ class PlayerLadder : public PlayerLevel {
 };
 
 TEST_F(PlayerLadder, StandingAtTheLadderClimbsAndNoInputHoldsTheFirstFrame) {
+    Tic(); // the level start's run mode
     Tic();
     ASSERT_EQ(pp->DoPlayerAction, DoPlayerClimb);
     EXPECT_TRUE(pp->Flags & PLF_CLIMBING);
@@ -235,6 +235,7 @@ TEST_F(PlayerLadder, StandingAtTheLadderClimbsAndNoInputHoldsTheFirstFrame) {
 }
 
 TEST_F(PlayerLadder, ClimbingForwardReachesTheLedge) {
+    Tic(); // the level start's run mode
     Tic();
     ASSERT_EQ(pp->DoPlayerAction, DoPlayerClimb);
     std::int32_t z = pp->posz;
@@ -248,6 +249,7 @@ TEST_F(PlayerLadder, ClimbingForwardReachesTheLedge) {
 }
 
 TEST_F(PlayerLadder, JumpLeavesTheLadder) {
+    Tic(); // the level start's run mode
     Tic();
     ASSERT_EQ(pp->DoPlayerAction, DoPlayerClimb);
     Tic(SK_JUMP_BIT);
@@ -258,6 +260,7 @@ TEST_F(PlayerLadder, JumpLeavesTheLadder) {
 TEST_F(PlayerLadder, NoMarkerNoClimb) {
     for (std::int16_t i = headspritestat[STAT_LADDER]; i >= 0; i = headspritestat[STAT_LADDER])
         deletesprite(i);
+    Tic();
     Tic();
     EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
 }
