@@ -43,9 +43,13 @@ class PlayerLevel : public testing::Test {
         SectUserTerminate();
     }
     // The map is built; the player stands in sect at (x, y) facing ang.
-    void Start(std::int32_t x, std::int32_t y, std::int16_t sect, std::int16_t ang = 0) {
+    void Start(std::int32_t x, std::int32_t y, std::int16_t sect, std::int16_t ang = 0,
+               std::int16_t players = 1) {
         world_test::link_walls();
         test_support::NewSinglePlayerGame();
+        numplayers = players;
+        for (std::int16_t p = 0; p < players; ++p)
+            connectpoint2[p] = p + 1 < players ? static_cast<std::int16_t>(p + 1) : -1;
         InitNetVars();
         InitTimingVars();
         pp->posx = x, pp->posy = y;
@@ -57,8 +61,9 @@ class PlayerLevel : public testing::Test {
         InitAllPlayerSprites();
     }
     void Tic(std::uint32_t bits = 0, std::int16_t vel = 0, std::int16_t svel = 0, std::int8_t angvel = 0) {
+        for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p])
+            Player[p].InputRing[movefifoplc & (MOVEFIFOSIZE - 1)] = INPUT_PACKET{};
         INPUT_PACKET& in = pp->InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
-        in = INPUT_PACKET{};
         in.vel = vel, in.svel = svel, in.angvel = angvel;
         in.bits = bits;
         domovethings();
