@@ -466,6 +466,7 @@ void DoPlayerDeathMoveHead(PLAYER* pp) {
     switch (ret & HIT_MASK) {
     case HIT_WALL: {
         std::int16_t w = static_cast<std::int16_t>(ret & 0x3fff);
+        if (w >= numwalls) break;
         std::int16_t wall_ang = static_cast<std::int16_t>(
             getangle(wall[wall[w].point2].x - wall[w].x, wall[wall[w].point2].y - wall[w].y));
         std::int16_t normal = static_cast<std::int16_t>((wall_ang - 512) & 2047);
@@ -475,7 +476,7 @@ void DoPlayerDeathMoveHead(PLAYER* pp) {
     }
     case HIT_SPRITE: {
         std::int16_t s = static_cast<std::int16_t>(ret & 0x3fff);
-        if (sprite[s].cstat & 0x10) {
+        if (s < MAXSPRITES && (sprite[s].cstat & 0x10)) {
             u->slide_ang = static_cast<std::int16_t>((2 * sprite[s].ang - u->slide_ang + 1024) & 2047);
             Shrapnel(pp);
         }
