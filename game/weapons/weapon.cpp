@@ -3,12 +3,14 @@
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
 // the three traps, SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, DoBladeDamage, InitTurretMgun
 // (no smoke, blade damage or turret shot), the star lists (empty), QueueFootPrint,
-// QueueFloorBlood, SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
+// QueueFloorBlood, FootMode, QueueLoKeshs (no body copy), SpawnBubble, the thrown items
+// PlayerInitChemBomb, PlayerInitFlashBomb and PlayerInitCaltrops (nothing is thrown),
+// SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
 // DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
-// InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), the enemy
-// launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
+// InitPlasmaFountain (none spawns anything), DoFindGroundPoint and DoFindGround (the record's z
+// range), the enemy launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
 // InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
 // SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
 // vehicle (no one drives).
@@ -75,6 +77,11 @@ STATE s_Star[1], s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
 extern const std::int16_t StarStateCount = 0;
 
 void QueueFootPrint(std::int16_t) {}
+std::int16_t FootMode;
+int QueueLoKeshs(std::int16_t SpriteNum) {
+    Watch("QueueLoKeshs", SpriteNum);
+    return 0;
+}
 int QueueFloorBlood(std::int16_t) {
     return 0;
 }
@@ -142,6 +149,19 @@ int SpawnMidSplash(std::int16_t) {
 int SpawnSplash(std::int16_t SpriteNum) {
     Watch("SpawnSplash", SpriteNum);
     return -1;
+}
+std::int16_t SpawnBubble(std::int16_t SpriteNum) {
+    Watch("SpawnBubble", SpriteNum);
+    return -1;
+}
+void PlayerInitChemBomb(PLAYER* pp) {
+    Watch("PlayerInitChemBomb", pp->PlayerSprite);
+}
+void PlayerInitFlashBomb(PLAYER* pp) {
+    Watch("PlayerInitFlashBomb", pp->PlayerSprite);
+}
+void PlayerInitCaltrops(PLAYER* pp) {
+    Watch("PlayerInitCaltrops", pp->PlayerSprite);
 }
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
     return false;
@@ -1660,6 +1680,10 @@ int InitPlasmaFountain(spritetype*, spritetype* sp) {
     return 0;
 }
 int DoFindGroundPoint(std::int16_t SpriteNum) {
+    DoActorZrange(SpriteNum);
+    return 0;
+}
+int DoFindGround(std::int16_t SpriteNum) {
     DoActorZrange(SpriteNum);
     return 0;
 }
