@@ -1,5 +1,6 @@
 // The network layer's sending side: routing, the delta encoding, the input sampler with its
 // averaging, lag measurement, jitter buffer and clock correction, and the timing counters.
+#include "game/front/jplayer.h"
 #include "game/frame/sync.h"
 #include "game/frame/net.h"
 
@@ -183,9 +184,15 @@ bool StoreSample(PLAYER& me) {
 void FillLocalPlayers() {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
         if (i == myconnectindex) continue;
-        // Computer players join with their own issue; until then they stand still.
-        Entry(Player[i], Player[i].InputCount) = {};
-        Player[i].InputCount++;
+        PLAYER& pp = Player[i];
+        INPUT_PACKET packet = {};
+        // On the tic in four that the bot routine leaves open its last packet repeats.
+        if (BotMode && pp.IsBot) {
+            if (pp.InputCount > 0) packet = Entry(pp, pp.InputCount - 1);
+            computergetinput(i, &packet);
+        }
+        Entry(pp, pp.InputCount) = packet;
+        pp.InputCount++;
     }
 }
 

@@ -5,6 +5,13 @@
 
 struct PLAYER;
 
+struct INVENTORY_DATA {
+    std::int16_t max_count; // the largest count
+};
+
+// The seven items, medkit to caltrops.
+extern const INVENTORY_DATA InventoryData[7];
+
 // The inventory's timers, once a tic.
 void InventoryTimer(PLAYER* pp);
 void DoPlayerNightVisionPalette(PLAYER* pp);
