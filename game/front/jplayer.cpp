@@ -77,6 +77,21 @@ bool Sees(const PLAYER& a, const PLAYER& b, std::int32_t above) {
                      SpriteSector(b));
 }
 
+// The nearest living other player, by the 2-D distance to his body; with sight, only one seen.
+int NearestLiving(int p, bool seen) {
+    const PLAYER& pp = Player[p];
+    int found = p;
+    std::int32_t best = 0x7FFFFFFF;
+    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
+        const PLAYER& op = Player[i];
+        if (i == p || Dead(op) || op.PlayerSprite < 0) continue;
+        const spritetype& s = sprite[op.PlayerSprite];
+        std::int32_t d = FindDistance2D(s.x - pp.posx, s.y - pp.posy);
+        if (d < best && (!seen || Sees(pp, op, 0x3000))) best = d, found = i;
+    }
+    return found;
+}
+
 void PickOpponent(int p) {
     PLAYER& pp = Player[p];
     std::int32_t& g = goalplayer[p];
@@ -84,15 +99,7 @@ void PickOpponent(int p) {
         g = p;
     else if (!Sees(pp, Player[g], 0x3000))
         g = p;
-    if (g != p) return;
-    std::int32_t best = 0x7FFFFFFF;
-    for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
-        const PLAYER& op = Player[i];
-        if (i == p || Dead(op) || op.PlayerSprite < 0) continue;
-        const spritetype& s = sprite[op.PlayerSprite];
-        std::int32_t d = FindDistance2D(s.x - pp.posx, s.y - pp.posy);
-        if (d < best && Sees(pp, op, 0x3000)) best = d, g = i;
-    }
+    if (g == p) g = NearestLiving(p, true);
 }
 
 void Fight(int p, PLAYER& pp, INPUT_PACKET* out) {
@@ -352,7 +359,10 @@ void computergetinput(int p, INPUT_PACKET* out) {
         Fight(p, pp, out);
         return;
     }
-    bool path = FindPath(p, pp, SpriteSector(pp), SpriteSector(op));
+    // An opponent out of sight is never kept, so the path leads to the nearest living player
+    // wherever he is: searched toward the bot's own sector it would never find one.
+    const PLAYER& chased = Player[NearestLiving(p, false)];
+    bool path = &chased != &pp && FindPath(p, pp, SpriteSector(pp), SpriteSector(chased));
     if (!path) {
         PickItem(p, pp);
         if (!SteerToGoal(p, pp, out, false)) return;

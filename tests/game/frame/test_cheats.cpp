@@ -4,6 +4,7 @@
 #include "game/actors/user.h"
 #include "game/frame/cheats.h"
 #include "game/frame/config.h"
+#include "game/frame/qxconfig.h"
 #include "game/frame/demo.h"
 #include "game/frame/input.h"
 #include "game/front/console.h"

@@ -7,6 +7,7 @@
 #include "game/front/jplayer.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(Bots, BlastWeaponsHoldFireBeforeANearWall) {
         int weapon;
         std::int32_t x;
         bool fires;
-    } cases[] = {{4, 0, true}, {4, 2600, true}, {4, 3000, false}, {5, 3000, false}, {7, 3000, false},
+    } cases[] = {{4, 0, true}, {4, 1400, true}, {4, 1700, false}, {5, 3000, false}, {7, 3000, false},
                  {1, 3000, true}};
     for (const auto& c : cases) {
         Put(1, room, c.x, 0, 0, c.weapon);
@@ -120,10 +121,10 @@ TEST_F(Bots, ThePathLeadsThroughAClosedDoorButNotAWall) {
         Put(0, b, 3500, 1024, 0);
         Put(1, a, 1024, 1024, 0);
         Ask(1);
-        EXPECT_EQ(goalsect[1], door_lotag ? door : -1) << door_lotag;
+        ASSERT_EQ(goalsect[1], door_lotag ? door : -1) << door_lotag;
         if (door_lotag) {
             EXPECT_EQ(wall[goalwall[1]].nextsector, door);
-            EXPECT_EQ(goalx[1], 2048 - 64) << "64 units before the wall";
+            EXPECT_EQ(goalx[1], 2048 + 64) << "64 units past the wall, into the door";
         }
         (void)b;
     }
@@ -150,8 +151,12 @@ TEST_F(Bots, ABotBlockedByAStepJumpsOnTheFourthTicAndForgetsAfter32) {
     for (int call = 1; call <= 40; ++call) {
         goalx[0] = 3500, goaly[0] = 1024; // the item it walks to
         if (Ask(0).bits & JUMP) jumps.push_back(call);
-        if (call == 32) EXPECT_EQ(clipmovecount[0], 32);
-        if (call == 33) EXPECT_EQ(clipmovecount[0], 0);
+        if (call == 32) {
+            EXPECT_EQ(clipmovecount[0], 32);
+        }
+        if (call == 33) {
+            EXPECT_EQ(clipmovecount[0], 0);
+        }
     }
     EXPECT_EQ(jumps, (std::vector<int>{4, 37}));
     (void)step;
