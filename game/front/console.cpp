@@ -725,7 +725,8 @@ void ListDamageNames(std::uint32_t first) {
 
 void CON_DamageData() {
     char command[256] = {}, field[256] = {}, row_word[256] = {}, value_word[256] = {};
-    int words = std::sscanf(MessageInputString, "%255s %255s %255s %255s", command, field, row_word, value_word);
+    int words =
+        std::sscanf(MessageInputString, "%255s %255s %255s %255s", command, field, row_word, value_word);
     int row = 0;
     if (words < 3 || !ReadRow(row_word, row)) {
         UsageFallback("damage");

@@ -179,7 +179,8 @@ std::int16_t ChooseGoalWall(const PLAYER& pp, std::int16_t from, std::int16_t go
         std::int64_t gx = cx - pp.posx, gy = cy - pp.posy;
         // The line to the centre passes between the wall's two ends.
         if (ax * gy - ay * gx >= 0 && gx * by - gy * bx >= 0) return w;
-        std::int64_t len = (std::int64_t{w2.x} - w1.x) * (w2.x - w1.x) + (std::int64_t{w2.y} - w1.y) * (w2.y - w1.y);
+        std::int64_t len =
+            (std::int64_t{w2.x} - w1.x) * (w2.x - w1.x) + (std::int64_t{w2.y} - w1.y) * (w2.y - w1.y);
         if (len > longest_len) longest_len = len, longest = w;
     }
     return longest >= 0 ? longest : s.wallptr;
@@ -278,8 +279,9 @@ void StuckTest(int p, const PLAYER& pp, INPUT_PACKET* out, bool to_item) {
     }
     ++clipmovecount[p];
     int flags = 0;
-    std::int32_t s = to_item ? getangle(goalx[p] - pp.posx, goaly[p] - pp.posy)
-                             : getangle(Player[goalplayer[p]].posx - pp.posx, Player[goalplayer[p]].posy - pp.posy);
+    std::int32_t s =
+        to_item ? getangle(goalx[p] - pp.posx, goaly[p] - pp.posy)
+                : getangle(Player[goalplayer[p]].posx - pp.posx, Player[goalplayer[p]].posy - pp.posy);
     if ((hit & 0xC000) == 0x8000) {
         const walltype& w = wall[hit & 0x3FFF];
         if (w.nextsector >= 0) {
@@ -308,23 +310,49 @@ void StuckTest(int p, const PLAYER& pp, INPUT_PACKET* out, bool to_item) {
 
 int getspritescore(int, int picture) {
     switch (picture) {
-    case 1793: return 5;
-    case 1799: return 15;
-    case 1797: case 1807: return 20;
-    case 1823: return 30;
-    case 1831: return 50;
-    case 1820: return 60;
-    case 3035: return 70;
-    case 1812: return 80;
-    case 1796: case 1800: case 1843: return 100;
-    case 1803: case 1805: case 1808: case 1809: case 1829: case 1900: return 120;
-    case 1794: return 130;
-    case 1817: case 1842: return 150;
-    case 1824: return 160;
-    case 1814: return 170;
-    case 1811: return 180;
-    case 1818: return 200;
-    default: return picture >= 2307 && picture <= 2313 ? 120 : 0;
+    case 1793:
+        return 5;
+    case 1799:
+        return 15;
+    case 1797:
+    case 1807:
+        return 20;
+    case 1823:
+        return 30;
+    case 1831:
+        return 50;
+    case 1820:
+        return 60;
+    case 3035:
+        return 70;
+    case 1812:
+        return 80;
+    case 1796:
+    case 1800:
+    case 1843:
+        return 100;
+    case 1803:
+    case 1805:
+    case 1808:
+    case 1809:
+    case 1829:
+    case 1900:
+        return 120;
+    case 1794:
+        return 130;
+    case 1817:
+    case 1842:
+        return 150;
+    case 1824:
+        return 160;
+    case 1814:
+        return 170;
+    case 1811:
+        return 180;
+    case 1818:
+        return 200;
+    default:
+        return picture >= 2307 && picture <= 2313 ? 120 : 0;
     }
 }
 

@@ -84,8 +84,12 @@ TEST_F(Cheats, TheWarpTakesTwoDigitsOfALevelThatExists) {
         std::int16_t level;
         Lines answer;
     } cases[] = {
-        {"qxjump07", 7, {"ENTERING 7"}}, {"QXJUMP12", 12, {"ENTERING 12"}}, {"qxjump29", 1, {}},
-        {"qxjump00", 1, {}},             {"qxjump7", 1, {}},                {"qxjump007", 1, {}},
+        {"qxjump07", 7, {"ENTERING 7"}},
+        {"QXJUMP12", 12, {"ENTERING 12"}},
+        {"qxjump29", 1, {}},
+        {"qxjump00", 1, {}},
+        {"qxjump7", 1, {}},
+        {"qxjump007", 1, {}},
     };
     for (const auto& c : cases) {
         Level = 1, ExitLevel = 0;
@@ -108,8 +112,8 @@ TEST_F(Cheats, APrefixKeepsTypingAndAnUnknownLineEndsIt) {
 
 TEST_F(Cheats, AtTheHighestSkillOnlyTheMapSaveAnswers) {
     Skill = 3;
-    for (const char* line : {"qxbelt", "qxplumb", "qxjump05", "qxmound", "qxfaint", "qxfresh", "qxlow", "qxpos",
-                             "qxatl", "qxhall"})
+    for (const char* line : {"qxbelt", "qxplumb", "qxjump05", "qxmound", "qxfaint", "qxfresh", "qxlow",
+                             "qxpos", "qxatl", "qxhall"})
         EXPECT_EQ(Type(line), Lines{"You're too skillful to cheat"}) << line;
     EXPECT_EQ(GodMode, 0);
     EXPECT_EQ(ExitLevel, 0);

@@ -477,8 +477,9 @@ TEST_F(Inspection, TheDamageEditorShowsListsAndSetsRows) {
         const char* line;
         Lines answer;
     } cases[] = {
-        {"damage show 0", {" ", "Item = WPN_FIST:", "damage_lo = 10, damag_hi = 40", "radius = 0",
-                           "min_ammo = -1, max_ammo = -1", " "}},
+        {"damage show 0",
+         {" ", "Item = WPN_FIST:", "damage_lo = 10, damag_hi = 40", "radius = 0",
+          "min_ammo = -1, max_ammo = -1", " "}},
         {"damage show -1 40",
          {"[40] = DMG_LAVA_BOULDER  [41] = DMG_LAVA_SHARD", "[42] = DMG_HORNET_STING  [43] = DMG_EEL_ELECTRO",
           "[44] = DMG_SPEAR_TRAP  [45] = DMG_VOMIT", "[46] = DMG_BLADE  [47] = "}},
@@ -515,8 +516,8 @@ TEST_F(Inspection, TheDamageSettersStoreTheFieldsWidth) {
                   {"min_ammo", &DAMAGE_DATA::min_ammo}};
     for (const auto& f : fields) {
         std::string line = std::string("damage ") + f.field + " 2 70000";
-        EXPECT_EQ(Answer(line), std::vector<std::string>{std::string("DamageData[WPN_SHOTGUN].") + f.field +
-                                                         " = 70000"});
+        EXPECT_EQ(Answer(line),
+                  std::vector<std::string>{std::string("DamageData[WPN_SHOTGUN].") + f.field + " = 70000"});
         EXPECT_EQ(DamageData[2].*f.member, 4464) << f.field;
     }
     DamageData[2] = saved;

@@ -54,16 +54,15 @@ class Bots : public Actors {
 TEST(BotTables, FightingDistancesAndItemValues) {
     const struct {
         int row, column, distance;
-    } distances[] = {{0, 7, 128}, {1, 4, 2560}, {2, 12, 2560}, {5, 4, 2048}, {6, 4, 512},
-                     {8, 7, 512}, {11, 7, 1024}, {12, 0, 0},   {10, 3, 512}};
+    } distances[] = {{0, 7, 128}, {1, 4, 2560},  {2, 12, 2560}, {5, 4, 2048}, {6, 4, 512},
+                     {8, 7, 512}, {11, 7, 1024}, {12, 0, 0},    {10, 3, 512}};
     for (const auto& d : distances)
         EXPECT_EQ(fdmatrix[d.row][d.column], d.distance) << d.row << "," << d.column;
     const struct {
         int picture, value;
-    } items[] = {{1793, 5},    {1799, 15},   {1807, 20},  {1823, 30},  {1831, 50},  {1820, 60},
-                 {3035, 70},   {1812, 80},   {1843, 100}, {1900, 120}, {2307, 120}, {2313, 120},
-                 {2314, 0},    {1794, 130},  {1842, 150}, {1824, 160}, {1814, 170}, {1811, 180},
-                 {1818, 200},  {1802, 0},    {0, 0}};
+    } items[] = {{1793, 5},   {1799, 15},  {1807, 20},  {1823, 30},  {1831, 50},  {1820, 60}, {3035, 70},
+                 {1812, 80},  {1843, 100}, {1900, 120}, {2307, 120}, {2313, 120}, {2314, 0},  {1794, 130},
+                 {1842, 150}, {1824, 160}, {1814, 170}, {1811, 180}, {1818, 200}, {1802, 0},  {0, 0}};
     for (const auto& i : items)
         EXPECT_EQ(getspritescore(0, i.picture), i.value) << i.picture;
 }
@@ -86,8 +85,8 @@ TEST_F(Bots, BlastWeaponsHoldFireBeforeANearWall) {
         int weapon;
         std::int32_t x;
         bool fires;
-    } cases[] = {{4, 0, true}, {4, 1400, true}, {4, 1700, false}, {5, 3000, false}, {7, 3000, false},
-                 {1, 3000, true}};
+    } cases[] = {{4, 0, true},     {4, 1400, true},  {4, 1700, false},
+                 {5, 3000, false}, {7, 3000, false}, {1, 3000, true}};
     for (const auto& c : cases) {
         Put(1, room, c.x, 0, 0, c.weapon);
         // Facing east, toward the wall at 4096 and away from the opponent when past him.
