@@ -13,6 +13,7 @@
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
+#include "game/frame/tenqx.h"
 #include "game/front/border.h"
 #include "game/front/draw.h"
 #include "game/front/console.h"
@@ -310,6 +311,7 @@ void MoveLoop() {
         bool all_present = true;
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
             if (Player[i].InputCount == movefifoplc) {
+                if (gTenActivated) tenJitterStarve(i);
                 all_present = false;
                 break;
             }

@@ -65,15 +65,24 @@ void InitNetConnection() {
 }
 
 void netsendpacket(int player, const std::uint8_t* buf, int len) {
+    if (gTenActivated) {
+        tenQXSendPacket(player, buf, len);
+        return;
+    }
     sendpacket(player, buf, len);
 }
 
 void netbroadcastpacket(const std::uint8_t* buf, int len) {
+    if (gTenActivated) {
+        tenQXSendPacket(-1, buf, len);
+        return;
+    }
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
         if (i != myconnectindex) sendpacket(i, buf, len);
 }
 
 int netgetpacket(std::int16_t* from, std::uint8_t* buf) {
+    if (gTenActivated) return tenQXGetPacket(from, buf);
     return getpacket(from, buf);
 }
 
@@ -240,7 +249,10 @@ void faketimerhandler() {
         return;
     }
     MeasureLag(me);
-    if (!gTenActivated && ((me.InputCount - 1) & 31) == 0) UpdateBufferJitter();
+    if (gTenActivated)
+        tenCalculateJitter();
+    else if (((me.InputCount - 1) & 31) == 0)
+        UpdateBufferJitter();
     if (!NetBroadcastMode) return;
     SendInput(me);
 }
@@ -280,6 +292,7 @@ void InitTimingVars() {
     MoveSkip2 = 0;
     MoveSkip4 = 1;
     MoveSkip8 = 2;
+    if (gTenActivated) tenResetClock();
 }
 
 void SetNetRules(const NEW_GAME_PACKET& p) {
