@@ -5,8 +5,15 @@
 #include "platform/pc/interrupts.h"
 #include "platform/pc/machine.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -26,6 +33,10 @@ struct Kit {
     std::string choice;
     std::vector<ten_kit::Sent> sent;
     std::vector<std::string> states, log, checks;
+    // The arena of processes over UDP on the loopback (QX_TEN_ARENA), when there is one.
+    int fd = -1, me = 0, count = 0;
+    std::uint16_t ports[kTenMaxPlayers] = {};
+    bool heard[kTenMaxPlayers] = {};
 };
 
 Kit& kit() {
@@ -38,14 +49,120 @@ void Later(std::function<void()> event) {
     kit().events.push_back(std::move(event));
 }
 
+// A peer's hello: not a game packet (no game packet is longer than 127 bytes), so it cannot be
+// taken for one.
+constexpr std::size_t kHelloSize = 200;
+
+// "<my index>:<port>,<port>,...": the players' UDP ports on 127.0.0.1 in index order.
+bool ParseArena(const char* word, Kit& k) {
+    char* end = nullptr;
+    long me = std::strtol(word, &end, 10);
+    if (end == word || *end != ':') return false;
+    int count = 0;
+    for (const char* p = end + 1; *p;) {
+        long port = std::strtol(p, &end, 10);
+        if (end == p || port <= 0 || port > 65535 || count >= kTenMaxPlayers) return false;
+        k.ports[count++] = static_cast<std::uint16_t>(port);
+        if (*end == ',')
+            ++end;
+        else if (*end)
+            return false;
+        p = end;
+    }
+    if (count < 1 || me < 0 || me >= count) return false;
+    k.me = static_cast<int>(me), k.count = count;
+    return true;
+}
+
+sockaddr_in Loopback(std::uint16_t port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    return a;
+}
+
+void SendDatagram(int index, const void* data, std::size_t size) {
+    Kit& k = kit();
+    sockaddr_in a = Loopback(k.ports[index]);
+    ::sendto(k.fd, data, size, 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+}
+
+void SayHello(int index) {
+    std::uint8_t hello[kHelloSize] = {};
+    SendDatagram(index, hello, sizeof hello);
+}
+
+bool OpenArena(Kit& k) {
+    const char* word = std::getenv("QX_TEN_ARENA");
+    if (!word) return false;
+    if (!ParseArena(word, k)) {
+        std::printf("TEN: QX_TEN_ARENA \"%s\" is not <index>:<port>,<port>,...\n", word);
+        return false;
+    }
+    k.fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in own = Loopback(k.ports[k.me]);
+    if (k.fd < 0 || ::bind(k.fd, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
+        std::printf("TEN: cannot open port %d\n", k.ports[k.me]);
+        if (k.fd >= 0) ::close(k.fd);
+        k.fd = -1;
+        return false;
+    }
+    ::fcntl(k.fd, F_SETFL, O_NONBLOCK);
+    const char* join = k.me == 0 ? "create" : "join";
+    char options[32], name[16];
+    std::snprintf(options, sizeof options, "pmax '%d' ", k.count);
+    std::snprintf(name, sizeof name, "PLAYER%d", k.me + 1);
+    std::string o = options, n = name, j = join;
+    k.events.push_back([o, n, j] {
+        if (kit().pregame) kit().pregame(j.c_str(), o.c_str(), "player", n.c_str());
+    });
+    k.heard[k.me] = true;
+    k.events.push_back([n, j] {
+        Kit& kk = kit();
+        kk.known[kk.me] = true;
+        std::string options = "name '" + n + "' ";
+        if (kk.entered) kk.entered(kk.me, 1, options.c_str(), j.c_str());
+    });
+    return true;
+}
+
+// A peer enters when its first datagram comes; a datagram from any other address is dropped.
+void ReceiveDatagrams(Kit& k) {
+    std::uint8_t buffer[512];
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        ssize_t n = ::recvfrom(k.fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n < 0) return;
+        int index = -1;
+        for (int i = 0; i < k.count; ++i)
+            if (from.sin_addr.s_addr == htonl(INADDR_LOOPBACK) && ntohs(from.sin_port) == k.ports[i] &&
+                i != k.me)
+                index = i;
+        if (index < 0) {
+            std::printf("TEN: a packet from an unknown address dropped\n");
+            continue;
+        }
+        if (!k.heard[index]) {
+            k.heard[index] = k.known[index] = true;
+            SayHello(index);
+            std::string options = "name 'PLAYER" + std::to_string(index + 1) + "' ";
+            if (k.entered) k.entered(index, 0, options.c_str(), index == 0 ? "create" : "join");
+        }
+        if (static_cast<std::size_t>(n) == kHelloSize) continue;
+        if (k.incoming) k.incoming(index, buffer, static_cast<std::uint32_t>(n));
+    }
+}
+
 } // namespace
 
 int tenArInitArena(const char* name) {
     if (!name || !name[0]) return kTenError;
     Kit& k = kit();
     k.joined = true;
-    // Without a script the service starts a game of one, created by the local player.
-    if (!k.scripted) {
+    // Without a script or an arena of processes the service starts a game of one.
+    if (!k.scripted && !OpenArena(k)) {
         k.events.push_back([] {
             if (kit().pregame) kit().pregame("create", "pmax '1' ", "player", "PLAYER");
         });
@@ -69,6 +186,11 @@ int tenArIdleArena() {
         k.events.pop_front();
         event();
     }
+    if (k.fd >= 0) {
+        for (int i = 0; i < k.count; ++i)
+            if (!k.heard[i]) SayHello(i);
+        ReceiveDatagrams(k);
+    }
     return kTenOk;
 }
 
@@ -84,14 +206,22 @@ int tenArSendToPlayer(int index, const void* buffer, int length) {
     if (index != kTenServiceIndex && (index < 0 || index >= kTenMaxPlayers)) return kTenError;
     if (!buffer || length < 0) return kTenError;
     auto bytes = static_cast<const std::uint8_t*>(buffer);
-    kit().sent.push_back({index, {bytes, bytes + length}});
+    Kit& k = kit();
+    // Sends are kept for a script; an arena of processes carries them instead.
+    if (k.fd < 0) k.sent.push_back({index, {bytes, bytes + length}});
+    if (k.fd >= 0 && index != kTenServiceIndex && index < k.count && index != k.me)
+        SendDatagram(index, buffer, static_cast<std::size_t>(length));
     return kTenOk;
 }
 
 int tenArSendToOtherPlayers(const void* buffer, int length) {
     if (!buffer || length < 0) return kTenError;
     auto bytes = static_cast<const std::uint8_t*>(buffer);
-    kit().sent.push_back({-1, {bytes, bytes + length}});
+    Kit& k = kit();
+    if (k.fd < 0) k.sent.push_back({-1, {bytes, bytes + length}});
+    if (k.fd >= 0)
+        for (int i = 0; i < k.count; ++i)
+            if (i != k.me) SendDatagram(i, buffer, static_cast<std::size_t>(length));
     return kTenOk;
 }
 
@@ -213,6 +343,7 @@ void tenDbVerifyNoErrCore(int code, const char* call, const char* file, int line
 namespace ten_kit {
 
 void reset() {
+    if (kit().fd >= 0) ::close(kit().fd);
     kit() = Kit{};
 }
 
