@@ -22,6 +22,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The exit code a call ends the program with; -1 when it returns.
+template <typename F> int ExitCode(F call) {
+    try {
+        call();
+    } catch (const pc::ProgramExit& e) {
+        return e.code;
+    }
+    return -1;
+}
+
 class Ten : public testing::Test {
   protected:
     void SetUp() override {
@@ -243,6 +253,32 @@ TEST_F(Ten, TheFragBarShowsJitterAndLagWhileDebugging) {
     Player[0].InputCount = 12, Player[1].InputCount = 4;
     ASSERT_TRUE(tenPlayerDebugInfo(out, 1));
     EXPECT_STREQ(out, "0-8") << "empty slots hold 0";
+}
+
+TEST_F(Ten, EventsArePrintedAndLogged) {
+    Gather();
+    testing::internal::CaptureStdout();
+    ten_kit::player_leaves(1);
+    tenArIdleArena();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Player 2 leaves.\n");
+    tenQxScore(1, 0);
+    EXPECT_EQ(ten_kit::log_lines().back(), "5 kill '1 0' ");
+}
+
+TEST_F(Ten, AnAlertBeforeTheGameIsPrintedAndOnceItRunsEndsIt) {
+    ten_kit::alert("service going down");
+    ten_kit::debug_message("a note");
+    Gather();
+    EXPECT_EQ(pgDonePlayerRoundup, 1) << "before the roundup only printed";
+    ten_kit::alert("service gone");
+    EXPECT_EQ(ExitCode([] { tenArIdleArena(); }), 1) << "the game ends instead of waiting";
+}
+
+TEST_F(Ten, TheBrowserLineRunsOnlyWhenItStartsTheGame) {
+    TEN_Setup();
+    EXPECT_EQ(strCmdLine, nullptr) << "no game chosen: nothing runs";
+    ten_kit::browser_choice("rm -rf /tmp/qx_never");
+    EXPECT_EQ(ExitCode(TEN_Setup), 0);
 }
 
 TEST(DosSystem, OnlyTheGameRunsAndNeverThroughAShell) {
