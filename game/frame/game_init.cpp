@@ -279,6 +279,7 @@ void TerminateGame() {
     DemoTerm();
     ErrorCorrectionQuit();
     uninitmultiplayers();
+    if (CleanExit) TenScreen();
     uninitkeys();
     uninitengine();
     SetTextMode();

@@ -3,6 +3,7 @@
 // effects, music and CD audio.
 #pragma once
 
+#include "game/front/midi.h"
 #include "game/front/rts.h"
 
 #include <cstdint>
@@ -130,13 +131,10 @@ void StopSound();
 void FlipStereo();
 void COVER_SetReverb(int amt);
 
-// Music and CD audio: the music device started, a disc's contents read, each level's CD track.
-extern std::uint8_t MusicInitialized, cdvalid;
+// CD audio: a disc's contents read, each level's CD track.
+extern std::uint8_t cdvalid;
+extern std::int32_t lastUpdate; // clock value of the last CD update
 extern const std::uint8_t RedBookSong[30];
-void InitMusic();
-void MusicShutdown();
-void PlaySong(const char* song_file_name);
-void StopSong();
 void CDAudio_Init();
 void CDAudio_Play(int track, int loop);
 int CDAudio_Playing();
