@@ -197,10 +197,8 @@ int BonusKickSound(std::int16_t);
 int BonusGrabSound(std::int16_t);
 
 constexpr std::array<std::int16_t, 1> bonus_start = {0};
-constexpr std::array<STATE_FRAME, 4> rest_frames = {{{5121, 50, nullptr, 1},
-                                                     {5122, 50, nullptr, 2},
-                                                     {5123, 50, nullptr, 3},
-                                                     {5122, 50, nullptr, 0}}};
+constexpr std::array<STATE_FRAME, 4> rest_frames = {
+    {{5121, 50, nullptr, 1}, {5122, 50, nullptr, 2}, {5123, 50, nullptr, 3}, {5122, 50, nullptr, 0}}};
 STATE_TABLE<1, 4> s_BonusRest = ExpandStates<1, 4>(bonus_start, rest_frames, s_BonusRest.s);
 
 // An action: `first` three frames, the sound, `then` frames, the held frame (90) and its loop.
@@ -210,8 +208,10 @@ constexpr std::array<STATE_FRAME, N> ActionFrames(std::int16_t first, std::int16
     std::array<STATE_FRAME, N> f{};
     std::size_t i = 0;
     for (std::int16_t k = 0; k < 3; k++, i++)
-        f[i] = STATE_FRAME{static_cast<std::int16_t>(first + k), tics, nullptr, static_cast<std::int16_t>(i + 1)};
-    f[i] = STATE_FRAME{static_cast<std::int16_t>(first + 2), SF_QUICK_CALL, sound, static_cast<std::int16_t>(i + 1)};
+        f[i] = STATE_FRAME{static_cast<std::int16_t>(first + k), tics, nullptr,
+                           static_cast<std::int16_t>(i + 1)};
+    f[i] = STATE_FRAME{static_cast<std::int16_t>(first + 2), SF_QUICK_CALL, sound,
+                       static_cast<std::int16_t>(i + 1)};
     i++;
     for (std::int16_t pic = middle_from; i < N - 2; pic++, i++)
         f[i] = STATE_FRAME{pic, tics, nullptr, static_cast<std::int16_t>(i + 1)};
@@ -318,7 +318,8 @@ void DrawDeathmatchTable(std::int16_t n) {
         for (std::int16_t j = 0; j < n; j++) {
             bool team = gNet.TeamPlay && PlayerColour(i) == PlayerColour(j);
             std::snprintf(text, sizeof text, "%d", pp->KilledPlayer[j]);
-            DisplayMiniBarSmString(local, static_cast<std::int16_t>(80 + 24 * j), y, i == j || team ? 20 : 0, text);
+            DisplayMiniBarSmString(local, static_cast<std::int16_t>(80 + 24 * j), y, i == j || team ? 20 : 0,
+                                   text);
             deaths[j] = static_cast<std::int16_t>(deaths[j] + pp->KilledPlayer[j]);
             if (i == j || team)
                 kills[i] = static_cast<std::int16_t>(kills[i] - pp->KilledPlayer[j]);

@@ -171,10 +171,9 @@ void AnimSumo(std::int32_t frame, std::int32_t numframes) {
 }
 
 void AnimZilla(std::int32_t frame, std::int32_t numframes) {
-    static constexpr Cue cues[] = {{1, 616},   {5, 612},   {14, 617},  {30, 618}, {32, 619},
-                                   {37, 620},  {63, 625},  {63, 621},  {63, 622}, {72, 622},
-                                   {73, 619},  {77, 620},  {87, 623},  {103, 622}, {108, 624},
-                                   {120, 613}};
+    static constexpr Cue cues[] = {{1, 616},  {5, 612},   {14, 617},  {30, 618}, {32, 619}, {37, 620},
+                                   {63, 625}, {63, 621},  {63, 622},  {72, 622}, {73, 619}, {77, 620},
+                                   {87, 623}, {103, 622}, {108, 624}, {120, 613}};
     ototalclock += 16;
     if (frame == numframes - 1) ototalclock += 120;
     PlayCues(frame, cues, std::size(cues));

@@ -27,8 +27,8 @@ struct PcxHeader {
 };
 
 PcxHeader ReadHeader(const std::uint8_t* h) {
-    return PcxHeader{h[0], Get16(h + 4), Get16(h + 6), Get16(h + 8), Get16(h + 10), Get16(h + 12),
-                     Get16(h + 14), Get16(h + 66)};
+    return PcxHeader{h[0],          Get16(h + 4),  Get16(h + 6),  Get16(h + 8),
+                     Get16(h + 10), Get16(h + 12), Get16(h + 14), Get16(h + 66)};
 }
 
 // The rows must lie within the screen and the row buffer: a picture that says otherwise is refused.

@@ -3,6 +3,7 @@
 // effects, music and CD audio.
 #pragma once
 
+#include "game/front/cd.h"
 #include "game/front/midi.h"
 #include "game/front/rts.h"
 
@@ -130,17 +131,6 @@ void StopFX();
 void StopSound();
 void FlipStereo();
 void COVER_SetReverb(int amt);
-
-// CD audio: a disc's contents read, each level's CD track.
-extern std::uint8_t cdvalid;
-extern std::int32_t lastUpdate; // clock value of the last CD update
-extern const std::uint8_t RedBookSong[30];
-void CDAudio_Init();
-void CDAudio_Play(int track, int loop);
-int CDAudio_Playing();
-void CDAudio_Update();
-void CDAudio_Stop();
-void CDAudio_SetVolume(int volume);
 
 // The sound of an arriving message.
 void PlayMessageSound();

@@ -105,17 +105,22 @@ Bytes cutscene(int frames, int sky, int shape, const char* caption, int kind) {
     const Palette& pal = sample_palette();
     Bytes palette(768);
     for (int i = 0; i < 768; ++i)
-        palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(pal[static_cast<std::size_t>(i)] * 4);
+        palette[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(pal[static_cast<std::size_t>(i)] * 4);
     for (int f = 0; f < frames; ++f) {
         Image img = gradient(sky + 14 - std::min(10, f * 10 / frames), sky + 2, 1);
         int x = 20 + 280 * f / std::max(1, frames - 1);
         switch (kind) {
-        case 0: img.disc(160, 100, 10 + f * 3 % 60, colour::yellow + 2); break;
+        case 0:
+            img.disc(160, 100, 10 + f * 3 % 60, colour::yellow + 2);
+            break;
         case 1:
             for (int s = 0; s < 12; ++s)
                 img.disc(x - s * 14, 110 + static_cast<int>(18 * std::sin((f + s) * 0.6)), 9 - s / 2, shape);
             break;
-        case 2: img.disc(x, 130, 34, shape), img.disc(x, 82, 14, colour::orange + 4); break;
+        case 2:
+            img.disc(x, 130, 34, shape), img.disc(x, 82, 14, colour::orange + 4);
+            break;
         default:
             img.fill_rect(x - 16, 60 + f % 8, 32, 120, shape);
             img.disc(x, 50 + f % 8, 16, shape);
@@ -157,9 +162,19 @@ Bytes make_timbre_bank() {
         // modulator and carrier: characteristic, level, attack/decay, sustain/release, wave; then
         // feedback/connection and a transpose and velocity byte
         const std::uint8_t attack = static_cast<std::uint8_t>(0xF0 | ((i % 8) + 1));
-        const std::uint8_t voice[13] = {0x21, 0x21, static_cast<std::uint8_t>(0x10 + i % 32), 0x00, attack,
-                                        0xF2, 0x44, 0x55, static_cast<std::uint8_t>(i % 4), 0x00,
-                                        static_cast<std::uint8_t>(0x06 | (i % 2)), 0x00, 0x00};
+        const std::uint8_t voice[13] = {0x21,
+                                        0x21,
+                                        static_cast<std::uint8_t>(0x10 + i % 32),
+                                        0x00,
+                                        attack,
+                                        0xF2,
+                                        0x44,
+                                        0x55,
+                                        static_cast<std::uint8_t>(i % 4),
+                                        0x00,
+                                        static_cast<std::uint8_t>(0x06 | (i % 2)),
+                                        0x00,
+                                        0x00};
         bank.insert(bank.end(), voice, voice + 13);
     }
     return bank;
