@@ -43,11 +43,16 @@ struct CD_INFO {
 };
 CD_INFO cd;
 
+constexpr std::uint16_t STATUS_ERROR = 0x8000, STATUS_BUSY = 0x0200;
+
 // The conventional-memory block: the request header at 0, the control block at 26.
 constexpr std::uint32_t READ_INFO = 26, LOW_MEMORY = 48;
 std::uint16_t low_segment, low_selector;
 
+// Before the start-up has its block, requests are built in a scratch block and never sent.
 std::uint8_t* LowMemory() {
+    static std::uint8_t scratch[LOW_MEMORY];
+    if (!initialized) return scratch;
     return pc::machine().memory().at(static_cast<std::uint32_t>(low_segment) << 4, LOW_MEMORY);
 }
 
@@ -84,6 +89,7 @@ void Report(bool always, const char* format, ...) {
 
 // The status word of the request: 2Fh/1510h through DPMI 0300h, the registers cleared first.
 std::uint16_t SendRequest() {
+    if (!initialized) return STATUS_ERROR;
     static dos::RealModeCall call;
     call = {};
     call.eax = 0x1510;
@@ -119,8 +125,6 @@ std::uint16_t Ioctl(std::uint8_t command, const std::uint8_t* block, std::uint16
     if (answer) std::memcpy(answer, info, length);
     return status;
 }
-
-constexpr std::uint16_t STATUS_ERROR = 0x8000, STATUS_BUSY = 0x0200;
 
 void StopIfPlaying() {
     if (playing) CDAudio_Stop();
@@ -210,7 +214,7 @@ int CDAudio_MediaChange() {
 
 int CDAudio_Init() {
     if (!enabled || CON_CheckParm("-nocd")) return -1;
-    if (CON_CheckParm("-cdmediacheck")) mediaCheck = 1;
+    mediaCheck = CON_CheckParm("-cdmediacheck");
     dos::Registers r;
     r.eax = 0x1500;
     dos::int386(0x2F, r);
@@ -311,11 +315,17 @@ std::uint8_t CDAudio_Playing() {
     return playing;
 }
 
+// A clock set back (a level start, a screen's own timing) makes the next update and check due at
+// once; otherwise they would wait until the clock passed the old value.
+bool Due(std::int32_t last, std::int32_t interval) {
+    return totalclock < last || totalclock - last >= interval;
+}
+
 void CDAudio_Update() {
-    if (!Ready() || totalclock - lastUpdate < 30) return;
+    if (!Ready() || !Due(lastUpdate, 30)) return;
     lastUpdate = totalclock;
     if (mediaCheck) {
-        if (totalclock - last_media_check < 60) return;
+        if (!Due(last_media_check, 60)) return;
         last_media_check = totalclock;
         if (CDAudio_MediaChange() == 0xFF) {
             Report(false, "CDAudio: media changed\n");

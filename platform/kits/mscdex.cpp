@@ -262,6 +262,7 @@ void Mscdex::play(std::uint32_t start_sector, std::uint32_t count, std::uint16_t
         return;
     }
     const Track& t = tracks_[static_cast<std::size_t>(n)];
+    ++plays_;
     position_ = start_sector;
     end_ = std::min(start_sector + count, t.start + t.length);
     frame_at_ = static_cast<std::uint64_t>(start_sector - t.start) * t.rate_hz / sectors_per_second;

@@ -31,9 +31,10 @@ class Mscdex : public pc::Device {
     ~Mscdex() override;
 
     bool installed() const { return installed_; }
-    // Test views: whether audio is going out, and the track it comes from (0 none).
+    // Test views: whether audio is going out, the track it comes from (0 none), the play requests.
     bool playing() const { return playing_; }
     int playing_track() const;
+    int plays() const { return plays_; }
 
     void request(std::uint8_t* header);
 
@@ -65,6 +66,7 @@ class Mscdex : public pc::Device {
     std::uint32_t end_ = 0;      // sector after the last to play
     std::uint64_t frame_at_ = 0; // audio frame within the current sector's track
     std::uint8_t volume_[2] = {255, 255};
+    int plays_ = 0;
     int stream_ = -1;
     int stream_rate_ = 0;
     pc::EventId event_ = 0;
