@@ -25,9 +25,9 @@ void WriteBytes(const char* name, std::size_t size, std::uint8_t value) {
 
 // A format-0 song of one note.
 void WriteSong(const char* name) {
-    const unsigned char song[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6,    0,    0,    0, 1, 0, 96, 'M', 'T',
-                                  'r', 'k', 0,   0,   0, 12, 0, 0x90, 60,   100,  96, 0x80, 60, 0, 0,
-                                  0xFF, 0x2F, 0};
+    const unsigned char song[] = {'M', 'T', 'h', 'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                                  0,   96,  'M', 'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
+                                  60,  100, 96,  0x80, 60,  0,   0, 0xFF, 0x2F, 0};
     std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(song), sizeof song);
 }
 
