@@ -158,6 +158,9 @@ Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b)
 // tried again every two seconds until the other program is up; once the game runs, the later tries
 // are keys of the level. The late quit event only ends a run whose dialog keys went astray.
 TEST(MenusInTheGame, ANetworkGameStartsFromTheMenuAndStaysInStepWithTheMenusOpen) {
+#ifdef QX_SANITIZED
+    GTEST_SKIP() << "the script's moments are real time, which the sanitized programs are too slow to keep";
+#endif
     Script a(3000);
     a.Key("enter").Shot("network-page").Key("down").Key("right").Shot("level-two");
     for (int ms = 5000; ms <= 15000; ms += 2000)
