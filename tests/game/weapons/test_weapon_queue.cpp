@@ -39,7 +39,7 @@ TEST_F(Queue, TheSixtyFifthHoleReusesTheFirst) {
     ASSERT_GE(first, 0);
     EXPECT_EQ(sprite[first].picnum, 2151);
     EXPECT_EQ(sprite[first].cstat & 0x151, 0x50) << "a one-sided wall sprite that neither blocks nor is hit";
-    EXPECT_EQ(sprite[first].ang, 1024) << "the top wall runs east; the hole faces into the room";
+    EXPECT_EQ(sprite[first].ang, 512) << "the top wall runs east; the hole faces south into the room";
     EXPECT_GT(sprite[first].y, -8100) << "pushed off the wall";
     for (int i = 1; i < 64; ++i)
         QueueHole(room, w, 100 * i - 3000, -8100, -4096);
@@ -81,7 +81,7 @@ TEST_F(Queue, ThirtyTwoFootprintsAfterAPoolRemoveIt) {
         QueueFootPrint(body);
     EXPECT_EQ(sprite[pool].statnum, STAT_SKIP4) << "31 footprints leave it";
     QueueFootPrint(body);
-    EXPECT_GE(sprite[pool].statnum, MAXSTATUS);
+    EXPECT_EQ(headspritestat[STAT_SKIP4], -1) << "the pool is gone";
     EXPECT_EQ(pp->FootprintsLeft, 8);
 }
 
@@ -130,7 +130,7 @@ TEST_F(Queue, WallBloodNeedsAWallWithinReach) {
     sprite[pp->PlayerSprite].x = 7000;
     std::int16_t mark = QueueWallBlood(pp->PlayerSprite, 0);
     ASSERT_GE(mark, 0);
-    EXPECT_EQ(sprite[mark].ang, 1536) << "the east wall runs south; its mark faces west";
+    EXPECT_EQ(sprite[mark].ang, 1024) << "the east wall runs south; its mark faces west";
     EXPECT_EQ(sprite[mark].yvel, sector[room].wallptr + 1);
     DoWallBlood(mark);
     EXPECT_EQ(sprite[mark].yrepeat, 41);
