@@ -408,7 +408,7 @@ int SpawnShrap(std::int16_t ParentNum, std::int16_t Secondary) {
         thrown = true;
     } else {
         if (sp->extra & 0x2000) {
-            change_sprite_stat(ParentNum, STAT_ENEMY);
+            change_sprite_stat(ParentNum, STAT_MISC);
             sp->extra &= ~0x2000;
             sp->cstat = static_cast<std::int16_t>(sp->cstat & ~0x101);
         }

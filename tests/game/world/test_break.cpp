@@ -186,6 +186,10 @@ TEST_F(Breakables, SpritesBreakByTheirRowAndTheWeaponsToughness) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picnum);
         thrown.clear();
+        for (std::int16_t k = headspritestat[STAT_SKIP4], next; k >= 0; k = next) {
+            next = nextspritestat[k];
+            KillSprite(k);
+        }
         std::int16_t i = Breakable(c.picnum);
         LevelSetup();
         ASSERT_TRUE(sprite[i].extra & 0x2000);
@@ -304,7 +308,7 @@ TEST_F(Breakables, AHitActorThrowsOnceAndStays) {
     EXPECT_EQ(FirstPiece(), 1562) << "an actor's own debris, no break row: drips";
     EXPECT_FALSE(sprite[s].extra & 0x2000);
     EXPECT_EQ(sprite[s].picnum, 282);
-    EXPECT_EQ(sprite[s].statnum, 0);
+    EXPECT_EQ(sprite[s].statnum, STAT_MISC) << "its pieces thrown, it moves to list 1";
     // A null actor (no routine) breaks by the table; one outside list 0 dies through its suicide.
     u->ActorActionFunc = nullptr;
     change_sprite_stat(s, 2);
