@@ -135,6 +135,8 @@ int SpawnFloorSplash(std::int16_t SpriteNum) {
 
 void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity) {
     spritetype* sp = &sprite[SpriteNum];
+    // A body outside the map (a player who never entered it) bleeds nothing.
+    if (Prediction || sp->sectnum < 0 || sp->sectnum >= MAXSECTORS) return;
     int n = dogib ? RandomRange(3) + 1 : 1;
     std::int32_t r = RandomRange(1000);
     PlaySound(r > 650 ? 395 : r > 350 ? 396 : 411, &sp->x, &sp->y, &sp->z, 0);

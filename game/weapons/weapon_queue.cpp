@@ -92,7 +92,6 @@ void QueueReset() {
     Reset(FloorBloodQueue);
     Reset(GenericQueue);
     Reset(LoKeshsQueue);
-    left_foot = 0;
 }
 
 void SpriteQueueDelete(std::int16_t SpriteNum) {

@@ -269,5 +269,26 @@ TEST_F(Effects, AFloorFlameInWaterGoesOut) {
     EXPECT_GE(sprite[f].statnum, MAXSTATUS);
 }
 
+TEST_F(Effects, ARestingBombCloudsOnItsCycle) {
+    struct Case {
+        std::int16_t id;
+        int every;
+    } cases[] = {{3038, 4}, {3280, 18}};
+    for (const Case& c : cases) {
+        std::int16_t b = Weapon(c.id, 0, 0);
+        int calls = 0, clouds = 0, first = 0;
+        for (; calls < 2 * c.every; ++calls) {
+            MoveSkip4 = 0;
+            SpawnRadiationCloud(b); // a tic of phase 0 counts nothing
+            MoveSkip4 = 1;
+            std::int16_t before = Missiles(3258);
+            SpawnRadiationCloud(b);
+            if (Missiles(3258) > before && !clouds++) first = calls + 1;
+        }
+        EXPECT_EQ(clouds, 2) << c.id;
+        EXPECT_EQ(first, c.every) << c.id;
+    }
+}
+
 } // namespace
 } // namespace weapons_test
