@@ -106,7 +106,8 @@ int SpawnBubble(std::int16_t) {
     return -1;
 }
 // A puff shows its picture briefly and goes.
-STATE s_Puff[2] = {{1748, 20, nullptr, &s_Puff[1], nullptr}, {1748, 0 | SF_QUICK_CALL, DoSuicide, &s_Puff[1], nullptr}};
+STATE s_Puff[2] = {{1748, 20, nullptr, &s_Puff[1], nullptr},
+                   {1748, 0 | SF_QUICK_CALL, DoSuicide, &s_Puff[1], nullptr}};
 int InitVulcanBoulder(std::int16_t) {
     return 0;
 }
@@ -117,7 +118,6 @@ int DoSuicide(std::int16_t SpriteNum) {
     return 0;
 }
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
-
 
 // ---- Effects not built yet: nothing is spawned.
 

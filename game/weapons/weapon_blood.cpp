@@ -25,10 +25,12 @@ namespace {
 constexpr std::int32_t Q = SF_QUICK_CALL;
 } // namespace
 
-STATE s_BloodSprayChunk[6] = {
-    {1685, 8, DoBloodSpray, &s_BloodSprayChunk[1], nullptr}, {1686, 8, DoBloodSpray, &s_BloodSprayChunk[2], nullptr},
-    {1687, 8, DoBloodSpray, &s_BloodSprayChunk[3], nullptr}, {1688, 8, DoBloodSpray, &s_BloodSprayChunk[4], nullptr},
-    {1689, 8, DoBloodSpray, &s_BloodSprayChunk[5], nullptr}, {1690, 8, DoBloodSpray, &s_BloodSprayChunk[0], nullptr}};
+STATE s_BloodSprayChunk[6] = {{1685, 8, DoBloodSpray, &s_BloodSprayChunk[1], nullptr},
+                              {1686, 8, DoBloodSpray, &s_BloodSprayChunk[2], nullptr},
+                              {1687, 8, DoBloodSpray, &s_BloodSprayChunk[3], nullptr},
+                              {1688, 8, DoBloodSpray, &s_BloodSprayChunk[4], nullptr},
+                              {1689, 8, DoBloodSpray, &s_BloodSprayChunk[5], nullptr},
+                              {1690, 8, DoBloodSpray, &s_BloodSprayChunk[0], nullptr}};
 STATE s_BloodSprayDrip[3] = {{1566, 8, DoWallBloodDrip, &s_BloodSprayDrip[1], nullptr},
                              {1567, 8, DoWallBloodDrip, &s_BloodSprayDrip[2], nullptr},
                              {1568, 8, DoWallBloodDrip, &s_BloodSprayDrip[0], nullptr}};
@@ -37,12 +39,15 @@ STATE s_BloodSpray[5] = {{1562, 20, BloodSprayFall, &s_BloodSpray[1], nullptr},
                          {1564, 20, BloodSprayFall, &s_BloodSpray[3], nullptr},
                          {1565, 20, BloodSprayFall, &s_BloodSpray[4], nullptr},
                          {1565, 0 | Q, DoSuicide, &s_BloodSpray[4], nullptr}};
-STATE s_GoreSplash[7] = {{2410, 8, nullptr, &s_GoreSplash[1], nullptr}, {2411, 8, nullptr, &s_GoreSplash[2], nullptr},
-                         {2412, 8, nullptr, &s_GoreSplash[3], nullptr}, {2413, 8, nullptr, &s_GoreSplash[4], nullptr},
-                         {2414, 8, nullptr, &s_GoreSplash[5], nullptr}, {2415, 8, nullptr, &s_GoreSplash[6], nullptr},
-                         {2415, 0 | Q, DoSuicide, &s_GoreSplash[6], nullptr}};
-STATE s_ChemBomb[5] = {{3038, 8, DoChemBomb, &s_ChemBomb[1], nullptr}, {3039, 8, DoChemBomb, &s_ChemBomb[2], nullptr},
-                       {3040, 8, DoChemBomb, &s_ChemBomb[3], nullptr}, {3041, 8, DoChemBomb, &s_ChemBomb[4], nullptr},
+STATE s_GoreSplash[7] = {
+    {2410, 8, nullptr, &s_GoreSplash[1], nullptr},      {2411, 8, nullptr, &s_GoreSplash[2], nullptr},
+    {2412, 8, nullptr, &s_GoreSplash[3], nullptr},      {2413, 8, nullptr, &s_GoreSplash[4], nullptr},
+    {2414, 8, nullptr, &s_GoreSplash[5], nullptr},      {2415, 8, nullptr, &s_GoreSplash[6], nullptr},
+    {2415, 0 | Q, DoSuicide, &s_GoreSplash[6], nullptr}};
+STATE s_ChemBomb[5] = {{3038, 8, DoChemBomb, &s_ChemBomb[1], nullptr},
+                       {3039, 8, DoChemBomb, &s_ChemBomb[2], nullptr},
+                       {3040, 8, DoChemBomb, &s_ChemBomb[3], nullptr},
+                       {3041, 8, DoChemBomb, &s_ChemBomb[4], nullptr},
                        {3042, 8, DoChemBomb, &s_ChemBomb[0], nullptr}};
 STATE s_Phosphorus[2] = {{1397, 8, DoPhosphorus, &s_Phosphorus[1], nullptr},
                          {1398, 8, DoPhosphorus, &s_Phosphorus[0], nullptr}};
@@ -58,7 +63,8 @@ template <std::size_t F> constexpr std::array<STATE_FRAME, F> Run(std::int32_t t
 } // namespace
 
 // The cloud's 19 pictures from 3258, then 3277; the trail's 20 from 3100, then 3120.
-STATE_TABLE<1, 20> s_RadiationCloud = ExpandStates<1, 20>({3258}, Run<20>(16, DoRadiationCloud), s_RadiationCloud.s);
+STATE_TABLE<1, 20> s_RadiationCloud =
+    ExpandStates<1, 20>({3258}, Run<20>(16, DoRadiationCloud), s_RadiationCloud.s);
 STATE_TABLE<1, 21> s_PhosphorExp = ExpandStates<1, 21>({3100}, Run<21>(2, nullptr), s_PhosphorExp.s);
 STATE s_Caltrops[3] = {{2217, 8, DoCaltrops, &s_Caltrops[1], nullptr},
                        {2218, 8, DoCaltrops, &s_Caltrops[2], nullptr},
@@ -179,7 +185,8 @@ namespace {
 void Trail(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
-    std::int16_t t = SpawnSprite(STAT_MISSILE, 1562, s_BloodSpray, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
+    std::int16_t t =
+        SpawnSprite(STAT_MISSILE, 1562, s_BloodSpray, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
     if (t < 0) return;
     spritetype* tp = &sprite[t];
     USER* tu = User[t];
@@ -256,7 +263,9 @@ int DoBloodSpray(std::int16_t SpriteNum) {
     }
     MissileHitDiveArea(SpriteNum);
     switch (u->ret & 0xE000) {
-    case 0x2000: KillSprite(SpriteNum); return 1;
+    case 0x2000:
+        KillSprite(SpriteNum);
+        return 1;
     case 0xC000: {
         const spritetype& h = sprite[u->ret & 0x1FFF];
         SpawnMidSplash(SpriteNum);
@@ -284,7 +293,8 @@ int DoBloodSpray(std::int16_t SpriteNum) {
         u->zchange = -u->zchange;
         Scale(u, 32000);
         break;
-    default: break;
+    default:
+        break;
     }
     if (!(u->Flags & (UF_BOUNCE | UF_UNDERWATER))) Trail(SpriteNum);
     return 0;
@@ -437,7 +447,9 @@ int DoChemBomb(std::int16_t SpriteNum) {
     MissileHitDiveArea(SpriteNum);
     if ((u->Flags & UF_UNDERWATER) && ((krand() & 16383) >> 4) < 256) SpawnBubble(SpriteNum);
     switch (u->ret & 0xE000) {
-    case 0x2000: KillSprite(SpriteNum); return 1;
+    case 0x2000:
+        KillSprite(SpriteNum);
+        return 1;
     case 0xC000: {
         const spritetype& h = sprite[u->ret & 0x1FFF];
         BounceSound(SpriteNum);
@@ -489,10 +501,12 @@ int DoChemBomb(std::int16_t SpriteNum) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (!(u->Flags & (UF_BOUNCE | UF_UNDERWATER)) && Visible(*sp)) {
-        std::int16_t p = SpawnSprite(STAT_MISSILE, 1748, s_Puff, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
+        std::int16_t p =
+            SpawnSprite(STAT_MISSILE, 1748, s_Puff, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
         if (p >= 0) {
             spritetype* pp = &sprite[p];
             USER* pu = User[p];
@@ -598,7 +612,8 @@ int EndBit(std::int16_t SpriteNum) {
 void PhosphorTrail(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
-    std::int16_t t = SpawnSprite(STAT_SKIP4, 1748, &s_PhosphorExp.s[0][0], sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
+    std::int16_t t =
+        SpawnSprite(STAT_SKIP4, 1748, &s_PhosphorExp.s[0][0], sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
     if (t < 0) return;
     spritetype* tp = &sprite[t];
     USER* tu = User[t];
@@ -628,7 +643,9 @@ int DoPhosphorus(std::int16_t SpriteNum) {
                           0x41000040, 12);
     MissileHitDiveArea(SpriteNum);
     switch (u->ret & 0xE000) {
-    case 0x2000: KillSprite(SpriteNum); return 1;
+    case 0x2000:
+        KillSprite(SpriteNum);
+        return 1;
     case 0xC000: {
         std::int16_t h = static_cast<std::int16_t>(u->ret & 0x1FFF);
         if (sprite[h].cstat & 0x10) {
@@ -686,7 +703,8 @@ int DoPhosphorus(std::int16_t SpriteNum) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (!(u->Flags & (UF_BOUNCE | UF_UNDERWATER))) PhosphorTrail(SpriteNum);
     return 0;
@@ -696,8 +714,8 @@ int DoPhosphorus(std::int16_t SpriteNum) {
 
 namespace {
 
-std::int16_t SpawnCaltrops(std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang,
-                           std::int16_t vel, std::int16_t owner) {
+std::int16_t SpawnCaltrops(std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t z,
+                           std::int16_t ang, std::int16_t vel, std::int16_t owner) {
     std::int16_t c = SpawnSprite(STAT_DEAD_ACTOR, 2218, s_Caltrops, sectnum, x, y, z, ang, vel);
     if (c < 0) return -1;
     spritetype* cp = &sprite[c];
@@ -748,8 +766,8 @@ int InitCaltrops(std::int16_t SpriteNum) {
 int PlayerInitCaltrops(PLAYER* pp) {
     PlaySound(278, &pp->posx, &pp->posy, &pp->posz, 12);
     std::int16_t vel = static_cast<std::int16_t>((420 + RandomRange(420)) / 2);
-    std::int16_t c = SpawnCaltrops(pp->cursectnum, pp->posx, pp->posy, pp->posz + pp->bob_offset + 2048, pp->pang,
-                                   vel, pp->PlayerSprite);
+    std::int16_t c = SpawnCaltrops(pp->cursectnum, pp->posx, pp->posy, pp->posz + pp->bob_offset + 2048,
+                                   pp->pang, vel, pp->PlayerSprite);
     if (c < 0) return 0;
     spritetype* cp = &sprite[c];
     USER* cu = User[c];
@@ -783,7 +801,9 @@ int DoCaltrops(std::int16_t SpriteNum) {
                           0x41000040, 6);
     MissileHitDiveArea(SpriteNum);
     switch (u->ret & 0xE000) {
-    case 0x2000: KillSprite(SpriteNum); return 1;
+    case 0x2000:
+        KillSprite(SpriteNum);
+        return 1;
     case 0xC000: {
         const spritetype& h = sprite[u->ret & 0x1FFF];
         Tack(SpriteNum);
@@ -840,7 +860,8 @@ int DoCaltrops(std::int16_t SpriteNum) {
         Scale(u, 1000);
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -870,12 +891,13 @@ std::int16_t SpawnFlashBombOnActor(std::int16_t enemy) {
         if (fu->Counter >= target)
             fu->Counter = static_cast<std::int16_t>(std::min<std::int32_t>(2 * target, 230));
         else
-            fu->Counter = static_cast<std::int16_t>(std::min<std::int32_t>(fu->Counter + 2 * t(f, 2048), 230));
+            fu->Counter =
+                static_cast<std::int16_t>(std::min<std::int32_t>(fu->Counter + 2 * t(f, 2048), 230));
         fu->WaitTics = std::max<std::int16_t>(fu->WaitTics, 240);
         return f;
     }
-    std::int16_t f =
-        SpawnSprite(STAT_MISSILE, 3212, &s_FireballFlames.s[0][0], ep->sectnum, ep->x, ep->y, ep->z, ep->ang, 0);
+    std::int16_t f = SpawnSprite(STAT_MISSILE, 3212, &s_FireballFlames.s[0][0], ep->sectnum, ep->x, ep->y,
+                                 ep->z, ep->ang, 0);
     if (f < 0) return -1;
     spritetype* fp = &sprite[f];
     USER* fu = User[f];

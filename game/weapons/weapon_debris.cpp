@@ -129,7 +129,8 @@ int DoShrapVelocity(std::int16_t SpriteNum) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (u->bounce_count > 10) {
         KillSprite(SpriteNum);
@@ -144,12 +145,21 @@ int ShrapKillSprite(std::int16_t SpriteNum) {
     std::int32_t r = RandomRange(1024);
     switch (u->ID) {
     case 2152:
-        QueueGeneric(SpriteNum, Pick(r, {{854, 2152}, {684, 2153}, {514, 2154}, {344, 2155}, {174, 2156}}, 2157));
+        QueueGeneric(SpriteNum,
+                     Pick(r, {{854, 2152}, {684, 2153}, {514, 2154}, {344, 2155}, {174, 2156}}, 2157));
         break;
-    case 2180: QueueGeneric(SpriteNum, Pick(r, {{683, 2181}, {342, 2183}}, 2187)); break;
-    case 903: Organ(SpriteNum, r, 900, true); break;
-    case 918: Organ(SpriteNum, r, 915, true); break;
-    case 933: Organ(SpriteNum, r, 930, false); break;
+    case 2180:
+        QueueGeneric(SpriteNum, Pick(r, {{683, 2181}, {342, 2183}}, 2187));
+        break;
+    case 903:
+        Organ(SpriteNum, r, 900, true);
+        break;
+    case 918:
+        Organ(SpriteNum, r, 915, true);
+        break;
+    case 933:
+        Organ(SpriteNum, r, 930, false);
+        break;
     case 1670:
         if (RandomRange(1000) <= 500) {
             QueueFloorBlood(SpriteNum);
@@ -159,7 +169,9 @@ int ShrapKillSprite(std::int16_t SpriteNum) {
             KillSprite(SpriteNum);
         }
         break;
-    default: KillSprite(SpriteNum); break;
+    default:
+        KillSprite(SpriteNum);
+        break;
     }
     return 0;
 }
@@ -178,7 +190,8 @@ int DoItemFly(std::int16_t SpriteNum) {
                           0x41000040, 12);
     MissileHitDiveArea(SpriteNum);
     switch (u->ret & 0xE000) {
-    case 0: return 1;
+    case 0:
+        return 1;
     case 0xC000: {
         const spritetype& hit = sprite[u->ret & 0x1FFF];
         if (hit.cstat & 0x10) {
@@ -204,7 +217,8 @@ int DoItemFly(std::int16_t SpriteNum) {
         u->zchange = -u->zchange;
         Scale(u, 22000);
         return 1;
-    default: return 1;
+    default:
+        return 1;
     }
 }
 

@@ -52,8 +52,8 @@ constexpr std::array<STATE_FRAME, F> Sequence(std::int16_t count, std::int32_t t
 } // namespace
 
 // 21 pictures from 3100, 22 from 3121.
-STATE_TABLE<1, 24> s_BoltExp =
-    ExpandStates<1, 24>({3100}, Sequence<24>(21, 7, nullptr, {{0, SpawnShrapX}, {7, SpawnShrapX}}), s_BoltExp.s);
+STATE_TABLE<1, 24> s_BoltExp = ExpandStates<1, 24>(
+    {3100}, Sequence<24>(21, 7, nullptr, {{0, SpawnShrapX}, {7, SpawnShrapX}}), s_BoltExp.s);
 STATE_TABLE<1, 24> s_TankShellExp = ExpandStates<1, 24>(
     {3100}, Sequence<24>(21, 7, nullptr, {{0, SpawnShrapX}, {7, SpawnShrapX}}), s_TankShellExp.s);
 STATE_TABLE<1, 23> s_SectorExp =
@@ -61,12 +61,12 @@ STATE_TABLE<1, 23> s_SectorExp =
 STATE_TABLE<1, 22> s_TracerExp = ExpandStates<1, 22>({3100}, Sequence<22>(21, 4, nullptr, {}), s_TracerExp.s);
 STATE_TABLE<1, 23> s_MicroExp =
     ExpandStates<1, 23>({3100}, Sequence<23>(21, 3, nullptr, {{0, DoExpDamageTest}}), s_MicroExp.s);
-STATE_TABLE<1, 26> s_GrenadeExp = ExpandStates<1, 26>(
-    {3121},
-    Sequence<26>(22, 6, nullptr,
-                 {{3127 - 3121, SpawnGrenadeSmallExp}, {3133 - 3121, SpawnGrenadeSmallExp},
-                  {3138 - 3121, SpawnGrenadeSmallExp}}),
-    s_GrenadeExp.s);
+STATE_TABLE<1, 26> s_GrenadeExp = ExpandStates<1, 26>({3121},
+                                                      Sequence<26>(22, 6, nullptr,
+                                                                   {{3127 - 3121, SpawnGrenadeSmallExp},
+                                                                    {3133 - 3121, SpawnGrenadeSmallExp},
+                                                                    {3138 - 3121, SpawnGrenadeSmallExp}}),
+                                                      s_GrenadeExp.s);
 STATE_TABLE<1, 23> s_GrenadeSmallExp =
     ExpandStates<1, 23>({3121}, Sequence<23>(22, 6, nullptr, {}), s_GrenadeSmallExp.s);
 STATE_TABLE<1, 25> s_MineExp = ExpandStates<1, 25>(
@@ -76,15 +76,18 @@ STATE_TABLE<1, 6> s_FireballExp = ExpandStates<1, 6>({3196}, Sequence<6>(5, 8, n
 // The mushroom cloud rises over the blast pictures, held until its poison source is done.
 STATE_TABLE<1, 1> s_NukeMushroom = ExpandStates<1, 1>({3280}, {{{0, 100, nullptr, 0}}}, s_NukeMushroom.s);
 // Flames loop over their pictures.
-STATE_TABLE<1, 4> s_FireballFlames = ExpandStates<1, 4>(
-    {3212},
-    {{{0, 8, DoFireballFlames, 1}, {1, 8, DoFireballFlames, 2}, {2, 8, DoFireballFlames, 3},
-      {3, 8, DoFireballFlames, 0}}},
-    s_FireballFlames.s);
-STATE_TABLE<1, 4> s_BreakFlames = ExpandStates<1, 4>(
-    {3212},
-    {{{0, 8, DoBreakFlames, 1}, {1, 8, DoBreakFlames, 2}, {2, 8, DoBreakFlames, 3}, {3, 8, DoBreakFlames, 0}}},
-    s_BreakFlames.s);
+STATE_TABLE<1, 4> s_FireballFlames = ExpandStates<1, 4>({3212},
+                                                        {{{0, 8, DoFireballFlames, 1},
+                                                          {1, 8, DoFireballFlames, 2},
+                                                          {2, 8, DoFireballFlames, 3},
+                                                          {3, 8, DoFireballFlames, 0}}},
+                                                        s_FireballFlames.s);
+STATE_TABLE<1, 4> s_BreakFlames = ExpandStates<1, 4>({3212},
+                                                     {{{0, 8, DoBreakFlames, 1},
+                                                       {1, 8, DoBreakFlames, 2},
+                                                       {2, 8, DoBreakFlames, 3},
+                                                       {3, 8, DoBreakFlames, 0}}},
+                                                     s_BreakFlames.s);
 
 namespace {
 
@@ -110,8 +113,8 @@ void Flash(std::int16_t e, std::int16_t amount) {
 }
 
 // The common explosion set-up at a point; -1 when no sprite is free.
-std::int16_t Explosion(std::int16_t Source, std::int16_t id, STATE* state, std::int16_t size, std::int32_t radius,
-                       bool owned, std::int32_t x, std::int32_t y, std::int32_t z) {
+std::int16_t Explosion(std::int16_t Source, std::int16_t id, STATE* state, std::int16_t size,
+                       std::int32_t radius, bool owned, std::int32_t x, std::int32_t y, std::int32_t z) {
     spritetype* sp = &sprite[Source];
     std::int16_t e = SpawnSprite(STAT_MISSILE, id, state, sp->sectnum, x, y, z, sp->ang, 0);
     if (e < 0) return -1;
@@ -124,8 +127,8 @@ std::int16_t Explosion(std::int16_t Source, std::int16_t id, STATE* state, std::
     User[e]->Radius = radius;
     return e;
 }
-std::int16_t ExplosionAt(std::int16_t Source, std::int16_t id, STATE* state, std::int16_t size, std::int32_t radius,
-                         bool owned = true) {
+std::int16_t ExplosionAt(std::int16_t Source, std::int16_t id, STATE* state, std::int16_t size,
+                         std::int32_t radius, bool owned = true) {
     spritetype* sp = &sprite[Source];
     return Explosion(Source, id, state, size, radius, owned, sp->x, sp->y, sp->z);
 }
@@ -365,8 +368,8 @@ int SpawnNuclearExp(std::int16_t Weapon) {
         std::int32_t r = RandomRange(12);
         if (r % 3 == 2) PlayerSound(remarks[r / 3], &pp->posx, &pp->posy, &pp->posz, 9, pp);
     }
-    std::int16_t m = SpawnSprite(STAT_MISSILE, 3280, First(s_NukeMushroom), sp->sectnum, sp->x, sp->y, sp->z,
-                                 sp->ang, 0);
+    std::int16_t m =
+        SpawnSprite(STAT_MISSILE, 3280, First(s_NukeMushroom), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     if (m >= 0) {
         spritetype* mp = &sprite[m];
         mp->hitag = 9999;
@@ -378,8 +381,8 @@ int SpawnNuclearExp(std::int16_t Weapon) {
         mp->pal = 17, User[m]->spal = 17;
         InitChemBomb(m);
     }
-    std::int16_t e = SpawnSprite(STAT_MISSILE, 3280, First(s_GrenadeExp), sp->sectnum, sp->x, sp->y, sp->z,
-                                 sp->ang, 0);
+    std::int16_t e =
+        SpawnSprite(STAT_MISSILE, 3280, First(s_GrenadeExp), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     if (e < 0) return -1;
     spritetype* ep = &sprite[e];
     SetOwner(sp->owner, e);
@@ -403,7 +406,8 @@ int SpawnNuclearExp(std::int16_t Weapon) {
 
 std::int16_t SpawnNuclearSecondaryExp(std::int16_t e, std::int16_t a) {
     spritetype* ep = &sprite[e];
-    std::int16_t s = SpawnSprite(STAT_MISSILE, 3121, First(s_GrenadeExp), ep->sectnum, ep->x, ep->y, ep->z, ep->ang, 512);
+    std::int16_t s =
+        SpawnSprite(STAT_MISSILE, 3121, First(s_GrenadeExp), ep->sectnum, ep->x, ep->y, ep->z, ep->ang, 512);
     if (s < 0) return -1;
     spritetype* sp = &sprite[s];
     sp->hitag = 9999;
@@ -420,8 +424,8 @@ std::int16_t SpawnNuclearSecondaryExp(std::int16_t e, std::int16_t a) {
 
 std::int16_t SpawnGrenadeSecondaryExp(std::int16_t e, std::int16_t a) {
     spritetype* ep = &sprite[e];
-    std::int16_t s =
-        SpawnSprite(STAT_MISSILE, 3121, First(s_GrenadeSmallExp), ep->sectnum, ep->x, ep->y, ep->z, ep->ang, 1024);
+    std::int16_t s = SpawnSprite(STAT_MISSILE, 3121, First(s_GrenadeSmallExp), ep->sectnum, ep->x, ep->y,
+                                 ep->z, ep->ang, 1024);
     if (s < 0) return -1;
     spritetype* sp = &sprite[s];
     sp->hitag = 9999;
@@ -487,7 +491,8 @@ int SpawnFireballFlames(std::int16_t SpriteNum, std::int16_t enemy) {
         fu->WaitTics = std::max<std::int16_t>(fu->WaitTics, 240);
         return f;
     }
-    std::int16_t f = SpawnSprite(STAT_MISSILE, 3212, First(s_FireballFlames), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+    std::int16_t f = SpawnSprite(STAT_MISSILE, 3212, First(s_FireballFlames), sp->sectnum, sp->x, sp->y,
+                                 sp->z, sp->ang, 0);
     if (f < 0) return -1;
     spritetype* fp = &sprite[f];
     USER* fu = User[f];
@@ -496,7 +501,8 @@ int SpawnFireballFlames(std::int16_t SpriteNum, std::int16_t enemy) {
     fp->xrepeat = fp->yrepeat = 16;
     if (ep) {
         std::int32_t h = Height(*ep);
-        fu->Counter = static_cast<std::int16_t>((ep->extra & 0x4000) ? Target(f, h + h / 4) : Target(f, h / 2));
+        fu->Counter =
+            static_cast<std::int16_t>((ep->extra & 0x4000) ? Target(f, h + h / 4) : Target(f, h / 2));
     } else {
         fu->Counter = 48;
     }
@@ -586,7 +592,8 @@ int DoFireballFlames(std::int16_t SpriteNum) {
         spritetype* hp = &sprite[u->attach];
         sp->x = hp->x, sp->y = hp->y;
         sp->z = (SpriteTopZ(*hp) + SpriteBottomZ(*hp)) / 2;
-        if ((hp->extra & 0x4000) && !(u->Counter2 & 1)) hp->shade = static_cast<std::int8_t>(std::min(hp->shade + 1, 10));
+        if ((hp->extra & 0x4000) && !(u->Counter2 & 1))
+            hp->shade = static_cast<std::int8_t>(std::min(hp->shade + 1, 10));
     }
     return FlameLife(SpriteNum, on_host, nullptr);
 }
@@ -597,7 +604,8 @@ int DoBreakFlames(std::int16_t SpriteNum) {
 
 void SpawnBreakFlames(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
-    std::int16_t f = SpawnSprite(STAT_MISSILE, 3213, First(s_BreakFlames), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+    std::int16_t f =
+        SpawnSprite(STAT_MISSILE, 3213, First(s_BreakFlames), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     if (f < 0) return;
     spritetype* fp = &sprite[f];
     USER* fu = User[f];
@@ -618,7 +626,8 @@ void SpawnBreakFlames(std::int16_t SpriteNum) {
 
 std::int16_t SpawnBreakStaticFlames(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
-    std::int16_t f = SpawnSprite(STAT_STATIC_FIRE, 3212, nullptr, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+    std::int16_t f =
+        SpawnSprite(STAT_STATIC_FIRE, 3212, nullptr, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     if (f < 0) return -1;
     spritetype* fp = &sprite[f];
     USER* fu = User[f];

@@ -165,7 +165,8 @@ int QueueFloorBlood(std::int16_t SpriteNum) {
     if (NoFloorMarks(sp->sectnum) || (u && (u->Flags & UF_UNDERWATER))) return -1;
     std::int16_t& slot = Head(FloorBloodQueue);
     if (slot != -1) KillSprite(slot);
-    std::int16_t pool = SpawnSprite(STAT_SKIP4, 389, s_FloorBlood1, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+    std::int16_t pool =
+        SpawnSprite(STAT_SKIP4, 389, s_FloorBlood1, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     Head(FloorBloodQueue) = pool;
     Advance(FloorBloodQueue);
     spritetype* np = &sprite[pool];
@@ -277,7 +278,8 @@ int DoWallBlood(std::int16_t SpriteNum) {
 
 namespace {
 bool Breakable(std::int16_t pic) {
-    return (pic >= 900 && pic <= 902) || (pic >= 915 && pic <= 917) || (pic >= 930 && pic <= 932) || pic == 1670;
+    return (pic >= 900 && pic <= 902) || (pic >= 915 && pic <= 917) || (pic >= 930 && pic <= 932) ||
+           pic == 1670;
 }
 } // namespace
 
@@ -321,7 +323,8 @@ std::int16_t QueueLoKeshs(std::int16_t SpriteNum) {
     if (NoDebris(sp->sectnum)) return -1;
     std::int16_t& slot = Head(LoKeshsQueue);
     if (slot == -1)
-        slot = SpawnSprite(STAT_DEAD_BODY, sp->picnum, s_DeadLoKesh, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+        slot = SpawnSprite(STAT_DEAD_BODY, sp->picnum, s_DeadLoKesh, sp->sectnum, sp->x, sp->y, sp->z,
+                           sp->ang, 0);
     else
         setsprite(slot, sp->x, sp->y, sp->z);
     std::int16_t body = slot;

@@ -68,9 +68,9 @@ STATE s_BreakBottle2[1] = {{476, 100, nullptr, &s_BreakBottle2[0], nullptr}};
 
 // A floor splash: six pictures, then the sprite goes.
 STATE s_GoreFloorSplash[7] = {
-    {1710, 8, nullptr, &s_GoreFloorSplash[1], nullptr}, {1711, 8, nullptr, &s_GoreFloorSplash[2], nullptr},
-    {1712, 8, nullptr, &s_GoreFloorSplash[3], nullptr}, {1713, 8, nullptr, &s_GoreFloorSplash[4], nullptr},
-    {1714, 8, nullptr, &s_GoreFloorSplash[5], nullptr}, {1715, 8, nullptr, &s_GoreFloorSplash[6], nullptr},
+    {1710, 8, nullptr, &s_GoreFloorSplash[1], nullptr},    {1711, 8, nullptr, &s_GoreFloorSplash[2], nullptr},
+    {1712, 8, nullptr, &s_GoreFloorSplash[3], nullptr},    {1713, 8, nullptr, &s_GoreFloorSplash[4], nullptr},
+    {1714, 8, nullptr, &s_GoreFloorSplash[5], nullptr},    {1715, 8, nullptr, &s_GoreFloorSplash[6], nullptr},
     {1715, 100, DoSuicide, &s_GoreFloorSplash[6], nullptr}};
 
 namespace {
@@ -78,9 +78,11 @@ namespace {
 constexpr SHRAP_PIECE END{nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // The three rows of a material: pieces A, B and C, one each from the middle, random over a full turn.
-#define MATERIAL(a, b, c, pic)                                                                                   \
-    SHRAP_PIECE{a, pic, 1, 1, 200, 600, 100, 500, 1, 2048}, SHRAP_PIECE{b, pic, 1, 1, 200, 600, 100, 500, 1, 2048}, \
-        SHRAP_PIECE { c, pic, 1, 1, 200, 600, 100, 500, 1, 2048 }
+#define MATERIAL(a, b, c, pic)                                                                               \
+    SHRAP_PIECE{a, pic, 1, 1, 200, 600, 100, 500, 1, 2048},                                                  \
+        SHRAP_PIECE{b, pic, 1, 1, 200, 600, 100, 500, 1, 2048}, SHRAP_PIECE {                                \
+        c, pic, 1, 1, 200, 600, 100, 500, 1, 2048                                                            \
+    }
 #define GLASS MATERIAL(s_GlassShrapA, s_GlassShrapB, s_GlassShrapC, 3864)
 #define WOOD MATERIAL(s_WoodShrapA, s_WoodShrapB, s_WoodShrapC, 3924)
 #define STONE MATERIAL(s_StoneShrapA, s_StoneShrapB, s_StoneShrapC, 3840)
@@ -125,12 +127,13 @@ const SHRAP_PIECE ShrapGoreBurst[] = {{s_GoreLung, 903, 2, 0, 500, 1100, 300, 60
                                       {s_GoreLiver, 918, 1, 1, 500, 1100, 300, 500, 1, 2048},
                                       {s_GoreArm, 1550, 2, 1, 500, 1100, 350, 600, 1, 2048},
                                       END};
-#define SKEL_FIRST_FIVE                                                                                          \
-    SHRAP_PIECE{s_GoreHead, 1670, 1, 0, 400, 700, 20, 40, 1, 2048},                                              \
-        SHRAP_PIECE{s_GoreLung, 903, 2, 0, 500, 800, 100, 300, 1, 2048},                                         \
-        SHRAP_PIECE{s_GoreLiver, 918, 1, 1, 300, 500, 100, 150, 1, 2048},                                        \
-        SHRAP_PIECE{s_GoreSkullCap, 933, 1, 0, 300, 500, 100, 150, 1, 2048},                                     \
-        SHRAP_PIECE { s_GoreArm, 1550, 1, 1, 300, 500, 250, 500, 1, 2048 }
+#define SKEL_FIRST_FIVE                                                                                      \
+    SHRAP_PIECE{s_GoreHead, 1670, 1, 0, 400, 700, 20, 40, 1, 2048},                                          \
+        SHRAP_PIECE{s_GoreLung, 903, 2, 0, 500, 800, 100, 300, 1, 2048},                                     \
+        SHRAP_PIECE{s_GoreLiver, 918, 1, 1, 300, 500, 100, 150, 1, 2048},                                    \
+        SHRAP_PIECE{s_GoreSkullCap, 933, 1, 0, 300, 500, 100, 150, 1, 2048}, SHRAP_PIECE {                   \
+        s_GoreArm, 1550, 1, 1, 300, 500, 250, 500, 1, 2048                                                   \
+    }
 const SHRAP_PIECE ShrapSkelGore[] = {SKEL_FIRST_FIVE,
                                      {s_GoreLeg, 1689, 2, 2, 200, 400, 250, 500, 1, 2048},
                                      {s_GoreChunkS, 2430, 4, 2, 200, 400, 250, 400, 1, 2048},
@@ -187,13 +190,13 @@ struct BreakKind {
 
 // Break kinds 0..19; a null table throws nothing (kinds 6 and 7 explode instead).
 constexpr std::array<BreakKind, 20> BreakKinds = {{
-    {0, nullptr, 0, false},           {227, ShrapGlass, 16, true},      {220, ShrapWood, 16, true},
-    {0, nullptr, 0, false},           {0, ShrapPaper, 16, false},       {0, ShrapDrips, 16, false},
-    {0, nullptr, 0, false},           {0, nullptr, 0, false},           {435, ShrapMetal, 16, true},
-    {221, ShrapStone, 8, true},       {0, nullptr, 0, false},           {395, ShrapDrips, -1, false},
-    {220, ShrapWood, 16, true},       {221, ShrapStone, 8, true},       {0, nullptr, 0, false},
-    {311, ShrapCoins, 16, true},      {435, ShrapGlassMetal, 16, true}, {220, ShrapWoodMetal, 16, true},
-    {0, ShrapMarbles, 10, true},      {220, ShrapWoodPaper, 16, false},
+    {0, nullptr, 0, false},      {227, ShrapGlass, 16, true},      {220, ShrapWood, 16, true},
+    {0, nullptr, 0, false},      {0, ShrapPaper, 16, false},       {0, ShrapDrips, 16, false},
+    {0, nullptr, 0, false},      {0, nullptr, 0, false},           {435, ShrapMetal, 16, true},
+    {221, ShrapStone, 8, true},  {0, nullptr, 0, false},           {395, ShrapDrips, -1, false},
+    {220, ShrapWood, 16, true},  {221, ShrapStone, 8, true},       {0, nullptr, 0, false},
+    {311, ShrapCoins, 16, true}, {435, ShrapGlassMetal, 16, true}, {220, ShrapWoodMetal, 16, true},
+    {0, ShrapMarbles, 10, true}, {220, ShrapWoodPaper, 16, false},
 }};
 
 void PlayAt(std::int32_t num, spritetype* sp) {
@@ -257,7 +260,8 @@ bool ByMarker(Throw& t, std::int16_t ParentNum, USER* u) {
 // The table of a sprite that breaks or dies by its identity; false when it throws nothing.
 bool ByIdentity(Throw& t, std::int16_t ParentNum, USER* u) {
     spritetype* sp = &sprite[ParentNum];
-    auto set = [&](std::int16_t sound, const SHRAP_PIECE* table, std::int16_t size, bool bounce, STATE* state) {
+    auto set = [&](std::int16_t sound, const SHRAP_PIECE* table, std::int16_t size, bool bounce,
+                   STATE* state) {
         if (sound) PlayAt(sound, sp);
         t.table = table;
         if (size) t.size = t.ysize = size;
@@ -265,22 +269,54 @@ bool ByIdentity(Throw& t, std::int16_t ParentNum, USER* u) {
         if (state) ChangeState(ParentNum, state);
     };
     switch (u->ID) {
-    case 443: set(227, ShrapGlass, 24, true, s_BreakLight); return true;
-    case 453: set(436, ShrapWood, 24, true, s_BreakBarrel); return true;
-    case 463: set(221, ShrapStone, 24, true, s_BreakPedistal); return true;
-    case 468: set(227, ShrapGlass, 8, true, s_BreakBottle1); return true;
-    case 475: set(227, ShrapGlass, 8, true, s_BreakBottle2); return true;
+    case 443:
+        set(227, ShrapGlass, 24, true, s_BreakLight);
+        return true;
+    case 453:
+        set(436, ShrapWood, 24, true, s_BreakBarrel);
+        return true;
+    case 463:
+        set(221, ShrapStone, 24, true, s_BreakPedistal);
+        return true;
+    case 468:
+        set(227, ShrapGlass, 8, true, s_BreakBottle1);
+        return true;
+    case 475:
+        set(227, ShrapGlass, 8, true, s_BreakBottle2);
+        return true;
     case 666:
         set(436, ShrapStone, 4, true, nullptr);
         SetSuicide(ParentNum);
         return true;
-    case 623: case 817: case 2540: case 4768: case 4792: case 4816: case 4840:
+    case 623:
+    case 817:
+    case 2540:
+    case 4768:
+    case 4792:
+    case 4816:
+    case 4840:
         set(227, ShrapMetal, 10, false, nullptr);
         return true;
-    case 5426: case 2017: set(0, ShrapMetal, 10, false, nullptr); return true;
-    case 800: t.table = ShrapDrips; t.pal = 10; return true;
-    case 820: case 821: t.table = ShrapFlamingGore; return true;
-    case 822: case 3100: case 3101: case 3103: case 3106: case 3107: case 3121: case 4227:
+    case 5426:
+    case 2017:
+        set(0, ShrapMetal, 10, false, nullptr);
+        return true;
+    case 800:
+        t.table = ShrapDrips;
+        t.pal = 10;
+        return true;
+    case 820:
+    case 821:
+        t.table = ShrapFlamingGore;
+        return true;
+    case 822:
+    case 3100:
+    case 3101:
+    case 3103:
+    case 3106:
+    case 3107:
+    case 3121:
+    case 4227:
         t.result = 0;
         return false;
     case 1142:
@@ -289,25 +325,52 @@ bool ByIdentity(Throw& t, std::int16_t ParentNum, USER* u) {
         else
             set(0, ShrapHeadDrips, 24, true, nullptr);
         return true;
-    case 1367: t.table = ShrapSkelGore; t.pal = 10; return true;
-    case 1580: case 4320:
+    case 1367:
+        t.table = ShrapSkelGore;
+        t.pal = 10;
+        return true;
+    case 1580:
+    case 4320:
         t.table = ShrapGore;
         t.size = t.ysize = u->spal ? 64 : 32;
         return true;
-    case 1210: case 1300: case 5162: t.table = ShrapGore; return true;
-    case 1469: t.table = ShrapGore; t.size = t.ysize = 64; return true;
-    case 2025: case 2026: t.table = ShrapElectro; t.size = t.ysize = 20; t.owner = sp->owner; return true;
-    case 2058: t.table = ShrapEMP; t.size = t.ysize = 8; return true;
-    case 2196: set(221, ShrapLava, 24, true, nullptr); t.owner = sp->owner; return true;
-    case 2307: return ByMarker(t, ParentNum, u);
+    case 1210:
+    case 1300:
+    case 5162:
+        t.table = ShrapGore;
+        return true;
+    case 1469:
+        t.table = ShrapGore;
+        t.size = t.ysize = 64;
+        return true;
+    case 2025:
+    case 2026:
+        t.table = ShrapElectro;
+        t.size = t.ysize = 20;
+        t.owner = sp->owner;
+        return true;
+    case 2058:
+        t.table = ShrapEMP;
+        t.size = t.ysize = 8;
+        return true;
+    case 2196:
+        set(221, ShrapLava, 24, true, nullptr);
+        t.owner = sp->owner;
+        return true;
+    case 2307:
+        return ByMarker(t, ParentNum, u);
     case 4096:
         if (!u->PlayerP)
             t.table = ShrapGore;
         else
             t.table = u->PlayerP->DeathType == 1 ? ShrapPlayerCrumble : ShrapPlayerExplode;
         return true;
-    case 4277: t.table = ShrapGhostGore; return true;
-    default: t.table = ShrapDrips; return true;
+    case 4277:
+        t.table = ShrapGhostGore;
+        return true;
+    default:
+        t.table = ShrapDrips;
+        return true;
     }
 }
 
@@ -316,11 +379,22 @@ void AdjustPiece(Throw& t, std::int16_t piece, std::int16_t id) {
     spritetype* np = &sprite[piece];
     USER* nu = User[piece];
     switch (id) {
-    case 903: case 918: t.size = t.ysize = 20, t.bounce = false; break;
-    case 933: t.size = t.ysize = 24, t.bounce = true; break;
-    case 1550: t.size = t.ysize = 21, t.bounce = false; break;
-    case 1562: t.bounce = false; break;
-    case 1670: t.size = 26, t.ysize = 30, t.bounce = true; break;
+    case 903:
+    case 918:
+        t.size = t.ysize = 20, t.bounce = false;
+        break;
+    case 933:
+        t.size = t.ysize = 24, t.bounce = true;
+        break;
+    case 1550:
+        t.size = t.ysize = 21, t.bounce = false;
+        break;
+    case 1562:
+        t.bounce = false;
+        break;
+    case 1670:
+        t.size = 26, t.ysize = 30, t.bounce = true;
+        break;
     case 1719:
         np->z -= 1024;
         t.size = static_cast<std::int16_t>(12 + ((krand() & 8191) >> 8));
@@ -334,7 +408,8 @@ void AdjustPiece(Throw& t, std::int16_t piece, std::int16_t id) {
         t.ysize = static_cast<std::int16_t>(5 + ((krand() & 1023) >> 8));
         t.bounce = false;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -376,7 +451,8 @@ void ThrowRow(Throw& t, const SHRAP_PIECE& row, std::int16_t ParentNum, const st
         np->pal = static_cast<std::uint8_t>(t.pal);
         np->xvel = static_cast<std::int16_t>(2 * row.speed_min + RandomRange(row.speed_max - row.speed_min));
         nu->floor_dist = nu->ceiling_dist = 512;
-        nu->jump_speed = static_cast<std::int16_t>(-(row.jump_min + RandomRange(row.jump_max - row.jump_min)));
+        nu->jump_speed =
+            static_cast<std::int16_t>(-(row.jump_min + RandomRange(row.jump_max - row.jump_min)));
         DoBeginJump(piece);
         nu->jump_grav = 8;
         nu->xchange = (np->xvel * sintable[(np->ang + 512) & 2047]) >> 14;
@@ -452,7 +528,8 @@ int SpawnBlood(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t hitang,
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     std::int16_t id = u ? u->ID : 0;
-    if (id == 623 || id == 4768 || id == 4792 || id == 4816 || id == 4840 || id == 2540 || id == 5426) return 0;
+    if (id == 623 || id == 4768 || id == 4792 || id == 4816 || id == 4840 || id == 2540 || id == 5426)
+        return 0;
     const SHRAP_PIECE* table = BloodSmall;
     std::int16_t ang = hitang;
     std::int32_t x = sp->x, y = sp->y, z = 0;
@@ -488,7 +565,8 @@ int SpawnBlood(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t hitang,
     }
     for (const SHRAP_PIECE* row = table; row->piece_id; ++row)
         for (std::int16_t i = 0; i < row->count; ++i) {
-            std::int16_t piece = SpawnSprite(STAT_SKIP4, row->piece_id, row->first_state, sp->sectnum, x, y, z, ang, 0);
+            std::int16_t piece =
+                SpawnSprite(STAT_SKIP4, row->piece_id, row->first_state, sp->sectnum, x, y, z, ang, 0);
             if (piece < 0) return 1;
             spritetype* np = &sprite[piece];
             USER* nu = User[piece];
@@ -503,9 +581,11 @@ int SpawnBlood(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t hitang,
             np->shade = -15;
             np->xrepeat = np->yrepeat = 20;
             nu->spal = 0, np->pal = 0;
-            np->xvel = static_cast<std::int16_t>(row->speed_min + RandomRange(row->speed_max - row->speed_min) + sp->xvel);
+            np->xvel = static_cast<std::int16_t>(row->speed_min +
+                                                 RandomRange(row->speed_max - row->speed_min) + sp->xvel);
             nu->floor_dist = nu->ceiling_dist = 512;
-            nu->jump_speed = static_cast<std::int16_t>(-(row->jump_min + RandomRange(row->jump_max - row->jump_min)));
+            nu->jump_speed =
+                static_cast<std::int16_t>(-(row->jump_min + RandomRange(row->jump_max - row->jump_min)));
             nu->xchange = (np->xvel * sintable[(np->ang + 512) & 2047]) >> 14;
             nu->ychange = (np->xvel * sintable[np->ang]) >> 14;
             std::int32_t js = std::abs(static_cast<std::int32_t>(nu->jump_speed));
@@ -521,7 +601,8 @@ int SpawnBlood(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t hitang,
 
 int DoShrapMove(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
-    u->ret = move_missile(SpriteNum, u->xchange, u->ychange, 0, u->ceiling_dist, u->floor_dist, 0x41000040, 12);
+    u->ret =
+        move_missile(SpriteNum, u->xchange, u->ychange, 0, u->ceiling_dist, u->floor_dist, 0x41000040, 12);
     return 0;
 }
 

@@ -233,7 +233,8 @@ TEST_F(Effects, TheNuclearBlastReachesFarFlashesAndSendsFourSecondaries) {
     std::vector<std::int16_t> angles;
     for (std::int16_t i = headspritestat[STAT_MISSILE]; i >= 0; i = nextspritestat[i])
         if (User[i] && User[i]->ID == 3121 && User[i]->Radius == 200)
-            angles.insert(angles.begin(), static_cast<std::int16_t>(getangle(sprite[i].x - sprite[e].x, sprite[i].y - sprite[e].y)));
+            angles.insert(angles.begin(), static_cast<std::int16_t>(getangle(sprite[i].x - sprite[e].x,
+                                                                             sprite[i].y - sprite[e].y)));
     ASSERT_EQ(angles.size(), 4u);
     for (std::size_t k = 1; k < angles.size(); ++k) {
         std::int16_t step = static_cast<std::int16_t>((angles[k] - angles[k - 1]) & 2047);
