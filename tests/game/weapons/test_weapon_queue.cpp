@@ -127,7 +127,7 @@ TEST_F(Queue, TheSeventeenthBodyReplacesTheFirst) {
 TEST_F(Queue, WallBloodNeedsAWallWithinReach) {
     PLAYER* pp = Body(100, 100, 0, 0);
     EXPECT_EQ(QueueWallBlood(pp->PlayerSprite, 0), -1) << "8192 from the east wall";
-    sprite[pp->PlayerSprite].x = 7000;
+    sprite[pp->PlayerSprite].x = 8100; // near enough that a steep trace meets the wall before the floor
     std::int16_t mark = QueueWallBlood(pp->PlayerSprite, 0);
     ASSERT_GE(mark, 0);
     EXPECT_EQ(sprite[mark].ang, 1024) << "the east wall runs south; its mark faces west";
