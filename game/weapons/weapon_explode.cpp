@@ -23,27 +23,27 @@ namespace {
 
 constexpr std::int32_t Q = SF_QUICK_CALL;
 
-// A call made once, as a zero-tic quick-call state, after the picture of the given index.
+// A call made once, as a zero-tic quick-call state, as the picture of the given index begins.
 struct Call {
-    std::int16_t after;
+    std::int16_t at;
     ANIMATOR fn;
 };
 
 // The frames of an explosion: pictures 0..count-1 of the rotation at `tics` each with `every` as
-// their animator, the calls after their pictures, and a last state that removes the sprite.
+// their animator, the calls as their pictures begin, and a last state that removes the sprite.
 template <std::size_t F>
 constexpr std::array<STATE_FRAME, F> Sequence(std::int16_t count, std::int32_t tics, ANIMATOR every,
                                               std::initializer_list<Call> calls) {
     std::array<STATE_FRAME, F> f{};
     std::size_t n = 0;
     for (std::int16_t p = 0; p < count; ++p) {
-        f[n] = {p, tics, every, static_cast<std::int16_t>(n + 1)};
-        ++n;
         for (const Call& c : calls)
-            if (c.after == p) {
+            if (c.at == p) {
                 f[n] = {p, 0 | Q, c.fn, static_cast<std::int16_t>(n + 1)};
                 ++n;
             }
+        f[n] = {p, tics, every, static_cast<std::int16_t>(n + 1)};
+        ++n;
     }
     f[n] = {static_cast<std::int16_t>(count - 1), 0 | Q, DoSuicide, static_cast<std::int16_t>(n)};
     return f;
@@ -53,14 +53,14 @@ constexpr std::array<STATE_FRAME, F> Sequence(std::int16_t count, std::int32_t t
 
 // 21 pictures from 3100, 22 from 3121.
 STATE_TABLE<1, 24> s_BoltExp = ExpandStates<1, 24>(
-    {3100}, Sequence<24>(21, 7, nullptr, {{0, SpawnShrapX}, {7, SpawnShrapX}}), s_BoltExp.s);
+    {3100}, Sequence<24>(21, 7, nullptr, {{1, SpawnShrapX}, {7, SpawnShrapX}}), s_BoltExp.s);
 STATE_TABLE<1, 24> s_TankShellExp = ExpandStates<1, 24>(
-    {3100}, Sequence<24>(21, 7, nullptr, {{0, SpawnShrapX}, {7, SpawnShrapX}}), s_TankShellExp.s);
+    {3100}, Sequence<24>(21, 7, nullptr, {{1, SpawnShrapX}, {7, SpawnShrapX}}), s_TankShellExp.s);
 STATE_TABLE<1, 23> s_SectorExp =
-    ExpandStates<1, 23>({3100}, Sequence<23>(21, 7, DoSectorExp, {{0, SpawnShrapX}}), s_SectorExp.s);
+    ExpandStates<1, 23>({3100}, Sequence<23>(21, 7, DoSectorExp, {{1, SpawnShrapX}}), s_SectorExp.s);
 STATE_TABLE<1, 22> s_TracerExp = ExpandStates<1, 22>({3100}, Sequence<22>(21, 4, nullptr, {}), s_TracerExp.s);
 STATE_TABLE<1, 23> s_MicroExp =
-    ExpandStates<1, 23>({3100}, Sequence<23>(21, 3, nullptr, {{0, DoExpDamageTest}}), s_MicroExp.s);
+    ExpandStates<1, 23>({3100}, Sequence<23>(21, 3, nullptr, {{1, DoExpDamageTest}}), s_MicroExp.s);
 STATE_TABLE<1, 26> s_GrenadeExp = ExpandStates<1, 26>({3121},
                                                       Sequence<26>(22, 6, nullptr,
                                                                    {{3127 - 3121, SpawnGrenadeSmallExp},

@@ -270,6 +270,38 @@ TEST_F(Effects, AFloorFlameInWaterGoesOut) {
     EXPECT_GE(sprite[f].statnum, MAXSTATUS);
 }
 
+// When each sequence's calls come: the clock units of the pictures shown before them.
+TEST_F(Effects, ExplosionsCallTheirRoutinesAtTheirPictures) {
+    struct Case {
+        const char* what;
+        STATE* first;
+        ANIMATOR call;
+        int nth, units, picture;
+    } cases[] = {
+        {"the micro's damage", &s_MicroExp.s[0][0], DoExpDamageTest, 1, 3, 3101},
+        {"the mine's damage", &s_MineExp.s[0][0], DoMineExp, 1, 18, 3124},
+        {"the mine's chain", &s_MineExp.s[0][0], DoMineExpMine, 1, 102, 3138},
+        {"the grenade's first small blast", &s_GrenadeExp.s[0][0], SpawnGrenadeSmallExp, 1, 36, 3127},
+        {"the grenade's last small blast", &s_GrenadeExp.s[0][0], SpawnGrenadeSmallExp, 3, 102, 3138},
+        {"the bolt's second spray", &s_BoltExp.s[0][0], SpawnShrapX, 2, 49, 3107},
+    };
+    for (const Case& c : cases) {
+        int units = 0, seen = 0;
+        const STATE* s = c.first;
+        for (int k = 0; k < 64; ++k, s = s->NextState) {
+            if ((s->Tics & SF_QUICK_CALL) && s->Animator == c.call && ++seen == c.nth) break;
+            units += s->Tics & SF_QUICK_CALL ? 0 : s->Tics & SF_TICS_MASK;
+        }
+        EXPECT_EQ(s->Animator, c.call) << c.what;
+        EXPECT_EQ(units, c.units) << c.what;
+        EXPECT_EQ(s->Pic, c.picture) << c.what;
+    }
+    const STATE* s = &s_TracerExp.s[0][0];
+    for (int k = 0; k < 21; ++k)
+        s = s->NextState;
+    EXPECT_EQ(s->Animator, DoSuicide) << "the sequence ends by removing its sprite";
+}
+
 TEST_F(Effects, ARestingBombCloudsOnItsCycle) {
     struct Case {
         std::int16_t id;
