@@ -157,6 +157,9 @@ extern SPRITE_QUEUE_N<16> LoKeshsQueue;
 extern std::int32_t left_foot, FootMode;
 extern STATE s_FloorBlood1[], s_FootPrint1[], s_FootPrint2[], s_FootPrint3[], s_WallBlood1[], s_WallBlood2[],
     s_WallBlood3[], s_WallBlood4[], s_DeadLoKesh[];
+// A decal's, piece's, puff's or flame's sprite; -1, and nothing made, when no sprite is free.
+std::int16_t SpawnEffect(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum,
+                         std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel);
 // A sector that takes no debris, bodies or floor marks: liquid, or part of a sector object that forbids them.
 bool NoDebris(std::int16_t sectnum);
 // True when nothing may stick to the wall; wall < 0 takes the wall of the sprite's last hit.

@@ -107,7 +107,7 @@ void Flips(spritetype* sp) {
 std::int16_t Splash(std::int16_t SpriteNum, STATE* state, std::int32_t z) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
-    std::int16_t s = SpawnSprite(STAT_MISSILE, 1562, state, sp->sectnum, sp->x, sp->y, z, sp->ang, 0);
+    std::int16_t s = SpawnEffect(STAT_MISSILE, 1562, state, sp->sectnum, sp->x, sp->y, z, sp->ang, 0);
     if (s < 0) return -1;
     spritetype* np = &sprite[s];
     USER* nu = User[s];
@@ -155,7 +155,7 @@ void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity) {
             a = static_cast<std::int16_t>((a + 512 + RandomRange(200)) & 2047);
         else
             a = static_cast<std::int16_t>((a + 1280 - RandomRange(256)) & 2047);
-        std::int16_t d = SpawnSprite(STAT_MISSILE, 1562, s_BloodSprayChunk, sp->sectnum, sp->x, sp->y,
+        std::int16_t d = SpawnEffect(STAT_MISSILE, 1562, s_BloodSprayChunk, sp->sectnum, sp->x, sp->y,
                                      SpriteTopZ(*sp) - 20, a, 2 * v);
         if (d < 0) return; // no free sprite: the rest is dropped
         spritetype* dp = &sprite[d];
@@ -186,7 +186,7 @@ void Trail(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     std::int16_t t =
-        SpawnSprite(STAT_MISSILE, 1562, s_BloodSpray, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
+        SpawnEffect(STAT_MISSILE, 1562, s_BloodSpray, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
     if (t < 0) return;
     spritetype* tp = &sprite[t];
     USER* tu = User[t];
@@ -327,7 +327,7 @@ namespace {
 
 std::int16_t SpawnBomb(std::int16_t sectnum, std::int16_t id, std::int32_t x, std::int32_t y, std::int32_t z,
                        std::int16_t ang, std::int16_t owner) {
-    std::int16_t b = SpawnSprite(STAT_MISSILE, id, s_ChemBomb, sectnum, x, y, z, ang, 420);
+    std::int16_t b = SpawnEffect(STAT_MISSILE, id, s_ChemBomb, sectnum, x, y, z, ang, 420);
     if (b < 0) return -1;
     spritetype* bp = &sprite[b];
     USER* bu = User[b];
@@ -506,7 +506,7 @@ int DoChemBomb(std::int16_t SpriteNum) {
     }
     if (!(u->Flags & (UF_BOUNCE | UF_UNDERWATER)) && Visible(*sp)) {
         std::int16_t p =
-            SpawnSprite(STAT_MISSILE, 1748, s_Puff, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
+            SpawnEffect(STAT_MISSILE, 1748, s_Puff, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
         if (p >= 0) {
             spritetype* pp = &sprite[p];
             USER* pu = User[p];
@@ -533,7 +533,7 @@ int SpawnRadiationCloud(std::int16_t SpriteNum) {
     if (u->Counter2 > (nuclear ? 17 : 3)) u->Counter2 = 0;
     if (u->Counter2 != 0) return 0;
     if (u->Flags & UF_UNDERWATER) return -1;
-    std::int16_t c = SpawnSprite(STAT_MISSILE, 3258, &s_RadiationCloud.s[0][0], sp->sectnum, sp->x, sp->y,
+    std::int16_t c = SpawnEffect(STAT_MISSILE, 3258, &s_RadiationCloud.s[0][0], sp->sectnum, sp->x, sp->y,
                                  sp->z - (krand() & 2047), sp->ang, 0);
     if (c < 0) return 0;
     spritetype* cp = &sprite[c];
@@ -578,7 +578,7 @@ int DoRadiationCloud(std::int16_t SpriteNum) {
 int InitPhosphorus(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     PlaySound(187, &sp->x, &sp->y, &sp->z, 1);
-    std::int16_t b = SpawnSprite(STAT_SKIP4, 2010, s_Phosphorus, sp->sectnum, sp->x, sp->y, sp->z,
+    std::int16_t b = SpawnEffect(STAT_SKIP4, 2010, s_Phosphorus, sp->sectnum, sp->x, sp->y, sp->z,
                                  static_cast<std::int16_t>(RandomRange(2048)), 140);
     if (b < 0) return 0;
     spritetype* bp = &sprite[b];
@@ -613,7 +613,7 @@ void PhosphorTrail(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     std::int16_t t =
-        SpawnSprite(STAT_SKIP4, 1748, &s_PhosphorExp.s[0][0], sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
+        SpawnEffect(STAT_SKIP4, 1748, &s_PhosphorExp.s[0][0], sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 100);
     if (t < 0) return;
     spritetype* tp = &sprite[t];
     USER* tu = User[t];
@@ -716,7 +716,7 @@ namespace {
 
 std::int16_t SpawnCaltrops(std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t z,
                            std::int16_t ang, std::int16_t vel, std::int16_t owner) {
-    std::int16_t c = SpawnSprite(STAT_DEAD_ACTOR, 2218, s_Caltrops, sectnum, x, y, z, ang, vel);
+    std::int16_t c = SpawnEffect(STAT_DEAD_ACTOR, 2218, s_Caltrops, sectnum, x, y, z, ang, vel);
     if (c < 0) return -1;
     spritetype* cp = &sprite[c];
     USER* cu = User[c];
@@ -896,7 +896,7 @@ std::int16_t SpawnFlashBombOnActor(std::int16_t enemy) {
         fu->WaitTics = std::max<std::int16_t>(fu->WaitTics, 240);
         return f;
     }
-    std::int16_t f = SpawnSprite(STAT_MISSILE, 3212, &s_FireballFlames.s[0][0], ep->sectnum, ep->x, ep->y,
+    std::int16_t f = SpawnEffect(STAT_MISSILE, 3212, &s_FireballFlames.s[0][0], ep->sectnum, ep->x, ep->y,
                                  ep->z, ep->ang, 0);
     if (f < 0) return -1;
     spritetype* fp = &sprite[f];

@@ -116,7 +116,7 @@ void Flash(std::int16_t e, std::int16_t amount) {
 std::int16_t Explosion(std::int16_t Source, std::int16_t id, STATE* state, std::int16_t size,
                        std::int32_t radius, bool owned, std::int32_t x, std::int32_t y, std::int32_t z) {
     spritetype* sp = &sprite[Source];
-    std::int16_t e = SpawnSprite(STAT_MISSILE, id, state, sp->sectnum, x, y, z, sp->ang, 0);
+    std::int16_t e = SpawnEffect(STAT_MISSILE, id, state, sp->sectnum, x, y, z, sp->ang, 0);
     if (e < 0) return -1;
     spritetype* ep = &sprite[e];
     ep->hitag = 9999;
@@ -369,7 +369,7 @@ int SpawnNuclearExp(std::int16_t Weapon) {
         if (r % 3 == 2) PlayerSound(remarks[r / 3], &pp->posx, &pp->posy, &pp->posz, 9, pp);
     }
     std::int16_t m =
-        SpawnSprite(STAT_MISSILE, 3280, First(s_NukeMushroom), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+        SpawnEffect(STAT_MISSILE, 3280, First(s_NukeMushroom), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     if (m >= 0) {
         spritetype* mp = &sprite[m];
         mp->hitag = 9999;
@@ -382,7 +382,7 @@ int SpawnNuclearExp(std::int16_t Weapon) {
         InitChemBomb(m);
     }
     std::int16_t e =
-        SpawnSprite(STAT_MISSILE, 3280, First(s_GrenadeExp), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+        SpawnEffect(STAT_MISSILE, 3280, First(s_GrenadeExp), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     if (e < 0) return -1;
     spritetype* ep = &sprite[e];
     SetOwner(sp->owner, e);
@@ -407,7 +407,7 @@ int SpawnNuclearExp(std::int16_t Weapon) {
 std::int16_t SpawnNuclearSecondaryExp(std::int16_t e, std::int16_t a) {
     spritetype* ep = &sprite[e];
     std::int16_t s =
-        SpawnSprite(STAT_MISSILE, 3121, First(s_GrenadeExp), ep->sectnum, ep->x, ep->y, ep->z, ep->ang, 512);
+        SpawnEffect(STAT_MISSILE, 3121, First(s_GrenadeExp), ep->sectnum, ep->x, ep->y, ep->z, ep->ang, 512);
     if (s < 0) return -1;
     spritetype* sp = &sprite[s];
     sp->hitag = 9999;
@@ -424,7 +424,7 @@ std::int16_t SpawnNuclearSecondaryExp(std::int16_t e, std::int16_t a) {
 
 std::int16_t SpawnGrenadeSecondaryExp(std::int16_t e, std::int16_t a) {
     spritetype* ep = &sprite[e];
-    std::int16_t s = SpawnSprite(STAT_MISSILE, 3121, First(s_GrenadeSmallExp), ep->sectnum, ep->x, ep->y,
+    std::int16_t s = SpawnEffect(STAT_MISSILE, 3121, First(s_GrenadeSmallExp), ep->sectnum, ep->x, ep->y,
                                  ep->z, ep->ang, 1024);
     if (s < 0) return -1;
     spritetype* sp = &sprite[s];
@@ -491,7 +491,7 @@ int SpawnFireballFlames(std::int16_t SpriteNum, std::int16_t enemy) {
         fu->WaitTics = std::max<std::int16_t>(fu->WaitTics, 240);
         return f;
     }
-    std::int16_t f = SpawnSprite(STAT_MISSILE, 3212, First(s_FireballFlames), sp->sectnum, sp->x, sp->y,
+    std::int16_t f = SpawnEffect(STAT_MISSILE, 3212, First(s_FireballFlames), sp->sectnum, sp->x, sp->y,
                                  sp->z, sp->ang, 0);
     if (f < 0) return -1;
     spritetype* fp = &sprite[f];
@@ -605,7 +605,7 @@ int DoBreakFlames(std::int16_t SpriteNum) {
 void SpawnBreakFlames(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     std::int16_t f =
-        SpawnSprite(STAT_MISSILE, 3213, First(s_BreakFlames), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+        SpawnEffect(STAT_MISSILE, 3213, First(s_BreakFlames), sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     if (f < 0) return;
     spritetype* fp = &sprite[f];
     USER* fu = User[f];
@@ -627,7 +627,7 @@ void SpawnBreakFlames(std::int16_t SpriteNum) {
 std::int16_t SpawnBreakStaticFlames(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     std::int16_t f =
-        SpawnSprite(STAT_STATIC_FIRE, 3212, nullptr, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+        SpawnEffect(STAT_STATIC_FIRE, 3212, nullptr, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
     if (f < 0) return -1;
     spritetype* fp = &sprite[f];
     USER* fu = User[f];

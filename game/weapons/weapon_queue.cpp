@@ -79,6 +79,12 @@ void Plain(spritetype* sp) {
 
 } // namespace
 
+std::int16_t SpawnEffect(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum,
+                         std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel) {
+    if (headspritestat[MAXSTATUS] < 0) return -1;
+    return SpawnSprite(stat, id, state, sectnum, x, y, z, ang, vel);
+}
+
 bool NoDebris(std::int16_t sectnum) {
     std::int16_t extra = sector[sectnum].extra;
     std::int16_t liquid = extra & 0xC00;
@@ -142,7 +148,10 @@ std::int16_t QueueHole(std::int16_t hit_sect, std::int16_t hit_wall, std::int32_
                        std::int32_t hit_z) {
     if (TestDontStick(-1, hit_wall) || hit_sect < 0 || hit_sect >= numsectors) return -1;
     std::int16_t& slot = Head(HoleQueue);
-    if (slot == -1) slot = COVERinsertsprite(hit_sect, STAT_HOLE_QUEUE);
+    if (slot == -1) {
+        if (headspritestat[MAXSTATUS] < 0) return -1;
+        slot = COVERinsertsprite(hit_sect, STAT_HOLE_QUEUE);
+    }
     std::int16_t SpriteNum = slot;
     Advance(HoleQueue);
     spritetype* sp = &sprite[SpriteNum];
@@ -166,7 +175,8 @@ int QueueFloorBlood(std::int16_t SpriteNum) {
     std::int16_t& slot = Head(FloorBloodQueue);
     if (slot != -1) KillSprite(slot);
     std::int16_t pool =
-        SpawnSprite(STAT_SKIP4, 389, s_FloorBlood1, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+        SpawnEffect(STAT_SKIP4, 389, s_FloorBlood1, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+    if (pool < 0) return -1;
     Head(FloorBloodQueue) = pool;
     Advance(FloorBloodQueue);
     spritetype* np = &sprite[pool];
@@ -216,7 +226,8 @@ int QueueFootPrint(std::int16_t SpriteNum) {
     std::int32_t r = RandomRange(1024);
     STATE* state = r > 683 ? s_FootPrint1 : r > 342 ? s_FootPrint2 : s_FootPrint3;
     std::int16_t id = static_cast<std::int16_t>(r > 683 ? 2490 : r > 342 ? 2491 : 2492);
-    std::int16_t fp = SpawnSprite(STAT_FOOTPRINT, id, state, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+    std::int16_t fp = SpawnEffect(STAT_FOOTPRINT, id, state, sp->sectnum, sp->x, sp->y, sp->z, sp->ang, 0);
+    if (fp < 0) return -1;
     Head(FloorBloodQueue) = fp;
     Advance(FloorBloodQueue);
     if (pp) --pp->FootprintsLeft;
@@ -253,7 +264,8 @@ std::int16_t QueueWallBlood(std::int16_t SpriteNum, std::int16_t ang) {
     std::int32_t r = RandomRange(1024);
     STATE* state = r > 768 ? s_WallBlood1 : r > 512 ? s_WallBlood2 : r > 128 ? s_WallBlood3 : s_WallBlood4;
     std::int16_t id = static_cast<std::int16_t>(r > 768 ? 2500 : r > 512 ? 2501 : r > 128 ? 2502 : 2503);
-    std::int16_t mark = SpawnSprite(STAT_FOOTPRINT, id, state, hsect, hx, hy, hz, ang, 0);
+    std::int16_t mark = SpawnEffect(STAT_FOOTPRINT, id, state, hsect, hx, hy, hz, ang, 0);
+    if (mark < 0) return -1;
     Head(WallBloodQueue) = mark;
     Advance(WallBloodQueue);
     spritetype* np = &sprite[mark];
@@ -323,10 +335,11 @@ std::int16_t QueueLoKeshs(std::int16_t SpriteNum) {
     if (NoDebris(sp->sectnum)) return -1;
     std::int16_t& slot = Head(LoKeshsQueue);
     if (slot == -1)
-        slot = SpawnSprite(STAT_DEAD_BODY, sp->picnum, s_DeadLoKesh, sp->sectnum, sp->x, sp->y, sp->z,
+        slot = SpawnEffect(STAT_DEAD_BODY, sp->picnum, s_DeadLoKesh, sp->sectnum, sp->x, sp->y, sp->z,
                            sp->ang, 0);
     else
         setsprite(slot, sp->x, sp->y, sp->z);
+    if (slot < 0) return -1;
     std::int16_t body = slot;
     spritetype* np = &sprite[body];
     np->owner = -1;

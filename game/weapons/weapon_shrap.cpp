@@ -421,7 +421,7 @@ void ThrowRow(Throw& t, const SHRAP_PIECE& row, std::int16_t ParentNum, const st
         step = static_cast<std::int16_t>(row.count ? row.spread_angle / row.count : 0);
     }
     for (std::int16_t i = 0; i < row.count; ++i) {
-        std::int16_t piece = SpawnSprite(STAT_SKIP4, row.piece_id, row.first_state, sp->sectnum, sp->x, sp->y,
+        std::int16_t piece = SpawnEffect(STAT_SKIP4, row.piece_id, row.first_state, sp->sectnum, sp->x, sp->y,
                                          heights[row.spawn_height % 3], sp->ang, 512);
         if (piece < 0) return; // no free sprite: the rest of the spray is dropped
         spritetype* np = &sprite[piece];
@@ -566,7 +566,7 @@ int SpawnBlood(std::int16_t SpriteNum, std::int16_t Weapon, std::int16_t hitang,
     for (const SHRAP_PIECE* row = table; row->piece_id; ++row)
         for (std::int16_t i = 0; i < row->count; ++i) {
             std::int16_t piece =
-                SpawnSprite(STAT_SKIP4, row->piece_id, row->first_state, sp->sectnum, x, y, z, ang, 0);
+                SpawnEffect(STAT_SKIP4, row->piece_id, row->first_state, sp->sectnum, x, y, z, ang, 0);
             if (piece < 0) return 1;
             spritetype* np = &sprite[piece];
             USER* nu = User[piece];

@@ -302,6 +302,24 @@ TEST_F(Effects, ExplosionsCallTheirRoutinesAtTheirPictures) {
     EXPECT_EQ(s->Animator, DoSuicide) << "the sequence ends by removing its sprite";
 }
 
+TEST_F(Effects, WithNoFreeSpriteEffectsAreDroppedAndTheGameGoesOn) {
+    std::int16_t a = Enemy(0, 0, 1469);
+    PLAYER* pp = Body();
+    std::int16_t star = Weapon(2049);
+    std::vector<std::int16_t> filler;
+    while (headspritestat[MAXSTATUS] >= 0)
+        filler.push_back(insertsprite(room, STAT_DEFAULT));
+    EXPECT_EQ(SpawnShrap(a, -1), 1) << "the parent still goes";
+    EXPECT_EQ(SpawnBlood(a, star, 0, 0, 0, 0), 1);
+    InitBloodSpray(a, true, -1);
+    EXPECT_EQ(QueueFloorBlood(pp->PlayerSprite), -1);
+    EXPECT_EQ(QueueHole(room, sector[room].wallptr, 0, -8100, -4096), -1);
+    EXPECT_EQ(SpawnSectorExp(a), -1);
+    EXPECT_EQ(SpawnFireballFlames(a, -1), -1);
+    for (std::int16_t i : filler)
+        deletesprite(i);
+}
+
 TEST_F(Effects, ARestingBombCloudsOnItsCycle) {
     struct Case {
         std::int16_t id;
