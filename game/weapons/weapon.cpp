@@ -8,7 +8,7 @@
 // InitEnemyNapalm, InitEnemyRocket, InitSpriteGrenade and InitVulcanBoulder (nothing is launched),
 // the missile services WallBounce (the reflection alone), SlopeBounce (every plane flat),
 // MissileHitDiveArea (no dive link crossed), MissileSetPos (the sprite stays where it was spawned),
-// SpawnBubble (none) and s_Puff (a brief picture);
+// SpawnBubble (watched, none spawned) and s_Puff (a brief picture);
 // until vehicles land, SopDamage and SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle
 // moves) and the ram of a driven vehicle (no one drives).
 #include "game/actors/actor.h"
@@ -102,9 +102,6 @@ bool MissileHitDiveArea(std::int16_t) {
 int MissileSetPos(std::int16_t, ANIMATOR, std::int32_t) {
     return 0;
 }
-int SpawnBubble(std::int16_t) {
-    return -1;
-}
 // A puff shows its picture briefly and goes.
 STATE s_Puff[2] = {{1748, 20, nullptr, &s_Puff[1], nullptr},
                    {1748, 0 | SF_QUICK_CALL, DoSuicide, &s_Puff[1], nullptr}};
@@ -123,6 +120,10 @@ STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
 
 int SpawnSplash(std::int16_t SpriteNum) {
     Watch("SpawnSplash", SpriteNum);
+    return -1;
+}
+std::int16_t SpawnBubble(std::int16_t SpriteNum) {
+    Watch("SpawnBubble", SpriteNum);
     return -1;
 }
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {

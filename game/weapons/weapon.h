@@ -41,6 +41,10 @@ void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
 void UpdateSinglePlayKills(std::int16_t SpriteNum);
 // A footprint under the sprite; blood under a dying body (an animator).
 int QueueFootPrint(std::int16_t SpriteNum);
+// The kind of the next footprints: 0 wet (after water), 1 bloody.
+extern std::int16_t FootMode;
+// A copy of a dead player's body stays in the level; the given sprite, or -1.
+int QueueLoKeshs(std::int16_t SpriteNum);
 int QueueFloorBlood(std::int16_t SpriteNum);
 // Moves a sprite from a surface sector to its paired under-water sector; false when there is none.
 bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
@@ -61,6 +65,8 @@ bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
 void SpawnBreakFlames(std::int16_t SpriteNum);
 // The floor (sector or floor sprite) under the sprite, into its record.
 int DoFindGroundPoint(std::int16_t SpriteNum);
+// The floor under the sprite into its record's loz, lo_sp and lo_sectp.
+int DoFindGround(std::int16_t SpriteNum);
 // The enemies' launchers, called from their attack states.
 int InitEnemyUzi(std::int16_t SpriteNum);
 int InitEnemyStar(std::int16_t SpriteNum);
@@ -135,6 +141,12 @@ int SpawnTracerExp(std::int16_t Weapon);
 int SpawnGoroFireballExp(std::int16_t Weapon);
 int SpawnMidSplash(std::int16_t SpriteNum);
 int SpawnSplash(std::int16_t SpriteNum);
+// A rising bubble at the sprite; the bubble's sprite or -1.
+std::int16_t SpawnBubble(std::int16_t SpriteNum);
+// The thrown items of the inventory.
+void PlayerInitChemBomb(PLAYER* pp);
+void PlayerInitFlashBomb(PLAYER* pp);
+void PlayerInitCaltrops(PLAYER* pp);
 // A fountain of blood from the victim's feet; the weapon may be null.
 int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 
@@ -153,8 +165,8 @@ using SPRITE_QUEUE = SPRITE_QUEUE_N<32>;
 extern SPRITE_QUEUE StarQueue, WallBloodQueue, FloorBloodQueue, GenericQueue;
 extern SPRITE_QUEUE_N<64> HoleQueue;
 extern SPRITE_QUEUE_N<16> LoKeshsQueue;
-// Flips at each footprint; 1 while the player's footprints are bloody (else wet).
-extern std::int32_t left_foot, FootMode;
+// Flips at each footprint.
+extern std::int32_t left_foot;
 extern STATE s_FloorBlood1[], s_FootPrint1[], s_FootPrint2[], s_FootPrint3[], s_WallBlood1[], s_WallBlood2[],
     s_WallBlood3[], s_WallBlood4[], s_DeadLoKesh[];
 // A decal's, piece's, puff's or flame's sprite; -1, and nothing made, when no sprite is free.
@@ -171,7 +183,6 @@ std::int16_t QueueHole(std::int16_t hit_sect, std::int16_t hit_wall, std::int32_
 std::int16_t QueueWallBlood(std::int16_t SpriteNum, std::int16_t ang);
 std::int16_t QueueGeneric(std::int16_t SpriteNum, std::int16_t pic);
 // The body a respawning player leaves; returns the given sprite, or -1.
-std::int16_t QueueLoKeshs(std::int16_t SpriteNum);
 int DoFloorBlood(std::int16_t SpriteNum);
 int DoWallBlood(std::int16_t SpriteNum);
 
@@ -217,8 +228,6 @@ bool SlopeBounce(std::int16_t SpriteNum, bool* steep);
 bool MissileHitDiveArea(std::int16_t SpriteNum);
 // A boulder thrown from a lava marker.
 int InitVulcanBoulder(std::int16_t SpriteNum);
-// The floor under the sprite, into its record.
-int DoFindGround(std::int16_t SpriteNum);
 // Moves a just-launched sprite forward by its own animator, so it starts clear of its thrower.
 int MissileSetPos(std::int16_t SpriteNum, int (*DoWeapon)(std::int16_t), std::int32_t dist);
 
@@ -269,9 +278,6 @@ int DoPhosphorus(std::int16_t SpriteNum);
 int InitCaltrops(std::int16_t SpriteNum);
 int DoCaltrops(std::int16_t SpriteNum);
 int DoCaltropsStick(std::int16_t SpriteNum);
-int PlayerInitChemBomb(PLAYER* pp);
-int PlayerInitFlashBomb(PLAYER* pp);
-int PlayerInitCaltrops(PLAYER* pp);
 // The flames now on the actor.
 std::int16_t SpawnFlashBombOnActor(std::int16_t enemy);
 // While set, new blood drops skip their z-range query.
@@ -282,5 +288,3 @@ extern STATE_TABLE<1, 20> s_RadiationCloud;
 extern STATE_TABLE<1, 21> s_PhosphorExp;
 // The missile's puff of smoke.
 extern STATE s_Puff[];
-// A bubble rising from the sprite.
-int SpawnBubble(std::int16_t SpriteNum);

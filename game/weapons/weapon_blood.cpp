@@ -411,11 +411,11 @@ int InitChemBomb(std::int16_t SpriteNum) {
     return 0;
 }
 
-int PlayerInitChemBomb(PLAYER* pp) {
+void PlayerInitChemBomb(PLAYER* pp) {
     PlaySound(278, &pp->posx, &pp->posy, &pp->posz, 12);
     std::int16_t b = SpawnBomb(pp->cursectnum, 3038, pp->posx, pp->posy, pp->posz + pp->bob_offset + 2048,
                                pp->pang, pp->PlayerSprite);
-    if (b < 0) return 0;
+    if (b < 0) return;
     spritetype* bp = &sprite[b];
     USER* bu = User[b];
     if (pp->Flags & PLF_CRAWLING) bp->xvel = static_cast<std::int16_t>(bp->xvel - (bp->xvel >> 2));
@@ -433,7 +433,6 @@ int PlayerInitChemBomb(PLAYER* pp) {
     bu->xchange += pp->xvect >> 14;
     bu->ychange += pp->yvect >> 14;
     bu->WaitTics = 4800;
-    return 0;
 }
 
 int DoChemBomb(std::int16_t SpriteNum) {
@@ -763,12 +762,12 @@ int InitCaltrops(std::int16_t SpriteNum) {
     return 0;
 }
 
-int PlayerInitCaltrops(PLAYER* pp) {
+void PlayerInitCaltrops(PLAYER* pp) {
     PlaySound(278, &pp->posx, &pp->posy, &pp->posz, 12);
     std::int16_t vel = static_cast<std::int16_t>((420 + RandomRange(420)) / 2);
     std::int16_t c = SpawnCaltrops(pp->cursectnum, pp->posx, pp->posy, pp->posz + pp->bob_offset + 2048,
                                    pp->pang, vel, pp->PlayerSprite);
-    if (c < 0) return 0;
+    if (c < 0) return;
     spritetype* cp = &sprite[c];
     USER* cu = User[c];
     if (pp->Flags & PLF_CRAWLING) cp->xvel = static_cast<std::int16_t>(cp->xvel - cp->xvel / 4);
@@ -784,7 +783,6 @@ int PlayerInitCaltrops(PLAYER* pp) {
     cu->xchange += pp->xvect >> 14;
     cu->ychange += pp->yvect >> 14;
     SetupSpriteForBreak(cp);
-    return 0;
 }
 
 int DoCaltrops(std::int16_t SpriteNum) {
@@ -943,11 +941,10 @@ void Flash(std::int16_t from, PLAYER* thrower, std::int32_t top) {
 
 } // namespace
 
-int PlayerInitFlashBomb(PLAYER* pp) {
+void PlayerInitFlashBomb(PLAYER* pp) {
     PlaySound(283, &pp->posx, &pp->posy, &pp->posz, 12);
     SetFadeAmt(pp, -30, 1);
     Flash(pp->PlayerSprite, pp, SpriteTopZ(*pp->SpriteP));
-    return 0;
 }
 
 int InitFlashBomb(std::int16_t SpriteNum) {

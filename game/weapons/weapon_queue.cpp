@@ -17,7 +17,7 @@ SPRITE_QUEUE StarQueue, WallBloodQueue, FloorBloodQueue, GenericQueue;
 SPRITE_QUEUE_N<64> HoleQueue;
 SPRITE_QUEUE_N<16> LoKeshsQueue;
 std::int32_t left_foot;
-std::int32_t FootMode;
+std::int16_t FootMode;
 
 STATE s_FloorBlood1[1] = {{389, 4, DoFloorBlood, &s_FloorBlood1[0], nullptr}};
 STATE s_FootPrint1[1] = {{2490, 100, nullptr, &s_FootPrint1[0], nullptr}};
@@ -330,7 +330,7 @@ std::int16_t QueueGeneric(std::int16_t SpriteNum, std::int16_t pic) {
     return SpriteNum;
 }
 
-std::int16_t QueueLoKeshs(std::int16_t SpriteNum) {
+int QueueLoKeshs(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     if (NoDebris(sp->sectnum)) return -1;
     std::int16_t& slot = Head(LoKeshsQueue);

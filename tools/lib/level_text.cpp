@@ -533,6 +533,32 @@ sprite pool36 2048 5632 floor pic 4096 ang 0
 sprite lava 3072 5632 floor pic 4096 ang 0
 )";
 
+// The salt mines, the player's ways away from plain ground: a hall with a ladder up its north wall to
+// a ledge (ladder wall and marker), and south of it four pools side by side: a wading pool with a
+// current, a dive area paired by number 1 with a flooded gallery far to the east, a lava pool to swim
+// in and a sky pit (liquid over a parallaxed floor) that swallows whoever wades in.
+constexpr const char* mines = R"(
+sector hall floor 0 ceil -40960 floorpic 6 wallpic 3 : 0,0 1536,0 2560,0 8192,0 8192,4096 6144,4096 4096,4096 2048,4096 0,4096
+wall hall 1 lotag 305 pic 4
+sector ledge floor -16384 ceil -40960 floorpic 10 wallpic 3 : 1536,-1024 2560,-1024 2560,0 1536,0
+sector wade floor 0 ceil -40960 floorpic 300 wallpic 2 : 0,4096 2048,4096 2048,6144 0,6144
+sector dive floor 0 ceil -40960 floorpic 300 wallpic 2 : 2048,4096 4096,4096 4096,6144 2048,6144
+sector lava floor 0 ceil -40960 floorpic 175 wallpic 2 : 4096,4096 6144,4096 6144,6144 4096,6144
+sector pit floor 0 ceil -40960 floorsky wallpic 2 : 6144,4096 8192,4096 8192,6144 6144,6144
+sector gallery floor 32768 ceil 4096 floorpic 300 ceilpic 300 wallpic 2 : 10000,4096 12048,4096 12048,6144 10000,6144
+start hall 2048 2048 1536
+sprite hall 2048 100 floor pic 2307 hitag 30 ang 512
+sprite wade 1024 5120 floor pic 2307 hitag 0 lotag 20
+sprite wade 1024 5200 floor pic 2307 hitag 3 lotag 40 ang 0
+sprite dive 3072 5120 floor pic 2307 hitag 0 lotag 40
+sprite dive 3072 5120 floor pic 2307 hitag 7 lotag 1
+sprite gallery 11024 5120 floor pic 2307 hitag 8 lotag 1
+sprite lava 5120 5120 floor pic 2307 hitag 0 lotag 40
+sprite lava 5120 5200 floor pic 2307 hitag 10 lotag 0
+sprite lava 5120 5300 floor pic 2307 hitag 9 lotag 0 clipdist 1
+sprite pit 7168 5120 floor pic 2307 hitag 0 lotag 10
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -552,6 +578,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$ash.map") return ash;
     if (map_name == "$tower.map") return tower;
     if (map_name == "$market.map") return market;
+    if (map_name == "$mines.map") return mines;
     return map_name == "$dozer.map" ? world : showcase;
 }
 
