@@ -116,6 +116,7 @@ struct PLAYER {
     std::uint8_t night_vision_on, FlashColor;
     std::uint8_t temp_pal[768];
     std::uint8_t IsBot;
+    std::int16_t BotWeaponNum; // a bot's weapon, for the fighting distance
     std::int16_t FootprintsLeft;
     std::uint8_t Talking;
     std::int32_t TalkSound, TalkVoice;
