@@ -1,19 +1,16 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
-// the three traps, SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, DoBladeDamage, InitTurretMgun
-// (no smoke, blade damage or turret shot), the star lists (empty), QueueFootPrint,
-// QueueFloorBlood, FootMode, QueueLoKeshs (no body copy), SpawnBubble, the thrown items
-// PlayerInitChemBomb, PlayerInitFlashBomb and PlayerInitCaltrops (nothing is thrown),
-// SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
-// CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
-// DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
-// SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
-// InitPlasmaFountain (none spawns anything), DoFindGroundPoint and DoFindGround (the record's z
-// range), the enemy launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
-// InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
-// SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
-// vehicle (no one drives).
+// Stand-ins until the weapon code lands: the three traps, SpawnVehicleSmoke, DoBladeDamage,
+// InitTurretMgun (no smoke, blade damage or turret shot), the star lists (empty),
+// SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks), DoStaticFlamesDamage, DoSuicide,
+// the effects SpawnSplash and InitPlasmaFountain (none spawns anything), DoFindGroundPoint and
+// DoFindGround (the record's z range), the enemy launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv,
+// InitEnemyNapalm, InitEnemyRocket, InitSpriteGrenade and InitVulcanBoulder (nothing is launched),
+// the missile services WallBounce (the reflection alone), SlopeBounce (every plane flat),
+// MissileHitDiveArea (no dive link crossed), MissileSetPos (the sprite stays where it was spawned),
+// SpawnBubble (watched, none spawned) and s_Puff (a brief picture);
+// until vehicles land, SopDamage and SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle
+// moves) and the ram of a driven vehicle (no one drives).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
@@ -49,11 +46,6 @@
 std::int16_t ADJUST;
 std::int32_t ADJUSTV;
 
-void QueueReset() {}
-
-std::int16_t SpawnSectorExp(std::int16_t) {
-    return -1;
-}
 void (*weapon_stand_in_watch)(const char* routine, std::int16_t SpriteNum);
 
 namespace {
@@ -62,29 +54,14 @@ void Watch(const char* routine, std::int16_t SpriteNum) {
 }
 } // namespace
 
-int SpawnShrap(std::int16_t ParentNum, std::int16_t) {
-    Watch("SpawnShrap", ParentNum);
-    return 0;
-}
 void InitFireballTrap(std::int16_t) {}
 void InitBoltTrap(std::int16_t) {}
 void InitSpearTrap(std::int16_t) {}
-void SpriteQueueDelete(std::int16_t) {}
-void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
 
 // No star is thrown until the weapon code lands: empty lists.
 STATE s_Star[1], s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
 extern const std::int16_t StarStateCount = 0;
 
-void QueueFootPrint(std::int16_t) {}
-std::int16_t FootMode;
-int QueueLoKeshs(std::int16_t SpriteNum) {
-    Watch("QueueLoKeshs", SpriteNum);
-    return 0;
-}
-int QueueFloorBlood(std::int16_t) {
-    return 0;
-}
 bool SpriteWarpToUnderwater(std::int16_t) {
     return false;
 }
@@ -96,8 +73,39 @@ STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}
 int DoStaticFlamesDamage(std::int16_t) {
     return 0;
 }
-// Until the shrapnel lands: a lava eruption throws nothing.
-int DoLavaErupt(std::int16_t) {
+
+// Until the missiles land: a wall bounce reflects the step, every plane counts as flat, no dive
+// link is crossed, and a lava marker throws no boulder.
+void WallBounce(std::int16_t SpriteNum, std::int16_t ang) {
+    USER* u = User[SpriteNum];
+    spritetype* sp = &sprite[SpriteNum];
+    ++u->bounce_count;
+    std::int64_t k = sintable[(2 * ang + 512) & 2047];
+    std::int64_t l = (static_cast<std::int64_t>(sintable[ang & 2047]) * sintable[(ang + 512) & 2047]) >> 13;
+    std::int64_t x = u->xchange, y = u->ychange;
+    u->xchange = static_cast<std::int32_t>((-x * k - y * l) >> 14);
+    u->ychange = static_cast<std::int32_t>((y * k - x * l) >> 14);
+    std::int16_t old = sp->ang;
+    sp->ang = static_cast<std::int16_t>(getangle(u->xchange, u->ychange) & 2047);
+    if (sp->ang == old) {
+        u->xchange = -u->xchange, u->ychange = -u->ychange;
+        sp->ang = static_cast<std::int16_t>(getangle(u->xchange, u->ychange) & 2047);
+    }
+}
+bool SlopeBounce(std::int16_t, bool* steep) {
+    *steep = false;
+    return false;
+}
+bool MissileHitDiveArea(std::int16_t) {
+    return false;
+}
+int MissileSetPos(std::int16_t, ANIMATOR, std::int32_t) {
+    return 0;
+}
+// A puff shows its picture briefly and goes.
+STATE s_Puff[2] = {{1748, 20, nullptr, &s_Puff[1], nullptr},
+                   {1748, 0 | SF_QUICK_CALL, DoSuicide, &s_Puff[1], nullptr}};
+int InitVulcanBoulder(std::int16_t) {
     return 0;
 }
 
@@ -108,44 +116,8 @@ int DoSuicide(std::int16_t SpriteNum) {
 }
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
 
-bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID) {
-    static constexpr std::int16_t breakers[] = {817,  820,  822,  2010, 2016, 2017, 2018, 2036, 2098,
-                                                2099, 2196, 3072, 3100, 3105, 3107, 3121, 3122};
-    if (!(break_info->flags & BF_TOUGH)) return true;
-    return std::find(std::begin(breakers), std::end(breakers), ID) != std::end(breakers);
-}
-
-void SpawnBreakFlames(std::int16_t SpriteNum) {
-    Watch("SpawnBreakFlames", SpriteNum);
-}
-
 // ---- Effects not built yet: nothing is spawned.
 
-int SpawnMineExp(std::int16_t Weapon) {
-    Watch("SpawnMineExp", Weapon);
-    return -1;
-}
-int SpawnFireballFlames(std::int16_t, std::int16_t) {
-    return -1;
-}
-int SpawnBunnyExp(std::int16_t) {
-    return -1;
-}
-int SpawnNuclearExp(std::int16_t) {
-    return -1;
-}
-int SpawnBoltExp(std::int16_t) {
-    return -1;
-}
-int SpawnTracerExp(std::int16_t) {
-    return -1;
-}
-int SpawnGoroFireballExp(std::int16_t) {
-    return -1;
-}
-int SpawnMidSplash(std::int16_t) {
-    return -1;
-}
 int SpawnSplash(std::int16_t SpriteNum) {
     Watch("SpawnSplash", SpriteNum);
     return -1;
@@ -153,15 +125,6 @@ int SpawnSplash(std::int16_t SpriteNum) {
 std::int16_t SpawnBubble(std::int16_t SpriteNum) {
     Watch("SpawnBubble", SpriteNum);
     return -1;
-}
-void PlayerInitChemBomb(PLAYER* pp) {
-    Watch("PlayerInitChemBomb", pp->PlayerSprite);
-}
-void PlayerInitFlashBomb(PLAYER* pp) {
-    Watch("PlayerInitFlashBomb", pp->PlayerSprite);
-}
-void PlayerInitCaltrops(PLAYER* pp) {
-    Watch("PlayerInitCaltrops", pp->PlayerSprite);
 }
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
     return false;
@@ -1671,10 +1634,6 @@ std::int32_t WeaponHitscanShootFeet(spritetype* sp, spritetype* hp, std::int32_t
 
 // ---- Effects and launchers not built yet
 
-int SpawnBlood(std::int16_t SpriteNum, std::int16_t, std::int16_t, std::int32_t, std::int32_t, std::int32_t) {
-    Watch("SpawnBlood", SpriteNum);
-    return 0;
-}
 int InitPlasmaFountain(spritetype*, spritetype* sp) {
     Watch("InitPlasmaFountain", static_cast<std::int16_t>(sp - sprite));
     return 0;
@@ -1710,9 +1669,5 @@ int InitEnemyRocket(std::int16_t SpriteNum) {
 }
 int InitSpriteGrenade(std::int16_t SpriteNum) {
     Watch("InitSpriteGrenade", SpriteNum);
-    return 0;
-}
-int InitFlashBomb(std::int16_t SpriteNum) {
-    Watch("InitFlashBomb", SpriteNum);
     return 0;
 }

@@ -1,8 +1,11 @@
 // The weapons' services the game frame and the front end call.
 #pragma once
 
+#include "game/actors/state.h"
 #include "game/weapons/panel.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct STATE;
@@ -37,10 +40,10 @@ void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
 // deathmatch.
 void UpdateSinglePlayKills(std::int16_t SpriteNum);
 // A footprint under the sprite; blood under a dying body (an animator).
-void QueueFootPrint(std::int16_t SpriteNum);
-// The kind of the next footprints: 0 wet (after water), the others by what was stepped in.
+int QueueFootPrint(std::int16_t SpriteNum);
+// The kind of the next footprints: 0 wet (after water), 1 bloody.
 extern std::int16_t FootMode;
-// A copy of a dead player's body stays in the level.
+// A copy of a dead player's body stays in the level; the given sprite, or -1.
 int QueueLoKeshs(std::int16_t SpriteNum);
 int QueueFloorBlood(std::int16_t SpriteNum);
 // Moves a sprite from a surface sector to its paired under-water sector; false when there is none.
@@ -151,3 +154,137 @@ int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
 int DoBladeDamage(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);
+
+// ---- Decal rings
+// A ring of sprite numbers (-1 an empty slot) and the slot the next mark takes; N is a power of two.
+template <std::size_t N> struct SPRITE_QUEUE_N {
+    std::array<std::int16_t, N> slot;
+    std::int16_t head;
+};
+using SPRITE_QUEUE = SPRITE_QUEUE_N<32>;
+extern SPRITE_QUEUE StarQueue, WallBloodQueue, FloorBloodQueue, GenericQueue;
+extern SPRITE_QUEUE_N<64> HoleQueue;
+extern SPRITE_QUEUE_N<16> LoKeshsQueue;
+// Flips at each footprint.
+extern std::int32_t left_foot;
+extern STATE s_FloorBlood1[], s_FootPrint1[], s_FootPrint2[], s_FootPrint3[], s_WallBlood1[], s_WallBlood2[],
+    s_WallBlood3[], s_WallBlood4[], s_DeadLoKesh[];
+// A decal's, piece's, puff's or flame's sprite; -1, and nothing made, when no sprite is free.
+std::int16_t SpawnEffect(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum,
+                         std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel);
+// A sector that takes no debris, bodies or floor marks: liquid, or part of a sector object that forbids them.
+bool NoDebris(std::int16_t sectnum);
+// True when nothing may stick to the wall; wall < 0 takes the wall of the sprite's last hit.
+bool TestDontStick(std::int16_t SpriteNum, std::int16_t hit_wall);
+// Each returns the mark's sprite, or -1 when refused (a refused star or piece is removed).
+std::int16_t QueueStar(std::int16_t SpriteNum);
+std::int16_t QueueHole(std::int16_t hit_sect, std::int16_t hit_wall, std::int32_t hit_x, std::int32_t hit_y,
+                       std::int32_t hit_z);
+std::int16_t QueueWallBlood(std::int16_t SpriteNum, std::int16_t ang);
+std::int16_t QueueGeneric(std::int16_t SpriteNum, std::int16_t pic);
+// The body a respawning player leaves; returns the given sprite, or -1.
+int DoFloorBlood(std::int16_t SpriteNum);
+int DoWallBlood(std::int16_t SpriteNum);
+
+// ---- Shrapnel, gore and bouncing pieces
+// One row of a piece table; a table ends with a row whose piece_id is 0.
+struct SHRAP_PIECE {
+    STATE* first_state;
+    std::int16_t piece_id, count;
+    std::int16_t spawn_height; // 0 the parent's top, 1 its middle, 2 its bottom
+    std::int16_t jump_min, jump_max, speed_min, speed_max;
+    std::int16_t random_spread; // 1: random angles within spread_angle (a power of two); 0: even
+    std::int16_t spread_angle;
+};
+extern const SHRAP_PIECE ShrapGlass[], ShrapWood[], ShrapStone[], ShrapMetal[], ShrapPaper[], ShrapCoins[],
+    ShrapGlassMetal[], ShrapWoodMetal[], ShrapWoodPaper[], ShrapMarbles[], ShrapEMP[], ShrapElectro[],
+    ShrapLava[], ShrapLavaFlameA[], ShrapLavaFlameB[], ShrapDrips[], ShrapFlamingGore[], ShrapGore[],
+    ShrapGoreBurst[], ShrapSkelGore[], ShrapGhostGore[], ShrapPlayerCrumble[], ShrapPlayerExplode[],
+    ShrapHeadDrips[], ShrapVomit[], BloodDrop[], BloodBlade[], BloodSmall[], BloodFour[], BloodPlasma[],
+    BloodSelf[];
+extern STATE s_GoreFloorSplash[], s_VomitSplash[], s_GoreDrip[], s_FastGoreDrip[];
+// SpawnShrap as a state animator.
+int SpawnShrapX(std::int16_t SpriteNum);
+int DoShrapMove(std::int16_t SpriteNum);
+int DoShrapJumpFall(std::int16_t SpriteNum);
+int DoShrapDamage(std::int16_t SpriteNum);
+int DoFastShrapJumpFall(std::int16_t SpriteNum);
+int DoTracerShrap(std::int16_t SpriteNum);
+int DoVomit(std::int16_t SpriteNum);
+int DoVomitSplash(std::int16_t SpriteNum);
+// One move of a bouncing piece; 1 when it was removed or settled.
+int DoShrapVelocity(std::int16_t SpriteNum);
+// A settled piece becomes lying debris or goes. Returns 0.
+int ShrapKillSprite(std::int16_t SpriteNum);
+// One move of a thrown item: 1 while it flies, 0 once it has landed.
+int DoItemFly(std::int16_t SpriteNum);
+
+// ---- Missile services the pieces use
+// Reflects the horizontal step off a surface whose normal has the angle; counts the bounce.
+void WallBounce(std::int16_t SpriteNum, std::int16_t ang);
+// Reflects the step off the sloped plane of the sector hit; false when it was flat.
+bool SlopeBounce(std::int16_t SpriteNum, bool* steep);
+// True when the sprite crossed a dive link's surface and was moved through it.
+bool MissileHitDiveArea(std::int16_t SpriteNum);
+// A boulder thrown from a lava marker.
+int InitVulcanBoulder(std::int16_t SpriteNum);
+// Moves a just-launched sprite forward by its own animator, so it starts clear of its thrower.
+int MissileSetPos(std::int16_t SpriteNum, int (*DoWeapon)(std::int16_t), std::int32_t dist);
+
+// ---- Explosions, fire and smoke
+// Each returns the explosion (or flame) sprite, or -1 when nothing was made.
+int SpawnTankShellExp(std::int16_t Weapon);
+int SpawnMicroExp(std::int16_t Weapon);
+int SpawnFireballExp(std::int16_t Weapon);
+int SpawnGrenadeExp(std::int16_t Weapon);
+std::int16_t SpawnLargeExp(std::int16_t Weapon);
+std::int16_t SpawnLittleExp(std::int16_t Weapon);
+std::int16_t SpawnCoolieExp(std::int16_t SpriteNum);
+std::int16_t SpawnNuclearSecondaryExp(std::int16_t e, std::int16_t ang);
+std::int16_t SpawnGrenadeSecondaryExp(std::int16_t e, std::int16_t ang);
+std::int16_t SpawnBreakStaticFlames(std::int16_t SpriteNum);
+// Keeps an explosion reaching `above` and `below` its centre inside the room.
+void SpawnExpZadjust(std::int16_t Source, std::int16_t e, std::int32_t above, std::int32_t below);
+int SpawnGrenadeSmallExp(std::int16_t SpriteNum);
+int DoMineExp(std::int16_t SpriteNum);
+int DoSectorExp(std::int16_t SpriteNum);
+int DoUziSmoke(std::int16_t SpriteNum);
+int DoShotgunSmoke(std::int16_t SpriteNum);
+int InitLavaFlame(std::int16_t SpriteNum);
+int DoFireballFlames(std::int16_t SpriteNum);
+int DoBreakFlames(std::int16_t SpriteNum);
+extern STATE_TABLE<1, 24> s_BoltExp, s_TankShellExp;
+extern STATE_TABLE<1, 23> s_SectorExp, s_MicroExp, s_GrenadeSmallExp;
+extern STATE_TABLE<1, 22> s_TracerExp;
+extern STATE_TABLE<1, 26> s_GrenadeExp;
+extern STATE_TABLE<1, 25> s_MineExp;
+extern STATE_TABLE<1, 6> s_FireballExp;
+extern STATE_TABLE<1, 4> s_FireballFlames, s_BreakFlames;
+extern STATE_TABLE<1, 1> s_NukeMushroom;
+
+// ---- Blood spray, splashes and thrown hazards
+int SpawnFloorSplash(std::int16_t SpriteNum);
+int DoBloodSpray(std::int16_t SpriteNum);
+int BloodSprayFall(std::int16_t SpriteNum);
+int DoWallBloodDrip(std::int16_t SpriteNum);
+int InitChemBomb(std::int16_t SpriteNum);
+int InitSpriteChemBomb(std::int16_t SpriteNum);
+int DoChemBomb(std::int16_t SpriteNum);
+// A poison cloud from a resting bomb on its cycle; -1 under water.
+int SpawnRadiationCloud(std::int16_t SpriteNum);
+int DoRadiationCloud(std::int16_t SpriteNum);
+int InitPhosphorus(std::int16_t SpriteNum);
+int DoPhosphorus(std::int16_t SpriteNum);
+int InitCaltrops(std::int16_t SpriteNum);
+int DoCaltrops(std::int16_t SpriteNum);
+int DoCaltropsStick(std::int16_t SpriteNum);
+// The flames now on the actor.
+std::int16_t SpawnFlashBombOnActor(std::int16_t enemy);
+// While set, new blood drops skip their z-range query.
+extern std::uint8_t GlobalSkipZrange;
+extern STATE s_BloodSprayChunk[], s_BloodSprayDrip[], s_BloodSpray[], s_GoreSplash[], s_ChemBomb[],
+    s_Phosphorus[], s_Caltrops[], s_CaltropsStick[];
+extern STATE_TABLE<1, 20> s_RadiationCloud;
+extern STATE_TABLE<1, 21> s_PhosphorExp;
+// The missile's puff of smoke.
+extern STATE s_Puff[];

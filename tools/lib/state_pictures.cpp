@@ -5,6 +5,7 @@
 #include "game/actors/ninja.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
+#include "game/weapons/weapon.h"
 
 namespace sample {
 
@@ -49,6 +50,58 @@ std::set<int> game_state_pictures() {
         STATE_GROUP held = {{key}};
         add_group(&held, pics);
     }
+    // The weapons' effects: explosions, flames, blood, hazards, decals and the pieces of every table.
+    for (STATE* first : {&s_BoltExp.s[0][0],
+                         &s_TankShellExp.s[0][0],
+                         &s_SectorExp.s[0][0],
+                         &s_MicroExp.s[0][0],
+                         &s_GrenadeSmallExp.s[0][0],
+                         &s_TracerExp.s[0][0],
+                         &s_GrenadeExp.s[0][0],
+                         &s_MineExp.s[0][0],
+                         &s_FireballExp.s[0][0],
+                         &s_FireballFlames.s[0][0],
+                         &s_BreakFlames.s[0][0],
+                         &s_NukeMushroom.s[0][0],
+                         &s_RadiationCloud.s[0][0],
+                         &s_PhosphorExp.s[0][0],
+                         s_BloodSprayChunk,
+                         s_BloodSprayDrip,
+                         s_BloodSpray,
+                         s_GoreSplash,
+                         s_GoreFloorSplash,
+                         s_ChemBomb,
+                         s_Phosphorus,
+                         s_Caltrops,
+                         s_CaltropsStick,
+                         s_Puff,
+                         s_VomitSplash,
+                         s_FloorBlood1,
+                         s_FootPrint1,
+                         s_FootPrint2,
+                         s_FootPrint3,
+                         s_WallBlood1,
+                         s_WallBlood2,
+                         s_WallBlood3,
+                         s_WallBlood4,
+                         s_DeadLoKesh}) {
+        STATE_GROUP held = {{first}};
+        add_group(&held, pics);
+    }
+    for (const SHRAP_PIECE* table :
+         {ShrapGlass,      ShrapWood,       ShrapStone,         ShrapMetal,         ShrapPaper,
+          ShrapCoins,      ShrapMarbles,    ShrapEMP,           ShrapElectro,       ShrapLava,
+          ShrapLavaFlameA, ShrapLavaFlameB, ShrapDrips,         ShrapFlamingGore,   ShrapGore,
+          ShrapGoreBurst,  ShrapSkelGore,   ShrapPlayerCrumble, ShrapPlayerExplode, ShrapHeadDrips,
+          ShrapVomit,      BloodPlasma,     BloodSelf})
+        for (const SHRAP_PIECE* row = table; row->piece_id; ++row) {
+            STATE_GROUP held = {{row->first_state}};
+            add_group(&held, pics);
+        }
+    // Lying debris, bullet holes and static fires take pictures no state shows.
+    for (int pic : {2151, 2152, 2153, 2154, 2155, 2156, 2157, 2181, 2183, 2187, 900,
+                    901,  902,  915,  916,  917,  930,  931,  932,  1670, 3143, 3157})
+        pics.insert(pic);
     for (int n = 0; n < MAXTILES; ++n)
         if (STATE* icon = IconState(static_cast<std::int16_t>(n))) {
             STATE_GROUP held = {{icon}};
