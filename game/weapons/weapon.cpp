@@ -1,17 +1,19 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
-// the three traps, SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, DoBladeDamage, InitTurretMgun
-// (no smoke, blade damage or turret shot), the star lists (empty), QueueFootPrint,
+// the three traps, SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, InitTurretMgun
+// (no smoke or turret shot), the star lists (empty), QueueFootPrint,
 // QueueFloorBlood, SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
-// CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
+// CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames),
 // DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
 // InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), the enemy
-// launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
+// launchers InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
 // InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
 // SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
-// vehicle (no one drives).
+// vehicle (no one drives); until the smoke and the decal rings land, the puff states s_UziSmoke,
+// s_UziSpark and s_ShotgunSmoke (a short hold, then removal), InitShell, QueueHole and QueueWallBlood
+// (no shell or mark is left).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
@@ -85,10 +87,6 @@ bool SpriteWarpToUnderwater(std::int16_t) {
 // Until the weapons' flash lands: one held state of a picture the sample art lacks, so nothing is drawn.
 STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}};
 
-// Until the fire lands: static flames hurt nobody.
-int DoStaticFlamesDamage(std::int16_t) {
-    return 0;
-}
 // Until the shrapnel lands: a lava eruption throws nothing.
 int DoLavaErupt(std::int16_t) {
     return 0;
@@ -100,6 +98,23 @@ int DoSuicide(std::int16_t SpriteNum) {
     return 0;
 }
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
+
+STATE s_UziSmoke[2] = {{2146, 24, nullptr, &s_UziSmoke[1], nullptr}, {2146, 100, DoSuicide, &s_UziSmoke[1], nullptr}};
+STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr}, {2140, 100, DoSuicide, &s_UziSpark[1], nullptr}};
+STATE s_ShotgunSmoke[2] = {{2147, 24, nullptr, &s_ShotgunSmoke[1], nullptr},
+                           {2147, 100, DoSuicide, &s_ShotgunSmoke[1], nullptr}};
+int InitShell(std::int16_t SpriteNum, std::int16_t) {
+    Watch("InitShell", SpriteNum);
+    return 0;
+}
+int QueueHole(std::int16_t, std::int16_t, std::int16_t hitwall, std::int32_t, std::int32_t, std::int32_t) {
+    Watch("QueueHole", hitwall);
+    return 0;
+}
+int QueueWallBlood(std::int16_t hitsprite, std::int16_t) {
+    Watch("QueueWallBlood", hitsprite);
+    return 0;
+}
 
 bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID) {
     static constexpr std::int16_t breakers[] = {817,  820,  822,  2010, 2016, 2017, 2018, 2036, 2098,
@@ -152,10 +167,6 @@ bool SopCheckKill(SECTOR_OBJECT*) {
 // Tests watch the vehicles' weapons (the turret's by its centre sprite).
 int SpawnVehicleSmoke(std::int16_t SpriteNum) {
     Watch("SpawnVehicleSmoke", SpriteNum);
-    return 0;
-}
-int DoBladeDamage(std::int16_t SpriteNum) {
-    Watch("DoBladeDamage", SpriteNum);
     return 0;
 }
 int InitTurretMgun(SECTOR_OBJECT* sop) {
@@ -1664,10 +1675,6 @@ int DoFindGroundPoint(std::int16_t SpriteNum) {
     return 0;
 }
 
-int InitEnemyUzi(std::int16_t SpriteNum) {
-    Watch("InitEnemyUzi", SpriteNum);
-    return 0;
-}
 int InitEnemyStar(std::int16_t SpriteNum) {
     Watch("InitEnemyStar", SpriteNum);
     return 0;

@@ -44,8 +44,6 @@ bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
 // The teleport flash's states.
 extern STATE s_TeleportEffect[];
 
-// The static flames' damage to what touches them (list 42).
-int DoStaticFlamesDamage(std::int16_t SpriteNum);
 // The action of a lava eruption marker.
 int DoLavaErupt(std::int16_t SpriteNum);
 // Removes the sprite at its next state step.
@@ -59,7 +57,6 @@ void SpawnBreakFlames(std::int16_t SpriteNum);
 // The floor (sector or floor sprite) under the sprite, into its record.
 int DoFindGroundPoint(std::int16_t SpriteNum);
 // The enemies' launchers, called from their attack states.
-int InitEnemyUzi(std::int16_t SpriteNum);
 int InitEnemyStar(std::int16_t SpriteNum);
 int InitEnemyMirv(std::int16_t SpriteNum);
 int InitEnemyNapalm(std::int16_t SpriteNum);
@@ -137,5 +134,53 @@ int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 
 // The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
-int DoBladeDamage(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);
+
+// ---- Melee attacks and contact damage
+// The enemies' close attacks, animators of their attack states.
+int InitRipperSlash(std::int16_t SpriteNum);
+int InitBunnySlash(std::int16_t SpriteNum);
+int InitSerpSlash(std::int16_t SpriteNum);
+int InitCoolgBash(std::int16_t SpriteNum);
+int InitSkelSlash(std::int16_t SpriteNum);
+int InitGoroChop(std::int16_t SpriteNum);
+int InitEelFire(std::int16_t SpriteNum);
+// The hornet's sting of the sprite it ran into (its record's ret).
+int InitHornetSting(std::int16_t SpriteNum);
+int InitSumoStompAttack(std::int16_t SpriteNum);
+int InitMiniSumoClap(std::int16_t SpriteNum);
+// The fist's power-mode flash on a victim; -1 for one about to be removed.
+std::int16_t SpawnDemonFist(std::int16_t SpriteNum);
+// True when the sprite's clip box touches the wall sprite's line.
+bool WallSpriteInsideSprite(const spritetype* wsp, const spritetype* sp);
+// A sector object's blade and the static flames (list 42) hurt what touches them.
+int DoBladeDamage(std::int16_t SpriteNum);
+int DoStaticFlamesDamage(std::int16_t SpriteNum);
+
+// ---- Hitscan weapons
+// The puffs and sparks a bullet leaves.
+extern STATE s_UziSmoke[], s_UziSpark[], s_ShotgunSmoke[];
+// A shell ejected by an actor's gun (-2 an enemy's, -3 a civilian's).
+int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum);
+// A bullet hole in the wall; blood on the wall behind a wounded sprite.
+int QueueHole(std::int16_t hitang, std::int16_t hitsect, std::int16_t hitwall, std::int32_t hitx,
+              std::int32_t hity, std::int32_t hitz);
+int QueueWallBlood(std::int16_t hitsprite, std::int16_t ang);
+// Backs a puff 16 units away from the wall it hit (turned to the wall's normal); hitwall -1 keeps its angle.
+int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall);
+// 1 when the hit sprite is an actor that takes bullets: its puff, blood and damage are dealt. ID 0
+// picks the shooter's puff.
+int BulletHitSprite(spritetype* sp, std::int16_t hitsprite, std::int16_t hitsect, std::int16_t hitwall,
+                    std::int32_t hitx, std::int32_t hity, std::int32_t hitz, std::int16_t ID);
+// The damage-carrying puffs at a hit: the shotgun's smoke, the boat's and turret's spark; the sword's
+// sparks carry none (0).
+std::int16_t SpawnShotgunSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                                std::int32_t y, std::int32_t z, std::int16_t ang);
+std::int16_t SpawnBoatSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x, std::int32_t y,
+                             std::int32_t z, std::int16_t ang);
+std::int16_t SpawnTurretSparks(std::int16_t sect, std::int16_t hitwall, std::int32_t x, std::int32_t y,
+                               std::int32_t z, std::int16_t ang);
+std::int16_t SpawnSwordSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                              std::int32_t y, std::int32_t z, std::int16_t ang);
+// The uzi burst of ninjas, zombies, the large boss and the armed civilians.
+int InitEnemyUzi(std::int16_t SpriteNum);
