@@ -1,15 +1,17 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
-// the three traps, SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, InitTurretMgun
+// SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, InitTurretMgun
 // (no smoke or turret shot), the star lists (empty), QueueFootPrint,
 // QueueFloorBlood, SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames),
 // DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
-// InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), the enemy
-// launchers InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
-// InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
+// InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), InitFlashBomb
+// (nothing is launched); until the missiles' flight and placing land, MissileSetPos and
+// HelpMissileLateral, and the missiles' states s_Rocket, sg_Rocket, s_Napalm, s_Mirv, s_Grenade,
+// sg_Grenade, s_Fireball, s_CrossBolt, sg_CrossBolt with their animators DoRocket, DoStar, DoNapalm,
+// DoMirv, DoGrenade (each flies straight and deals its first hit); until vehicles land, SopDamage and
 // SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
 // vehicle (no one drives); until the smoke and the decal rings land, the puff states s_UziSmoke,
 // s_UziSpark and s_ShotgunSmoke (a short hold, then removal), InitShell, QueueHole and QueueWallBlood
@@ -38,6 +40,7 @@
 #include "game/world/break.h"
 #include "game/world/rooms.h"
 #include "game/world/sector.h"
+#include "game/world/tags.h"
 #include "game/world/track.h"
 #include "game/world/wallmove.h"
 #include "utility/mathutil.h"
@@ -66,14 +69,12 @@ int SpawnShrap(std::int16_t ParentNum, std::int16_t) {
     Watch("SpawnShrap", ParentNum);
     return 0;
 }
-void InitFireballTrap(std::int16_t) {}
-void InitBoltTrap(std::int16_t) {}
-void InitSpearTrap(std::int16_t) {}
 void SpriteQueueDelete(std::int16_t) {}
 void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
 
-// No star is thrown until the weapon code lands: empty lists.
-STATE s_Star[1], s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
+// Until the star's flight lands: one flying state, and empty seen-from-below lists.
+STATE s_Star[1] = {{2049, 6, DoStar, &s_Star[0], nullptr}};
+STATE s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
 extern const std::int16_t StarStateCount = 0;
 
 void QueueFootPrint(std::int16_t) {}
@@ -103,6 +104,83 @@ STATE s_UziSmoke[2] = {{2146, 24, nullptr, &s_UziSmoke[1], nullptr}, {2146, 100,
 STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr}, {2140, 100, DoSuicide, &s_UziSpark[1], nullptr}};
 STATE s_ShotgunSmoke[2] = {{2147, 24, nullptr, &s_ShotgunSmoke[1], nullptr},
                            {2147, 100, DoSuicide, &s_ShotgunSmoke[1], nullptr}};
+namespace {
+int FlyStraight(std::int16_t SpriteNum) {
+    USER* u = User[SpriteNum];
+    u->ret = move_missile(SpriteNum, u->xchange, u->ychange, u->zchange, u->ceiling_dist, u->floor_dist,
+                          CLIPMASK_MISSILE, 6);
+    if (!u->ret) return 0;
+    if (u->Flags & UF_NO_KILL) return 1;
+    WeaponMoveHit(SpriteNum);
+    KillSprite(SpriteNum);
+    return 1;
+}
+} // namespace
+int DoRocket(std::int16_t SpriteNum) {
+    return FlyStraight(SpriteNum);
+}
+int DoStar(std::int16_t SpriteNum) {
+    return FlyStraight(SpriteNum);
+}
+int DoNapalm(std::int16_t SpriteNum) {
+    return FlyStraight(SpriteNum);
+}
+int DoMirv(std::int16_t SpriteNum) {
+    return FlyStraight(SpriteNum);
+}
+int DoGrenade(std::int16_t SpriteNum) {
+    return FlyStraight(SpriteNum);
+}
+STATE s_Rocket[1] = {{2018, 6, DoRocket, &s_Rocket[0], nullptr}};
+STATE s_Napalm[1] = {{2010, 6, DoNapalm, &s_Napalm[0], nullptr}};
+STATE s_Mirv[1] = {{2098, 6, DoMirv, &s_Mirv[0], nullptr}};
+STATE s_Grenade[1] = {{2110, 6, DoGrenade, &s_Grenade[0], nullptr}};
+STATE s_Fireball[1] = {{2035, 6, DoRocket, &s_Fireball[0], nullptr}};
+STATE s_CrossBolt[1] = {{2230, 6, DoStar, &s_CrossBolt[0], nullptr}};
+STATE_GROUP sg_Rocket = {{s_Rocket, s_Rocket, s_Rocket, s_Rocket, s_Rocket}};
+STATE_GROUP sg_Grenade = {{s_Grenade, s_Grenade, s_Grenade, s_Grenade, s_Grenade}};
+STATE_GROUP sg_CrossBolt = {{s_CrossBolt, s_CrossBolt, s_CrossBolt, s_CrossBolt, s_CrossBolt}};
+
+bool MissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist) {
+    spritetype* wp = &sprite[Weapon];
+    USER* wu = User[Weapon];
+    std::int32_t oxc = wu->xchange, oyc = wu->ychange, ozc = wu->zchange;
+    std::int16_t oxvel = wp->xvel, ozvel = wp->zvel;
+    wp->xvel = static_cast<std::int16_t>(dist);
+    wu->xchange = (wp->xvel * sintable[(wp->ang + 512) & 2047]) >> 14;
+    wu->ychange = (wp->xvel * sintable[wp->ang & 2047]) >> 14;
+    wu->zchange = wp->zvel;
+    wu->Flags |= UF_NO_KILL;
+    bool hit = DoWeapon(Weapon) != 0;
+    wu->Flags &= ~UF_NO_KILL;
+    wu->xchange = oxc;
+    wu->ychange = oyc;
+    wu->zchange = ozc;
+    wp->xvel = oxvel;
+    wp->zvel = ozvel;
+    wu->ox = wp->x;
+    wu->oy = wp->y;
+    wu->oz = wp->z;
+    return hit;
+}
+
+int HelpMissileLateral(std::int16_t Weapon, std::int32_t dist) {
+    spritetype* wp = &sprite[Weapon];
+    USER* wu = User[Weapon];
+    std::int16_t oxvel = wp->xvel;
+    std::uint8_t oclip = wp->clipdist;
+    wp->xvel = static_cast<std::int16_t>(dist);
+    wp->clipdist = 8;
+    wu->ret = move_missile(Weapon, (dist * sintable[(wp->ang + 512) & 2047]) >> 14,
+                           (dist * sintable[wp->ang & 2047]) >> 14, 0, 4096, 4096, 0, 1);
+    wp->xvel = oxvel;
+    wp->clipdist = oclip;
+    wu->ox = wp->x;
+    wu->oy = wp->y;
+    wu->oz = wp->z;
+    return 0;
+}
+
 int InitShell(std::int16_t SpriteNum, std::int16_t) {
     Watch("InitShell", SpriteNum);
     return 0;
@@ -1675,26 +1753,6 @@ int DoFindGroundPoint(std::int16_t SpriteNum) {
     return 0;
 }
 
-int InitEnemyStar(std::int16_t SpriteNum) {
-    Watch("InitEnemyStar", SpriteNum);
-    return 0;
-}
-int InitEnemyMirv(std::int16_t SpriteNum) {
-    Watch("InitEnemyMirv", SpriteNum);
-    return 0;
-}
-int InitEnemyNapalm(std::int16_t SpriteNum) {
-    Watch("InitEnemyNapalm", SpriteNum);
-    return 0;
-}
-int InitEnemyRocket(std::int16_t SpriteNum) {
-    Watch("InitEnemyRocket", SpriteNum);
-    return 0;
-}
-int InitSpriteGrenade(std::int16_t SpriteNum) {
-    Watch("InitSpriteGrenade", SpriteNum);
-    return 0;
-}
 int InitFlashBomb(std::int16_t SpriteNum) {
     Watch("InitFlashBomb", SpriteNum);
     return 0;

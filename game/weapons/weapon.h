@@ -25,9 +25,6 @@ struct spritetype;
 
 std::int16_t SpawnSectorExp(std::int16_t Weapon);
 int SpawnShrap(std::int16_t ParentNum, std::int16_t Secondary);
-void InitFireballTrap(std::int16_t SpriteNum);
-void InitBoltTrap(std::int16_t SpriteNum);
-void InitSpearTrap(std::int16_t SpriteNum);
 // TRUE when a trigger sprite (lotag 257) fired its match for the weapon; WeaponNum -1 takes the
 // weapon's own.
 int MissileHitMatch(std::int16_t Weapon, std::int16_t WeaponNum, std::int16_t hit_sprite);
@@ -56,12 +53,6 @@ bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
 void SpawnBreakFlames(std::int16_t SpriteNum);
 // The floor (sector or floor sprite) under the sprite, into its record.
 int DoFindGroundPoint(std::int16_t SpriteNum);
-// The enemies' launchers, called from their attack states.
-int InitEnemyStar(std::int16_t SpriteNum);
-int InitEnemyMirv(std::int16_t SpriteNum);
-int InitEnemyNapalm(std::int16_t SpriteNum);
-int InitEnemyRocket(std::int16_t SpriteNum);
-int InitSpriteGrenade(std::int16_t SpriteNum);
 int InitFlashBomb(std::int16_t SpriteNum);
 // Tests watch the calls of the stand-ins that throw debris, flames, remove actors and fire the
 // vehicles' weapons: the routine's name and its sprite. Null in play.
@@ -184,3 +175,28 @@ std::int16_t SpawnSwordSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwal
                               std::int32_t y, std::int32_t z, std::int16_t ang);
 // The uzi burst of ninjas, zombies, the large boss and the armed civilians.
 int InitEnemyUzi(std::int16_t SpriteNum);
+
+// ---- Enemy and trap launchers
+struct STATE_GROUP;
+// The missiles' states and their flight.
+extern STATE s_Rocket[], s_Napalm[], s_Mirv[], s_Grenade[], s_Fireball[], s_CrossBolt[];
+extern STATE_GROUP sg_Rocket, sg_Grenade, sg_CrossBolt;
+int DoRocket(std::int16_t SpriteNum);
+int DoStar(std::int16_t SpriteNum);
+int DoNapalm(std::int16_t SpriteNum);
+int DoMirv(std::int16_t SpriteNum);
+int DoGrenade(std::int16_t SpriteNum);
+// The placing steps: one move of a new missile by its animator over dist (true when it hit), and a
+// sideways shift along its angle.
+bool MissileSetPos(std::int16_t Weapon, int (*DoWeapon)(std::int16_t), std::int32_t dist);
+int HelpMissileLateral(std::int16_t Weapon, std::int32_t dist);
+// The enemies' ranged attacks, animators of their attack states; the last missile, or 0.
+int InitEnemyRocket(std::int16_t SpriteNum);
+int InitEnemyStar(std::int16_t SpriteNum);
+int InitEnemyNapalm(std::int16_t SpriteNum);
+int InitEnemyMirv(std::int16_t SpriteNum);
+int InitSpriteGrenade(std::int16_t SpriteNum);
+// The traps fire along their own angle; the missile.
+std::int16_t InitFireballTrap(std::int16_t SpriteNum);
+std::int16_t InitBoltTrap(std::int16_t SpriteNum);
+std::int16_t InitSpearTrap(std::int16_t SpriteNum);
