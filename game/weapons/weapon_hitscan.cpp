@@ -48,10 +48,6 @@ void Ricochet(std::int32_t* x, std::int32_t* y, std::int32_t* z) {
         PlaySound(7, x, y, z, 0);
 }
 
-bool IsShootableSwitch(const spritetype& hp) {
-    return (hp.cstat & 0x10) && (hp.lotag || hp.hitag);
-}
-
 // The smoke and spark pair of the sector-object guns; owner -1 leaves them unowned.
 std::int16_t VehicleSparks(std::int16_t owner, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
                            std::int32_t y, std::int32_t z, std::int16_t ang) {

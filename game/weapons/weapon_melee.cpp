@@ -200,16 +200,17 @@ int DoBladeDamage(std::int16_t SpriteNum) {
 int DoStaticFlamesDamage(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
+    if (!u) return 0;
     for (std::int16_t stat : StatDamageList) {
         for (std::int16_t i = headspritestat[stat], next; i >= 0; i = next) {
             next = nextspritestat[i];
             if (i == SpriteNum) break;
             spritetype* hp = &sprite[i];
-            if (!(hp->extra & SPRX_PLAYER_OR_ENEMY)) continue;
+            if (!(hp->extra & SPRX_PLAYER_OR_ENEMY) || !User[i]) continue;
             if (Distance(sp->x, sp->y, hp->x, hp->y) > 2000 || Dist3D(*sp, *hp) > 2000) continue;
             if (SpriteOverlap(SpriteNum, i))
                 DoDamage(i, SpriteNum);
-            else if (u && u->Radius > 200 && Sees(*sp, *hp))
+            else if (u->Radius > 200 && Sees(*sp, *hp))
                 DoDamage(i, SpriteNum);
         }
     }
