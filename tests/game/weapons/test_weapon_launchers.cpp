@@ -1,0 +1,135 @@
+// The enemies' uzi burst and their and the traps' launchers: where a bullet leaves a mark, whose
+// missiles they are, how they fly.
+#include "game/weapons/weapons_fixture.h"
+
+#include "game/actors/user.h"
+#include "game/world/sector.h"
+
+namespace weapons_test {
+namespace {
+
+class Launchers : public Weapons {
+  protected:
+    static std::vector<std::int16_t> Missiles() {
+        std::vector<std::int16_t> out;
+        for (std::int16_t i = headspritestat[STAT_MISSILE]; i >= 0; i = nextspritestat[i])
+            out.push_back(i);
+        return out;
+    }
+    static void ClearMissiles() {
+        for (std::int16_t i : Missiles())
+            KillSprite(i);
+    }
+};
+
+TEST_F(Launchers, AnEnemyBulletMarksTheWallItHitsButNotTheSkyBeyondAWall) {
+    std::int16_t east = add_box(8192, -8192, 16384, 8192, -8192, 0);
+    link_walls();
+    struct Case {
+        bool sky;
+        std::int16_t id;
+    } cases[] = {{true, 4096}, {false, 4096}, {false, 1095}};
+    for (const Case& c : cases) {
+        sector[east].ceilingstat = c.sky ? 1 : 0;
+        std::int16_t raiser = add_sprite(room, -4000, 0, 0, PIC, 0, 0);
+        std::int16_t shooter = Enemy(0, 0, c.id);
+        sprite[shooter].owner = raiser;
+        watched.clear();
+        for (int n = 0; n < 20; ++n)
+            InitEnemyUzi(shooter);
+        std::vector<std::int16_t> puffs = Missiles();
+        EXPECT_EQ(Watched("QueueHole"), !c.sky) << c.sky << " " << c.id;
+        EXPECT_EQ(puffs.empty(), c.sky) << c.sky << " " << c.id;
+        for (std::int16_t p : puffs)
+            EXPECT_EQ(sprite[p].owner, c.id == 1095 ? raiser : shooter) << "a zombie shoots for its raiser";
+        ClearMissiles();
+        KillSprite(shooter);
+        KillSprite(raiser);
+    }
+}
+
+TEST_F(Launchers, AnEnemyBurstHurtsItsTarget) {
+    PLAYER* pp = Body(100, 100, 3000, 0);
+    std::int16_t ninja = Enemy(0, 0);
+    User[ninja]->tgt_sp = pp->SpriteP;
+    sprite[ninja].ang = 1024;
+    for (int n = 0; n < 10; ++n)
+        InitEnemyUzi(ninja);
+    EXPECT_EQ(sprite[ninja].ang, 0) << "turned to its target";
+    EXPECT_LT(User[pp->PlayerSprite]->Health, 100);
+}
+
+TEST_F(Launchers, AZombiesMissilesBelongToItsRaiser) {
+    struct Case {
+        const char* name;
+        int (*launch)(std::int16_t);
+    } cases[] = {{"rocket", InitEnemyRocket},
+                 {"napalm", InitEnemyNapalm},
+                 {"grenade", InitSpriteGrenade},
+                 {"star", InitEnemyStar},
+                 {"mirv", InitEnemyMirv}};
+    PLAYER* pp = Body(100, 100, 6000, 0);
+    std::int16_t raiser = add_sprite(room, -4000, 0, 0, PIC, 0, 0);
+    for (const Case& c : cases)
+        for (std::int16_t id : {std::int16_t{4096}, std::int16_t{1095}}) {
+            std::int16_t a = Enemy(0, 0, id);
+            sprite[a].owner = raiser;
+            User[a]->tgt_sp = pp->SpriteP;
+            c.launch(a);
+            std::vector<std::int16_t> shots = Missiles();
+            ASSERT_FALSE(shots.empty()) << c.name;
+            bool raised = id == 1095 && std::string(c.name) != "star" && std::string(c.name) != "mirv";
+            for (std::int16_t m : shots)
+                EXPECT_EQ(sprite[m].owner, raised ? raiser : a) << c.name << " " << id;
+            ClearMissiles();
+            KillSprite(a);
+        }
+}
+
+TEST_F(Launchers, APalette24NinjaFiresHeatSeekers) {
+    PLAYER* pp = Body(100, 100, 6000, 0);
+    for (std::uint8_t spal : {std::uint8_t{0}, std::uint8_t{24}}) {
+        std::int16_t ninja = Enemy(0, 0);
+        User[ninja]->spal = spal;
+        User[ninja]->tgt_sp = pp->SpriteP;
+        std::int16_t r = static_cast<std::int16_t>(InitEnemyRocket(ninja));
+        EXPECT_EQ(sprite[r].pal, spal == 24 ? 20 : 17);
+        EXPECT_EQ((User[r]->Flags & UF_ROCKET_SEEK) != 0, spal == 24);
+        EXPECT_GT(sprite[r].x, 0) << "placed ahead of the barrel";
+        ClearMissiles();
+        KillSprite(ninja);
+    }
+}
+
+TEST_F(Launchers, TrapsFireAlongTheirAngleWhenTheirMatchComesAndHurtWhatIsInTheWay) {
+    struct Case {
+        std::int16_t kind, id;
+        bool hurts; // the bolt hurts by its blast, which is not built yet
+    } cases[] = {{43, 2035, true}, {44, 2018, false}, {63, 2230, true}};
+    for (const Case& c : cases) {
+        PLAYER* pp = Body(100, 100, 0, 3000);
+        std::int16_t trap = Actor(room, 0, 0, STAT_TRAP);
+        sprite[trap].hitag = c.kind;
+        sprite[trap].lotag = 7;
+        sprite[trap].ang = 512;
+        sprite[trap].z = -8192;
+        DoTrapMatch(7);
+        std::vector<std::int16_t> shots = Missiles();
+        ASSERT_EQ(shots.size(), 1u) << c.kind;
+        std::int16_t m = shots[0];
+        EXPECT_EQ(User[m]->ID, c.id);
+        EXPECT_EQ(sprite[m].ang, 512);
+        EXPECT_EQ(sprite[m].owner, trap);
+        EXPECT_EQ(User[m]->xchange, 0);
+        EXPECT_GT(User[m]->ychange, 0);
+        Tic(20);
+        EXPECT_TRUE(Missiles().empty()) << c.kind << ": it struck the player";
+        EXPECT_EQ(User[pp->PlayerSprite]->Health < 100, c.hurts) << c.kind;
+        ClearMissiles();
+        KillSprite(trap);
+        User[pp->PlayerSprite]->Health = 100;
+    }
+}
+
+} // namespace
+} // namespace weapons_test
