@@ -104,10 +104,10 @@ TEST_F(Launchers, APalette24NinjaFiresHeatSeekers) {
 TEST_F(Launchers, TrapsFireAlongTheirAngleWhenTheirMatchComesAndHurtWhatIsInTheWay) {
     struct Case {
         std::int16_t kind, id;
-        bool hurts; // the bolt hurts by its blast, which is not built yet
-    } cases[] = {{43, 2035, true}, {44, 2018, false}, {63, 2230, true}};
+    } cases[] = {{43, 2035}, {44, 2018}, {63, 2230}};
     for (const Case& c : cases) {
         PLAYER* pp = Body(100, 100, 0, 3000);
+        pp->SpriteP->clipdist = 16;
         std::int16_t trap = Actor(room, 0, 0, STAT_TRAP);
         sprite[trap].hitag = c.kind;
         sprite[trap].lotag = 7;
@@ -124,7 +124,7 @@ TEST_F(Launchers, TrapsFireAlongTheirAngleWhenTheirMatchComesAndHurtWhatIsInTheW
         EXPECT_GT(User[m]->ychange, 0);
         Tic(20);
         EXPECT_TRUE(Missiles().empty()) << c.kind << ": it struck the player";
-        EXPECT_EQ(User[pp->PlayerSprite]->Health < 100, c.hurts) << c.kind;
+        EXPECT_LT(User[pp->PlayerSprite]->Health, 100) << c.kind;
         ClearMissiles();
         KillSprite(trap);
         User[pp->PlayerSprite]->Health = 100;
