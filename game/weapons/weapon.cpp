@@ -100,8 +100,10 @@ int DoSuicide(std::int16_t SpriteNum) {
 }
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
 
-STATE s_UziSmoke[2] = {{2146, 24, nullptr, &s_UziSmoke[1], nullptr}, {2146, 100, DoSuicide, &s_UziSmoke[1], nullptr}};
-STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr}, {2140, 100, DoSuicide, &s_UziSpark[1], nullptr}};
+STATE s_UziSmoke[2] = {{2146, 24, nullptr, &s_UziSmoke[1], nullptr},
+                       {2146, 100, DoSuicide, &s_UziSmoke[1], nullptr}};
+STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr},
+                       {2140, 100, DoSuicide, &s_UziSpark[1], nullptr}};
 STATE s_ShotgunSmoke[2] = {{2147, 24, nullptr, &s_ShotgunSmoke[1], nullptr},
                            {2147, 100, DoSuicide, &s_ShotgunSmoke[1], nullptr}};
 namespace {

@@ -167,8 +167,8 @@ int BulletHitSprite(spritetype* sp, std::int16_t hitsprite, std::int16_t hitsect
 // sparks carry none (0).
 std::int16_t SpawnShotgunSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
                                 std::int32_t y, std::int32_t z, std::int16_t ang);
-std::int16_t SpawnBoatSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x, std::int32_t y,
-                             std::int32_t z, std::int16_t ang);
+std::int16_t SpawnBoatSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                             std::int32_t y, std::int32_t z, std::int16_t ang);
 std::int16_t SpawnTurretSparks(std::int16_t sect, std::int16_t hitwall, std::int32_t x, std::int32_t y,
                                std::int32_t z, std::int16_t ang);
 std::int16_t SpawnSwordSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,

@@ -80,7 +80,8 @@ int InitEnemyRocket(std::int16_t SpriteNum) {
     if (!tp) return 0;
     PlaySound(94, &sp->x, &sp->y, &sp->z, 0);
     TurnToTarget(sp, tp);
-    std::int16_t w = Missile(2016, s_Rocket, sp, sp->z - SizeZ(*sp) / 2 - 4096, tp->ang, 500, MissileOwner(SpriteNum));
+    std::int16_t w =
+        Missile(2016, s_Rocket, sp, sp->z - SizeZ(*sp) / 2 - 4096, tp->ang, 500, MissileOwner(SpriteNum));
     spritetype* wp = &sprite[w];
     USER* wu = User[w];
     wp->ang = sp->ang;
@@ -135,7 +136,8 @@ int InitEnemyNapalm(std::int16_t SpriteNum) {
     TurnToTarget(sp, tp);
     std::int16_t w = -1;
     for (std::size_t i = 0; i < std::size(pattern); ++i) {
-        w = Missile(2010, s_Napalm, sp, SpriteTopZ(*sp) + SizeZ(*sp) / 4, sp->ang, 800, MissileOwner(SpriteNum));
+        w = Missile(2010, s_Napalm, sp, SpriteTopZ(*sp) + SizeZ(*sp) / 4, sp->ang, 800,
+                    MissileOwner(SpriteNum));
         spritetype* wp = &sprite[w];
         USER* wu = User[w];
         wp->hitag = 9999;

@@ -78,7 +78,8 @@ int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall) {
     }
     std::int16_t sect = sp->sectnum;
     clipmoveboxtracenum = 1;
-    clipmove(&sp->x, &sp->y, &sp->z, &sect, Cos(sp->ang) << 4, Sin(sp->ang) << 4, 4, 1024, 1024, HITSCAN_MASK);
+    clipmove(&sp->x, &sp->y, &sp->z, &sect, Cos(sp->ang) << 4, Sin(sp->ang) << 4, 4, 1024, 1024,
+             HITSCAN_MASK);
     clipmoveboxtracenum = 3;
     if (sect >= 0 && sect != sp->sectnum) changespritesect(SpriteNum, sect);
     return 1;
@@ -90,7 +91,9 @@ int BulletHitSprite(spritetype* sp, std::int16_t hitsprite, std::int16_t, std::i
     USER* hu = User[hitsprite];
     if (!(hp->extra & SPRX_PLAYER_OR_ENEMY)) return 0;
     USER* u = User[sp - sprite];
-    std::int16_t id = ID > 0 ? ID : (u && (u->PlayerP || (u->Flags & UF_ON_SO))) ? UZI_SMOKE : ENEMY_UZI_SMOKE;
+    std::int16_t id = ID > 0                                         ? ID
+                      : (u && (u->PlayerP || (u->Flags & UF_ON_SO))) ? UZI_SMOKE
+                                                                     : ENEMY_UZI_SMOKE;
     std::int16_t n = SpawnSprite(STAT_MISSILE, id, s_UziSmoke, 0, hitx, hity, hitz, sp->ang, 0);
     spritetype* np = &sprite[n];
     setsprite(n, hitx, hity, hitz);
@@ -120,7 +123,9 @@ int BulletHitSprite(spritetype* sp, std::int16_t hitsprite, std::int16_t, std::i
     if (((krand() & 32767) >> 5) < 640) {
         SpawnBlood(hitsprite, -1, sp->ang, hitx, hity, player ? hitz + 5120 : hitz);
         if (((krand() & 32767) >> 5) < 256) {
-            if (!player) SpawnBlood(hitsprite, -1, static_cast<std::int16_t>((sp->ang + 1024) & 2047), hitx, hity, hitz);
+            if (!player)
+                SpawnBlood(hitsprite, -1, static_cast<std::int16_t>((sp->ang + 1024) & 2047), hitx, hity,
+                           hitz);
             if (hid != ID_TRASHCAN && hid != ID_ZILLA) QueueWallBlood(hitsprite, sp->ang);
         }
     }
@@ -146,8 +151,8 @@ std::int16_t SpawnShotgunSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitw
     return n;
 }
 
-std::int16_t SpawnBoatSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x, std::int32_t y,
-                             std::int32_t z, std::int16_t ang) {
+std::int16_t SpawnBoatSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                             std::int32_t y, std::int32_t z, std::int16_t ang) {
     return VehicleSparks(pp->PlayerSprite, sect, hitwall, x, y, z, ang);
 }
 
@@ -180,8 +185,8 @@ int InitEnemyUzi(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     u->PauseTics = 128;
     setsprite(SpriteNum, sp->x, sp->y, sp->z);
-    std::int32_t zh = u->ID == ID_ZILLA ? SpriteTopZ(*sp) + 5120
-                                        : sp->z - (tilesizy[sp->picnum] * sp->yrepeat * 4) * 3 / 4;
+    std::int32_t zh =
+        u->ID == ID_ZILLA ? SpriteTopZ(*sp) + 5120 : sp->z - (tilesizy[sp->picnum] * sp->yrepeat * 4) * 3 / 4;
     std::int32_t zvect = zh;
     std::int16_t daang = 0;
     if (AimHitscanToTarget(sp, &zvect, &daang, 200) != -1) {

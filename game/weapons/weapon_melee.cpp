@@ -127,7 +127,8 @@ int InitSumoStompAttack(std::int16_t SpriteNum) {
         if (i < 0 || &sprite[i] != u->tgt_sp) continue;
         spritetype* hp = &sprite[i];
         if (!(hp->extra & SPRX_PLAYER_OR_ENEMY)) continue;
-        if (Distance(hp->x, hp->y, sp->x, sp->y) < Reach(*sp, *hp, 16384) && Sees(*hp, *sp)) DoDamage(i, SpriteNum);
+        if (Distance(hp->x, hp->y, sp->x, sp->y) < Reach(*sp, *hp, 16384) && Sees(*hp, *sp))
+            DoDamage(i, SpriteNum);
     }
     return 0;
 }
@@ -155,7 +156,8 @@ std::int16_t SpawnDemonFist(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     if (u && (u->Flags & UF_SUICIDE)) return -1;
     spritetype* sp = &sprite[SpriteNum];
-    std::int16_t n = SpawnSprite(STAT_MISSILE, 0, s_TeleportEffect, sp->sectnum, sp->x, sp->y, MidZ(*sp), sp->ang, 0);
+    std::int16_t n =
+        SpawnSprite(STAT_MISSILE, 0, s_TeleportEffect, sp->sectnum, sp->x, sp->y, MidZ(*sp), sp->ang, 0);
     spritetype* np = &sprite[n];
     np->hitag = 9999;
     np->owner = -1;

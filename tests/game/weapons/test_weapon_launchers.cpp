@@ -49,6 +49,8 @@ TEST_F(Launchers, AnEnemyBulletMarksTheWallItHitsButNotTheSkyBeyondAWall) {
 }
 
 TEST_F(Launchers, AnEnemyBurstHurtsItsTarget) {
+    std::int16_t saved = tilesizx[PIC];
+    tilesizx[PIC] = 32;
     PLAYER* pp = Body(100, 100, 3000, 0);
     std::int16_t ninja = Enemy(0, 0);
     User[ninja]->tgt_sp = pp->SpriteP;
@@ -57,6 +59,7 @@ TEST_F(Launchers, AnEnemyBurstHurtsItsTarget) {
         InitEnemyUzi(ninja);
     EXPECT_EQ(sprite[ninja].ang, 0) << "turned to its target";
     EXPECT_LT(User[pp->PlayerSprite]->Health, 100);
+    tilesizx[PIC] = saved;
 }
 
 TEST_F(Launchers, AZombiesMissilesBelongToItsRaiser) {

@@ -119,14 +119,15 @@ TEST_F(Melee, BladesCutAlongTheirLine) {
         std::int16_t ang;
         bool cut;
     } cases[] = {
-        {0, 0, 0, true},      {20, 300, 0, true},   {100, 0, 0, false},
-        {0, 600, 0, false},   {300, 20, 512, true}, {20, 300, 512, false},
+        {0, 0, 0, true},    {20, 300, 0, true},   {100, 0, 0, false},
+        {0, 600, 0, false}, {300, 20, 512, true}, {20, 300, 512, false},
     };
     for (const Case& c : cases) {
         sprite[blade].ang = c.ang;
         std::int16_t v = Enemy(c.x, c.y);
         sprite[v].clipdist = 8;
-        EXPECT_EQ(WallSpriteInsideSprite(&sprite[blade], &sprite[v]), c.cut) << c.x << "," << c.y << " " << c.ang;
+        EXPECT_EQ(WallSpriteInsideSprite(&sprite[blade], &sprite[v]), c.cut)
+            << c.x << "," << c.y << " " << c.ang;
         DoBladeDamage(blade);
         EXPECT_EQ(Hurt(v), c.cut) << c.x << "," << c.y << " " << c.ang;
         KillSprite(v);
