@@ -102,7 +102,7 @@ TEST(MenusInTheGame, EveryPageIsReachedAndTheQuitDialogEndsTheProgram) {
     s.Key("t").Type("sound").Key("enter");
     s.Key("esc").Key("up").Key("enter").Shot("16-quit").Key("n").Shot("17-fought-on");
     s.Key("esc").Key("up").Key("enter").Key("y"); // no quit event: only the dialog ends the run
-    RunResult run = RunQxmd(dir, s.Text(), shots, "-level1");
+    RunResult run = RunQxmd(dir, s.Text(), shots, "-level1 -monst"); // no enemy ends the run early
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("No help was located on that subject.\n"), std::string::npos) << run.out;
     std::set<std::string> pictures;
