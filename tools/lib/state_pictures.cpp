@@ -5,6 +5,7 @@
 #include "game/actors/ninja.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
+#include "game/weapons/weapon.h"
 
 namespace sample {
 
@@ -47,6 +48,11 @@ std::set<int> game_state_pictures() {
     for (STATE* key : {s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard,
                        s_YellowCard, s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey}) {
         STATE_GROUP held = {{key}};
+        add_group(&held, pics);
+    }
+    for (STATE* shot : {s_Rocket, s_Napalm, s_Mirv, s_Grenade, s_Fireball, s_CrossBolt, s_Star, s_UziSmoke,
+                        s_UziSpark, s_ShotgunSmoke}) {
+        STATE_GROUP held = {{shot}};
         add_group(&held, pics);
     }
     for (int n = 0; n < MAXTILES; ++n)
