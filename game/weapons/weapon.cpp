@@ -8,10 +8,11 @@
 // DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
 // InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), InitFlashBomb
-// (nothing is launched); until the missiles' flight and placing land, MissileSetPos and
-// HelpMissileLateral, and the missiles' states s_Rocket, sg_Rocket, s_Napalm, s_Mirv, s_Grenade,
-// sg_Grenade, s_Fireball, s_CrossBolt, sg_CrossBolt with their animators DoRocket, DoStar, DoNapalm,
-// DoMirv, DoGrenade (each flies straight and deals its first hit); until vehicles land, SopDamage and
+// (nothing is launched); until the missiles' flight and placing land, MissileSetPos,
+// TestMissileSetPos and HelpMissileLateral, and the missiles' states s_Rocket, sg_Rocket, s_Napalm,
+// s_Mirv, s_Grenade, sg_Grenade, s_Fireball, s_CrossBolt, sg_CrossBolt, s_Rail, sg_Rail with their
+// animators DoRocket, DoStar, DoNapalm, DoMirv, DoGrenade, DoFireball, DoRailStart (each flies straight
+// and deals its first hit); until vehicles land, SopDamage and
 // SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
 // vehicle (no one drives); until the smoke and the decal rings land, the puff states s_UziSmoke,
 // s_UziSpark and s_ShotgunSmoke (a short hold, then removal), InitShell, QueueHole and QueueWallBlood
@@ -133,17 +134,26 @@ int DoMirv(std::int16_t SpriteNum) {
 int DoGrenade(std::int16_t SpriteNum) {
     return FlyStraight(SpriteNum);
 }
+int DoFireball(std::int16_t SpriteNum) {
+    return FlyStraight(SpriteNum);
+}
+int DoRailStart(std::int16_t SpriteNum) {
+    return FlyStraight(SpriteNum);
+}
 STATE s_Rocket[1] = {{2018, 6, DoRocket, &s_Rocket[0], nullptr}};
 STATE s_Napalm[1] = {{2010, 6, DoNapalm, &s_Napalm[0], nullptr}};
 STATE s_Mirv[1] = {{2098, 6, DoMirv, &s_Mirv[0], nullptr}};
 STATE s_Grenade[1] = {{2110, 6, DoGrenade, &s_Grenade[0], nullptr}};
-STATE s_Fireball[1] = {{2035, 6, DoRocket, &s_Fireball[0], nullptr}};
+STATE s_Fireball[1] = {{2035, 6, DoFireball, &s_Fireball[0], nullptr}};
+STATE s_Rail[1] = {{2017, 6, DoRailStart, &s_Rail[0], nullptr}};
 STATE s_CrossBolt[1] = {{2230, 6, DoStar, &s_CrossBolt[0], nullptr}};
 STATE_GROUP sg_Rocket = {{s_Rocket, s_Rocket, s_Rocket, s_Rocket, s_Rocket}};
 STATE_GROUP sg_Grenade = {{s_Grenade, s_Grenade, s_Grenade, s_Grenade, s_Grenade}};
 STATE_GROUP sg_CrossBolt = {{s_CrossBolt, s_CrossBolt, s_CrossBolt, s_CrossBolt, s_CrossBolt}};
+STATE_GROUP sg_Rail = {{s_Rail, s_Rail, s_Rail, s_Rail, s_Rail}};
 
-bool MissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist) {
+namespace {
+bool PlaceMissile(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist, std::int32_t zvel) {
     spritetype* wp = &sprite[Weapon];
     USER* wu = User[Weapon];
     std::int32_t oxc = wu->xchange, oyc = wu->ychange, ozc = wu->zchange;
@@ -151,7 +161,7 @@ bool MissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist) {
     wp->xvel = static_cast<std::int16_t>(dist);
     wu->xchange = (wp->xvel * sintable[(wp->ang + 512) & 2047]) >> 14;
     wu->ychange = (wp->xvel * sintable[wp->ang & 2047]) >> 14;
-    wu->zchange = wp->zvel;
+    wu->zchange = zvel;
     wu->Flags |= UF_NO_KILL;
     bool hit = DoWeapon(Weapon) != 0;
     wu->Flags &= ~UF_NO_KILL;
@@ -164,6 +174,14 @@ bool MissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist) {
     wu->oy = wp->y;
     wu->oz = wp->z;
     return hit;
+}
+} // namespace
+
+bool MissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist) {
+    return PlaceMissile(Weapon, DoWeapon, dist, sprite[Weapon].zvel);
+}
+bool TestMissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist, std::int32_t zvel) {
+    return PlaceMissile(Weapon, DoWeapon, dist, zvel);
 }
 
 int HelpMissileLateral(std::int16_t Weapon, std::int32_t dist) {

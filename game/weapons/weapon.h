@@ -179,16 +179,21 @@ int InitEnemyUzi(std::int16_t SpriteNum);
 // ---- Enemy and trap launchers
 struct STATE_GROUP;
 // The missiles' states and their flight.
-extern STATE s_Rocket[], s_Napalm[], s_Mirv[], s_Grenade[], s_Fireball[], s_CrossBolt[];
-extern STATE_GROUP sg_Rocket, sg_Grenade, sg_CrossBolt;
+extern STATE s_Rocket[], s_Napalm[], s_Mirv[], s_Grenade[], s_Fireball[], s_CrossBolt[], s_Rail[];
+extern STATE_GROUP sg_Rocket, sg_Grenade, sg_CrossBolt, sg_Rail;
 int DoRocket(std::int16_t SpriteNum);
 int DoStar(std::int16_t SpriteNum);
 int DoNapalm(std::int16_t SpriteNum);
 int DoMirv(std::int16_t SpriteNum);
 int DoGrenade(std::int16_t SpriteNum);
+int DoFireball(std::int16_t SpriteNum);
+int DoRailStart(std::int16_t SpriteNum);
 // The placing steps: one move of a new missile by its animator over dist (true when it hit), and a
 // sideways shift along its angle.
 bool MissileSetPos(std::int16_t Weapon, int (*DoWeapon)(std::int16_t), std::int32_t dist);
+// The same with the vertical speed given.
+bool TestMissileSetPos(std::int16_t Weapon, int (*DoWeapon)(std::int16_t), std::int32_t dist,
+                       std::int32_t zvel);
 int HelpMissileLateral(std::int16_t Weapon, std::int32_t dist);
 // The enemies' ranged attacks, animators of their attack states; the last missile, or 0.
 int InitEnemyRocket(std::int16_t SpriteNum);
@@ -196,6 +201,11 @@ int InitEnemyStar(std::int16_t SpriteNum);
 int InitEnemyNapalm(std::int16_t SpriteNum);
 int InitEnemyMirv(std::int16_t SpriteNum);
 int InitSpriteGrenade(std::int16_t SpriteNum);
+// The zombie's rail (none at a player in a co-operative game), the guardian's fireball pair and the
+// serpent's ring of twelve skulls.
+int InitEnemyRail(std::int16_t SpriteNum);
+int InitEnemyFireball(std::int16_t SpriteNum);
+int InitSerpRing(std::int16_t SpriteNum);
 // The traps fire along their own angle; the missile.
 std::int16_t InitFireballTrap(std::int16_t SpriteNum);
 std::int16_t InitBoltTrap(std::int16_t SpriteNum);

@@ -1,11 +1,14 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
 // and the fireball, bolt and spear traps.
 #include "game/actors/actor.h"
+#include "game/actors/ninja.h"
+#include "game/actors/skull.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
 #include "game/actors/user.h"
 #include "game/frame/game.h"
+#include "game/frame/net.h"
 #include "game/front/sounds.h"
 #include "game/weapons/weapon.h"
 
@@ -214,6 +217,113 @@ int InitSpriteGrenade(std::int16_t SpriteNum) {
     MissileSetPos(w, DoGrenade, 400);
     wu->Flags &= ~UF_BOUNCE;
     return w;
+}
+
+int InitEnemyRail(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    if (!tp) return 0;
+    USER* tu = User[tp - sprite];
+    if (gNet.MultiGameType == 3 && u->ID == ID_ZOMBIE && tu && tu->PlayerP) return 0;
+    PlaySound(269, &sp->x, &sp->y, &sp->z, 12);
+    TurnToTarget(sp, tp);
+    if ((krand() & 512) == 0) sp->ang = Norm(sp->ang + (krand() & 127) - 64);
+    std::int16_t w =
+        Missile(2017, s_Rail, sp, sp->z - SizeZ(*sp) / 2 - 2048, sp->ang, 1200, MissileOwner(SpriteNum));
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    wp->xrepeat = wp->yrepeat = 52;
+    wp->shade = -15;
+    wp->clipdist = 16;
+    wp->zvel = 0;
+    wu->RotNum = 5;
+    NewStateGroup(w, &sg_Rail);
+    wu->Radius = 200;
+    wu->ceiling_dist = wu->floor_dist = 256;
+    wu->Flags2 |= UF2_VEHICLE_SHOT;
+    wp->cstat |= static_cast<std::int16_t>(0x8181);
+    SetChanges(w);
+    if (TestMissileSetPos(w, DoRailStart, 600, 0)) {
+        KillSprite(w);
+        return 0;
+    }
+    AimAt(w, tp);
+    return w;
+}
+
+int InitEnemyFireball(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    if (!tp) return 0;
+    PlaySound(187, &sp->x, &sp->y, &sp->z, 0);
+    TurnToTarget(sp, tp);
+    std::int32_t h = (tilesizy[sp->picnum] * sp->yrepeat / 64) * 256;
+    std::int32_t z = sp->z - h + h / 4 + h / 8 + 1024;
+    std::int16_t w = -1;
+    std::int32_t zvel = 0;
+    for (std::int16_t side : {std::int16_t{512}, std::int16_t{-512}}) {
+        w = Missile(2036, s_Fireball, sp, z, sp->ang, 800, SpriteNum);
+        spritetype* wp = &sprite[w];
+        USER* wu = User[w];
+        wp->hitag = 9999;
+        wp->xrepeat = wp->yrepeat = 20;
+        wp->shade = -40;
+        wp->clipdist = 4;
+        wp->zvel = 0;
+        Lateral(w, side, 500);
+        wu->xchange = (800 * Cos(sp->ang)) >> 14;
+        wu->ychange = (800 * Sin(sp->ang)) >> 14;
+        MissileSetPos(w, DoFireball, 700);
+        if (side > 0) {
+            std::int64_t dx = tp->x - wp->x, dy = tp->y - wp->y;
+            std::int64_t d = ksqrt(dx * dx + dy * dy);
+            if (d != 0) zvel = static_cast<std::int32_t>((tp->z - h / 2 - wp->z) * 800 / d);
+        }
+        wp->zvel = static_cast<std::int16_t>(zvel);
+        wu->zchange = zvel;
+    }
+    return w;
+}
+
+int InitSerpRing(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    u->Counter = 12;
+    PlaySound(130, &sp->x, &sp->y, &sp->z, 0);
+    std::int16_t ang = Norm(sp->ang - 1024);
+    for (int i = 0; i < 12; ++i, ang = Norm(ang + 170)) {
+        std::int16_t n = SpawnSprite(6, 822, s_SkullRing, sp->sectnum, sp->x, sp->y, sp->z, ang, 0);
+        spritetype* np = &sprite[n];
+        USER* nu = User[n];
+        np->xvel = 500;
+        SetOwner(SpriteNum, n);
+        np->shade = -20;
+        np->xrepeat = np->yrepeat = 64;
+        np->yvel = 24;
+        np->zvel = 768;
+        np->pal = 0;
+        np->z = SpriteTopZ(*sp) - 5120;
+        nu->sz = 12800;
+        nu->slide_ang = ang;
+        np->ang = Norm(krand() >> 5);
+        u->Flags ^= UF_BOUNCE;
+        nu->Flags = (nu->Flags & ~UF_BOUNCE) | (u->Flags & UF_BOUNCE);
+        nu->TargetDist = 600;
+        nu->Dist = 2800;
+        nu->Counter2 = 0;
+        nu->StateEnd = s_SkullExplode;
+        nu->Rot = &sg_SkullRing;
+        EnemyDefaults(n, nullptr, nullptr);
+        change_sprite_stat(n, 6);
+        np->clipdist = 48;
+        np->extra &= ~SPRX_PLAYER_OR_ENEMY;
+        nu->Flags |= UF_ALT_ROTATION;
+        np->cstat |= 0x80;
+        nu->Radius = 400;
+    }
+    return 0;
 }
 
 std::int16_t InitFireballTrap(std::int16_t SpriteNum) {

@@ -3,7 +3,10 @@
 #include "game/weapons/weapons_fixture.h"
 
 #include "game/actors/user.h"
+#include "game/frame/net.h"
 #include "game/world/sector.h"
+
+#include <set>
 
 namespace weapons_test {
 namespace {
@@ -102,6 +105,75 @@ TEST_F(Launchers, APalette24NinjaFiresHeatSeekers) {
         ClearMissiles();
         KillSprite(ninja);
     }
+}
+
+TEST_F(Launchers, AZombieRailsForItsRaiserButNeverAtAPlayerInACooperativeGame) {
+    PLAYER* pp = Body(100, 100, 6000, 0);
+    std::int16_t raiser = add_sprite(room, -4000, 0, 0, PIC, 0, 0);
+    std::int16_t enemy = Enemy(6000, 2000);
+    struct Case {
+        std::int16_t game_type;
+        bool at_player, fires;
+    } cases[] = {{0, true, true}, {3, true, false}, {3, false, true}};
+    for (const Case& c : cases) {
+        gNet.MultiGameType = c.game_type;
+        std::int16_t zombie = Enemy(0, 0, 1095);
+        sprite[zombie].owner = raiser;
+        User[zombie]->tgt_sp = c.at_player ? pp->SpriteP : &sprite[enemy];
+        InitEnemyRail(zombie);
+        std::vector<std::int16_t> shots = Missiles();
+        EXPECT_EQ(shots.size(), c.fires ? 1u : 0u) << c.game_type << " " << c.at_player;
+        for (std::int16_t m : shots) {
+            EXPECT_EQ(sprite[m].owner, raiser);
+            EXPECT_TRUE(User[m]->Flags2 & UF2_VEHICLE_SHOT);
+        }
+        ClearMissiles();
+        KillSprite(zombie);
+    }
+}
+
+TEST_F(Launchers, TheGuardiansFireballsStartEitherSideAndFlyParallel) {
+    PLAYER* pp = Body(100, 100, 6000, 0);
+    pp->SpriteP->z = -20000;
+    std::int16_t guardian = Enemy(0, 0, 1469);
+    User[guardian]->tgt_sp = pp->SpriteP;
+    InitEnemyFireball(guardian);
+    std::vector<std::int16_t> balls = Missiles();
+    ASSERT_EQ(balls.size(), 2u);
+    const spritetype &a = sprite[balls[0]], &b = sprite[balls[1]];
+    EXPECT_EQ(a.ang, 0);
+    EXPECT_EQ(b.ang, 0);
+    EXPECT_NEAR(a.y + b.y, 0, 1) << "shifted alike to either side";
+    EXPECT_LT(a.y, 0);
+    EXPECT_EQ(User[balls[0]]->xchange, User[balls[1]]->xchange);
+    EXPECT_EQ(User[balls[0]]->ychange, 0);
+    EXPECT_EQ(User[balls[1]]->ychange, 0);
+    EXPECT_EQ(a.zvel, b.zvel) << "the second takes the first's vertical speed";
+    EXPECT_LT(a.zvel, 0) << "up to the raised target";
+    EXPECT_EQ(User[balls[0]]->zchange, a.zvel);
+}
+
+TEST_F(Launchers, TheSerpentsTwelveSkullsCircleWithTheOrbitFlagAlternating) {
+    std::int16_t serpent = Enemy(0, 0, 1300);
+    InitSerpRing(serpent);
+    std::vector<std::int16_t> skulls;
+    for (std::int16_t i = headspritestat[6]; i >= 0; i = nextspritestat[i])
+        skulls.insert(skulls.begin(), i);
+    ASSERT_EQ(skulls.size(), 12u);
+    std::set<std::int16_t> orbits;
+    for (std::size_t k = 0; k < skulls.size(); ++k) {
+        USER* u = User[skulls[k]];
+        orbits.insert(u->slide_ang);
+        if (k > 0) {
+            EXPECT_NE(u->Flags & UF_BOUNCE, User[skulls[k - 1]]->Flags & UF_BOUNCE) << k;
+        }
+        EXPECT_EQ(sprite[skulls[k]].owner, serpent);
+        EXPECT_FALSE(sprite[skulls[k]].extra & SPRX_PLAYER_OR_ENEMY);
+    }
+    EXPECT_EQ(orbits.size(), 12u);
+    EXPECT_EQ(User[skulls[0]]->slide_ang, 1024);
+    EXPECT_EQ(User[skulls[1]]->slide_ang, 1024 + 170);
+    EXPECT_EQ(User[serpent]->Counter, 12);
 }
 
 TEST_F(Launchers, TrapsFireAlongTheirAngleWhenTheirMatchComesAndHurtWhatIsInTheWay) {
