@@ -201,6 +201,9 @@ int InitEnemyStar(std::int16_t SpriteNum);
 int InitEnemyNapalm(std::int16_t SpriteNum);
 int InitEnemyMirv(std::int16_t SpriteNum);
 int InitSpriteGrenade(std::int16_t SpriteNum);
+// The girl ninja's bolt; the sumo's four napalm balls, one to each side.
+int InitEnemyCrossbow(std::int16_t SpriteNum);
+int InitSumoNapalm(std::int16_t SpriteNum);
 // The zombie's rail (none at a player in a co-operative game), the guardian's fireball pair and the
 // serpent's ring of twelve skulls.
 int InitEnemyRail(std::int16_t SpriteNum);

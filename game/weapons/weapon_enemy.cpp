@@ -167,6 +167,62 @@ int InitEnemyNapalm(std::int16_t SpriteNum) {
     return w;
 }
 
+int InitEnemyCrossbow(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    if (!tp) return 0;
+    TurnToTarget(sp, tp);
+    std::int16_t w = Missile(2230, s_CrossBolt, sp, sp->z - SizeZ(*sp) / 2 - 3584, sp->ang, 800, SpriteNum);
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    wu->RotNum = 5;
+    NewStateGroup(w, &sg_CrossBolt);
+    wp->xrepeat = 16;
+    wp->yrepeat = 26;
+    wp->shade = -25;
+    wp->zvel = 0;
+    wp->clipdist = 16;
+    wu->Flags |= UF_ALT_ROTATION;
+    SetChanges(w);
+    MissileSetPos(w, DoStar, 400);
+    AimAt(w, tp);
+    PlaySound(2, &sp->x, &sp->y, &sp->z, 0);
+    return w;
+}
+
+int InitSumoNapalm(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    if (!tp) return 0;
+    PlaySound(33, &sp->x, &sp->y, &sp->z, 0);
+    std::int16_t w = -1;
+    for (std::int16_t turn : {0, 512, 1024, 1536}) {
+        w = Missile(2010, s_Napalm, sp, SpriteTopZ(*sp), Norm(sp->ang + turn), 800, SpriteNum);
+        spritetype* wp = &sprite[w];
+        USER* wu = User[w];
+        wp->hitag = 9999;
+        PlaySound(34, &wp->x, &wp->y, &wp->z, 1);
+        Set3DSoundOwner(w);
+        wp->xrepeat = wp->yrepeat = 32;
+        wp->shade = -40;
+        wp->clipdist = 0;
+        wp->zvel = 0;
+        wp->cstat = static_cast<std::int16_t>((wp->cstat | 0x82) & ~0x101);
+        wu->ceiling_dist = wu->floor_dist = 256;
+        wu->TargetDist = 200;
+        std::uint8_t clip = sp->clipdist;
+        sp->clipdist = 1;
+        AimAt(w, tp);
+        SetChanges(w);
+        MissileSetPos(w, DoNapalm, 1100);
+        sp->clipdist = clip;
+        u->Counter = 0;
+    }
+    return w;
+}
+
 int InitEnemyMirv(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];

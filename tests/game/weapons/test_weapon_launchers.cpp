@@ -176,6 +176,28 @@ TEST_F(Launchers, TheSerpentsTwelveSkullsCircleWithTheOrbitFlagAlternating) {
     EXPECT_EQ(User[serpent]->Counter, 12);
 }
 
+TEST_F(Launchers, TheSumoThrowsNapalmToFourSidesAndTheGirlNinjaABolt) {
+    PLAYER* pp = Body(100, 100, 6000, 0);
+    std::int16_t sumo = Enemy(0, 0, 1210);
+    User[sumo]->tgt_sp = pp->SpriteP;
+    User[sumo]->Counter = 5;
+    InitSumoNapalm(sumo);
+    std::set<std::int16_t> angles;
+    for (std::int16_t m : Missiles()) {
+        angles.insert(sprite[m].ang);
+        EXPECT_EQ(sprite[m].owner, sumo);
+    }
+    EXPECT_EQ(angles, (std::set<std::int16_t>{0, 512, 1024, 1536}));
+    EXPECT_EQ(User[sumo]->Counter, 0);
+    ClearMissiles();
+    std::int16_t girl = Enemy(0, 0, 5162);
+    User[girl]->tgt_sp = pp->SpriteP;
+    std::int16_t bolt = static_cast<std::int16_t>(InitEnemyCrossbow(girl));
+    EXPECT_EQ(User[bolt]->ID, 2230);
+    EXPECT_TRUE(User[bolt]->Flags & UF_ALT_ROTATION);
+    EXPECT_GT(User[bolt]->xchange, 0);
+}
+
 TEST_F(Launchers, TrapsFireAlongTheirAngleWhenTheirMatchComesAndHurtWhatIsInTheWay) {
     struct Case {
         std::int16_t kind, id;
