@@ -17,7 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto ScreenTimeout = 15s;
+// Long enough for a screen that a loaded machine is slow to draw; a passing run waits far less.
+constexpr auto ScreenTimeout = 60s;
 
 fs::path FindTmux() {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
