@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct PLAYER;
+
 #define MAX_LEVELS 30
 #define MAX_QX_PLAYERS 8
 #define MAX_DEMO_NAMES 15
@@ -105,6 +107,10 @@ void drawoverheadmap(std::int32_t cposx, std::int32_t cposy, std::int32_t czoom,
 // ---- Level life cycle
 void NewLevel();
 void InitLevel();
+// Add or remove a player slot without a network; only BotPlayerInsert is called.
+void BotPlayerInsert(PLAYER* from);
+void ManualPlayerInsert(PLAYER* from);
+void ManualPlayerDelete();
 void InitLevelGlobals();
 void InitNewGame();
 void InitRunLevel();

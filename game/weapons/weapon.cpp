@@ -3,16 +3,18 @@
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
 // SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, InitTurretMgun
 // (no smoke or turret shot), the star lists (empty), QueueFootPrint,
-// QueueFloorBlood, SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
+// QueueFloorBlood, FootMode, QueueLoKeshs (no body copy), SpawnBubble, the thrown items
+// PlayerInitChemBomb, PlayerInitFlashBomb and PlayerInitCaltrops (nothing is thrown),
+// SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames),
 // DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
-// InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), InitFlashBomb
-// (nothing is launched); until the missiles' flight and placing land, MissileSetPos,
-// TestMissileSetPos and HelpMissileLateral, and the missiles' states s_Rocket, sg_Rocket, s_Napalm,
-// s_Mirv, s_Grenade, sg_Grenade, s_Fireball, s_CrossBolt, sg_CrossBolt, s_Rail, sg_Rail with their
-// animators DoRocket, DoStar, DoNapalm, DoMirv, DoGrenade, DoFireball, DoRailStart (each flies straight
-// and deals its first hit); until vehicles land, SopDamage and
+// InitPlasmaFountain (none spawns anything), DoFindGroundPoint and DoFindGround (the record's z
+// range), InitFlashBomb (nothing is launched); until the missiles' flight and placing land,
+// MissileSetPos, TestMissileSetPos and HelpMissileLateral, and the missiles' states s_Rocket,
+// sg_Rocket, s_Napalm, s_Mirv, s_Grenade, sg_Grenade, s_Fireball, s_CrossBolt, sg_CrossBolt, s_Rail,
+// sg_Rail with their animators DoRocket, DoStar, DoNapalm, DoMirv, DoGrenade, DoFireball, DoRailStart
+// (each flies straight and deals its first hit); until vehicles land, SopDamage and
 // SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
 // vehicle (no one drives); until the smoke and the decal rings land, the puff states s_UziSmoke,
 // s_UziSpark and s_ShotgunSmoke (a short hold, then removal), InitShell, QueueHole and QueueWallBlood
@@ -79,6 +81,11 @@ STATE s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
 extern const std::int16_t StarStateCount = 0;
 
 void QueueFootPrint(std::int16_t) {}
+std::int16_t FootMode;
+int QueueLoKeshs(std::int16_t SpriteNum) {
+    Watch("QueueLoKeshs", SpriteNum);
+    return 0;
+}
 int QueueFloorBlood(std::int16_t) {
     return 0;
 }
@@ -255,6 +262,19 @@ int SpawnMidSplash(std::int16_t) {
 int SpawnSplash(std::int16_t SpriteNum) {
     Watch("SpawnSplash", SpriteNum);
     return -1;
+}
+std::int16_t SpawnBubble(std::int16_t SpriteNum) {
+    Watch("SpawnBubble", SpriteNum);
+    return -1;
+}
+void PlayerInitChemBomb(PLAYER* pp) {
+    Watch("PlayerInitChemBomb", pp->PlayerSprite);
+}
+void PlayerInitFlashBomb(PLAYER* pp) {
+    Watch("PlayerInitFlashBomb", pp->PlayerSprite);
+}
+void PlayerInitCaltrops(PLAYER* pp) {
+    Watch("PlayerInitCaltrops", pp->PlayerSprite);
 }
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
     return false;
@@ -1769,6 +1789,10 @@ int InitPlasmaFountain(spritetype*, spritetype* sp) {
     return 0;
 }
 int DoFindGroundPoint(std::int16_t SpriteNum) {
+    DoActorZrange(SpriteNum);
+    return 0;
+}
+int DoFindGround(std::int16_t SpriteNum) {
     DoActorZrange(SpriteNum);
     return 0;
 }

@@ -35,6 +35,10 @@ void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
 void UpdateSinglePlayKills(std::int16_t SpriteNum);
 // A footprint under the sprite; blood under a dying body (an animator).
 void QueueFootPrint(std::int16_t SpriteNum);
+// The kind of the next footprints: 0 wet (after water), the others by what was stepped in.
+extern std::int16_t FootMode;
+// A copy of a dead player's body stays in the level.
+int QueueLoKeshs(std::int16_t SpriteNum);
 int QueueFloorBlood(std::int16_t SpriteNum);
 // Moves a sprite from a surface sector to its paired under-water sector; false when there is none.
 bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
@@ -53,6 +57,8 @@ bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
 void SpawnBreakFlames(std::int16_t SpriteNum);
 // The floor (sector or floor sprite) under the sprite, into its record.
 int DoFindGroundPoint(std::int16_t SpriteNum);
+// The floor under the sprite into its record's loz, lo_sp and lo_sectp.
+int DoFindGround(std::int16_t SpriteNum);
 int InitFlashBomb(std::int16_t SpriteNum);
 // Tests watch the calls of the stand-ins that throw debris, flames, remove actors and fire the
 // vehicles' weapons: the routine's name and its sprite. Null in play.
@@ -120,6 +126,12 @@ int SpawnTracerExp(std::int16_t Weapon);
 int SpawnGoroFireballExp(std::int16_t Weapon);
 int SpawnMidSplash(std::int16_t SpriteNum);
 int SpawnSplash(std::int16_t SpriteNum);
+// A rising bubble at the sprite; the bubble's sprite or -1.
+std::int16_t SpawnBubble(std::int16_t SpriteNum);
+// The thrown items of the inventory.
+void PlayerInitChemBomb(PLAYER* pp);
+void PlayerInitFlashBomb(PLAYER* pp);
+void PlayerInitCaltrops(PLAYER* pp);
 // A fountain of blood from the victim's feet; the weapon may be null.
 int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 
