@@ -89,6 +89,20 @@ void AlphaMessage();
 void InitGame();
 // The intro and the first menu level; a level given on the command line skips the menu level.
 void GameIntro();
+
+// ---- The screens between the levels
+struct PLAYER;
+void LoadingLevelScreen(const char* name);
+// The end-of-level screen: the end of an episode, the bonus screen of a completed level, or the
+// deathmatch table.
+void StatScreen(PLAYER* pp);
+void BonusScreen(PLAYER* pp);
+void EndGameSequence();
+void CreditsLevel();
+// The closing advertisement: up to a key, restoring what it changes.
+void TenScreen();
+// The menu background: the title picture darkened.
+void DrawMenuLevelScreen();
 void TerminateGame();
 void DosScreen();
 void Set_GameMode();

@@ -280,6 +280,7 @@ void TerminateGame() {
     DemoTerm();
     ErrorCorrectionQuit();
     uninitmultiplayers();
+    if (CleanExit) TenScreen();
     uninitkeys();
     uninitengine();
     SetTextMode();

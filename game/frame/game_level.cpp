@@ -71,10 +71,6 @@ void CheckForQuitRequest() {
         QuitFlag = 1;
 }
 
-void DrawMenuLevelScreen() {
-    rotatesprite(0, 0, 65536, 0, 2324, 20, 0, 2 | 8 | 16 | 64, 0, 0, xdim - 1, ydim - 1);
-}
-
 // The next title demo's file: the list cycles, back to its first name after an empty slot.
 void NextTitleDemo() {
     static int next;
@@ -145,10 +141,6 @@ void SetupLevelEntries() {
 }
 
 } // namespace
-
-void GameIntro() {
-    if (UserMapName[0] == 0) MenuLevel();
-}
 
 void FindLevelInfo(const char* mapname, std::int16_t* level) {
     for (std::int16_t j = 1; j < MAX_LEVELS; j++)
@@ -225,6 +217,7 @@ void InitLevel() {
     ChooseMap();
     PlayingLevel = Level;
     if (NewGame) InitNewGame();
+    LoadingLevelScreen(LevelName);
     if (!DemoMode && !DemoInitOnce && DemoPlaying) {
         DemoPlaySetup();
         CopyText(LevelName, DemoLevelName);
@@ -436,6 +429,7 @@ void NewLevel() {
         if (!QuitFlag) {
             ready2send = 0;
             waitforeverybody();
+            StatScreen(&Player[myconnectindex]);
         }
     }
     if (LoadGameFromDemo)

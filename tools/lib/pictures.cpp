@@ -1,5 +1,6 @@
 #include "tools/lib/pictures.h"
 #include "tools/lib/menu_pictures.h"
+#include "tools/lib/screen_pictures.h"
 #include "tools/lib/state_pictures.h"
 
 #include "game/front/border.h"
@@ -212,11 +213,10 @@ struct Sized {
 
 // Screens, menu pieces, status bar and markers the game draws at fixed places.
 constexpr Sized screen_pictures[] = {
-    {2324, 320, 200}, {2325, 320, 200}, {5109, 320, 200}, {5114, 320, 200},   {5119, 320, 200},
-    {2920, 320, 10},  {2375, 62, 8},    {2376, 32, 8},    {2402, 26, 26},     {2392, 12, 12},
-    {2393, 12, 12},   {2394, 12, 12},   {2395, 12, 12},   {2448, 12, 12},     {2449, 12, 12},
-    {2458, 12, 12},   {2459, 12, 12},   {2434, 320, 48},  {pic::st1, 16, 16}, {5115, 320, 200},
-    {5116, 320, 200}, {5117, 320, 200},
+    {5119, 320, 200}, {2920, 320, 10},  {2375, 62, 8},    {2376, 32, 8},   {2402, 26, 26},
+    {2392, 12, 12},   {2393, 12, 12},   {2394, 12, 12},   {2395, 12, 12},  {2448, 12, 12},
+    {2449, 12, 12},   {2458, 12, 12},   {2459, 12, 12},   {2434, 320, 48}, {pic::st1, 16, 16},
+    {5115, 320, 200}, {5116, 320, 200}, {5117, 320, 200},
 };
 
 // Picture numbers the game's code names that have no shape of their own yet. The see-through plane
@@ -230,7 +230,7 @@ constexpr int named_pictures[] = {
     2314, 2315, 2316, 2355, 2403, 2467, 2490, 2492, 2500, 2503, 2519, 2520, 2521, 2522, 2526, 2531,
     2533, 3038, 3042, 3123, 3127, 3133, 3138, 3143, 3157, 3240, 3277, 3280, 3300, 3760, 3771, 3780,
     3795, 3840, 3864, 3911, 3924, 3947, 3948, 3968, 4050, 4051, 4070, 4077, 4550, 4596, 4597, 5115,
-    5117, 5120, 5162, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
+    5117, 5162, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
 };
 
 // The panel's substitutes: throwing stars as darts, bloody star.
@@ -572,6 +572,8 @@ std::vector<Tile> make_tiles() {
     add_mill_pictures(t);
     for (Tile& menu : make_menu_pictures())
         t[menu.number] = std::move(menu);
+    for (Tile& screen : make_screen_pictures())
+        t[screen.number] = std::move(screen);
     add_crosshair(t);
     add_compass(t);
     add_cursors_and_heads(t);
