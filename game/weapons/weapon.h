@@ -28,9 +28,6 @@ struct spritetype;
 
 std::int16_t SpawnSectorExp(std::int16_t Weapon);
 int SpawnShrap(std::int16_t ParentNum, std::int16_t Secondary);
-void InitFireballTrap(std::int16_t SpriteNum);
-void InitBoltTrap(std::int16_t SpriteNum);
-void InitSpearTrap(std::int16_t SpriteNum);
 // TRUE when a trigger sprite (lotag 257) fired its match for the weapon; WeaponNum -1 takes the
 // weapon's own.
 int MissileHitMatch(std::int16_t Weapon, std::int16_t WeaponNum, std::int16_t hit_sprite);
@@ -51,8 +48,6 @@ bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
 // The teleport flash's states.
 extern STATE s_TeleportEffect[];
 
-// The static flames' damage to what touches them (list 42).
-int DoStaticFlamesDamage(std::int16_t SpriteNum);
 // The action of a lava eruption marker.
 int DoLavaErupt(std::int16_t SpriteNum);
 // Removes the sprite at its next state step.
@@ -67,13 +62,6 @@ void SpawnBreakFlames(std::int16_t SpriteNum);
 int DoFindGroundPoint(std::int16_t SpriteNum);
 // The floor under the sprite into its record's loz, lo_sp and lo_sectp.
 int DoFindGround(std::int16_t SpriteNum);
-// The enemies' launchers, called from their attack states.
-int InitEnemyUzi(std::int16_t SpriteNum);
-int InitEnemyStar(std::int16_t SpriteNum);
-int InitEnemyMirv(std::int16_t SpriteNum);
-int InitEnemyNapalm(std::int16_t SpriteNum);
-int InitEnemyRocket(std::int16_t SpriteNum);
-int InitSpriteGrenade(std::int16_t SpriteNum);
 int InitFlashBomb(std::int16_t SpriteNum);
 // Tests watch the calls of the stand-ins that throw debris, flames, remove actors and fire the
 // vehicles' weapons: the routine's name and its sprite. Null in play.
@@ -152,7 +140,6 @@ int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 
 // The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
-int DoBladeDamage(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);
 
 // ---- Decal rings
@@ -229,7 +216,6 @@ bool MissileHitDiveArea(std::int16_t SpriteNum);
 // A boulder thrown from a lava marker.
 int InitVulcanBoulder(std::int16_t SpriteNum);
 // Moves a just-launched sprite forward by its own animator, so it starts clear of its thrower.
-int MissileSetPos(std::int16_t SpriteNum, int (*DoWeapon)(std::int16_t), std::int32_t dist);
 
 // ---- Explosions, fire and smoke
 // Each returns the explosion (or flame) sprite, or -1 when nothing was made.
@@ -288,3 +274,86 @@ extern STATE_TABLE<1, 20> s_RadiationCloud;
 extern STATE_TABLE<1, 21> s_PhosphorExp;
 // The missile's puff of smoke.
 extern STATE s_Puff[];
+
+// ---- Melee attacks and contact damage
+// The enemies' close attacks, animators of their attack states.
+int InitRipperSlash(std::int16_t SpriteNum);
+int InitBunnySlash(std::int16_t SpriteNum);
+int InitSerpSlash(std::int16_t SpriteNum);
+int InitCoolgBash(std::int16_t SpriteNum);
+int InitSkelSlash(std::int16_t SpriteNum);
+int InitGoroChop(std::int16_t SpriteNum);
+int InitEelFire(std::int16_t SpriteNum);
+// The hornet's sting of the sprite it ran into (its record's ret).
+int InitHornetSting(std::int16_t SpriteNum);
+int InitSumoStompAttack(std::int16_t SpriteNum);
+int InitMiniSumoClap(std::int16_t SpriteNum);
+// The fist's power-mode flash on a victim; -1 for one about to be removed.
+std::int16_t SpawnDemonFist(std::int16_t SpriteNum);
+// True when the sprite's clip box touches the wall sprite's line.
+bool WallSpriteInsideSprite(const spritetype* wsp, const spritetype* sp);
+// A sector object's blade and the static flames (list 42) hurt what touches them.
+int DoBladeDamage(std::int16_t SpriteNum);
+int DoStaticFlamesDamage(std::int16_t SpriteNum);
+
+// ---- Hitscan weapons
+// The puffs and sparks a bullet leaves.
+extern STATE s_UziSmoke[], s_UziSpark[], s_ShotgunSmoke[];
+// A shell ejected by an actor's gun (-2 an enemy's, -3 a civilian's).
+int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum);
+// Backs a puff 16 units away from the wall it hit (turned to the wall's normal); hitwall -1 keeps its angle.
+int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall);
+// 1 when the hit sprite is an actor that takes bullets: its puff, blood and damage are dealt. ID 0
+// picks the shooter's puff.
+int BulletHitSprite(spritetype* sp, std::int16_t hitsprite, std::int16_t hitsect, std::int16_t hitwall,
+                    std::int32_t hitx, std::int32_t hity, std::int32_t hitz, std::int16_t ID);
+// The damage-carrying puffs at a hit: the shotgun's smoke, the boat's and turret's spark; the sword's
+// sparks carry none (0).
+std::int16_t SpawnShotgunSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                                std::int32_t y, std::int32_t z, std::int16_t ang);
+std::int16_t SpawnBoatSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                             std::int32_t y, std::int32_t z, std::int16_t ang);
+std::int16_t SpawnTurretSparks(std::int16_t sect, std::int16_t hitwall, std::int32_t x, std::int32_t y,
+                               std::int32_t z, std::int16_t ang);
+std::int16_t SpawnSwordSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                              std::int32_t y, std::int32_t z, std::int16_t ang);
+// The uzi burst of ninjas, zombies, the large boss and the armed civilians.
+int InitEnemyUzi(std::int16_t SpriteNum);
+
+// ---- Enemy and trap launchers
+struct STATE_GROUP;
+// The missiles' states and their flight.
+extern STATE s_Rocket[], s_Napalm[], s_Mirv[], s_Grenade[], s_Fireball[], s_CrossBolt[], s_Rail[];
+extern STATE_GROUP sg_Rocket, sg_Grenade, sg_CrossBolt, sg_Rail;
+int DoRocket(std::int16_t SpriteNum);
+int DoStar(std::int16_t SpriteNum);
+int DoNapalm(std::int16_t SpriteNum);
+int DoMirv(std::int16_t SpriteNum);
+int DoGrenade(std::int16_t SpriteNum);
+int DoFireball(std::int16_t SpriteNum);
+int DoRailStart(std::int16_t SpriteNum);
+// The placing steps: one move of a new missile by its animator over dist (true when it hit), and a
+// sideways shift along its angle.
+bool MissileSetPos(std::int16_t Weapon, int (*DoWeapon)(std::int16_t), std::int32_t dist);
+// The same with the vertical speed given.
+bool TestMissileSetPos(std::int16_t Weapon, int (*DoWeapon)(std::int16_t), std::int32_t dist,
+                       std::int32_t zvel);
+int HelpMissileLateral(std::int16_t Weapon, std::int32_t dist);
+// The enemies' ranged attacks, animators of their attack states; the last missile, or 0.
+int InitEnemyRocket(std::int16_t SpriteNum);
+int InitEnemyStar(std::int16_t SpriteNum);
+int InitEnemyNapalm(std::int16_t SpriteNum);
+int InitEnemyMirv(std::int16_t SpriteNum);
+int InitSpriteGrenade(std::int16_t SpriteNum);
+// The girl ninja's bolt; the sumo's four napalm balls, one to each side.
+int InitEnemyCrossbow(std::int16_t SpriteNum);
+int InitSumoNapalm(std::int16_t SpriteNum);
+// The zombie's rail (none at a player in a co-operative game), the guardian's fireball pair and the
+// serpent's ring of twelve skulls.
+int InitEnemyRail(std::int16_t SpriteNum);
+int InitEnemyFireball(std::int16_t SpriteNum);
+int InitSerpRing(std::int16_t SpriteNum);
+// The traps fire along their own angle; the missile.
+std::int16_t InitFireballTrap(std::int16_t SpriteNum);
+std::int16_t InitBoltTrap(std::int16_t SpriteNum);
+std::int16_t InitSpearTrap(std::int16_t SpriteNum);

@@ -102,6 +102,11 @@ std::set<int> game_state_pictures() {
     for (int pic : {2151, 2152, 2153, 2154, 2155, 2156, 2157, 2181, 2183, 2187, 900,
                     901,  902,  915,  916,  917,  930,  931,  932,  1670, 3143, 3157})
         pics.insert(pic);
+    for (STATE* shot : {s_Rocket, s_Napalm, s_Mirv, s_Grenade, s_Fireball, s_CrossBolt, s_Star, s_UziSmoke,
+                        s_UziSpark, s_ShotgunSmoke}) {
+        STATE_GROUP held = {{shot}};
+        add_group(&held, pics);
+    }
     for (int n = 0; n < MAXTILES; ++n)
         if (STATE* icon = IconState(static_cast<std::int16_t>(n))) {
             STATE_GROUP held = {{icon}};

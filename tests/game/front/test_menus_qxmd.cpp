@@ -107,7 +107,7 @@ TEST(MenusInTheGame, EveryPageIsReachedAndTheQuitDialogEndsTheProgram) {
     s.Key("esc").Key("up").Key("enter").Shot("16-quit").Key("n").Shot("17-fought-on");
     // No quit event: only the dialog ends the run, through the closing advertisement's key wait.
     s.Key("esc").Key("up").Key("enter").Key("y").Pause(3000).Shot("18-advertisement").Key("space", 3);
-    RunResult run = RunQxmd(dir, s.Text(), shots, "-level1");
+    RunResult run = RunQxmd(dir, s.Text(), shots, "-level1 -monst"); // no enemy ends the run early
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("No help was located on that subject.\n"), std::string::npos) << run.out;
     std::set<std::string> pictures;
