@@ -2,11 +2,12 @@
 // record and skill as the program starts with them, no pictures (the picture data a case loaded goes
 // with them), the 320x200 screen, an empty world with none of the last map's actor records,
 // animations, interpolations, sine waves, sector records, tracks, sector objects, 3D sounds,
-// visibility or sky, no mirrors, the 3D view without the debug lines, no message or console lines, and
-// a game of one local player.
+// visibility or sky, no mirrors, the 3D view without the debug lines, no message or console lines, no cheats
+// on, the random numbers from their start, and a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
+#include "game/frame/cheats.h"
 #include "game/frame/game.h"
 #include "game/frame/player.h"
 #include "game/frame/qxconfig.h"
@@ -15,6 +16,7 @@
 #include "game/front/sounds.h"
 #include "game/front/text.h"
 #include "game/front/vis.h"
+#include "game/weapons/weapon.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
 #include "game/world/jsector.h"
@@ -32,7 +34,7 @@ namespace {
 const GAME_OPTIONS StartOptions = gs;
 const std::int16_t StartSkill = Skill;
 const std::int32_t StartVisibility = visibility, StartSkyScale = parallaxyscale;
-const std::int32_t StartZoom = zoom;
+const std::int32_t StartZoom = zoom, StartRandomSeed = randomseed;
 const std::int32_t StartQuoteBot = quotebot, StartQuoteBotGoal = quotebotgoal;
 const std::int32_t StartConBot = conbot, StartConBotGoal = conbotgoal, StartInfoTime = GlobInfoStringTime;
 
@@ -59,6 +61,7 @@ const bool Registered = test_support::after_each_case([] {
     short_clearinterpolations();
     numsectors = numwalls = 0;
     initspritelists();
+    QueueReset(); // the decal rings named sprites of the world just cleared
     TrackTerminate();
     SectorSetup();
     RestoreSinglePlayer();
@@ -74,6 +77,10 @@ const bool Registered = test_support::after_each_case([] {
     quotebot = StartQuoteBot, quotebotgoal = StartQuoteBotGoal;
     conbot = StartConBot, conbotgoal = StartConBotGoal;
     GlobInfoStringTime = StartInfoTime;
+    GodMode = 0;
+    randomseed = StartRandomSeed;
+    EveryCheat = CheatInputMode = 0;
+    CheatInputString[0] = '\0';
 });
 
 } // namespace

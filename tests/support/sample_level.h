@@ -14,6 +14,7 @@
 #include "game/world/light.h"
 #include "game/world/sector.h"
 #include "game/world/track.h"
+#include "game/weapons/weapon.h"
 #include "platform/pc/machine.h"
 #include "tests/support/process_state.h"
 
@@ -62,6 +63,7 @@ inline bool LoadSampleLevel(const char* map) {
     randomseed = 1;
     InitLevelGlobals();
     TotalKillable = 0;
+    QueueReset();
     PreMapCombineFloors();
     SpriteSetup();
     SpriteSetupPost();

@@ -93,10 +93,17 @@ TEST_F(StepsLevel, EveryMarkerKindIsSetUp) {
     EXPECT_EQ(sprite[island_dweller].x, 40700 - 28512);
 }
 
-// The game state after each tic: every sprite, and every record without its pointers.
+// The game state after each tic: every sprite in use (a free slot keeps what its last sprite left),
+// and every record without its pointers.
 std::vector<std::uint8_t> Snapshot() {
-    std::vector<std::uint8_t> v(reinterpret_cast<const std::uint8_t*>(sprite),
-                                reinterpret_cast<const std::uint8_t*>(sprite + MAXSPRITES));
+    std::vector<std::uint8_t> v;
+    for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+        if (sprite[i].statnum < MAXSTATUS) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&sprite[i]);
+            v.push_back(static_cast<std::uint8_t>(i));
+            v.push_back(static_cast<std::uint8_t>(i >> 8));
+            v.insert(v.end(), bytes, bytes + sizeof(spritetype));
+        }
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         if (const USER* u = User[i]) {
             for (std::int32_t f : {u->Flags, u->Flags2, u->Tics, u->hiz, u->loz, u->ret, u->active_range,
