@@ -25,7 +25,7 @@ if [ -x build/tools/write_config ] && [ ! -e "$gamedir/QX.CFG" ]; then
     build/tools/write_config "$gamedir"
 fi
 
-# Headless, with no input script of the player's own: a short look at the title demos, a screenshot
+# Headless, with no input script of the player's own: a short look at the opening, a screenshot
 # of it in the game folder, then quit.
 if [ "$QX_HOST" = headless ] && [ -z "${QX_INPUT:-}" ]; then
     export QX_INPUT="$PWD/tools/headless_play.txt"
