@@ -285,3 +285,11 @@ std::int32_t CompareTarget(const TARGET_SORT& a, const TARGET_SORT& b);
 // The best visible player or enemy within max_angle of the shooter's facing and 40000 units; -1 for
 // none. skip 1 passes over missile-locked targets, 2 takes any damageable sprite, dead players too.
 std::int16_t DoPickTarget(spritetype* sp, std::uint32_t max_angle, std::uint8_t skip);
+
+// ---- Overlapping rooms (player_overlap.cpp)
+// The sectors holding the point among overlapping rooms, the given two tried first: with two, the
+// higher floor in over and the lower in under; with one, it in over and -1 in under. Returns how many;
+// none stops the game with a non-zero exit. A given number of 30,000 or more searches the dive-link
+// markers instead of every sector.
+int GetOverlapSector(std::int32_t x, std::int32_t y, std::int16_t* over, std::int16_t* under);
+int GetOverlapSector2(std::int32_t x, std::int32_t y, std::int16_t* over, std::int16_t* under);

@@ -1,13 +1,13 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
-// the three traps, SpriteQueueDelete, InitBloodSpray, SpawnVehicleSmoke, DoBladeDamage, InitTurretMgun
-// (no smoke, blade damage or turret shot), the star lists (empty), QueueFootPrint,
-// QueueFloorBlood, SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
+// the three traps, SpriteQueueDelete, InitBloodSpray, DoBladeDamage, InitTurretMgun
+// (no blade damage or turret shot), QueueFootPrint, QueueFloorBlood, QueueStar (no decal),
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
-// DoLavaErupt, DoSuicide, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
-// SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnMidSplash, SpawnSplash and
-// InitPlasmaFountain (none spawns anything), DoFindGroundPoint (the record's z range), the enemy
+// DoLavaErupt, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
+// SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnGrenadeExp,
+// SpawnFireballExp, SpawnMidSplash and InitPhosphorus (none spawns anything), GlobalSkipZrange,
+// s_GoreFloorSplash and s_NapExp (one picture, then gone), the enemy
 // launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
 // InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
 // SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
@@ -70,20 +70,10 @@ void InitSpearTrap(std::int16_t) {}
 void SpriteQueueDelete(std::int16_t) {}
 void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
 
-// No star is thrown until the weapon code lands: empty lists.
-STATE s_Star[1], s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
-extern const std::int16_t StarStateCount = 0;
-
 void QueueFootPrint(std::int16_t) {}
 int QueueFloorBlood(std::int16_t) {
     return 0;
 }
-bool SpriteWarpToUnderwater(std::int16_t) {
-    return false;
-}
-
-// Until the weapons' flash lands: one held state of a picture the sample art lacks, so nothing is drawn.
-STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}};
 
 // Until the fire lands: static flames hurt nobody.
 int DoStaticFlamesDamage(std::int16_t) {
@@ -94,11 +84,6 @@ int DoLavaErupt(std::int16_t) {
     return 0;
 }
 
-// Until the missiles land: the removal of a sprite at its next state step.
-int DoSuicide(std::int16_t SpriteNum) {
-    KillSprite(SpriteNum);
-    return 0;
-}
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
 
 bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID) {
@@ -139,10 +124,6 @@ int SpawnGoroFireballExp(std::int16_t) {
 int SpawnMidSplash(std::int16_t) {
     return -1;
 }
-int SpawnSplash(std::int16_t SpriteNum) {
-    Watch("SpawnSplash", SpriteNum);
-    return -1;
-}
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
     return false;
 }
@@ -150,10 +131,6 @@ bool SopCheckKill(SECTOR_OBJECT*) {
     return false;
 }
 // Tests watch the vehicles' weapons (the turret's by its centre sprite).
-int SpawnVehicleSmoke(std::int16_t SpriteNum) {
-    Watch("SpawnVehicleSmoke", SpriteNum);
-    return 0;
-}
 int DoBladeDamage(std::int16_t SpriteNum) {
     Watch("DoBladeDamage", SpriteNum);
     return 0;
@@ -1655,14 +1632,28 @@ int SpawnBlood(std::int16_t SpriteNum, std::int16_t, std::int16_t, std::int32_t,
     Watch("SpawnBlood", SpriteNum);
     return 0;
 }
-int InitPlasmaFountain(spritetype*, spritetype* sp) {
-    Watch("InitPlasmaFountain", static_cast<std::int16_t>(sp - sprite));
+int SpawnGrenadeExp(std::int16_t Weapon) {
+    Watch("SpawnGrenadeExp", Weapon);
+    return -1;
+}
+int SpawnFireballExp(std::int16_t Weapon) {
+    Watch("SpawnFireballExp", Weapon);
+    return -1;
+}
+int QueueStar(std::int16_t SpriteNum) {
+    Watch("QueueStar", SpriteNum);
     return 0;
 }
-int DoFindGroundPoint(std::int16_t SpriteNum) {
-    DoActorZrange(SpriteNum);
+int InitPhosphorus(std::int16_t SpriteNum) {
+    Watch("InitPhosphorus", SpriteNum);
     return 0;
 }
+bool GlobalSkipZrange;
+// A drip's splash on the floor and a napalm flame: one picture each, then gone.
+STATE s_GoreFloorSplash[] = {{1710, 8, nullptr, &s_GoreFloorSplash[1], nullptr},
+                             {1710, SF_QUICK_CALL, DoSuicide, &s_GoreFloorSplash[1], nullptr}};
+STATE s_NapExp[] = {{3072, 60, nullptr, &s_NapExp[1], nullptr},
+                    {3072, SF_QUICK_CALL, DoSuicide, &s_NapExp[1], nullptr}};
 
 int InitEnemyUzi(std::int16_t SpriteNum) {
     Watch("InitEnemyUzi", SpriteNum);

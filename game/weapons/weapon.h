@@ -1,6 +1,7 @@
 // The weapons' services the game frame and the front end call.
 #pragma once
 
+#include "game/actors/state.h"
 #include "game/weapons/panel.h"
 
 #include <cstdint>
@@ -139,3 +140,89 @@ int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
 int DoBladeDamage(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);
+
+// ---- Water crossing, splashes, bubbles and smoke (weapon_water.cpp)
+// Move a point, or a sprite and its record, through its sector's dive link; false when there is none.
+bool WarpToUnderwater(std::int16_t* sectnum, std::int32_t* x, std::int32_t* y, std::int32_t* z);
+bool WarpToSurface(std::int16_t* sectnum, std::int32_t* x, std::int32_t* y, std::int32_t* z);
+bool SpriteWarpToSurface(std::int16_t SpriteNum);
+// True when the missile was carried across a water plane (its ret is then 0).
+bool MissileHitDiveArea(std::int16_t SpriteNum);
+int SpawnSplashXY(std::int32_t hitx, std::int32_t hity, std::int32_t hitz, std::int16_t sectnum);
+// The bubble, or -1 while predicting.
+std::int16_t SpawnBubble(std::int16_t SpriteNum);
+int SpawnSmokePuff(std::int16_t SpriteNum);
+int DoBubble(std::int16_t SpriteNum);
+int DoVehicleSmoke(std::int16_t SpriteNum);
+int DoWaterSmoke(std::int16_t SpriteNum);
+extern STATE s_Splash[], s_Bubble[], s_VehicleSmoke[], s_WaterSmoke[];
+
+// ---- Missile flight (weapon_missile.cpp)
+extern STATE_TABLE<5, 1> s_Rocket, s_BunnyRocket, s_Rail, s_Grenade;
+extern STATE_TABLE<5, 4> s_RailPuff;
+extern STATE s_Mine[], s_MineStuck[], s_Puff[], s_PlasmaFountain[];
+extern STATE_GROUP sg_Rocket, sg_BunnyRocket, sg_Rail, sg_Grenade, sg_RailPuff;
+int DoRocket(std::int16_t SpriteNum);
+int DoRail(std::int16_t SpriteNum);
+int DoRailStart(std::int16_t SpriteNum);
+int DoGrenade(std::int16_t SpriteNum);
+int DoStar(std::int16_t SpriteNum);
+int DoMine(std::int16_t SpriteNum);
+int DoMineStuck(std::int16_t SpriteNum);
+int DoPuff(std::int16_t SpriteNum);
+int DoRailPuff(std::int16_t SpriteNum);
+int DoPlasmaFountain(std::int16_t SpriteNum);
+// The step (xchange, ychange, zchange) times scale / 65536.
+void ScaleSpriteVector(std::int16_t SpriteNum, std::int32_t scale);
+// Reflects the horizontal step off a surface whose normal has the angle.
+void WallBounce(std::int16_t SpriteNum, std::int16_t ang);
+// Reflects the step off the hit sector's sloped plane; false when that plane is flat.
+bool SlopeBounce(std::int16_t SpriteNum, bool* steep);
+int DoBlurExtend(std::int16_t SpriteNum, std::int16_t interval, std::int16_t blur_num);
+int VectorMissileSeek(std::int16_t Weapon, std::int16_t delay_tics, std::int16_t turn_speed,
+                      std::int16_t aware_range1, std::int16_t aware_range2);
+std::int16_t PickEnemyTarget(spritetype* sp, std::int16_t aware_range);
+int SetMineStuck(std::int16_t SpriteNum);
+bool DoMineRangeTest(std::int16_t Weapon, std::int16_t range);
+bool OwnerIsPlayer(std::int16_t Weapon);
+
+// ---- Missile flight II, floor finding and drips (weapon_flight.cpp)
+extern STATE s_Fireball[], s_Napalm[], s_Ring[], s_BloodWorm[], s_CoolgDrip[], s_TeleportEffect2[];
+int DoFireball(std::int16_t SpriteNum);
+int DoNapalm(std::int16_t SpriteNum);
+int DoBloodWorm(std::int16_t SpriteNum);
+int DoRing(std::int16_t SpriteNum);
+int DoCoolgDrip(std::int16_t SpriteNum);
+int DoDefaultStat(std::int16_t SpriteNum);
+int DoTeleRipper(std::int16_t SpriteNum);
+// 1 when the sprite stands on a sector floor or a floor sprite; the z range goes into its record.
+int DoFindGround(std::int16_t SpriteNum);
+std::int16_t InitCoolgDrip(std::int16_t SpriteNum);
+// The action of a dripping marker: a drip or bubble when its wait runs out.
+int GenerateDrips(std::int16_t SpriteNum);
+
+// ---- The player's projectile launchers (weapon_launch.cpp)
+// Place a new missile by one run of its animator over dist; true when it hit something there.
+bool MissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int16_t dist);
+bool TestMissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int16_t dist, std::int32_t zvel);
+int HelpMissileLateral(std::int16_t Weapon, std::int16_t dist);
+int InitStar(PLAYER* pp);
+int InitHeartAttack(PLAYER* pp);
+int InitRocket(PLAYER* pp);
+int InitBunnyRocket(PLAYER* pp);
+int InitNuke(PLAYER* pp);
+int InitRail(PLAYER* pp);
+int InitGrenade(PLAYER* pp);
+int InitMine(PLAYER* pp);
+int InitFireball(PLAYER* pp);
+int InitSpellRing(PLAYER* pp);
+int InitSpellNapalm(PLAYER* pp);
+
+// ---- Services of other weapon and actor code the flights call
+int SpawnGrenadeExp(std::int16_t Weapon);
+int SpawnFireballExp(std::int16_t Weapon);
+int QueueStar(std::int16_t SpriteNum);
+int InitPhosphorus(std::int16_t SpriteNum);
+extern STATE s_GoreFloorSplash[], s_NapExp[];
+// Set while a blood spray's drops skip their z-range query.
+extern bool GlobalSkipZrange;
