@@ -365,13 +365,11 @@ STATE s_BloodWorm[] = {{2106, 10, DoBloodWorm, &s_BloodWorm[0], nullptr}};
 STATE s_CoolgDrip[] = {{1720, 100, DoCoolgDrip, &s_CoolgDrip[0], nullptr}};
 
 // The teleport flash: six pictures, then gone. Its second form hatches a big ripper halfway through.
-STATE s_TeleportEffect[] = {{3240, 4, nullptr, &s_TeleportEffect[1], nullptr},
-                            {3241, 4, nullptr, &s_TeleportEffect[2], nullptr},
-                            {3242, 4, nullptr, &s_TeleportEffect[3], nullptr},
-                            {3243, 4, nullptr, &s_TeleportEffect[4], nullptr},
-                            {3244, 4, nullptr, &s_TeleportEffect[5], nullptr},
-                            {3245, 4, nullptr, &s_TeleportEffect[6], nullptr},
-                            {3245, Q, DoSuicide, &s_TeleportEffect[6], nullptr}};
+STATE s_TeleportEffect[] = {
+    {3240, 4, nullptr, &s_TeleportEffect[1], nullptr},  {3241, 4, nullptr, &s_TeleportEffect[2], nullptr},
+    {3242, 4, nullptr, &s_TeleportEffect[3], nullptr},  {3243, 4, nullptr, &s_TeleportEffect[4], nullptr},
+    {3244, 4, nullptr, &s_TeleportEffect[5], nullptr},  {3245, 4, nullptr, &s_TeleportEffect[6], nullptr},
+    {3245, Q, DoSuicide, &s_TeleportEffect[6], nullptr}};
 STATE s_TeleportEffect2[] = {{3240, 4, nullptr, &s_TeleportEffect2[1], nullptr},
                              {3241, 4, nullptr, &s_TeleportEffect2[2], nullptr},
                              {3242, 4, nullptr, &s_TeleportEffect2[3], nullptr},

@@ -99,9 +99,7 @@ struct ShooterAside {
     ShooterAside(PLAYER* pp, std::uint8_t during) : sp(pp->SpriteP), clipdist(pp->SpriteP->clipdist) {
         sp->clipdist = during;
     }
-    ~ShooterAside() {
-        sp->clipdist = clipdist;
-    }
+    ~ShooterAside() { sp->clipdist = clipdist; }
 };
 
 bool RunPlacing(std::int16_t Weapon, ANIMATOR DoWeapon, std::int16_t dist, std::int32_t zchange) {
@@ -217,14 +215,14 @@ void Tint(std::int16_t w, std::uint8_t pal) {
     sprite[w].pal = User[w]->spal = pal;
 }
 
-const RocketRow rocket_row = {11, 7, 2018, s_Rocket.s[0], &sg_Rocket, 2048, 1350, 163, 90, 16, 2000, 768, 900,
-                              DoRocket, 5};
-const RocketRow bunny_row = {424, 7,    2014, s_BunnyRocket.s[0], &sg_BunnyRocket, 2048, 1350, 163, 64, 16,
-                             2000, 768, 900,  DoRocket,           5};
-const RocketRow nuke_row = {11, 84, 2018, s_Rocket.s[0], &sg_Rocket, 2048, 700, 92, 128, 16, 30000, 768, 900,
-                            DoRocket, 5};
-const RocketRow rail_row = {269, 7, 2017, s_Rail.s[0], &sg_Rail, 2816, 1200, 145, 52, 8, 3500, 256, 700,
-                            DoRailStart, 4};
+const RocketRow rocket_row = {11, 7,  2018, s_Rocket.s[0], &sg_Rocket, 2048,     1350, 163,
+                              90, 16, 2000, 768,           900,        DoRocket, 5};
+const RocketRow bunny_row = {
+    424, 7, 2014, s_BunnyRocket.s[0], &sg_BunnyRocket, 2048, 1350, 163, 64, 16, 2000, 768, 900, DoRocket, 5};
+const RocketRow nuke_row = {11,  84, 2018,  s_Rocket.s[0], &sg_Rocket, 2048,     700, 92,
+                            128, 16, 30000, 768,           900,        DoRocket, 5};
+const RocketRow rail_row = {269, 7, 2017, s_Rail.s[0], &sg_Rail, 2816,        1200, 145,
+                            52,  8, 3500, 256,         700,      DoRailStart, 4};
 
 } // namespace
 

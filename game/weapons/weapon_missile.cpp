@@ -168,7 +168,8 @@ int DoBlurExtend(std::int16_t SpriteNum, std::int16_t interval, std::int16_t blu
     USER* u = User[SpriteNum];
     if (u->blur_num >= blur_num) return 0;
     if (++u->Counter2 > interval) u->Counter2 = 0;
-    if (u->Counter2 == 0) u->blur_num = std::min<std::int16_t>(static_cast<std::int16_t>(u->blur_num + 1), blur_num);
+    if (u->Counter2 == 0)
+        u->blur_num = std::min<std::int16_t>(static_cast<std::int16_t>(u->blur_num + 1), blur_num);
     return 0;
 }
 
@@ -267,7 +268,8 @@ std::int16_t RandomSpread() {
 void SpawnRailPuff(std::int16_t Weapon) {
     spritetype* wp = &sprite[Weapon];
     USER* wu = User[Weapon];
-    std::int16_t p = SpawnSprite(STAT_MISSILE, 1748, s_RailPuff.s[0], wp->sectnum, wp->x, wp->y, wp->z, wp->ang, 20);
+    std::int16_t p =
+        SpawnSprite(STAT_MISSILE, 1748, s_RailPuff.s[0], wp->sectnum, wp->x, wp->y, wp->z, wp->ang, 20);
     spritetype* np = &sprite[p];
     USER* nu = User[p];
     np->xvel = static_cast<std::int16_t>(np->xvel + RandomSpread());
@@ -762,7 +764,8 @@ STATE_TABLE<5, 1> s_Grenade =
     ExpandStates<5, 1>(RotationStarts<5>(2110, 1), {{{0, 8, DoGrenade, 0}}}, s_Grenade.s);
 // A rail puff grows through three pictures and goes.
 STATE_TABLE<5, 4> s_RailPuff = ExpandStates<5, 4>(
-    rail_puff_views, {{{0, 6, DoRailPuff, 1}, {1, 6, DoRailPuff, 2}, {2, 6, DoRailPuff, 3}, {2, Q, DoSuicide, 3}}},
+    rail_puff_views,
+    {{{0, 6, DoRailPuff, 1}, {1, 6, DoRailPuff, 2}, {2, 6, DoRailPuff, 3}, {2, Q, DoSuicide, 3}}},
     s_RailPuff.s);
 STATE_GROUP sg_Rocket = GroupOf(s_Rocket), sg_BunnyRocket = GroupOf(s_BunnyRocket), sg_Rail = GroupOf(s_Rail),
             sg_Grenade = GroupOf(s_Grenade), sg_RailPuff = GroupOf(s_RailPuff);
@@ -786,7 +789,7 @@ STATE s_PlasmaFountain[] = {{1562, 8, DoPlasmaFountain, &s_PlasmaFountain[1], nu
                             {1563, 8, DoPlasmaFountain, &s_PlasmaFountain[2], nullptr},
                             {1564, 8, DoPlasmaFountain, &s_PlasmaFountain[3], nullptr},
                             {1565, 8, DoPlasmaFountain, &s_PlasmaFountain[0], nullptr}};
-STATE s_Puff[] = {{1748, 8, DoPuff, &s_Puff[1], nullptr}, {1749, 8, DoPuff, &s_Puff[2], nullptr},
-                  {1750, 8, DoPuff, &s_Puff[3], nullptr}, {1751, 8, DoPuff, &s_Puff[4], nullptr},
-                  {1752, 8, DoPuff, &s_Puff[5], nullptr}, {1753, 8, DoPuff, &s_Puff[6], nullptr},
+STATE s_Puff[] = {{1748, 8, DoPuff, &s_Puff[1], nullptr},   {1749, 8, DoPuff, &s_Puff[2], nullptr},
+                  {1750, 8, DoPuff, &s_Puff[3], nullptr},   {1751, 8, DoPuff, &s_Puff[4], nullptr},
+                  {1752, 8, DoPuff, &s_Puff[5], nullptr},   {1753, 8, DoPuff, &s_Puff[6], nullptr},
                   {1753, Q, DoSuicide, &s_Puff[6], nullptr}};

@@ -255,7 +255,8 @@ int DoBubble(std::int16_t SpriteNum) {
 
 namespace {
 
-std::int16_t SpawnSmoke(std::int16_t SpriteNum, STATE* state, std::int32_t rise_base, std::int32_t rise_mask) {
+std::int16_t SpawnSmoke(std::int16_t SpriteNum, STATE* state, std::int32_t rise_base,
+                        std::int32_t rise_mask) {
     spritetype* sp = &sprite[SpriteNum];
     std::int32_t z = sp->z - (krand() & 2047);
     std::int16_t s = SpawnSprite(STAT_MISSILE, 1748, state, sp->sectnum, sp->x, sp->y, z, sp->ang, 0);
@@ -306,15 +307,15 @@ namespace {
 constexpr std::int32_t Q = SF_QUICK_CALL;
 } // namespace
 
-STATE s_Splash[] = {{772, 10, nullptr, &s_Splash[1], nullptr},     {773, 10, nullptr, &s_Splash[2], nullptr},
-                    {774, 10, nullptr, &s_Splash[3], nullptr},     {775, 10, nullptr, &s_Splash[4], nullptr},
-                    {776, 10, nullptr, &s_Splash[5], nullptr},     {776, Q, DoSuicide, &s_Splash[5], nullptr}};
+STATE s_Splash[] = {{772, 10, nullptr, &s_Splash[1], nullptr}, {773, 10, nullptr, &s_Splash[2], nullptr},
+                    {774, 10, nullptr, &s_Splash[3], nullptr}, {775, 10, nullptr, &s_Splash[4], nullptr},
+                    {776, 10, nullptr, &s_Splash[5], nullptr}, {776, Q, DoSuicide, &s_Splash[5], nullptr}};
 STATE s_Bubble[] = {{716, 100, DoBubble, &s_Bubble[0], nullptr}};
 
-#define SMOKE_STATES(name, animator)                                                                          \
-    STATE name[] = {{1748, 18, animator, &name[1], nullptr}, {1749, 18, animator, &name[2], nullptr},          \
-                    {1750, 18, animator, &name[3], nullptr}, {1751, 18, animator, &name[4], nullptr},          \
-                    {1752, 18, animator, &name[5], nullptr}, {1753, 18, animator, &name[6], nullptr},          \
+#define SMOKE_STATES(name, animator)                                                                         \
+    STATE name[] = {{1748, 18, animator, &name[1], nullptr}, {1749, 18, animator, &name[2], nullptr},        \
+                    {1750, 18, animator, &name[3], nullptr}, {1751, 18, animator, &name[4], nullptr},        \
+                    {1752, 18, animator, &name[5], nullptr}, {1753, 18, animator, &name[6], nullptr},        \
                     {1753, Q, DoSuicide, &name[6], nullptr}}
 SMOKE_STATES(s_VehicleSmoke, DoVehicleSmoke);
 SMOKE_STATES(s_WaterSmoke, DoWaterSmoke);
