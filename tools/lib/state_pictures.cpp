@@ -5,6 +5,7 @@
 #include "game/actors/ninja.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
+#include "game/weapons/weapon.h"
 
 namespace sample {
 
@@ -47,6 +48,16 @@ std::set<int> game_state_pictures() {
     for (STATE* key : {s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard,
                        s_YellowCard, s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey}) {
         STATE_GROUP held = {{key}};
+        add_group(&held, pics);
+    }
+    // The missiles, their trails and the water's and drips' effects.
+    for (const STATE_GROUP* g : {&sg_Rocket, &sg_BunnyRocket, &sg_Rail, &sg_Grenade, &sg_RailPuff})
+        add_group(g, pics);
+    for (STATE* s : {s_Star,         s_StarDown,   s_StarStuck,       s_StarDownStuck,  s_Mine,
+                     s_MineStuck,    s_Puff,       s_PlasmaFountain,  s_Splash,         s_Bubble,
+                     s_VehicleSmoke, s_WaterSmoke, s_Fireball,        s_Napalm,         s_Ring,
+                     s_BloodWorm,    s_CoolgDrip,  s_GoreFloorSplash, s_TeleportEffect, s_TeleportEffect2}) {
+        STATE_GROUP held = {{s}};
         add_group(&held, pics);
     }
     for (int n = 0; n < MAXTILES; ++n)
