@@ -2,7 +2,8 @@
 // record and skill as the program starts with them, no pictures (the picture data a case loaded goes
 // with them), the 320x200 screen, an empty world with none of the last map's actor records,
 // animations, interpolations, sine waves, sector records, tracks, sector objects, 3D sounds,
-// visibility or sky, no mirrors, the 3D view without the debug lines, and a game of one local player.
+// visibility or sky, no mirrors, the 3D view without the debug lines, no message or console lines, and
+// a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
@@ -12,6 +13,7 @@
 #include "game/front/border.h"
 #include "game/front/draw.h"
 #include "game/front/sounds.h"
+#include "game/front/text.h"
 #include "game/front/vis.h"
 #include "game/world/interp.h"
 #include "game/world/interpsh.h"
@@ -31,6 +33,8 @@ const GAME_OPTIONS StartOptions = gs;
 const std::int16_t StartSkill = Skill;
 const std::int32_t StartVisibility = visibility, StartSkyScale = parallaxyscale;
 const std::int32_t StartZoom = zoom;
+const std::int32_t StartQuoteBot = quotebot, StartQuoteBotGoal = quotebotgoal;
+const std::int32_t StartConBot = conbot, StartConBotGoal = conbotgoal, StartInfoTime = GlobInfoStringTime;
 
 const bool Registered = test_support::after_each_case([] {
     gs = StartOptions;
@@ -64,6 +68,12 @@ const bool Registered = test_support::after_each_case([] {
     zoom = StartZoom;
     LocationInfo = SpriteInfo = 0;
     MarkedTarget = -1;
+    std::fill(&user_quote[0][0], &user_quote[0][0] + sizeof user_quote, '\0');
+    std::fill(std::begin(user_quote_time), std::end(user_quote_time), std::int16_t{0});
+    std::fill(&con_quote[0][0], &con_quote[0][0] + sizeof con_quote, '\0');
+    quotebot = StartQuoteBot, quotebotgoal = StartQuoteBotGoal;
+    conbot = StartConBot, conbotgoal = StartConBotGoal;
+    GlobInfoStringTime = StartInfoTime;
 });
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "game/frame/game.h"
 #include "game/frame/net.h"
 #include "game/frame/player.h"
+#include "game/frame/scrip2.h"
 #include "game/front/vis.h"
 #include "game/player/player.h"
+#include "game/world/break.h"
 #include "game/world/light.h"
 #include "game/world/sector.h"
 #include "game/world/track.h"
@@ -33,11 +35,15 @@ inline void NewSinglePlayerGame() {
         u = USER{}; // what the previous level's bodies carried into the next
 }
 
-// A fresh machine whose drive C: is the case's copy of the sample folder, and a new single-player game.
+// A fresh machine whose drive C: is the case's copy of the sample folder, and a new single-player game
+// with the breakable tables and the voxel and parental lists as the game's start leaves them.
 inline bool OpenSampleData() {
     ::setenv("QX_DRIVE_C", sample_copy().c_str(), 1);
     pc::reset_machine();
     if (initgroupfile("qx.grp") < 0) return false;
+    SortBreakInfo();
+    LoadKVXFromScript("qxvoxfil.txt");
+    LoadPLockFromScript("qxplock.txt");
     NewSinglePlayerGame();
     return true;
 }

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,9 +121,14 @@ TEST_F(SyncNet, ViewsOnOneSideLeaveTheSimulationAlone) {
         EXPECT_EQ(read_file(dir_ / n / "rc.txt"), "0\n") << Out(n);
         ExpectInStep(Out(n));
     }
-    std::string a = read_file(dir_ / "a" / "demo.dmo");
-    EXPECT_EQ(a, read_file(dir_ / "b" / "demo.dmo"));
-    EXPECT_GE(Packets(a).size(), 2u * 2000);
+    // The level ends when one side quits, so the other may have recorded a few tics more or fewer:
+    // the tics both recorded agree.
+    std::vector<std::string> a = Packets(read_file(dir_ / "a" / "demo.dmo"));
+    std::vector<std::string> b = Packets(read_file(dir_ / "b" / "demo.dmo"));
+    std::size_t both = std::min(a.size(), b.size());
+    EXPECT_GE(both, 2u * 2000);
+    EXPECT_LE(std::max(a.size(), b.size()) - both, 2u * 16);
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(both), b.begin()));
 }
 
 // Each side plays the first level's map from its own folder, and on one side its hall's floor lies a
