@@ -159,4 +159,31 @@ TEST_F(GardenRun, AWalkIntoThePondUnderTheDripsPlaysBackInSync) {
         << read_file(dir_ / "out.txt");
 }
 
+TEST_F(GardenRun, TwoProgramsOneWithoutPredictionAgreeWhileAPlayerWadesInAndOut) {
+    const char* names[2] = {"a", "b"};
+    for (const char* n : names)
+        ASSERT_TRUE(test_support::make_game_folder(dir_ / n));
+    // Into the pond (right turn, forward), then back out of it (about turn, forward).
+    std::ofstream(dir_ / "a" / "in.txt") << "3000 key right down\n3300 key right up\n3500 key up down\n"
+                                            "8000 key up up\n8200 key left down\n9400 key left up\n"
+                                            "9600 key up down\n13000 key up up\n40000 quit\n";
+    std::ofstream(dir_ / "b" / "in.txt") << "50000 quit\n";
+    std::string word = "127.0.0.1:" + std::to_string(test_support::free_udp_port()) +
+                       ",127.0.0.1:" + std::to_string(test_support::free_udp_port());
+    std::string cmd;
+    for (int i = 0; i < 2; i++)
+        cmd += "(cd " + (dir_ / names[i]).string() +
+               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
+               (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
+               word + " -autonet 0,1,0,0,0,0,0,1,0,0 -short -allsync -level9" + (i ? " -nopredict" : "") +
+               " > out.txt 2>&1; echo $? > rc.txt) & ";
+    cmd += "wait";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char* n : names) {
+        std::string out = read_file(dir_ / n / "out.txt");
+        EXPECT_EQ(read_file(dir_ / n / "rc.txt"), "0\n") << out;
+        EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
+    }
+}
+
 } // namespace
