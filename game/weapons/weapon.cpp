@@ -6,7 +6,8 @@
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
 // DoLavaErupt, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnGrenadeExp,
-// SpawnFireballExp, SpawnMidSplash and InitPhosphorus (none spawns anything), GlobalSkipZrange,
+// SpawnFireballExp, SpawnMicroExp, SpawnTankShellExp, SpawnLittleExp, SpawnMidSplash, InitPhosphorus
+// and SpawnDemonFist (none spawns anything), GlobalSkipZrange,
 // s_GoreFloorSplash and s_NapExp (one picture, then gone), the enemy
 // launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
 // InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
@@ -1638,6 +1639,22 @@ int SpawnGrenadeExp(std::int16_t Weapon) {
 }
 int SpawnFireballExp(std::int16_t Weapon) {
     Watch("SpawnFireballExp", Weapon);
+    return -1;
+}
+int SpawnMicroExp(std::int16_t Weapon) {
+    Watch("SpawnMicroExp", Weapon);
+    return -1;
+}
+int SpawnTankShellExp(std::int16_t Weapon) {
+    Watch("SpawnTankShellExp", Weapon);
+    return -1;
+}
+int SpawnLittleExp(std::int16_t Weapon) {
+    Watch("SpawnLittleExp", Weapon);
+    return -1;
+}
+int SpawnDemonFist(std::int16_t Weapon) {
+    Watch("SpawnDemonFist", Weapon);
     return -1;
 }
 int QueueStar(std::int16_t SpriteNum) {

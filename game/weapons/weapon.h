@@ -182,6 +182,25 @@ int DoBlurExtend(std::int16_t SpriteNum, std::int16_t interval, std::int16_t blu
 int VectorMissileSeek(std::int16_t Weapon, std::int16_t delay_tics, std::int16_t turn_speed,
                       std::int16_t aware_range1, std::int16_t aware_range2);
 std::int16_t PickEnemyTarget(spritetype* sp, std::int16_t aware_range);
+int DoTracer(std::int16_t SpriteNum);
+int DoTracerStart(std::int16_t SpriteNum);
+int DoTankShell(std::int16_t SpriteNum);
+int DoCrossBolt(std::int16_t SpriteNum);
+int DoElectro(std::int16_t SpriteNum);
+int DoCoolgFire(std::int16_t SpriteNum);
+int DoLavaBoulder(std::int16_t SpriteNum);
+int DoVulcanBoulder(std::int16_t SpriteNum);
+int DoLaser(std::int16_t SpriteNum);
+int DoLaserStart(std::int16_t SpriteNum);
+int DoMicro(std::int16_t SpriteNum);
+int DoMicroMini(std::int16_t SpriteNum);
+int SpawnExtraMicroMini(std::int16_t SpriteNum);
+int DoEMPBurst(std::int16_t SpriteNum);
+int MissileSeek(std::int16_t Weapon, std::int16_t delay_tics, std::int16_t aware_range);
+extern STATE_TABLE<5, 1> s_Micro, s_MicroMini, s_CrossBolt;
+extern STATE_GROUP sg_Micro, sg_MicroMini, sg_CrossBolt;
+extern STATE s_Laser[], s_LaserPuff[], s_Tracer[], s_TankShell[], s_Electro[], s_CoolgFire[],
+    s_CoolgFireDone[], s_VulcanBoulder[], s_LavaBoulder[], s_EMPBurst[];
 int SetMineStuck(std::int16_t SpriteNum);
 bool DoMineRangeTest(std::int16_t Weapon, std::int16_t range);
 bool OwnerIsPlayer(std::int16_t Weapon);
@@ -221,6 +240,10 @@ int InitSpellNapalm(PLAYER* pp);
 // ---- Services of other weapon and actor code the flights call
 int SpawnGrenadeExp(std::int16_t Weapon);
 int SpawnFireballExp(std::int16_t Weapon);
+int SpawnMicroExp(std::int16_t Weapon);
+int SpawnTankShellExp(std::int16_t Weapon);
+int SpawnLittleExp(std::int16_t Weapon);
+int SpawnDemonFist(std::int16_t Weapon);
 int QueueStar(std::int16_t SpriteNum);
 int InitPhosphorus(std::int16_t SpriteNum);
 extern STATE s_GoreFloorSplash[], s_NapExp[];

@@ -793,3 +793,352 @@ STATE s_Puff[] = {{1748, 8, DoPuff, &s_Puff[1], nullptr},   {1749, 8, DoPuff, &s
                   {1750, 8, DoPuff, &s_Puff[3], nullptr},   {1751, 8, DoPuff, &s_Puff[4], nullptr},
                   {1752, 8, DoPuff, &s_Puff[5], nullptr},   {1753, 8, DoPuff, &s_Puff[6], nullptr},
                   {1753, Q, DoSuicide, &s_Puff[6], nullptr}};
+
+// ---- The other shots: tracers, tank shells, crossbow and electro bolts, lasers, micro missiles, the
+// ghost's fireball, boulders and the EMP burst.
+
+namespace {
+
+bool Ends(std::int16_t Weapon) {
+    return User[Weapon]->ret && WeaponMoveHit(Weapon);
+}
+
+int Delete(std::int16_t Weapon) {
+    KillSprite(Weapon);
+    return 1;
+}
+
+// Moves with the record's step and clearances; true when the hit ends the shot.
+bool Step(std::int16_t Weapon) {
+    USER* u = User[Weapon];
+    Move(Weapon, u->ceiling_dist, u->floor_dist);
+    return Ends(Weapon);
+}
+
+} // namespace
+
+int DoTracer(std::int16_t Weapon) {
+    for (int i = 0; i < 4; ++i)
+        if (Step(Weapon)) return Delete(Weapon);
+    sprite[Weapon].cstat = static_cast<std::int16_t>(sprite[Weapon].cstat & ~0x8000);
+    return 0;
+}
+
+int DoTracerStart(std::int16_t Weapon) {
+    return Step(Weapon) ? Delete(Weapon) : 0;
+}
+
+int DoTankShell(std::int16_t Weapon) {
+    for (int i = 0; i < 4; ++i)
+        if (Step(Weapon)) {
+            SpawnTankShellExp(Weapon);
+            return Delete(Weapon);
+        }
+    return 0;
+}
+
+int DoCrossBolt(std::int16_t Weapon) {
+    DoBlurExtend(Weapon, 0, 2);
+    Move(Weapon, 4096, 4096);
+    return Ends(Weapon) ? Delete(Weapon) : 0;
+}
+
+int MissileSeek(std::int16_t Weapon, std::int16_t delay_tics, std::int16_t aware_range) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    if (u->WaitTics <= delay_tics) u->WaitTics = static_cast<std::int16_t>(u->WaitTics + MISSILEMOVETICS);
+    if (u->goal == -1 && u->WaitTics > delay_tics) {
+        std::int16_t target = (u->Flags2 & UF2_FRIEND)
+                                  ? PickEnemyTarget(sp, aware_range)
+                                  : DoPickTarget(sp, static_cast<std::uint32_t>(aware_range), 0);
+        if (target >= 0) {
+            u->goal = target;
+            MarkTarget(target);
+        }
+    }
+    if (u->goal < 0 || !Alive(u->goal)) return 0;
+    const spritetype& hp = sprite[u->goal];
+    std::int16_t delta =
+        GetDeltaAngle(sp->ang, static_cast<std::int16_t>(getangle(hp.x - sp->x, hp.y - sp->y)));
+    delta = std::clamp<std::int16_t>(delta, -32, 32);
+    sp->ang = static_cast<std::int16_t>((sp->ang - delta) & 2047);
+    sp->zvel = std::clamp<std::int16_t>(static_cast<std::int16_t>((UpperZ(hp) - sp->z) >> 1), -4096, 4096);
+    u->xchange = sp->xvel * Cos(sp->ang) >> 14;
+    u->ychange = sp->xvel * Sin(sp->ang) >> 14;
+    u->zchange = sp->zvel;
+    return 0;
+}
+
+int DoElectro(std::int16_t Weapon) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    DoBlurExtend(Weapon, 0, 4);
+    if (u->Counter > 0) MissileSeek(Weapon, 30, 512);
+    u->xchange = sp->xvel * Cos(sp->ang) >> 14;
+    u->ychange = sp->xvel * Sin(sp->ang) >> 14;
+    u->zchange = sp->zvel;
+    Move(Weapon, 1024, 1024);
+    MaybeBubble(Weapon);
+    if (u->Flags & UF_SUICIDE) return 1;
+    if (!Ends(Weapon)) return 0;
+    bool living = false;
+    if ((u->ret & 0xe000) == 0xc000) {
+        std::int16_t hit = static_cast<std::int16_t>(u->ret & 4095);
+        std::int16_t id = User[hit] ? User[hit]->ID : 0;
+        living = (sprite[hit].extra & SPRX_PLAYER_OR_ENEMY) && id != 820 && id != 817;
+    }
+    if (!living) SpawnShrap(Weapon, -1);
+    return Delete(Weapon);
+}
+
+int DoCoolgFire(std::int16_t Weapon) {
+    if (!Step(Weapon)) {
+        MaybeBubble(Weapon);
+        return 0;
+    }
+    Play(86, Weapon, 1);
+    ChangeState(Weapon, s_CoolgFireDone);
+    std::int16_t o = sprite[Weapon].owner;
+    if (o >= 0 && o < MAXSPRITES && User[o] && User[o]->ID != 1580) SpawnDemonFist(Weapon);
+    return 1;
+}
+
+int DoLavaBoulder(std::int16_t Weapon) {
+    USER* u = User[Weapon];
+    Move(Weapon, u->ceiling_dist, u->floor_dist);
+    MaybeBubble(Weapon);
+    if (u->Flags & UF_SUICIDE) return 1;
+    if (!Ends(Weapon)) return 0;
+    SpawnShrap(Weapon, -1);
+    return Delete(Weapon);
+}
+
+namespace {
+
+int BoulderBurst(std::int16_t Weapon) {
+    SpawnLittleExp(Weapon);
+    return Delete(Weapon);
+}
+
+// A boulder on a floor or ceiling goes on, slowed.
+void BoulderSector(std::int16_t Weapon) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    bool floor = FloorHit(u, *sp), steep = false;
+    if (SlopeBounce(Weapon, &steep)) {
+        u->ret = 0, u->Counter = 0;
+        if (!steep && floor) {
+            u->xchange = Scaled(u->xchange, 30000);
+            u->ychange = Scaled(u->ychange, 30000);
+            u->zchange = std::min(Scaled(u->zchange, 12000), 8192);
+        } else
+            ScaleSpriteVector(Weapon, 30000);
+        return;
+    }
+    if (floor) {
+        u->ret = 0, u->Counter = 0;
+        u->xchange = Scaled(u->xchange, 20000);
+        u->ychange = Scaled(u->ychange, 20000);
+        u->zchange = -std::min(Scaled(u->zchange, 32000), 6144);
+    } else {
+        u->zchange = -u->zchange;
+        ScaleSpriteVector(Weapon, 30000);
+    }
+}
+
+} // namespace
+
+int DoVulcanBoulder(std::int16_t Weapon) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    u->Counter = static_cast<std::int16_t>(u->Counter + 40);
+    u->zchange += u->Counter;
+    u->ret = move_missile(Weapon, u->xchange, u->ychange, u->zchange, u->ceiling_dist, u->floor_dist,
+                          CLIPMASK_MISSILE, MISSILEMOVETICS);
+    if (HorizSpeed(u) < 30) return BoulderBurst(Weapon);
+    switch (u->ret & 0xe000) {
+    case 0x2000:
+        return Delete(Weapon);
+    case 0xc000: {
+        const spritetype& hp = sprite[u->ret & 4095];
+        if (!(hp.cstat & 0x10)) return BoulderBurst(Weapon);
+        WallBounce(Weapon, hp.ang);
+        ScaleSpriteVector(Weapon, 40000);
+        break;
+    }
+    case 0x8000: {
+        std::int16_t w = static_cast<std::int16_t>(u->ret & 8191);
+        if (wall[w].lotag == BREAKABLE_WALL_LOTAG) {
+            HitBreakWall(&wall[w], sp->x, sp->y, sp->z, sp->ang, u->ID);
+            u->ret = 0;
+        } else {
+            WallBounce(Weapon, WallNormal(w));
+            ScaleSpriteVector(Weapon, 40000);
+        }
+        break;
+    }
+    case 0x4000:
+        BoulderSector(Weapon);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+namespace {
+
+void SpawnLaserPuff(std::int16_t Weapon) {
+    spritetype* wp = &sprite[Weapon];
+    std::int16_t p =
+        SpawnSprite(STAT_MISSILE, 1748, s_LaserPuff, wp->sectnum, wp->x, wp->y, wp->z, wp->ang, 0);
+    spritetype* np = &sprite[p];
+    np->shade = -40;
+    np->xrepeat = np->yrepeat = 16;
+    np->pal = User[p]->spal = 14;
+    np->cstat = static_cast<std::int16_t>((np->cstat | 0x80) & ~0x101);
+}
+
+int LaserEnd(std::int16_t Weapon) {
+    SpawnBoltExp(Weapon);
+    return Delete(Weapon);
+}
+
+} // namespace
+
+int DoLaser(std::int16_t Weapon) {
+    for (int count = 0; count < RAIL_MAX_STEPS; ++count) {
+        if (Step(Weapon)) return LaserEnd(Weapon);
+        if (count < 256) SpawnLaserPuff(Weapon);
+    }
+    return Delete(Weapon);
+}
+
+int DoLaserStart(std::int16_t Weapon) {
+    return Step(Weapon) ? LaserEnd(Weapon) : 0;
+}
+
+int SpawnExtraMicroMini(std::int16_t Weapon) {
+    spritetype* wp = &sprite[Weapon];
+    USER* wu = User[Weapon];
+    std::int16_t m =
+        SpawnSprite(STAT_MISSILE, 2018, s_Micro.s[0], wp->sectnum, wp->x, wp->y, wp->z, wp->ang, wp->xvel);
+    spritetype* np = &sprite[m];
+    USER* nu = User[m];
+    SetOwner(wp->owner, m);
+    np->xrepeat = np->yrepeat = wp->xrepeat;
+    np->shade = wp->shade;
+    np->clipdist = wp->clipdist;
+    np->cstat = wp->cstat;
+    nu->WeaponNum = wu->WeaponNum;
+    nu->Radius = wu->Radius;
+    nu->ceiling_dist = wu->ceiling_dist;
+    nu->floor_dist = wu->floor_dist;
+    nu->RotNum = 5;
+    NewStateGroup(m, &sg_MicroMini);
+    np->ang = static_cast<std::int16_t>((np->ang + RandomRange(64) - 32) & 2047);
+    np->zvel = static_cast<std::int16_t>(wp->zvel + RandomRange(4096) - 2048);
+    nu->xchange = np->xvel * Cos(np->ang) >> 14;
+    nu->ychange = np->xvel * Sin(np->ang) >> 14;
+    nu->zchange = np->zvel;
+    return 0;
+}
+
+int DoMicro(std::int16_t Weapon) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    Move(Weapon, u->ceiling_dist, u->floor_dist);
+    MaybeBubble(Weapon);
+    if (u->Counter == 0) {
+        std::int16_t p = SpawnPuff(Weapon, sp->x, sp->y, sp->z, 20, 20000);
+        sprite[p].zvel = sp->zvel;
+        u->WaitTics = static_cast<std::int16_t>(u->WaitTics - MISSILEMOVETICS);
+        if (u->WaitTics <= 0) {
+            NewStateGroup(Weapon, &sg_MicroMini);
+            sp->xrepeat = sp->yrepeat = 10;
+            sp->cstat = static_cast<std::int16_t>(sp->cstat & ~0x8000);
+            SpawnExtraMicroMini(Weapon);
+            return 1;
+        }
+    }
+    if (Ends(Weapon)) {
+        SpawnMicroExp(Weapon);
+        return Delete(Weapon);
+    }
+    return 0;
+}
+
+int DoMicroMini(std::int16_t Weapon) {
+    for (int i = 0; i < 3; ++i)
+        if (Step(Weapon)) {
+            SpawnMicroExp(Weapon);
+            return Delete(Weapon);
+        }
+    return 0;
+}
+
+int DoEMPBurst(std::int16_t Weapon) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    if (u->attach >= 0 && Alive(u->attach)) {
+        const spritetype& hp = sprite[u->attach];
+        setsprite(Weapon, hp.x, hp.y, hp.z - u->sz);
+        sp->ang = static_cast<std::int16_t>((hp.ang + 1024) & 2047);
+    }
+    if (!(u->Flags & UF_ACTIVE)) {
+        u->WaitTics = 840;
+        u->Flags |= UF_ACTIVE;
+    }
+    if (RandomRange(1000) > 500) {
+        sp->xrepeat = 52;
+        sp->yrepeat = 10;
+    } else {
+        sp->xrepeat = 8;
+        sp->yrepeat = 38;
+    }
+    if (((krand() & 65535) >> 6) < 700) SpawnShrap(Weapon, -1);
+    u->WaitTics = static_cast<std::int16_t>(u->WaitTics - 12);
+    if (u->WaitTics < 0) KillSprite(Weapon);
+    return 0;
+}
+
+namespace {
+constexpr std::array<std::int16_t, 5> bolt_views = {2230, 2232, 2233, 2234, 2231};
+} // namespace
+
+STATE_TABLE<5, 1> s_Micro = ExpandStates<5, 1>(rocket_views, {{{0, 8, DoMicro, 0}}}, s_Micro.s);
+STATE_TABLE<5, 1> s_MicroMini = ExpandStates<5, 1>(rocket_views, {{{0, 8, DoMicroMini, 0}}}, s_MicroMini.s);
+STATE_TABLE<5, 1> s_CrossBolt = ExpandStates<5, 1>(bolt_views, {{{0, 100, DoCrossBolt, 0}}}, s_CrossBolt.s);
+STATE_GROUP sg_Micro = GroupOf(s_Micro), sg_MicroMini = GroupOf(s_MicroMini),
+            sg_CrossBolt = GroupOf(s_CrossBolt);
+
+STATE s_Laser[] = {{2206, 8, DoLaser, &s_Laser[0], nullptr}};
+STATE s_LaserPuff[] = {{3201, 8, nullptr, &s_LaserPuff[1], nullptr},
+                       {3201, Q, DoSuicide, &s_LaserPuff[1], nullptr}};
+STATE s_Tracer[] = {{3201, 6, DoTracer, &s_Tracer[1], nullptr}, {3202, 6, DoTracer, &s_Tracer[2], nullptr},
+                    {3203, 6, DoTracer, &s_Tracer[3], nullptr}, {3204, 6, DoTracer, &s_Tracer[4], nullptr},
+                    {3205, 6, DoTracer, &s_Tracer[5], nullptr}, {3206, 6, DoTracer, &s_Tracer[0], nullptr}};
+STATE s_TankShell[] = {{3201, 200, DoTankShell, &s_TankShell[0], nullptr}};
+STATE s_Electro[] = {{2025, 12, DoElectro, &s_Electro[1], nullptr},
+                     {2026, 12, DoElectro, &s_Electro[2], nullptr},
+                     {2027, 12, DoElectro, &s_Electro[3], nullptr},
+                     {2028, 12, DoElectro, &s_Electro[0], nullptr}};
+STATE s_CoolgFire[] = {{2031, 8, DoCoolgFire, &s_CoolgFire[1], nullptr},
+                       {2032, 8, DoCoolgFire, &s_CoolgFire[2], nullptr},
+                       {2033, 8, DoCoolgFire, &s_CoolgFire[3], nullptr},
+                       {2034, 8, DoCoolgFire, &s_CoolgFire[0], nullptr}};
+STATE s_CoolgFireDone[] = {
+    {2410, 3, nullptr, &s_CoolgFireDone[1], nullptr}, {2411, 3, nullptr, &s_CoolgFireDone[2], nullptr},
+    {2412, 3, nullptr, &s_CoolgFireDone[3], nullptr}, {2413, 3, nullptr, &s_CoolgFireDone[4], nullptr},
+    {2414, 3, nullptr, &s_CoolgFireDone[5], nullptr}, {2414, Q, DoSuicide, &s_CoolgFireDone[5], nullptr}};
+#define BOULDER_STATES(name, animator)                                                                       \
+    STATE name[] = {{2197, 6, animator, &name[1], nullptr}, {2198, 6, animator, &name[2], nullptr},          \
+                    {2199, 6, animator, &name[3], nullptr}, {2200, 6, animator, &name[4], nullptr},          \
+                    {2201, 6, animator, &name[5], nullptr}, {2202, 6, animator, &name[6], nullptr},          \
+                    {2203, 6, animator, &name[7], nullptr}, {2204, 6, animator, &name[0], nullptr}}
+BOULDER_STATES(s_VulcanBoulder, DoVulcanBoulder);
+BOULDER_STATES(s_LavaBoulder, DoLavaBoulder);
+#undef BOULDER_STATES
+STATE s_EMPBurst[] = {{2058, 6, DoEMPBurst, &s_EMPBurst[1], nullptr},
+                      {2059, 6, DoEMPBurst, &s_EMPBurst[2], nullptr},
+                      {2060, 6, DoEMPBurst, &s_EMPBurst[0], nullptr}};

@@ -102,6 +102,71 @@ TEST_F(Flight, AMineOnAMarkedWallExplodesAndOneOnAnActorRidesItUntilItDies) {
     EXPECT_TRUE(Watched("SpawnMineExp"));
 }
 
+TEST_F(Flight, FastShotsMoveSeveralStepsAndEndAsTheirKindEnds) {
+    struct Case {
+        std::int16_t id;
+        STATE* state;
+        ANIMATOR animator;
+        std::int32_t moves; // per call, nothing in the way
+        const char* ending;
+    } cases[] = {
+        {0, s_Tracer, DoTracer, 4, nullptr},
+        {3201, s_TankShell, DoTankShell, 4, "SpawnTankShellExp"},
+        {2018, s_MicroMini.s[0], DoMicroMini, 3, "SpawnMicroExp"},
+        {2230, s_CrossBolt.s[0], DoCrossBolt, 1, nullptr},
+    };
+    std::int16_t unit = Missile(2018, s_Rocket.s[0], 0, -8192, 100);
+    move_missile(unit, 100, 0, 0, 256, 256, 0x41000040, 6);
+    const std::int32_t one_move = sprite[unit].x;
+    KillSprite(unit);
+    for (const Case& c : cases) {
+        std::int16_t m = Missile(c.id, c.state, 0, -8192, 100);
+        sprite[m].cstat |= static_cast<std::int16_t>(0x8000);
+        c.animator(m);
+        EXPECT_EQ(sprite[m].x, c.moves * one_move) << c.id;
+        if (c.animator == DoTracer) {
+            EXPECT_FALSE(sprite[m].cstat & 0x8000) << "a tracer shows after its moves";
+        }
+        User[m]->xchange = 20000;
+        watched.clear();
+        RunUntilGone(m, c.animator, 10);
+        EXPECT_FALSE(User[m]) << c.id << " ends at the wall";
+        if (c.ending) {
+            EXPECT_TRUE(Watched(c.ending)) << c.id;
+        }
+    }
+}
+
+TEST_F(Flight, AnElectroBoltLeavesShardsOnAllButTheLiving) {
+    struct Case {
+        std::int16_t victim_id;
+        bool shards;
+    } cases[] = {{4096, false}, {820, true}, {817, true}};
+    for (const Case& c : cases) {
+        std::int16_t e = Enemy(1000, 0, c.victim_id);
+        std::int16_t b = Missile(2025, s_Electro, 0, -8192, 0);
+        sprite[b].xvel = 800;
+        watched.clear();
+        RunUntilGone(b, DoElectro, 5);
+        EXPECT_FALSE(User[b]);
+        EXPECT_EQ(Watched("SpawnShrap"), c.shards) << c.victim_id;
+        KillSprite(e);
+    }
+    std::int16_t w = Missile(2025, s_Electro, 0, -8192, 0);
+    sprite[w].xvel = 800;
+    RunUntilGone(w, DoElectro, 20);
+    EXPECT_FALSE(User[w]) << "a wall ends it too";
+}
+
+TEST_F(Flight, AVolcanoBoulderBouncesUntilItIsSlowThenBursts) {
+    std::int16_t b = Missile(2197, s_VulcanBoulder, 0, -8192, 600, 0);
+    watched.clear();
+    int calls = RunUntilGone(b, DoVulcanBoulder, 400);
+    EXPECT_FALSE(User[b]);
+    EXPECT_GT(calls, 3) << "it bounced first";
+    EXPECT_TRUE(Watched("SpawnLittleExp"));
+}
+
 TEST_F(Flight, AnEnemysMineIgnoresTheGirlNinja) {
     std::int16_t girl = Enemy(1000, 0, 5162);
     PLAYER* pp = Body(100, 100, -7000, -7000);
