@@ -6,9 +6,9 @@
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
 // DoLavaErupt, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnGrenadeExp,
-// SpawnFireballExp, SpawnMicroExp, SpawnTankShellExp, SpawnLittleExp, SpawnMidSplash, InitPhosphorus
-// and SpawnDemonFist (none spawns anything), GlobalSkipZrange,
-// s_GoreFloorSplash and s_NapExp (one picture, then gone), the enemy
+// SpawnFireballExp, SpawnMicroExp, SpawnMeteorExp, SpawnTankShellExp, SpawnLittleExp,
+// SpawnMidSplash, InitPhosphorus and SpawnDemonFist (none spawns anything), GlobalSkipZrange,
+// s_GoreFloorSplash, s_NapExp and s_MirvMeteorExp (one picture, then gone), the enemy
 // launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
 // InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
 // SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
@@ -1645,6 +1645,10 @@ int SpawnMicroExp(std::int16_t Weapon) {
     Watch("SpawnMicroExp", Weapon);
     return -1;
 }
+int SpawnMeteorExp(std::int16_t Weapon) {
+    Watch("SpawnMeteorExp", Weapon);
+    return -1;
+}
 int SpawnTankShellExp(std::int16_t Weapon) {
     Watch("SpawnTankShellExp", Weapon);
     return -1;
@@ -1669,6 +1673,8 @@ bool GlobalSkipZrange;
 // A drip's splash on the floor and a napalm flame: one picture each, then gone.
 STATE s_GoreFloorSplash[] = {{1710, 8, nullptr, &s_GoreFloorSplash[1], nullptr},
                              {1710, SF_QUICK_CALL, DoSuicide, &s_GoreFloorSplash[1], nullptr}};
+STATE s_MirvMeteorExp[] = {{2115, 60, nullptr, &s_MirvMeteorExp[1], nullptr},
+                           {2115, SF_QUICK_CALL, DoSuicide, &s_MirvMeteorExp[1], nullptr}};
 STATE s_NapExp[] = {{3072, 60, nullptr, &s_NapExp[1], nullptr},
                     {3072, SF_QUICK_CALL, DoSuicide, &s_NapExp[1], nullptr}};
 

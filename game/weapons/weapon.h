@@ -214,6 +214,12 @@ int DoRing(std::int16_t SpriteNum);
 int DoCoolgDrip(std::int16_t SpriteNum);
 int DoDefaultStat(std::int16_t SpriteNum);
 int DoTeleRipper(std::int16_t SpriteNum);
+int DoSerpMeteor(std::int16_t SpriteNum);
+int DoMirvMissile(std::int16_t SpriteNum);
+int DoMirv(std::int16_t SpriteNum);
+extern STATE_TABLE<5, 1> s_MirvMeteor;
+extern STATE_GROUP sg_MirvMeteor;
+extern STATE s_SerpMeteor[], s_Mirv[];
 // 1 when the sprite stands on a sector floor or a floor sprite; the z range goes into its record.
 int DoFindGround(std::int16_t SpriteNum);
 std::int16_t InitCoolgDrip(std::int16_t SpriteNum);
@@ -241,11 +247,12 @@ int InitSpellNapalm(PLAYER* pp);
 int SpawnGrenadeExp(std::int16_t Weapon);
 int SpawnFireballExp(std::int16_t Weapon);
 int SpawnMicroExp(std::int16_t Weapon);
+int SpawnMeteorExp(std::int16_t Weapon);
 int SpawnTankShellExp(std::int16_t Weapon);
 int SpawnLittleExp(std::int16_t Weapon);
 int SpawnDemonFist(std::int16_t Weapon);
 int QueueStar(std::int16_t SpriteNum);
 int InitPhosphorus(std::int16_t SpriteNum);
-extern STATE s_GoreFloorSplash[], s_NapExp[];
+extern STATE s_GoreFloorSplash[], s_NapExp[], s_MirvMeteorExp[];
 // Set while a blood spray's drops skip their z-range query.
 extern bool GlobalSkipZrange;

@@ -378,3 +378,92 @@ STATE s_TeleportEffect2[] = {{3240, 4, nullptr, &s_TeleportEffect2[1], nullptr},
                              {3244, 4, nullptr, &s_TeleportEffect2[6], nullptr},
                              {3245, 4, nullptr, &s_TeleportEffect2[7], nullptr},
                              {3245, Q, DoSuicide, &s_TeleportEffect2[7], nullptr}};
+
+namespace {
+
+// A meteor grows to its full width as it flies.
+void Grow(spritetype* sp) {
+    sp->xrepeat = static_cast<std::uint8_t>(std::min(sp->xrepeat + 12, 80));
+}
+
+int MeteorEnd(std::int16_t Weapon) {
+    SpawnMeteorExp(Weapon);
+    KillSprite(Weapon);
+    return 1;
+}
+
+bool IsSkull(std::int16_t SpriteNum) {
+    const USER* u = User[SpriteNum];
+    return u && (u->ID == 820 || u->ID == 821 || u->ID == 822);
+}
+
+} // namespace
+
+int DoSerpMeteor(std::int16_t Weapon) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    Grow(sp);
+    std::int32_t ox = sp->x, oy = sp->y, oz = sp->z;
+    std::int16_t osect = sp->sectnum;
+    Move(Weapon);
+    std::int16_t hit = HitSpriteOf(u);
+    if (hit >= 0 && IsSkull(hit)) {
+        // Meteors pass through the serpent's skulls.
+        std::int16_t cstat = sprite[hit].cstat;
+        sp->x = ox, sp->y = oy, sp->z = oz;
+        if (sp->sectnum != osect) changespritesect(Weapon, osect);
+        sprite[hit].cstat = static_cast<std::int16_t>(cstat & ~0x101);
+        Move(Weapon);
+        sprite[hit].cstat = cstat;
+    }
+    return u->ret && WeaponMoveHit(Weapon) ? MeteorEnd(Weapon) : 0;
+}
+
+int DoMirvMissile(std::int16_t Weapon) {
+    USER* u = User[Weapon];
+    Grow(&sprite[Weapon]);
+    Move(Weapon);
+    if ((u->Flags & UF_UNDERWATER) && ((krand() >> 4) & 1023) < 256) SpawnBubble(Weapon);
+    return u->ret && WeaponMoveHit(Weapon) ? MeteorEnd(Weapon) : 0;
+}
+
+int DoMirv(std::int16_t Weapon) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    Move(Weapon);
+    MissileHitDiveArea(Weapon);
+    if ((u->Flags & UF_UNDERWATER) && ((krand() & 16383) >> 4) < 256) SpawnBubble(Weapon);
+    u->Counter = static_cast<std::int16_t>(u->Counter ^ 1);
+    if (u->Counter == 0)
+        for (std::int32_t side : {512, -512}) {
+            std::int16_t m = SpawnSprite(STAT_MISSILE, 2098, s_MirvMeteor.s[0], sp->sectnum, sp->x, sp->y,
+                                         sp->z, (sp->ang + side) & 2047, 800);
+            spritetype* mp = &sprite[m];
+            USER* mu = User[m];
+            mu->RotNum = 5;
+            NewStateGroup(m, &sg_MirvMeteor);
+            mu->StateEnd = s_MirvMeteorExp;
+            SetOwner(Weapon, m);
+            mp->shade = -40;
+            mp->xrepeat = mp->yrepeat = 40;
+            mp->clipdist = 8;
+            mp->zvel = 0;
+            mp->cstat |= 0x80;
+            mu->ceiling_dist = mu->floor_dist = 4096;
+            mu->TargetDist = 200;
+            mu->xchange = mp->xvel * Cos(mp->ang) >> 14;
+            mu->ychange = mp->xvel * Sin(mp->ang) >> 14;
+            mu->zchange = mp->zvel;
+            if (u->Flags & UF_UNDERWATER) mu->Flags |= UF_UNDERWATER;
+        }
+    return u->ret ? MeteorEnd(Weapon) : 0;
+}
+
+STATE_TABLE<5, 1> s_MirvMeteor =
+    ExpandStates<5, 1>(RotationStarts<5>(2098, 0), {{{0, 6, DoMirvMissile, 0}}}, s_MirvMeteor.s);
+STATE_GROUP sg_MirvMeteor = GroupOf(s_MirvMeteor);
+STATE s_SerpMeteor[] = {{2031, 6, DoSerpMeteor, &s_SerpMeteor[1], nullptr},
+                        {2032, 6, DoSerpMeteor, &s_SerpMeteor[2], nullptr},
+                        {2033, 6, DoSerpMeteor, &s_SerpMeteor[3], nullptr},
+                        {2034, 6, DoSerpMeteor, &s_SerpMeteor[0], nullptr}};
+STATE s_Mirv[] = {{2098, 6, DoMirv, &s_Mirv[0], nullptr}};

@@ -52,14 +52,15 @@ std::set<int> game_state_pictures() {
     }
     // The missiles, their trails and the water's and drips' effects.
     for (const STATE_GROUP* g : {&sg_Rocket, &sg_BunnyRocket, &sg_Rail, &sg_Grenade, &sg_RailPuff, &sg_Micro,
-                                 &sg_MicroMini, &sg_CrossBolt})
+                                 &sg_MicroMini, &sg_CrossBolt, &sg_MirvMeteor})
         add_group(g, pics);
     for (STATE* s : {s_Star,         s_StarDown,      s_StarStuck,       s_StarDownStuck,  s_Mine,
                      s_MineStuck,    s_Puff,          s_PlasmaFountain,  s_Splash,         s_Bubble,
                      s_VehicleSmoke, s_WaterSmoke,    s_Fireball,        s_Napalm,         s_Ring,
                      s_BloodWorm,    s_CoolgDrip,     s_GoreFloorSplash, s_TeleportEffect, s_TeleportEffect2,
                      s_Laser,        s_LaserPuff,     s_Tracer,          s_TankShell,      s_Electro,
-                     s_CoolgFire,    s_CoolgFireDone, s_VulcanBoulder,   s_LavaBoulder,    s_EMPBurst}) {
+                     s_CoolgFire,    s_CoolgFireDone, s_VulcanBoulder,   s_LavaBoulder,    s_EMPBurst,
+                     s_SerpMeteor,   s_Mirv,          s_MirvMeteorExp}) {
         STATE_GROUP held = {{s}};
         add_group(&held, pics);
     }

@@ -167,6 +167,26 @@ TEST_F(Flight, AVolcanoBoulderBouncesUntilItIsSlowThenBursts) {
     EXPECT_TRUE(Watched("SpawnLittleExp"));
 }
 
+TEST_F(Flight, MeteorsPassThroughSkullsAndTheCarrierReleasesTwoEveryOtherCall) {
+    std::int16_t skull = Enemy(1500, 0, 820);
+    std::int16_t m = Missile(2031, s_SerpMeteor, 0, -8192, 400);
+    watched.clear();
+    RunUntilGone(m, DoSerpMeteor, 40);
+    EXPECT_FALSE(User[m]);
+    EXPECT_TRUE(Watched("SpawnMeteorExp"));
+    EXPECT_EQ(User[skull]->Health, 1000) << "passed through";
+    EXPECT_EQ(sprite[skull].cstat & 0x101, 0x101);
+
+    std::int16_t c = Missile(2098, s_Mirv, -6000, -8192, 100);
+    for (int call = 1; call <= 4; ++call) {
+        DoMirv(c);
+        int meteors = 0;
+        for (std::int16_t i = headspritestat[STAT_MISSILE]; i >= 0; i = nextspritestat[i])
+            meteors += User[i] && User[i]->ID == 2098 && i != c;
+        EXPECT_EQ(meteors, 2 * (call / 2)) << call;
+    }
+}
+
 TEST_F(Flight, AnEnemysMineIgnoresTheGirlNinja) {
     std::int16_t girl = Enemy(1000, 0, 5162);
     PLAYER* pp = Body(100, 100, -7000, -7000);
