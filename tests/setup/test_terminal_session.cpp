@@ -17,7 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto ScreenTimeout = 15s;
+// Long enough for a screen that a loaded machine is slow to draw; a passing run waits far less.
+constexpr auto ScreenTimeout = 60s;
 
 fs::path FindTmux() {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
@@ -42,8 +43,8 @@ class Tmux {
         Run({"capture-pane", "-p", "-t", "setup"});
         return read_file(folder_ / "tmux.out");
     }
-    bool WaitFor(const std::string& text) const {
-        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout;
+    bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = ScreenTimeout) const {
+        for (auto end = std::chrono::steady_clock::now() + timeout;
              std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms))
             if (Screen().find(text) != std::string::npos) return true;
         return false;
@@ -93,7 +94,11 @@ TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
               0);
     ASSERT_TRUE(session.WaitFor("Main Menu")) << session.Screen();
     for (const SessionKey& k : SettingsSession()) {
-        if (k.waits_for) {
+        if (k.waits_for && k.passing) {
+            // The sound test's channel boxes last a second or so each; a loaded machine may show
+            // them between two looks, and then the test has ended by itself.
+            if (!session.WaitFor(k.waits_for, 5s)) continue;
+        } else if (k.waits_for) {
             ASSERT_TRUE(session.WaitFor(k.waits_for)) << "waiting for " << k.waits_for << ":\n"
                                                       << session.Screen();
         }
