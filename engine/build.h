@@ -286,6 +286,8 @@ extern std::uint8_t gotsector[(MAXSECTORS + 7) >> 3];
 extern std::uint8_t show2dsector[(MAXSECTORS + 7) >> 3];
 extern std::uint8_t show2dwall[(MAXWALLS + 7) >> 3];
 extern std::uint8_t show2dsprite[(MAXSPRITES + 7) >> 3];
+// Set: the overhead map marks the sectors the view reaches; clear: the map shows what is marked.
+extern std::uint8_t automapping;
 extern std::int32_t visibility, parallaxvisibility;
 extern std::int8_t parallaxtype;
 extern std::int32_t parallaxyoffs, parallaxyscale;

@@ -34,6 +34,7 @@ std::uint8_t gotsector[(MAXSECTORS + 7) >> 3];
 std::uint8_t show2dsector[(MAXSECTORS + 7) >> 3];
 std::uint8_t show2dwall[(MAXWALLS + 7) >> 3];
 std::uint8_t show2dsprite[(MAXSPRITES + 7) >> 3];
+std::uint8_t automapping;
 std::int32_t visibility = 512, parallaxvisibility = 512;
 std::int8_t parallaxtype = 2;
 std::int32_t parallaxyoffs, parallaxyscale = 65536;

@@ -337,8 +337,10 @@ void DemoReadHeader() {
     std::memcpy(DemoLevelName, header.map_name, sizeof DemoLevelName);
     std::memcpy(LevelSong, header.LevelSong, sizeof header.LevelSong);
     Level = header.Episode;
+    // Without a network only computer players make a demo of several players: they are inserted
+    // again, and the demo feeds them their recorded packets.
     if (header.numplayers > 1)
-        FakeMultiNumPlayers = header.numplayers;
+        FakeMultiNumPlayers = header.numplayers, BotMode = 1;
     else
         numplayers = header.numplayers;
     StartPlayers(starts, header.numplayers);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct PLAYER;
+
 #define MAX_LEVELS 30
 #define MAX_QX_PLAYERS 8
 #define MAX_DEMO_NAMES 15
@@ -87,6 +89,20 @@ void AlphaMessage();
 void InitGame();
 // The intro and the first menu level; a level given on the command line skips the menu level.
 void GameIntro();
+
+// ---- The screens between the levels
+struct PLAYER;
+void LoadingLevelScreen(const char* name);
+// The end-of-level screen: the end of an episode, the bonus screen of a completed level, or the
+// deathmatch table.
+void StatScreen(PLAYER* pp);
+void BonusScreen(PLAYER* pp);
+void EndGameSequence();
+void CreditsLevel();
+// The closing advertisement: up to a key, restoring what it changes.
+void TenScreen();
+// The menu background: the title picture darkened.
+void DrawMenuLevelScreen();
 void TerminateGame();
 void DosScreen();
 void Set_GameMode();
@@ -105,6 +121,10 @@ void drawoverheadmap(std::int32_t cposx, std::int32_t cposy, std::int32_t czoom,
 // ---- Level life cycle
 void NewLevel();
 void InitLevel();
+// Add or remove a player slot without a network; only BotPlayerInsert is called.
+void BotPlayerInsert(PLAYER* from);
+void ManualPlayerInsert(PLAYER* from);
+void ManualPlayerDelete();
 void InitLevelGlobals();
 void InitNewGame();
 void InitRunLevel();

@@ -140,6 +140,8 @@ void OptFakePlayers(Words& w, std::size_t skip, std::int16_t game_type) {
                                                     : count > MAX_QX_PLAYERS ? MAX_QX_PLAYERS
                                                                              : count);
     gNet.MultiGameType = game_type;
+    // The slots are filled by computer players: nothing else inserts them.
+    BotMode = FakeMultiNumPlayers > 0;
 }
 
 void DemoRecord(const char* arg, std::size_t skip, std::uint8_t debug) {

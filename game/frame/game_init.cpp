@@ -101,6 +101,7 @@ void ClearPlayers() {
 
 void StartNetwork() {
     if (gTenActivated) {
+        tenQxInit();
         gs.MusicOn = 0;
         if (HasAutoColor) gs.NetColor = AutoColor;
     } else {
@@ -279,6 +280,7 @@ void TerminateGame() {
     DemoTerm();
     ErrorCorrectionQuit();
     uninitmultiplayers();
+    if (CleanExit) TenScreen();
     uninitkeys();
     uninitengine();
     SetTextMode();

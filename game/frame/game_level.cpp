@@ -3,7 +3,9 @@
 #include "game/front/text.h"
 #include "engine/build.h"
 #include "game/actors/sprite.h"
+#include "game/actors/user.h"
 #include "game/frame/cache.h"
+#include "game/frame/cheats.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/net.h"
@@ -11,6 +13,7 @@
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
+#include "game/frame/tenqx.h"
 #include "game/front/border.h"
 #include "game/front/draw.h"
 #include "game/front/console.h"
@@ -66,10 +69,6 @@ void CheckForQuitRequest() {
         MultiPlayQuitFlag = 1;
     else
         QuitFlag = 1;
-}
-
-void DrawMenuLevelScreen() {
-    rotatesprite(0, 0, 65536, 0, 2324, 20, 0, 2 | 8 | 16 | 64, 0, 0, xdim - 1, ydim - 1);
 }
 
 // The next title demo's file: the list cycles, back to its first name after an empty slot.
@@ -130,6 +129,7 @@ void SetupLevelEntries() {
     InitLighting();
     TrackSetup();
     PlayerPanelSetup();
+    automapping = 1;
     SectorSetup();
     JS_InitMirrors();
     JS_InitLockouts();
@@ -141,10 +141,6 @@ void SetupLevelEntries() {
 }
 
 } // namespace
-
-void GameIntro() {
-    if (UserMapName[0] == 0) MenuLevel();
-}
 
 void FindLevelInfo(const char* mapname, std::int16_t* level) {
     for (std::int16_t j = 1; j < MAX_LEVELS; j++)
@@ -221,6 +217,7 @@ void InitLevel() {
     ChooseMap();
     PlayingLevel = Level;
     if (NewGame) InitNewGame();
+    LoadingLevelScreen(LevelName);
     if (!DemoMode && !DemoInitOnce && DemoPlaying) {
         DemoPlaySetup();
         CopyText(LevelName, DemoLevelName);
@@ -236,9 +233,22 @@ void InitLevel() {
     }
     NormalVisibility = static_cast<std::int16_t>(visibility);
     InitAllPlayers();
+    if (FakeMultiNumPlayers && BotMode)
+        for (int i = 0; i < FakeMultiNumPlayers; ++i) {
+            BotPlayerInsert(&Player[0]);
+            myconnectindex = 0;
+            screenpeek = 0;
+        }
     SetupLevelEntries();
     SongLevelNum = Level;
     if (DemoMode) DisplayDemoText();
+    if (ArgCheat) {
+        std::uint8_t messages = gs.Messages;
+        gs.Messages = 0;
+        EveryCheatToggle(&Player[0], nullptr);
+        gs.Messages = messages;
+        GodMode = 1;
+    }
     NewGame = 0;
 }
 
@@ -294,6 +304,7 @@ void MoveLoop() {
         bool all_present = true;
         for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
             if (Player[i].InputCount == movefifoplc) {
+                if (gTenActivated) tenJitterStarve(i);
                 all_present = false;
                 break;
             }
@@ -319,6 +330,54 @@ void RunLevel() {
         }
     }
     ready2send = 0;
+}
+
+namespace {
+
+// Links slot numplayers after the last one, placed where from stands; false when the table is full.
+bool InsertPlayerSlot(const PLAYER* from, const char* name_format, std::int32_t height) {
+    if (numplayers >= MAX_QX_PLAYERS) return false;
+    std::int16_t n = numplayers;
+    connectpoint2[n - 1] = n;
+    connectpoint2[n] = -1;
+    PLAYER& pp = Player[n];
+    pp.posx = from->posx;
+    pp.posy = from->posy;
+    pp.posz = from->posz - height;
+    pp.pang = from->pang;
+    pp.cursectnum = from->cursectnum;
+    std::snprintf(pp.PlayerName, sizeof pp.PlayerName, name_format, n + 1);
+    pp.InputCount = Player[0].InputCount;
+    ++numplayers;
+    return true;
+}
+
+} // namespace
+
+void BotPlayerInsert(PLAYER* from) {
+    std::int16_t n = numplayers;
+    if (InsertPlayerSlot(from, "BOT %d", 25600)) Player[n].IsBot = 1;
+}
+
+void ManualPlayerInsert(PLAYER* from) {
+    std::int16_t n = numplayers;
+    if (!InsertPlayerSlot(from, "PLAYER %d", 0)) return;
+    Player[n].IsBot = 0;
+    myconnectindex = screenpeek = n;
+}
+
+void ManualPlayerDelete() {
+    if (numplayers <= 1) return;
+    std::int16_t n = --numplayers;
+    connectpoint2[n - 1] = -1;
+    PLAYER& pp = Player[n];
+    spritetype* gone = pp.PlayerSprite >= 0 ? &sprite[pp.PlayerSprite] : nullptr;
+    if (pp.PlayerSprite >= 0) KillSprite(pp.PlayerSprite);
+    pp.PlayerSprite = -1;
+    for (std::int16_t i = headspritestat[STAT_ENEMY]; i >= 0; i = nextspritestat[i])
+        if (User[i] && gone && User[i]->tgt_sp == gone) User[i]->tgt_sp = Player[0].SpriteP;
+    if (myconnectindex >= numplayers) myconnectindex = 0;
+    if (screenpeek >= numplayers) screenpeek = 0;
 }
 
 void TerminateLevel() {
@@ -370,6 +429,7 @@ void NewLevel() {
         if (!QuitFlag) {
             ready2send = 0;
             waitforeverybody();
+            StatScreen(&Player[myconnectindex]);
         }
     }
     if (LoadGameFromDemo)

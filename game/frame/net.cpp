@@ -1,5 +1,6 @@
 // The network layer's sending side: routing, the delta encoding, the input sampler with its
 // averaging, lag measurement, jitter buffer and clock correction, and the timing counters.
+#include "game/front/jplayer.h"
 #include "game/frame/sync.h"
 #include "game/frame/net.h"
 
@@ -64,15 +65,24 @@ void InitNetConnection() {
 }
 
 void netsendpacket(int player, const std::uint8_t* buf, int len) {
+    if (gTenActivated) {
+        tenQXSendPacket(player, buf, len);
+        return;
+    }
     sendpacket(player, buf, len);
 }
 
 void netbroadcastpacket(const std::uint8_t* buf, int len) {
+    if (gTenActivated) {
+        tenQXSendPacket(-1, buf, len);
+        return;
+    }
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i])
         if (i != myconnectindex) sendpacket(i, buf, len);
 }
 
 int netgetpacket(std::int16_t* from, std::uint8_t* buf) {
+    if (gTenActivated) return tenQXGetPacket(from, buf);
     return getpacket(from, buf);
 }
 
@@ -183,9 +193,15 @@ bool StoreSample(PLAYER& me) {
 void FillLocalPlayers() {
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
         if (i == myconnectindex) continue;
-        // Computer players join with their own issue; until then they stand still.
-        Entry(Player[i], Player[i].InputCount) = {};
-        Player[i].InputCount++;
+        PLAYER& pp = Player[i];
+        INPUT_PACKET packet = {};
+        // On the tic in four that the bot routine leaves open its last packet repeats.
+        if (BotMode && pp.IsBot) {
+            if (pp.InputCount > 0) packet = Entry(pp, pp.InputCount - 1);
+            computergetinput(i, &packet);
+        }
+        Entry(pp, pp.InputCount) = packet;
+        pp.InputCount++;
     }
 }
 
@@ -233,7 +249,10 @@ void faketimerhandler() {
         return;
     }
     MeasureLag(me);
-    if (!gTenActivated && ((me.InputCount - 1) & 31) == 0) UpdateBufferJitter();
+    if (gTenActivated)
+        tenCalculateJitter();
+    else if (((me.InputCount - 1) & 31) == 0)
+        UpdateBufferJitter();
     if (!NetBroadcastMode) return;
     SendInput(me);
 }
@@ -273,6 +292,7 @@ void InitTimingVars() {
     MoveSkip2 = 0;
     MoveSkip4 = 1;
     MoveSkip8 = 2;
+    if (gTenActivated) tenResetClock();
 }
 
 void SetNetRules(const NEW_GAME_PACKET& p) {

@@ -1,5 +1,6 @@
 // The console: the command table with its matching, the built-in commands, the argument store, the
-// history and the message formatting, and the inspection handlers the table does not carry.
+// history and the message formatting, the inspection handlers the table does not carry, and the damage
+// table with its editor.
 // Stand-ins until the mirror table lands: CON_ShowMirror shows no record; it refuses numbers outside
 // the table.
 #include "game/front/console.h"
@@ -24,9 +25,11 @@
 #include "utility/zone.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 CON_COMMAND commandlist[MAX_CONSOLE_COMMANDS];
@@ -676,3 +679,93 @@ const char* const damagename[MAX_WEAPONS_DAMAGE - 1] = {
     "DMG_VOMIT",
     "DMG_BLADE",
 };
+
+namespace {
+
+// A decimal word of at most 32 bits; false for anything else.
+bool ReadUnsigned(const char* word, std::uint32_t& out) {
+    if (!std::isdigit(static_cast<unsigned char>(word[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(word, &end, 10);
+    if (*end || errno == ERANGE || v > 0xFFFFFFFFull) return false;
+    out = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool ReadRow(const char* word, int& out) {
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(word, &end, 10);
+    if (end == word || *end || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+void ShowDamageRow(int row) {
+    const DAMAGE_DATA& d = DamageData[row];
+    CON_ConMessage("%s", " ");
+    CON_ConMessage("Item = %s:", damagename[row]);
+    CON_ConMessage("damage_lo = %d, damag_hi = %d", d.damage_lo, d.damage_hi);
+    CON_ConMessage("radius = %u", static_cast<unsigned>(d.radius));
+    CON_ConMessage("min_ammo = %d, max_ammo = %d", d.min_ammo, d.max_ammo);
+    CON_ConMessage("%s", " ");
+}
+
+void ListDamageNames(std::uint32_t first) {
+    for (std::uint32_t i = first; i <= first + 10 && i < MAX_WEAPONS_DAMAGE - 1; i += 2) {
+        // Row 47 has no name: the pair ending a listing at 46 shows an empty second name.
+        const char* second = i + 1 < MAX_WEAPONS_DAMAGE - 1 ? damagename[i + 1] : "";
+        CON_ConMessage("[%d] = %s  [%d] = %s", static_cast<int>(i), damagename[i], static_cast<int>(i + 1),
+                       second);
+    }
+}
+
+} // namespace
+
+void CON_DamageData() {
+    char command[256] = {}, field[256] = {}, row_word[256] = {}, value_word[256] = {};
+    int words =
+        std::sscanf(MessageInputString, "%255s %255s %255s %255s", command, field, row_word, value_word);
+    int row = 0;
+    if (words < 3 || !ReadRow(row_word, row)) {
+        UsageFallback("damage");
+        return;
+    }
+    bool is_show = std::strcmp(field, "show") == 0;
+    // Only the listing has a row -1; a setter there would write before the table.
+    if (row < -1 || row > MAX_WEAPONS_DAMAGE - 2 || (row == -1 && !is_show)) {
+        CON_ConMessage("%s", "Damage Data index is out of range.");
+        return;
+    }
+    if (is_show && row >= 0) {
+        ShowDamageRow(row);
+        return;
+    }
+    std::uint32_t value = 0;
+    // Without a value there is nothing to store or to list from.
+    if (words < 4 || !ReadUnsigned(value_word, value)) return;
+    if (is_show) {
+        ListDamageNames(value);
+        return;
+    }
+    DAMAGE_DATA& d = DamageData[row];
+    auto low16 = static_cast<std::int16_t>(value & 0xFFFF);
+    int shown = static_cast<std::int32_t>(value);
+    if (std::strcmp(field, "damage_lo") == 0) {
+        d.damage_lo = low16;
+        CON_ConMessage("DamageData[%s].damage_lo = %d", damagename[row], shown);
+    } else if (std::strcmp(field, "damage_hi") == 0) {
+        d.damage_hi = low16;
+        CON_ConMessage("DamageData[%s].damage_hi = %d", damagename[row], shown);
+    } else if (std::strcmp(field, "radius") == 0) {
+        d.radius = value;
+        CON_ConMessage("DamageData[%s].radius = %d", damagename[row], shown);
+    } else if (std::strcmp(field, "max_ammo") == 0) {
+        d.max_ammo = low16;
+        CON_ConMessage("DamageData[%s].max_ammo = %d", damagename[row], shown);
+    } else if (std::strcmp(field, "min_ammo") == 0) {
+        d.min_ammo = low16;
+        CON_ConMessage("DamageData[%s].min_ammo = %d", damagename[row], shown);
+    }
+}

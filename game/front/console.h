@@ -69,6 +69,8 @@ void CON_UserDetail();
 void CON_Quit();
 void CON_Tweak();
 void CON_ShowMirror();
+// Edits or shows a row of DamageData: "<command> <field> <row> [value]".
+void CON_DamageData();
 void CON_DumpSoundList();
 
 // Art bytes of the tile ranges of the actor whose base tile this is; 0 for any other tile.

@@ -1,10 +1,9 @@
 // Playing by number: the parental lock, ambient numbers, the cache and its locks, distance and
 // direction from the viewed player, and the start of the voice. What is computed here (floating point
 // included) goes only to the sound library, never into the game state the tic reads.
-// Stand-ins until music and CD audio land: InitMusic, MusicShutdown, PlaySong, StopSong and the CDAudio
-// routines do nothing; MusicInitialized and cdvalid stay 0.
 #include "game/front/text.h"
 #include "game/front/sounds.h"
+#include "game/front/midi.h"
 
 #include "audio/fx_man.h"
 #include "game/actors/actor.h"
@@ -343,25 +342,6 @@ void FlipStereo() {
 void COVER_SetReverb(int amt) {
     if (FXDevice != SoundScape) FX_SetReverb(amt);
 }
-
-// ---- Music and CD audio
-
-std::uint8_t MusicInitialized, cdvalid;
-const std::uint8_t RedBookSong[30] = {2, 4,  9, 12, 10, 5,  6,  8, 11, 12, 5, 10, 4, 6, 9,
-                                      7, 10, 8, 7,  9,  10, 11, 5, 11, 8,  7, 13, 5, 6, 13};
-
-void InitMusic() {}
-void MusicShutdown() {}
-void PlaySong(const char*) {}
-void StopSong() {}
-void CDAudio_Init() {}
-void CDAudio_Play(int, int) {}
-int CDAudio_Playing() {
-    return 0;
-}
-void CDAudio_Update() {}
-void CDAudio_Stop() {}
-void CDAudio_SetVolume(int) {}
 
 void PlayMessageSound() {
     constexpr std::int32_t DIGI_PMESSAGE = 504;

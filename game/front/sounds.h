@@ -3,6 +3,8 @@
 // effects, music and CD audio.
 #pragma once
 
+#include "game/front/cd.h"
+#include "game/front/midi.h"
 #include "game/front/rts.h"
 
 #include <cstdint>
@@ -129,20 +131,6 @@ void StopFX();
 void StopSound();
 void FlipStereo();
 void COVER_SetReverb(int amt);
-
-// Music and CD audio: the music device started, a disc's contents read, each level's CD track.
-extern std::uint8_t MusicInitialized, cdvalid;
-extern const std::uint8_t RedBookSong[30];
-void InitMusic();
-void MusicShutdown();
-void PlaySong(const char* song_file_name);
-void StopSong();
-void CDAudio_Init();
-void CDAudio_Play(int track, int loop);
-int CDAudio_Playing();
-void CDAudio_Update();
-void CDAudio_Stop();
-void CDAudio_SetVolume(int volume);
 
 // The sound of an arriving message.
 void PlayMessageSound();

@@ -7,6 +7,7 @@
 #include "game/frame/game.h"
 #include "game/frame/input.h"
 #include "game/frame/qxconfig.h"
+#include "game/frame/tenqx.h"
 #include "game/front/console.h"
 #include "game/front/border.h"
 #include "game/player/player.h"
@@ -336,7 +337,8 @@ void DisplayFragNumbers(PLAYER* pp) {
 void DisplayFragNames(PLAYER* pp) {
     std::int16_t x = FRAG_NAME_X[pp->pnum % 4], y = FragRowY(pp);
     pSpawnFullScreenSprite(LocalPlayer(), FRAG_NAME_BACK, 129, x - 1, y);
-    char name[sizeof pp->PlayerName + 1];
-    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof pp->PlayerName), pp->PlayerName);
+    char name[sizeof pp->PlayerName + kDebugInfoSize];
+    if (!gTenActivated || !tenPlayerDebugInfo(name, pp->pnum))
+        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof pp->PlayerName), pp->PlayerName);
     DisplayFragString(pp, x, y, name);
 }

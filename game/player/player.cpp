@@ -1,6 +1,5 @@
 // Player records and their level start: start positions, the tic-phase counters and the per-tic
 // bookkeeping after the move; the auto-aim target pick.
-// Stand-in until the death routines land: DoPlayerBeginDie sets the dead flag.
 #include "game/front/border.h"
 #include "game/front/colormap.h"
 #include "game/front/text.h"
@@ -289,10 +288,6 @@ void PlayerGlobal(PLAYER* pp) {
     if (pp->orbit_frac > 12000) pp->orbit_ang = static_cast<std::int16_t>((pp->orbit_ang + 14) & 2047);
     if (pp->camera_hold > 0)
         pp->camera_hold = static_cast<std::int16_t>(pp->camera_hold > 3 ? pp->camera_hold - 3 : 0);
-}
-
-void DoPlayerBeginDie(PLAYER* pp) {
-    pp->Flags |= PLF_DEAD;
 }
 
 TARGET_SORT TargetSort[MAX_TARGET_SORT];

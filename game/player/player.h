@@ -116,6 +116,7 @@ struct PLAYER {
     std::uint8_t night_vision_on, FlashColor;
     std::uint8_t temp_pal[768];
     std::uint8_t IsBot;
+    std::int16_t BotWeaponNum; // a bot's weapon, for the fighting distance
     std::int16_t FootprintsLeft;
     std::uint8_t Talking;
     std::int32_t TalkSound, TalkVoice;
@@ -229,7 +230,8 @@ spritetype* FindNearSprite(spritetype* sp, std::int16_t stat);
 extern ACTOR_ACTION_SET PlayerNinjaActionSet;
 extern STATE_GROUP sg_PlayerDeath, sg_PlayerNinjaStand, sg_PlayerNinjaRun, sg_PlayerNinjaCrawl,
     sg_PlayerNinjaJump, sg_PlayerNinjaFall, sg_PlayerNinjaClimb, sg_PlayerNinjaSwim, sg_PlayerNinjaSword,
-    sg_PlayerNinjaPunch, sg_PlayerNinjaThrow, sg_PlayerHeadFly, sg_PlayerHead, sg_PlayerHeadHurl;
+    sg_PlayerNinjaPunch, sg_PlayerNinjaThrow, sg_PlayerNinjaFly, sg_PlayerHeadFly, sg_PlayerHead,
+    sg_PlayerHeadHurl;
 void InitAllPlayerSprites();
 void InitPlayerSprite(PLAYER* pp);
 void PlayerGameReset(PLAYER* pp);
@@ -259,17 +261,58 @@ void DoPlayerStopDiveNoWarp(PLAYER* pp);
 void DoPlayerCurrent(PLAYER* pp);
 bool PlayerOnLadder(PLAYER* pp);
 bool PlayerCanDiveNoWarp(PLAYER* pp);
+bool DoPlayerTestPlaxDeath(PLAYER* pp);
+bool PlayerInDiveArea(PLAYER* pp);
+bool PlayerCanDive(PLAYER* pp);
+void DoPlayerBeginDive(PLAYER* pp);
+// Surfacing through a dive pair; false when the map's pair refuses it (the diver stays under).
+bool DoPlayerStopDive(PLAYER* pp);
+// The warps of a dive pair; false, with a message and nothing moved, when the map lacks the pair's
+// markers or the point lies in more than two sectors.
+bool DoPlayerWarpToUnderwater(PLAYER* pp);
+bool DoPlayerWarpToSurface(PLAYER* pp);
+// The sectors holding (x, y): over and under in, the upper and the lower (-1 for none) out; the number
+// found. Exits the program with a message when no sector holds the point.
+std::int16_t GetOverlapSector(std::int32_t x, std::int32_t y, std::int16_t* over, std::int16_t* under);
+std::int16_t GetOverlapSector2(std::int32_t x, std::int32_t y, std::int16_t* over, std::int16_t* under);
 void DoPlayerDiveMeter(PLAYER* pp);
 void DoPlayerDivePalette(PLAYER* pp);
+// Ends a screen tint (diving, night vision): the base palette and shade table with the brightness.
+void RemoveTint(PLAYER* pp);
 // Driving sector objects.
 void DoPlayerBeginOperate(PLAYER* pp);
 void DoPlayerBeginRemoteOperate(PLAYER* pp, std::int16_t sop_num);
+void DoPlayerStopOperate(PLAYER* pp);
 
 // The tic counters that spread work over 2, 4 and 8 tics.
 extern std::int16_t MoveSkip2, MoveSkip4, MoveSkip8;
 
+// DEATH_TYPE, the value of DeathType: which death routine runs.
+constexpr std::int16_t PLAYER_DEATH_FLIP = 0, PLAYER_DEATH_CRUMBLE = 1, PLAYER_DEATH_EXPLODE = 2,
+                       PLAYER_DEATH_RIPPER = 3, PLAYER_DEATH_SQUISH = 4, PLAYER_DEATH_DROWN = 5;
+extern PLAYER_ACTION PlayerDeathActions[6];
 // A player's death begins: the death routine takes over his movement.
 void DoPlayerBeginDie(PLAYER* pp);
+void DoPlayerDeathFlip(PLAYER* pp);
+void DoPlayerDeathCrumble(PLAYER* pp);
+void DoPlayerDeathExplode(PLAYER* pp);
+void DoPlayerDeathDrown(PLAYER* pp);
+void DoPlayerDeathJump(PLAYER* pp);
+void DoPlayerDeathFall(PLAYER* pp);
+// Moves horiz toward target by speed; true when it is there.
+bool DoPlayerDeathHoriz(PLAYER* pp, std::int16_t target, std::int16_t speed);
+void DoPlayerDeathZrange(PLAYER* pp);
+void DoPlayerDeathFollowKiller(PLAYER* pp);
+void DoPlayerDeathHurl(PLAYER* pp);
+void DoPlayerDeathCheckKick(PLAYER* pp);
+void DoPlayerDeathMoveHead(PLAYER* pp);
+void DoPlayerDeathBounce(PLAYER* pp);
+// The respawn key (input bit 31).
+void DoPlayerDeathCheckKeys(PLAYER* pp);
+// One obituary, made on the killer's machine (the local generator picks the format).
+const char* KilledPlayerMessage(PLAYER* victim, PLAYER* killer);
+// Counts the kill and sends the obituary (a suicide when victim is killer).
+void DoPlayerDeathMessage(PLAYER* victim, PLAYER* killer);
 
 // Auto-aim candidates of the last DoPickTarget, best first.
 struct TARGET_SORT {
@@ -285,11 +328,3 @@ std::int32_t CompareTarget(const TARGET_SORT& a, const TARGET_SORT& b);
 // The best visible player or enemy within max_angle of the shooter's facing and 40000 units; -1 for
 // none. skip 1 passes over missile-locked targets, 2 takes any damageable sprite, dead players too.
 std::int16_t DoPickTarget(spritetype* sp, std::uint32_t max_angle, std::uint8_t skip);
-
-// ---- Overlapping rooms (player_overlap.cpp)
-// The sectors holding the point among overlapping rooms, the given two tried first: with two, the
-// higher floor in over and the lower in under; with one, it in over and -1 in under. Returns how many;
-// none stops the game with a non-zero exit. A given number of 30,000 or more searches the dive-link
-// markers instead of every sector.
-int GetOverlapSector(std::int32_t x, std::int32_t y, std::int16_t* over, std::int16_t* under);
-int GetOverlapSector2(std::int32_t x, std::int32_t y, std::int16_t* over, std::int16_t* under);

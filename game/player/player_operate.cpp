@@ -1,6 +1,9 @@
 // Driving sector objects. Stand-ins until driving lands: DoPlayerBeginOperate and
-// DoPlayerBeginRemoteOperate take no object.
+// DoPlayerBeginRemoteOperate take no object; DoPlayerStopOperate lets go of the object.
 #include "game/player/player.h"
 
 void DoPlayerBeginOperate(PLAYER*) {}
 void DoPlayerBeginRemoteOperate(PLAYER*, std::int16_t) {}
+void DoPlayerStopOperate(PLAYER* pp) {
+    pp->sop_control = nullptr;
+}

@@ -63,6 +63,8 @@ STATE_TABLE<5, 4> s_PlayerNinjaThrow = ExpandStates<5, 4>(
     {1069, 1071, 1072, 1073, 1070},
     {{{0, 12, nullptr, 1}, {0, 12, nullptr, 2}, {0, 12, nullptr, 3}, {0, 12 | PF, DoPlayerSpriteReset, 3}}},
     s_PlayerNinjaThrow.s);
+STATE_TABLE<5, 1> s_PlayerNinjaFly =
+    ExpandStates<5, 1>(RotationStarts<5>(1200, 0), {{{0, 15, nullptr, 0}}}, s_PlayerNinjaFly.s);
 STATE_TABLE<5, 10> s_PlayerDeath = ExpandStates<5, 10>(RotationStarts<5>(1152, 0),
                                                        {{{0, 22, nullptr, 1},
                                                          {1, 22, nullptr, 2},
@@ -97,8 +99,9 @@ STATE_GROUP sg_PlayerDeath = GroupOf(s_PlayerDeath), sg_PlayerNinjaStand = Group
             sg_PlayerNinjaSwim = GroupOf(s_PlayerNinjaSwim),
             sg_PlayerNinjaSword = GroupOf(s_PlayerNinjaSword),
             sg_PlayerNinjaPunch = GroupOf(s_PlayerNinjaPunch),
-            sg_PlayerNinjaThrow = GroupOf(s_PlayerNinjaThrow), sg_PlayerHeadFly = GroupOf(s_PlayerHeadFly),
-            sg_PlayerHead = GroupOf(s_PlayerHead), sg_PlayerHeadHurl = GroupOf(s_PlayerHeadHurl);
+            sg_PlayerNinjaThrow = GroupOf(s_PlayerNinjaThrow), sg_PlayerNinjaFly = GroupOf(s_PlayerNinjaFly),
+            sg_PlayerHeadFly = GroupOf(s_PlayerHeadFly), sg_PlayerHead = GroupOf(s_PlayerHead),
+            sg_PlayerHeadHurl = GroupOf(s_PlayerHeadHurl);
 
 // The body's own groups for the moves a player makes; the other slots name the ninja's.
 ACTOR_ACTION_SET PlayerNinjaActionSet = {.Stand = &sg_PlayerNinjaStand,

@@ -2,15 +2,16 @@
 // stepped once a tic and drawn once a frame.
 // The status bar's boxes: health, armour, ammunition, the weapon summary, keys, time limit, and the
 // rules by which those values change.
-// Stand-ins until the weapons land: WeaponOperate, InitChops, ChopsSetRetract and the weapons' bring-up
-// routines InitWeaponFist, InitWeaponStar, InitWeaponShotgun, InitWeaponUzi, InitWeaponMicro,
-// InitWeaponGrenade, InitWeaponMine, InitWeaponRail, InitWeaponHothead, InitWeaponHeart and
-// InitWeaponSword do nothing.
+// Stand-ins until the weapons land: WeaponOperate (only the inventory keys), pWeaponForceRest,
+// InitChops, ChopsSetRetract and the weapons' bring-up routines InitWeaponFist, InitWeaponStar,
+// InitWeaponShotgun, InitWeaponUzi, InitWeaponMicro, InitWeaponGrenade, InitWeaponMine,
+// InitWeaponRail, InitWeaponHothead, InitWeaponHeart and InitWeaponSword do nothing.
 #include "game/weapons/panel.h"
 
 #include "engine/build.h"
 #include "game/frame/cheats.h"
 #include "game/frame/game.h"
+#include "game/player/inv.h"
 #include "game/frame/input.h"
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
@@ -424,7 +425,10 @@ void PreUpdatePanel() {
     DrawBeforeView = 0;
 }
 
-void WeaponOperate(PLAYER*) {}
+void WeaponOperate(PLAYER* pp) {
+    InventoryKeys(pp);
+}
+void pWeaponForceRest(PLAYER*) {}
 void InitChops(PLAYER*) {}
 void ChopsSetRetract(PLAYER*) {}
 

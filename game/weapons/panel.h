@@ -140,6 +140,8 @@ bool pListEnd(PLAYER* pp, const PANEL_SPRITE* p);
 
 // The player's weapon for this tic: selection, firing and the weapon panel sprites.
 void WeaponOperate(PLAYER* pp);
+// The weapon in hand goes to its rest state (at death).
+void pWeaponForceRest(PLAYER* pp);
 // The idle hand gesture.
 void InitChops(PLAYER* pp);
 void ChopsSetRetract(PLAYER* pp);

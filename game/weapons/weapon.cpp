@@ -2,7 +2,9 @@
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
 // Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
 // the three traps, SpriteQueueDelete, InitBloodSpray, DoBladeDamage, InitTurretMgun
-// (no blade damage or turret shot), QueueFootPrint, QueueFloorBlood, QueueStar (no decal),
+// (no blade damage or turret shot), QueueFootPrint, QueueFloorBlood, FootMode, QueueLoKeshs (no body
+// copy), QueueStar (no decal), the thrown items PlayerInitChemBomb, PlayerInitFlashBomb and
+// PlayerInitCaltrops (nothing is thrown),
 // CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
 // DoLavaErupt, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
 // SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnGrenadeExp,
@@ -72,6 +74,11 @@ void SpriteQueueDelete(std::int16_t) {}
 void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
 
 void QueueFootPrint(std::int16_t) {}
+std::int16_t FootMode;
+int QueueLoKeshs(std::int16_t SpriteNum) {
+    Watch("QueueLoKeshs", SpriteNum);
+    return 0;
+}
 int QueueFloorBlood(std::int16_t) {
     return 0;
 }
@@ -124,6 +131,15 @@ int SpawnGoroFireballExp(std::int16_t) {
 }
 int SpawnMidSplash(std::int16_t) {
     return -1;
+}
+void PlayerInitChemBomb(PLAYER* pp) {
+    Watch("PlayerInitChemBomb", pp->PlayerSprite);
+}
+void PlayerInitFlashBomb(PLAYER* pp) {
+    Watch("PlayerInitFlashBomb", pp->PlayerSprite);
+}
+void PlayerInitCaltrops(PLAYER* pp) {
+    Watch("PlayerInitCaltrops", pp->PlayerSprite);
 }
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
     return false;

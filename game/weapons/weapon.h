@@ -39,6 +39,10 @@ void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
 void UpdateSinglePlayKills(std::int16_t SpriteNum);
 // A footprint under the sprite; blood under a dying body (an animator).
 void QueueFootPrint(std::int16_t SpriteNum);
+// The kind of the next footprints: 0 wet (after water), the others by what was stepped in.
+extern std::int16_t FootMode;
+// A copy of a dead player's body stays in the level.
+int QueueLoKeshs(std::int16_t SpriteNum);
 int QueueFloorBlood(std::int16_t SpriteNum);
 // Moves a sprite from a surface sector to its paired under-water sector; false when there is none.
 bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
@@ -59,6 +63,8 @@ bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID);
 void SpawnBreakFlames(std::int16_t SpriteNum);
 // The floor (sector or floor sprite) under the sprite, into its record.
 int DoFindGroundPoint(std::int16_t SpriteNum);
+// The floor under the sprite into its record's loz, lo_sp and lo_sectp.
+int DoFindGround(std::int16_t SpriteNum);
 // The enemies' launchers, called from their attack states.
 int InitEnemyUzi(std::int16_t SpriteNum);
 int InitEnemyStar(std::int16_t SpriteNum);
@@ -133,6 +139,12 @@ int SpawnTracerExp(std::int16_t Weapon);
 int SpawnGoroFireballExp(std::int16_t Weapon);
 int SpawnMidSplash(std::int16_t SpriteNum);
 int SpawnSplash(std::int16_t SpriteNum);
+// A rising bubble at the sprite; the bubble's sprite or -1.
+std::int16_t SpawnBubble(std::int16_t SpriteNum);
+// The thrown items of the inventory.
+void PlayerInitChemBomb(PLAYER* pp);
+void PlayerInitFlashBomb(PLAYER* pp);
+void PlayerInitCaltrops(PLAYER* pp);
 // A fountain of blood from the victim's feet; the weapon may be null.
 int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 
@@ -149,8 +161,6 @@ bool SpriteWarpToSurface(std::int16_t SpriteNum);
 // True when the missile was carried across a water plane (its ret is then 0).
 bool MissileHitDiveArea(std::int16_t SpriteNum);
 int SpawnSplashXY(std::int32_t hitx, std::int32_t hity, std::int32_t hitz, std::int16_t sectnum);
-// The bubble, or -1 while predicting.
-std::int16_t SpawnBubble(std::int16_t SpriteNum);
 int SpawnSmokePuff(std::int16_t SpriteNum);
 int DoBubble(std::int16_t SpriteNum);
 int DoVehicleSmoke(std::int16_t SpriteNum);
@@ -220,8 +230,6 @@ int DoMirv(std::int16_t SpriteNum);
 extern STATE_TABLE<5, 1> s_MirvMeteor;
 extern STATE_GROUP sg_MirvMeteor;
 extern STATE s_SerpMeteor[], s_Mirv[];
-// 1 when the sprite stands on a sector floor or a floor sprite; the z range goes into its record.
-int DoFindGround(std::int16_t SpriteNum);
 std::int16_t InitCoolgDrip(std::int16_t SpriteNum);
 // The action of a dripping marker: a drip or bubble when its wait runs out.
 int GenerateDrips(std::int16_t SpriteNum);

@@ -12,7 +12,16 @@
 #include <cstring>
 #include <string>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <sstream>
+#include <strings.h>
+#include <vector>
+
+extern char** environ;
 
 extern char** environ;
 
@@ -118,6 +127,32 @@ std::uint32_t free_memory() {
     std::uint64_t bytes = 0;
     if (!parse_bytes(std::getenv("QX_FREE_MEMORY"), bytes)) bytes = host_free_memory();
     return static_cast<std::uint32_t>(std::min(bytes, free_memory_limit));
+}
+
+int system(const char* command) {
+    if (!command) return -1;
+    std::istringstream in(command);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    if (words.empty() ||
+        (strcasecmp(words[0].c_str(), "qxmd") != 0 && strcasecmp(words[0].c_str(), "qxmd.exe") != 0))
+        return -1;
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = 0;
+    std::vector<char*> argv;
+    argv.push_back(self);
+    for (std::size_t i = 1; i < words.size(); ++i)
+        argv.push_back(words[i].data());
+    argv.push_back(nullptr);
+    pid_t child;
+    if (::posix_spawn(&child, self, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return 0;
 }
 
 } // namespace dos

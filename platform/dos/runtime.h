@@ -24,6 +24,11 @@ void getdrive(unsigned* drive);
 // Changes the current folder through INT 21h 3Bh: 0, or -1 when DOS refuses.
 int chdir(const char* path);
 
+// The command processor, in its safe form: the line is split into blank-separated words and run
+// without a shell, and only when its first word names this program (QXMD, with or without .EXE);
+// the program waits for it. 0 when it ran, -1 when refused or it could not start.
+int system(const char* command);
+
 // The exit hook: ends the program with `code` (never returns).
 [[noreturn]] void exit(int code);
 

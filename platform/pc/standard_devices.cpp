@@ -3,6 +3,7 @@
 #include "platform/devices/machine_cards.h"
 #include "platform/devices/mpu401.h"
 #include "platform/dos/dos.h"
+#include "platform/kits/mscdex.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/dma.h"
 #include "platform/pc/game_port.h"
@@ -28,6 +29,7 @@ void install_standard_devices(Machine& m) {
     m.device<AudioOut>();
     devices::install_cards(m);
     m.device<devices::Mpu401>();
+    m.device<kits::Mscdex>();
 }
 
 } // namespace pc

@@ -12,8 +12,8 @@ struct SessionKey {
     const char* key;  // esc enter space backspace up down, a letter; lshift+ / lshift- hold and let go
     int pause_ms = 0; // extra time before the key
     const char* waits_for = nullptr; // a text on the screen before the key is pressed
-    bool passing = false; // the text is up for a moment only: in real time the key is left out if
-                          // the screen went by unseen
+    bool passing = false;            // the text is up for a moment only: in real time the key is left out if
+                                     // the screen went by unseen
 };
 
 inline std::vector<SessionKey> SettingsSession() {
@@ -30,7 +30,7 @@ inline std::vector<SessionKey> SettingsSession() {
         {"enter", 0, "11 Khz"},
         {"down", 0, "Test Sound FX Card"},
         {"down"},
-        {"enter"},                         // Test Sound FX Card
+        {"enter"},                               // Test Sound FX Card
         {"space", 2000, "Center Channel", true}, // ends the test
         {"esc", 0, "Choose Sound FX Card"},
         {"down", 0, "Controller Setup"},

@@ -44,8 +44,8 @@ class Tmux {
         return read_file(folder_ / "tmux.out");
     }
     bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = ScreenTimeout) const {
-        for (auto end = std::chrono::steady_clock::now() + timeout;
-             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms))
+        for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(50ms))
             if (Screen().find(text) != std::string::npos) return true;
         return false;
     }

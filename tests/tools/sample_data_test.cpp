@@ -6,6 +6,7 @@
 #include "tests/support/process_state.h"
 #include "tools/lib/sample_data.h"
 #include "tools/lib/state_pictures.h"
+#include "utility/animlib.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,30 @@ TEST_F(SampleGroup, NamedFilesOpen) {
         EXPECT_EQ(std::memcmp(b.data(), "MThd", 4), 0);
         EXPECT_EQ(std::memcmp(b.data() + 14, "MTrk", 4), 0);
     }
+}
+
+TEST_F(SampleGroup, TheCutScenesPlayPastTheirLastSoundCueAndTheScreensHaveTheirPictures) {
+    struct Case {
+        const char* file;
+        std::int32_t frames; // the last cue's frame, shown before the last record
+    };
+    for (const Case& c :
+         {Case{"qx.anm", 16}, Case{"qxend.anm", 65}, Case{"sumocinm.anm", 60}, Case{"zfcin.anm", 121}}) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::uint8_t> b = read_named(c.file);
+        ASSERT_EQ(ANIM_LoadAnim(b.data(), static_cast<std::int32_t>(b.size())), 0);
+        EXPECT_GE(ANIM_NumFrames(), c.frames);
+        EXPECT_NE(ANIM_DrawFrame(ANIM_NumFrames()), nullptr);
+        ANIM_FreeAnim();
+    }
+    EXPECT_EQ(read_named("qxtimbr.tmb").size(), 3328u);
+    ASSERT_EQ(loadpics("tiles000.art"), 0);
+    for (int pic : {2324, 2325, 5109, 5111, 5114, 5118, 5120}) {
+        EXPECT_EQ(tilesizx[pic], 320) << pic;
+        EXPECT_EQ(tilesizy[pic], 200) << pic;
+    }
+    for (int pic = 5121; pic <= 5160; ++pic)
+        EXPECT_GT(tilesizx[pic] * tilesizy[pic], 0) << pic;
 }
 
 TEST(SampleFolder, RemoteRidiculeFileHasTenSoundsAfterItsFirstLump) {

@@ -553,6 +553,54 @@ sprite pool36 2048 5632 floor pic 4096 ang 0
 sprite lava 3072 5632 floor pic 4096 ang 0
 )";
 
+// The salt mines, the player's ways away from plain ground: a hall with a ladder up its north wall to
+// a ledge (ladder wall and marker), and south of it four pools side by side: a wading pool with a
+// current, a dive area paired by number 1 with a flooded gallery far to the east, a lava pool to swim
+// in and a sky pit (liquid over a parallaxed floor) that swallows whoever wades in.
+constexpr const char* mines = R"(
+sector hall floor 0 ceil -40960 floorpic 6 wallpic 3 : 0,0 1536,0 2560,0 8192,0 8192,4096 6144,4096 4096,4096 2048,4096 0,4096
+wall hall 1 lotag 305 pic 4
+sector ledge floor -16384 ceil -40960 floorpic 10 wallpic 3 : 1536,-1024 2560,-1024 2560,0 1536,0
+sector wade floor 0 ceil -40960 floorpic 300 wallpic 2 : 0,4096 2048,4096 2048,6144 0,6144
+sector dive floor 0 ceil -40960 floorpic 300 wallpic 2 : 2048,4096 4096,4096 4096,6144 2048,6144
+sector lava floor 0 ceil -40960 floorpic 175 wallpic 2 : 4096,4096 6144,4096 6144,6144 4096,6144
+sector pit floor 0 ceil -40960 floorsky wallpic 2 : 6144,4096 8192,4096 8192,6144 6144,6144
+sector gallery floor 32768 ceil 4096 floorpic 300 ceilpic 300 wallpic 2 : 10000,4096 12048,4096 12048,6144 10000,6144
+start hall 2048 2048 1536
+sprite hall 2048 100 floor pic 2307 hitag 30 ang 512
+sprite wade 1024 5120 floor pic 2307 hitag 0 lotag 20
+sprite wade 1024 5200 floor pic 2307 hitag 3 lotag 40 ang 0
+sprite dive 3072 5120 floor pic 2307 hitag 0 lotag 40
+sprite dive 3072 5120 floor pic 2307 hitag 7 lotag 1
+sprite gallery 11024 5120 floor pic 2307 hitag 8 lotag 1
+sprite lava 5120 5120 floor pic 2307 hitag 0 lotag 40
+sprite lava 5120 5200 floor pic 2307 hitag 10 lotag 0
+sprite lava 5120 5300 floor pic 2307 hitag 9 lotag 0 clipdist 1
+sprite pit 7168 5120 floor pic 2307 hitag 0 lotag 10
+)";
+
+// The second arena, for computer players: two rooms joined by a door, and a ledge along both of them
+// one jump up from either, with deathmatch starts in both rooms and items in each room and on the
+// ledge.
+constexpr const char* arena2 = R"(
+sector west floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 4096,0 4096,1536 4096,2560 4096,4096 0,4096
+sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 4096,1536 4352,1536 4352,2560 4096,2560
+sector east floor 0 ceil -32768 floorpic 10 wallpic 3 : 4352,0 8448,0 8448,4096 4352,4096 4352,2560 4352,1536
+sector ledge floor -8192 ceil -32768 floorpic 9 wallpic 4 : 0,4096 4096,4096 4352,4096 8448,4096 8448,5120 0,5120
+start west 1024 2048 0
+sprite door 4224 2048 -32768 pic 2307 hitag 92 lotag 0 cstat 0x8 ang 256 xvel 8 owner 0
+sprite west 1024 2048 floor pic 2307 hitag 42 lotag 0 ang 0
+sprite east 7424 2048 floor pic 2307 hitag 42 lotag 1 ang 1024
+sprite west 1024 512 floor pic 2307 hitag 42 lotag 2 ang 512
+sprite east 7424 512 floor pic 2307 hitag 42 lotag 3 ang 512
+sprite west 2560 1024 floor pic 1793 xrepeat 32 yrepeat 32
+sprite west 2560 3072 floor pic 1803 xrepeat 32 yrepeat 32
+sprite east 6144 1024 floor pic 1799 xrepeat 32 yrepeat 32
+sprite east 6144 3072 floor pic 1823 xrepeat 32 yrepeat 32
+sprite ledge 2048 4608 floor pic 1800 xrepeat 32 yrepeat 32
+sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -573,6 +621,8 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$tower.map") return tower;
     if (map_name == "$market.map") return market;
     if (map_name == "$garden.map") return garden;
+    if (map_name == "$mines.map") return mines;
+    if (map_name == "$arena2.map") return arena2;
     return map_name == "$dozer.map" ? world : showcase;
 }
 

@@ -16,8 +16,8 @@ namespace {
 // Description lines ('#' starts a comment):
 //   sector NAME key value ... : x,y x,y ...     the outer loop clockwise, then any inner loops each after
 //                                                a '|', the other way round; keys: floor ceil floorpic
-//                                                ceilpic wallpic sky slope lotag hitag extra shade
-//                                                floorpal
+//                                                ceilpic wallpic sky floorsky slope lotag hitag extra
+//                                                shade floorpal
 //   wall NAME INDEX key value ...                the INDEX-th wall of the sector: pic overpic cstat lotag
 //   hitag sprite NAME x y z key value ...              z "floor" is the sector's floor; keys: pic ang lotag
 //                                                hitag cstat xrepeat yrepeat clipdist owner xvel
@@ -62,6 +62,11 @@ struct Compiler {
             if (key == "sky") {
                 sec.ceilingstat |= 1;
                 sec.ceilingpicnum = pic::sky;
+                continue;
+            }
+            if (key == "floorsky") {
+                sec.floorstat |= 1;
+                sec.floorpicnum = pic::sky;
                 continue;
             }
             in >> v;

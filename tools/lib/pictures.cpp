@@ -1,5 +1,6 @@
 #include "tools/lib/pictures.h"
 #include "tools/lib/menu_pictures.h"
+#include "tools/lib/screen_pictures.h"
 #include "tools/lib/state_pictures.h"
 
 #include "game/front/border.h"
@@ -212,11 +213,10 @@ struct Sized {
 
 // Screens, menu pieces, status bar and markers the game draws at fixed places.
 constexpr Sized screen_pictures[] = {
-    {2324, 320, 200}, {2325, 320, 200}, {5109, 320, 200}, {5114, 320, 200},   {5119, 320, 200},
-    {2920, 320, 10},  {2375, 62, 8},    {2376, 32, 8},    {2402, 26, 26},     {2392, 12, 12},
-    {2393, 12, 12},   {2394, 12, 12},   {2395, 12, 12},   {2448, 12, 12},     {2449, 12, 12},
-    {2458, 12, 12},   {2459, 12, 12},   {2434, 320, 48},  {pic::st1, 16, 16}, {5115, 320, 200},
-    {5116, 320, 200}, {5117, 320, 200},
+    {5119, 320, 200}, {2920, 320, 10},  {2375, 62, 8},    {2376, 32, 8},   {2402, 26, 26},
+    {2392, 12, 12},   {2393, 12, 12},   {2394, 12, 12},   {2395, 12, 12},  {2448, 12, 12},
+    {2449, 12, 12},   {2458, 12, 12},   {2459, 12, 12},   {2434, 320, 48}, {pic::st1, 16, 16},
+    {5115, 320, 200}, {5116, 320, 200}, {5117, 320, 200},
 };
 
 // Picture numbers the game's code names that have no shape of their own yet. The see-through plane
@@ -230,7 +230,7 @@ constexpr int named_pictures[] = {
     2314, 2315, 2316, 2355, 2403, 2467, 2490, 2492, 2500, 2503, 2519, 2520, 2521, 2522, 2526, 2531,
     2533, 3038, 3042, 3123, 3127, 3133, 3138, 3143, 3157, 3240, 3277, 3280, 3300, 3760, 3771, 3780,
     3795, 3840, 3864, 3911, 3924, 3947, 3948, 3968, 4050, 4051, 4070, 4077, 4550, 4596, 4597, 5115,
-    5117, 5120, 5162, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
+    5117, 5162, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
 };
 
 // The panel's substitutes: throwing stars as darts, bloody star.
@@ -471,6 +471,96 @@ void add_monitors(TileMap& t) {
     }
 }
 
+// The inventory: the seven item icons (24 by 20) and the bar's selection frame, the mini bar's boxes,
+// and the air meter's label with its 30 bars (picture 5406 - n shows n steps).
+Image item_icon(int item) {
+    Image img(24, 20, transparent_colour);
+    switch (item) {
+    case 0: // portable medkit: a white case with a red cross
+        img.fill_rect(2, 4, 20, 14, colour::grey + 2);
+        img.frame(2, 4, 20, 14, colour::grey + 12);
+        img.fill_rect(10, 6, 4, 10, colour::red + 2);
+        img.fill_rect(6, 9, 12, 4, colour::red + 2);
+        img.fill_rect(9, 1, 6, 3, colour::grey + 12);
+        break;
+    case 1: // repair kit: a steel box with a spanner
+        img.fill_rect(1, 7, 22, 11, colour::steel + 10);
+        img.frame(1, 7, 22, 11, colour::steel + 2);
+        for (int i = 0; i < 12; ++i)
+            img.set(6 + i, 15 - i / 2, colour::yellow + 2);
+        img.fill_rect(4, 14, 3, 3, colour::yellow + 2);
+        break;
+    case 2: // smoke bomb: a grey ball in a puff
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x) {
+                int dx = x - 12, dy = y - 11;
+                if (dx * dx + dy * dy < 49)
+                    img.set(x, y, colour::grey + 16);
+                else if (dx * dx + dy * dy < 81 && (x + y) % 3 == 0)
+                    img.set(x, y, colour::grey + 6);
+            }
+        img.fill_rect(11, 1, 2, 4, colour::brown + 4);
+        break;
+    case 3: // night vision: two green lenses on a strap
+        img.fill_rect(0, 9, 24, 2, colour::grey + 20);
+        img.fill_rect(3, 5, 8, 9, colour::grey + 24);
+        img.fill_rect(13, 5, 8, 9, colour::grey + 24);
+        img.fill_rect(5, 7, 4, 5, colour::green + 2);
+        img.fill_rect(15, 7, 4, 5, colour::green + 2);
+        break;
+    case 4: // gas bomb: a green canister
+        img.fill_rect(7, 4, 10, 15, colour::green + 8);
+        img.frame(7, 4, 10, 15, colour::green + 14);
+        img.fill_rect(9, 1, 6, 3, colour::steel + 8);
+        img.fill_rect(9, 9, 6, 4, colour::yellow + 2);
+        break;
+    case 5: // flash bomb: a yellow burst
+        for (int i = -8; i <= 8; ++i) {
+            img.set(12 + i, 10, colour::yellow + 1);
+            img.set(12, 10 + i, colour::yellow + 1);
+            img.set(12 + i, 10 + i, colour::yellow + 4);
+            img.set(12 + i, 10 - i, colour::yellow + 4);
+        }
+        img.fill_rect(9, 7, 7, 7, colour::grey + 1);
+        break;
+    default: // caltrops: three spiked stars
+        for (int k = 0; k < 3; ++k) {
+            int cx = 5 + k * 7, cy = k == 1 ? 7 : 14;
+            for (int i = -3; i <= 3; ++i) {
+                img.set(cx + i, cy, colour::steel + 4);
+                img.set(cx, cy + i, colour::steel + 4);
+                img.set(cx + i, cy + i, colour::steel + 12);
+            }
+        }
+        break;
+    }
+    return img;
+}
+
+void add_inventory_pictures(TileMap& t) {
+    const int icons[7] = {2396, 2397, 2398, 2399, 2400, 2407, 2408};
+    for (int n = 0; n < 7; ++n)
+        put(t, icons[n], item_icon(n));
+    Image select(34, 30, transparent_colour);
+    select.frame(0, 0, 34, 30, colour::yellow + 2);
+    select.frame(1, 1, 32, 28, colour::yellow + 8);
+    put(t, 2409, select);
+    Image mini(26, 22, colour::steel + 26);
+    mini.frame(0, 0, 26, 22, colour::steel + 8);
+    put(t, 2437, mini);
+    Image item_box(28, 24, colour::steel + 26);
+    item_box.frame(0, 0, 28, 24, colour::steel + 8);
+    put(t, 2438, item_box);
+    Image air(52, 8, transparent_colour);
+    draw_text(air, 0, 0, "AIR", colour::aqua + 2, 1, colour::black);
+    put(t, 5408, air);
+    for (int n = 1; n <= 30; ++n) {
+        Image bar(31, 6, colour::grey + 26);
+        bar.fill_rect(0, 0, n, 6, colour::grey + 2); // drawn in the meter's colour palette
+        put(t, 5406 - n, bar);
+    }
+}
+
 std::vector<Tile> make_tiles() {
     TileMap t;
     add_placeholders(t);
@@ -482,10 +572,13 @@ std::vector<Tile> make_tiles() {
     add_mill_pictures(t);
     for (Tile& menu : make_menu_pictures())
         t[menu.number] = std::move(menu);
+    for (Tile& screen : make_screen_pictures())
+        t[screen.number] = std::move(screen);
     add_crosshair(t);
     add_compass(t);
     add_cursors_and_heads(t);
     add_monitors(t);
+    add_inventory_pictures(t);
     std::vector<Tile> out;
     for (auto& [n, tile] : t)
         out.push_back(std::move(tile));

@@ -8,6 +8,7 @@
 #include "tools/lib/levels.h"
 #include "tools/lib/palette.h"
 #include "tools/lib/pictures.h"
+#include "tools/lib/screen_pictures.h"
 #include "tools/lib/sounds_gen.h"
 
 #include <cstdio>
@@ -133,6 +134,9 @@ SampleData make_sample_data() {
     add_sounds(d.main_group);
     for (File& f : lists())
         d.main_group.push_back(std::move(f));
+    for (File& f : make_cutscenes())
+        d.main_group.push_back(std::move(f));
+    d.main_group.push_back({"qxtimbr.tmb", make_timbre_bank()});
     d.music_group = songs();
     for (const File& f : d.music_group)
         d.main_group.push_back(f);

@@ -132,6 +132,26 @@ TEST_F(DemoRun, TheTowerViewsPlayBackInSync) {
     EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
 }
 
+// Two computer players join a local game on the second arena from the command line; they walk and
+// fight through the door while the person stands still, and their packets, recorded like a person's,
+// play back in sync.
+TEST_F(DemoRun, ComputerPlayersOnTheSecondArenaPlayBackInSync) {
+    std::ofstream(dir_ / "bots.txt") << "15000 quit\n";
+    ASSERT_EQ(Run("-level24 -duzuvur2 -dr", "bots.txt").code, 0);
+    std::string demo = read_file(dir_ / "demo.dmo");
+    RunResult r = Run("-level24 -dp -demosyncrecord", "play.txt");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string sync = read_file(dir_ / "demo.dms");
+    ASSERT_GT(sync.size(), 9u * 400);
+    std::size_t changes = 0;
+    for (std::size_t i = 9; i < sync.size(); i += 9)
+        changes += sync.compare(i, 9, sync, i - 9, 9) != 0;
+    EXPECT_GT(changes, 200u) << "the computer players move for most of the demo";
+    r = Run("-level24 -dp -demosynctest", "play.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
+}
+
 TEST_F(DemoRun, DamagedDemosAreRefused) {
     ASSERT_EQ(Run("-level1 -dr", "record.txt").code, 0);
     std::string good = read_file(dir_ / "demo.dmo");

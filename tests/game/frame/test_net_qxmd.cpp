@@ -130,10 +130,10 @@ bool WaitForDemos(const fs::path& dir, std::chrono::seconds limit) {
 }
 
 // Four programs through the fault-injecting link (a fifth of the datagrams lost, a tenth repeated, a
-// tenth reordered) play a whole level of 12,000 tics in step, every side recording the same demo;
-// then one quits and the other three hear it. The programs' machine time runs on while they wait for
-// each other, so no quit is scripted: the test ends each program as a window is closed, once the
-// level is over.
+// tenth reordered) play a whole level of 12,000 tics in step, every side recording the same demo,
+// pass the deathmatch table with Space; then one quits and the other three hear it. The programs' machine
+// time runs on while they wait for each other, so no quit is scripted: the test ends each program as a window
+// is closed, once the level is over.
 TEST(NetFaults, FourProgramsOverALossyLinkStayInStepAndHearAQuit) {
     fs::path dir = fs::temp_directory_path() / ("qx_faults_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -147,7 +147,12 @@ TEST(NetFaults, FourProgramsOverALossyLinkStayInStepAndHearAQuit) {
     for (int i = 0; i < players; i++) {
         fs::path d = dir / std::to_string(i);
         ASSERT_TRUE(test_support::make_game_folder(d));
-        std::ofstream(d / "input.txt") << moves[i];
+        // The level's end shows the deathmatch table until Space: pressed every second from before
+        // the time limit on.
+        std::string keys = moves[i];
+        for (int ms = 280000; ms <= 30000000; ms += 1000)
+            keys += std::to_string(ms) + " press space\n";
+        std::ofstream(d / "input.txt") << keys;
         if (i == players - 1) { // the quitter goes by another name
             std::string config = read_file(d / "QX.CFG");
             config.replace(config.find("PlayerName = \"ZIRU\""), 19, "PlayerName = \"DEE\"");

@@ -268,6 +268,7 @@ class Inspection : public Console {
             {"tweak", CON_Tweak},
             {"showmirror", CON_ShowMirror},
             {"dumpsounds", CON_DumpSoundList},
+            {"damage", CON_DamageData},
         };
         for (const auto& h : handlers)
             ASSERT_TRUE(CON_AddCommand(h.name, h.handler));
@@ -467,6 +468,59 @@ TEST_F(Inspection, TheHeapReportProbesTheReserve) {
         EXPECT_EQ(shown.back() == "ALERT: Memory is critically low!", c.alert);
     }
     TotalMemory = total, ActualHeap = actual;
+}
+
+TEST_F(Inspection, TheDamageEditorShowsListsAndSetsRows) {
+    using Lines = std::vector<std::string>;
+    const Lines out_of_range = {"Damage Data index is out of range."};
+    const struct {
+        const char* line;
+        Lines answer;
+    } cases[] = {
+        {"damage show 0",
+         {" ", "Item = WPN_FIST:", "damage_lo = 10, damag_hi = 40", "radius = 0",
+          "min_ammo = -1, max_ammo = -1", " "}},
+        {"damage show -1 40",
+         {"[40] = DMG_LAVA_BOULDER  [41] = DMG_LAVA_SHARD", "[42] = DMG_HORNET_STING  [43] = DMG_EEL_ELECTRO",
+          "[44] = DMG_SPEAR_TRAP  [45] = DMG_VOMIT", "[46] = DMG_BLADE  [47] = "}},
+        {"damage show -1 47", {}},
+        {"damage show -1", {}},
+        {"damage show 47", out_of_range},
+        {"damage show -2", out_of_range},
+        {"damage radius -1 5", out_of_range},
+        {"damage", {"No help was located on that subject."}},
+        {"damage radius", {"No help was located on that subject."}},
+        {"damage radius x 5", {"No help was located on that subject."}},
+        {"damage Radius 0 5", {}},
+        {"damage radius 0", {}},
+        {"damage radius 0 many", {}},
+        {"damage radius 0 4294967296", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Answer(c.line), c.answer) << c.line;
+    EXPECT_EQ(DamageData[0].radius, 0u) << "refused values change nothing";
+}
+
+TEST_F(Inspection, TheDamageSettersStoreTheFieldsWidth) {
+    const DAMAGE_DATA saved = DamageData[2];
+    EXPECT_EQ(Answer("damage radius 2 3000000000"),
+              std::vector<std::string>{"DamageData[WPN_SHOTGUN].radius = -1294967296"});
+    EXPECT_EQ(DamageData[2].radius, 3000000000u);
+    EXPECT_EQ(Answer("damage show 2")[3], "radius = 3000000000");
+    const struct {
+        const char* field;
+        std::int16_t DAMAGE_DATA::*member;
+    } fields[] = {{"damage_lo", &DAMAGE_DATA::damage_lo},
+                  {"damage_hi", &DAMAGE_DATA::damage_hi},
+                  {"max_ammo", &DAMAGE_DATA::max_ammo},
+                  {"min_ammo", &DAMAGE_DATA::min_ammo}};
+    for (const auto& f : fields) {
+        std::string line = std::string("damage ") + f.field + " 2 70000";
+        EXPECT_EQ(Answer(line),
+                  std::vector<std::string>{std::string("DamageData[WPN_SHOTGUN].") + f.field + " = 70000"});
+        EXPECT_EQ(DamageData[2].*f.member, 4464) << f.field;
+    }
+    DamageData[2] = saved;
 }
 
 } // namespace

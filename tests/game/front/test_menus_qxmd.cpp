@@ -46,6 +46,10 @@ class Script {
         at_ += 200;
         return *this;
     }
+    Script& Pause(int ms) {
+        at_ += ms;
+        return *this;
+    }
     Script& At(int ms) {
         at_ = ms;
         return *this;
@@ -101,7 +105,8 @@ TEST(MenusInTheGame, EveryPageIsReachedAndTheQuitDialogEndsTheProgram) {
     s.Key("down").Key("enter").Shot("14-pictures").Key("right").Shot("15-pictures-next").Key("esc");
     s.Key("t").Type("sound").Key("enter");
     s.Key("esc").Key("up").Key("enter").Shot("16-quit").Key("n").Shot("17-fought-on");
-    s.Key("esc").Key("up").Key("enter").Key("y"); // no quit event: only the dialog ends the run
+    // No quit event: only the dialog ends the run, through the closing advertisement's key wait.
+    s.Key("esc").Key("up").Key("enter").Key("y").Pause(3000).Shot("18-advertisement").Key("space", 3);
     RunResult run = RunQxmd(dir, s.Text(), shots, "-level1");
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("No help was located on that subject.\n"), std::string::npos) << run.out;

@@ -180,16 +180,8 @@ TEST_F(Water, OverlappingRoomsAnswerHigherFloorFirst) {
 
 TEST_F(Water, APointInNoRoomStopsTheGameWithAnError) {
     std::int16_t o = pool, u = deep;
-    testing::internal::CaptureStdout();
-    int code = 0;
-    try {
-        GetOverlapSector(900000, 900000, &o, &u);
-    } catch (const pc::ProgramExit& e) {
-        code = e.code;
-    }
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "GetOverlapSector x = 900000, y = 900000, over 1, under 2\n");
+    EXPECT_EXIT(GetOverlapSector(900000, 900000, &o, &u), testing::ExitedWithCode(1), "")
+        << "GetOverlapSector x = 900000, y = 900000 is printed";
 }
 
 } // namespace

@@ -257,6 +257,11 @@ TEST(MillDemo, TheSwitchFiresTheQuakeInARunThatPlaysBackInSync) {
     fs::path dir = fs::temp_directory_path() / ("qx_milldemo_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     ASSERT_TRUE(test_support::make_game_folder(dir));
+    // The run is timed for the start-up without a song: at this slow bus the song's start on the FM
+    // chip would take seconds.
+    std::string config = read_file(dir / "QX.CFG");
+    config.replace(config.find("MusicDevice = 0"), 15, "MusicDevice = 13");
+    std::ofstream(dir / "QX.CFG") << config;
     std::ofstream(dir / "record.txt") << "1300 press backspace\n2300 key up down\n"
                                          "3000 key up up\n3200 press space\n3600 press space\n9000 quit\n";
     std::ofstream(dir / "play.txt") << "60000 quit\n";
