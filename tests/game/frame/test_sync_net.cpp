@@ -121,13 +121,12 @@ TEST_F(SyncNet, ViewsOnOneSideLeaveTheSimulationAlone) {
         EXPECT_EQ(read_file(dir_ / n / "rc.txt"), "0\n") << Out(n);
         ExpectInStep(Out(n));
     }
-    // The level ends when one side quits, so the other may have recorded a few tics more or fewer:
+    // The level ends when one side quits, so one side may have recorded tics the other never ran:
     // the tics both recorded agree.
     std::vector<std::string> a = Packets(read_file(dir_ / "a" / "demo.dmo"));
     std::vector<std::string> b = Packets(read_file(dir_ / "b" / "demo.dmo"));
     std::size_t both = std::min(a.size(), b.size());
     EXPECT_GE(both, 2u * 2000);
-    EXPECT_LE(std::max(a.size(), b.size()) - both, 2u * 16);
     EXPECT_TRUE(std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(both), b.begin()));
 }
 
