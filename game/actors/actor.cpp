@@ -38,6 +38,8 @@ std::int16_t SpawnSprite(std::int16_t stat, std::int16_t id, STATE* state, std::
     sp->clipdist = 0;
     sp->ang = static_cast<std::int16_t>(ang & 2047);
     sp->xvel = static_cast<std::int16_t>(vel);
+    sp->yvel = 0;
+    sp->filler = 0;
     return SpriteNum;
 }
 

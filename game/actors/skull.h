@@ -3,6 +3,13 @@
 
 #include <cstdint>
 
+struct STATE;
+struct STATE_GROUP;
+
+// The serpent's orbiting skulls, and the skull's blast.
+extern STATE s_SkullRing[], s_SkullExplode[];
+extern STATE_GROUP sg_SkullRing;
+
 int SetupSkull(std::int16_t SpriteNum);
 int SetupBetty(std::int16_t SpriteNum);
 // The mines' deaths: they blow up.

@@ -152,6 +152,8 @@ void KillSprite(std::int16_t SpriteNum) {
         if (u->flame >= 0) SetSuicide(u->flame);
         FreeUser(SpriteNum);
     }
+    // A ring must never kill the sprite number's next owner.
+    SpriteQueueDelete(SpriteNum);
     deletesprite(SpriteNum);
     // A stale reference reads a pattern, not a plausible sprite.
     std::int16_t sectnum = sp->sectnum, statnum = sp->statnum;

@@ -187,6 +187,7 @@ void LoadDemoRun() {
 
 void InitLevelGlobals() {
     screenpeek = myconnectindex;
+    left_foot = 0;
     FinishedLevel = 0;
     wait_active_check_offset = 0;
     pskybits = 0;

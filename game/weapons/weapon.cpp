@@ -1,20 +1,12 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// Stand-ins until the weapon code lands: QueueReset (no decals exist), SpawnSectorExp, SpawnShrap,
-// the three traps, SpriteQueueDelete, InitBloodSpray, DoBladeDamage, InitTurretMgun
-// (no blade damage or turret shot), QueueFootPrint, QueueFloorBlood, FootMode, QueueLoKeshs (no body
-// copy), QueueStar (no decal), the thrown items PlayerInitChemBomb, PlayerInitFlashBomb and
-// PlayerInitCaltrops (nothing is thrown),
-// CheckBreakToughness (the weapon list only), SpawnBreakFlames (no flames), DoStaticFlamesDamage,
-// DoLavaErupt, the effects SpawnBlood, SpawnMineExp, SpawnFireballFlames, SpawnBunnyExp,
-// SpawnNuclearExp, SpawnBoltExp, SpawnTracerExp, SpawnGoroFireballExp, SpawnGrenadeExp,
-// SpawnFireballExp, SpawnMicroExp, SpawnMeteorExp, SpawnTankShellExp, SpawnLittleExp,
-// SpawnMidSplash, InitPhosphorus and SpawnDemonFist (none spawns anything), GlobalSkipZrange,
-// s_GoreFloorSplash, s_NapExp and s_MirvMeteorExp (one picture, then gone), the enemy
-// launchers InitEnemyUzi, InitEnemyStar, InitEnemyMirv, InitEnemyNapalm, InitEnemyRocket,
-// InitSpriteGrenade and InitFlashBomb (nothing is launched); until vehicles land, SopDamage and
-// SopCheckKill (no object is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven
-// vehicle (no one drives).
+// The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
+// the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
+// Stand-ins until the weapon code lands: InitTurretMgun (no turret shot), InitVulcanBoulder
+// (nothing is launched), the puff states s_UziSmoke, s_UziSpark and s_ShotgunSmoke (a short hold,
+// then removal), InitShell (no shell is left), SpawnMeteorExp (nothing is spawned), s_MirvMeteorExp
+// and s_NapExp (one picture, then gone); until vehicles land, SopDamage and SopCheckKill (no object
+// is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven vehicle (no one drives).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
@@ -39,6 +31,7 @@
 #include "game/world/break.h"
 #include "game/world/rooms.h"
 #include "game/world/sector.h"
+#include "game/world/tags.h"
 #include "game/world/track.h"
 #include "game/world/wallmove.h"
 #include "utility/mathutil.h"
@@ -50,11 +43,6 @@
 std::int16_t ADJUST;
 std::int32_t ADJUSTV;
 
-void QueueReset() {}
-
-std::int16_t SpawnSectorExp(std::int16_t) {
-    return -1;
-}
 void (*weapon_stand_in_watch)(const char* routine, std::int16_t SpriteNum);
 
 namespace {
@@ -63,95 +51,33 @@ void Watch(const char* routine, std::int16_t SpriteNum) {
 }
 } // namespace
 
-int SpawnShrap(std::int16_t ParentNum, std::int16_t) {
-    Watch("SpawnShrap", ParentNum);
-    return 0;
-}
-void InitFireballTrap(std::int16_t) {}
-void InitBoltTrap(std::int16_t) {}
-void InitSpearTrap(std::int16_t) {}
-void SpriteQueueDelete(std::int16_t) {}
-void InitBloodSpray(std::int16_t, bool, std::int16_t) {}
-
-void QueueFootPrint(std::int16_t) {}
-std::int16_t FootMode;
-int QueueLoKeshs(std::int16_t SpriteNum) {
-    Watch("QueueLoKeshs", SpriteNum);
-    return 0;
-}
-int QueueFloorBlood(std::int16_t) {
-    return 0;
-}
-
-// Until the fire lands: static flames hurt nobody.
-int DoStaticFlamesDamage(std::int16_t) {
-    return 0;
-}
-// Until the shrapnel lands: a lava eruption throws nothing.
-int DoLavaErupt(std::int16_t) {
+// Until the lava lands: a lava marker throws no boulder.
+int InitVulcanBoulder(std::int16_t) {
     return 0;
 }
 
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
 
-bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID) {
-    static constexpr std::int16_t breakers[] = {817,  820,  822,  2010, 2016, 2017, 2018, 2036, 2098,
-                                                2099, 2196, 3072, 3100, 3105, 3107, 3121, 3122};
-    if (!(break_info->flags & BF_TOUGH)) return true;
-    return std::find(std::begin(breakers), std::end(breakers), ID) != std::end(breakers);
+// Until the bullets' puffs land: each holds its picture briefly and goes.
+STATE s_UziSmoke[2] = {{2146, 24, nullptr, &s_UziSmoke[1], nullptr},
+                       {2146, 100, DoSuicide, &s_UziSmoke[1], nullptr}};
+STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr},
+                       {2140, 100, DoSuicide, &s_UziSpark[1], nullptr}};
+STATE s_ShotgunSmoke[2] = {{2147, 24, nullptr, &s_ShotgunSmoke[1], nullptr},
+                           {2147, 100, DoSuicide, &s_ShotgunSmoke[1], nullptr}};
+
+int InitShell(std::int16_t SpriteNum, std::int16_t) {
+    Watch("InitShell", SpriteNum);
+    return 0;
 }
 
-void SpawnBreakFlames(std::int16_t SpriteNum) {
-    Watch("SpawnBreakFlames", SpriteNum);
-}
-
-// ---- Effects not built yet: nothing is spawned.
-
-int SpawnMineExp(std::int16_t Weapon) {
-    Watch("SpawnMineExp", Weapon);
-    return -1;
-}
-int SpawnFireballFlames(std::int16_t, std::int16_t) {
-    return -1;
-}
-int SpawnBunnyExp(std::int16_t) {
-    return -1;
-}
-int SpawnNuclearExp(std::int16_t) {
-    return -1;
-}
-int SpawnBoltExp(std::int16_t) {
-    return -1;
-}
-int SpawnTracerExp(std::int16_t) {
-    return -1;
-}
-int SpawnGoroFireballExp(std::int16_t) {
-    return -1;
-}
-int SpawnMidSplash(std::int16_t) {
-    return -1;
-}
-void PlayerInitChemBomb(PLAYER* pp) {
-    Watch("PlayerInitChemBomb", pp->PlayerSprite);
-}
-void PlayerInitFlashBomb(PLAYER* pp) {
-    Watch("PlayerInitFlashBomb", pp->PlayerSprite);
-}
-void PlayerInitCaltrops(PLAYER* pp) {
-    Watch("PlayerInitCaltrops", pp->PlayerSprite);
-}
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
     return false;
 }
 bool SopCheckKill(SECTOR_OBJECT*) {
     return false;
 }
-// Tests watch the vehicles' weapons (the turret's by its centre sprite).
-int DoBladeDamage(std::int16_t SpriteNum) {
-    Watch("DoBladeDamage", SpriteNum);
-    return 0;
-}
+// Tests watch the turret's gun by its centre sprite.
 int InitTurretMgun(SECTOR_OBJECT* sop) {
     Watch("InitTurretMgun", static_cast<std::int16_t>(sop->centre_sprite - sprite));
     return 0;
@@ -1643,82 +1569,14 @@ std::int32_t WeaponHitscanShootFeet(spritetype* sp, spritetype* hp, std::int32_t
     return *zvect;
 }
 
-// ---- Effects and launchers not built yet
+// ---- Effects not built yet
 
-int SpawnBlood(std::int16_t SpriteNum, std::int16_t, std::int16_t, std::int32_t, std::int32_t, std::int32_t) {
-    Watch("SpawnBlood", SpriteNum);
-    return 0;
-}
-int SpawnGrenadeExp(std::int16_t Weapon) {
-    Watch("SpawnGrenadeExp", Weapon);
-    return -1;
-}
-int SpawnFireballExp(std::int16_t Weapon) {
-    Watch("SpawnFireballExp", Weapon);
-    return -1;
-}
-int SpawnMicroExp(std::int16_t Weapon) {
-    Watch("SpawnMicroExp", Weapon);
-    return -1;
-}
 int SpawnMeteorExp(std::int16_t Weapon) {
     Watch("SpawnMeteorExp", Weapon);
     return -1;
 }
-int SpawnTankShellExp(std::int16_t Weapon) {
-    Watch("SpawnTankShellExp", Weapon);
-    return -1;
-}
-int SpawnLittleExp(std::int16_t Weapon) {
-    Watch("SpawnLittleExp", Weapon);
-    return -1;
-}
-int SpawnDemonFist(std::int16_t Weapon) {
-    Watch("SpawnDemonFist", Weapon);
-    return -1;
-}
-int QueueStar(std::int16_t SpriteNum) {
-    Watch("QueueStar", SpriteNum);
-    return 0;
-}
-int InitPhosphorus(std::int16_t SpriteNum) {
-    Watch("InitPhosphorus", SpriteNum);
-    return 0;
-}
-bool GlobalSkipZrange;
-// A drip's splash on the floor and a napalm flame: one picture each, then gone.
-STATE s_GoreFloorSplash[] = {{1710, 8, nullptr, &s_GoreFloorSplash[1], nullptr},
-                             {1710, SF_QUICK_CALL, DoSuicide, &s_GoreFloorSplash[1], nullptr}};
+// A meteor's and a napalm flame's blast: one picture each, then gone.
 STATE s_MirvMeteorExp[] = {{2115, 60, nullptr, &s_MirvMeteorExp[1], nullptr},
                            {2115, SF_QUICK_CALL, DoSuicide, &s_MirvMeteorExp[1], nullptr}};
 STATE s_NapExp[] = {{3072, 60, nullptr, &s_NapExp[1], nullptr},
                     {3072, SF_QUICK_CALL, DoSuicide, &s_NapExp[1], nullptr}};
-
-int InitEnemyUzi(std::int16_t SpriteNum) {
-    Watch("InitEnemyUzi", SpriteNum);
-    return 0;
-}
-int InitEnemyStar(std::int16_t SpriteNum) {
-    Watch("InitEnemyStar", SpriteNum);
-    return 0;
-}
-int InitEnemyMirv(std::int16_t SpriteNum) {
-    Watch("InitEnemyMirv", SpriteNum);
-    return 0;
-}
-int InitEnemyNapalm(std::int16_t SpriteNum) {
-    Watch("InitEnemyNapalm", SpriteNum);
-    return 0;
-}
-int InitEnemyRocket(std::int16_t SpriteNum) {
-    Watch("InitEnemyRocket", SpriteNum);
-    return 0;
-}
-int InitSpriteGrenade(std::int16_t SpriteNum) {
-    Watch("InitSpriteGrenade", SpriteNum);
-    return 0;
-}
-int InitFlashBomb(std::int16_t SpriteNum) {
-    Watch("InitFlashBomb", SpriteNum);
-    return 0;
-}

@@ -4,6 +4,8 @@
 #include "game/actors/state.h"
 #include "game/weapons/panel.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct STATE;
@@ -26,9 +28,6 @@ struct spritetype;
 
 std::int16_t SpawnSectorExp(std::int16_t Weapon);
 int SpawnShrap(std::int16_t ParentNum, std::int16_t Secondary);
-void InitFireballTrap(std::int16_t SpriteNum);
-void InitBoltTrap(std::int16_t SpriteNum);
-void InitSpearTrap(std::int16_t SpriteNum);
 // TRUE when a trigger sprite (lotag 257) fired its match for the weapon; WeaponNum -1 takes the
 // weapon's own.
 int MissileHitMatch(std::int16_t Weapon, std::int16_t WeaponNum, std::int16_t hit_sprite);
@@ -38,10 +37,10 @@ void InitBloodSpray(std::int16_t SpriteNum, bool dogib, std::int16_t velocity);
 // deathmatch.
 void UpdateSinglePlayKills(std::int16_t SpriteNum);
 // A footprint under the sprite; blood under a dying body (an animator).
-void QueueFootPrint(std::int16_t SpriteNum);
-// The kind of the next footprints: 0 wet (after water), the others by what was stepped in.
+int QueueFootPrint(std::int16_t SpriteNum);
+// The kind of the next footprints: 0 wet (after water), 1 bloody.
 extern std::int16_t FootMode;
-// A copy of a dead player's body stays in the level.
+// A copy of a dead player's body stays in the level; the given sprite, or -1.
 int QueueLoKeshs(std::int16_t SpriteNum);
 int QueueFloorBlood(std::int16_t SpriteNum);
 // Moves a sprite from a surface sector to its paired under-water sector; false when there is none.
@@ -49,8 +48,6 @@ bool SpriteWarpToUnderwater(std::int16_t SpriteNum);
 // The teleport flash's states.
 extern STATE s_TeleportEffect[];
 
-// The static flames' damage to what touches them (list 42).
-int DoStaticFlamesDamage(std::int16_t SpriteNum);
 // The action of a lava eruption marker.
 int DoLavaErupt(std::int16_t SpriteNum);
 // Removes the sprite at its next state step.
@@ -65,13 +62,6 @@ void SpawnBreakFlames(std::int16_t SpriteNum);
 int DoFindGroundPoint(std::int16_t SpriteNum);
 // The floor under the sprite into its record's loz, lo_sp and lo_sectp.
 int DoFindGround(std::int16_t SpriteNum);
-// The enemies' launchers, called from their attack states.
-int InitEnemyUzi(std::int16_t SpriteNum);
-int InitEnemyStar(std::int16_t SpriteNum);
-int InitEnemyMirv(std::int16_t SpriteNum);
-int InitEnemyNapalm(std::int16_t SpriteNum);
-int InitEnemyRocket(std::int16_t SpriteNum);
-int InitSpriteGrenade(std::int16_t SpriteNum);
 int InitFlashBomb(std::int16_t SpriteNum);
 // Tests watch the calls of the stand-ins that throw debris, flames, remove actors and fire the
 // vehicles' weapons: the routine's name and its sprite. Null in play.
@@ -150,7 +140,6 @@ int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 
 // The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
-int DoBladeDamage(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);
 
 // ---- Water crossing, splashes, bubbles and smoke (weapon_water.cpp)
@@ -251,16 +240,195 @@ int InitFireball(PLAYER* pp);
 int InitSpellRing(PLAYER* pp);
 int InitSpellNapalm(PLAYER* pp);
 
-// ---- Services of other weapon and actor code the flights call
-int SpawnGrenadeExp(std::int16_t Weapon);
-int SpawnFireballExp(std::int16_t Weapon);
-int SpawnMicroExp(std::int16_t Weapon);
+// ---- Blasts of other weapon code the flights call
 int SpawnMeteorExp(std::int16_t Weapon);
+extern STATE s_NapExp[], s_MirvMeteorExp[];
+
+// ---- Decal rings
+// A ring of sprite numbers (-1 an empty slot) and the slot the next mark takes; N is a power of two.
+template <std::size_t N> struct SPRITE_QUEUE_N {
+    std::array<std::int16_t, N> slot;
+    std::int16_t head;
+};
+using SPRITE_QUEUE = SPRITE_QUEUE_N<32>;
+extern SPRITE_QUEUE StarQueue, WallBloodQueue, FloorBloodQueue, GenericQueue;
+extern SPRITE_QUEUE_N<64> HoleQueue;
+extern SPRITE_QUEUE_N<16> LoKeshsQueue;
+// Flips at each footprint.
+extern std::int32_t left_foot;
+extern STATE s_FloorBlood1[], s_FootPrint1[], s_FootPrint2[], s_FootPrint3[], s_WallBlood1[], s_WallBlood2[],
+    s_WallBlood3[], s_WallBlood4[], s_DeadLoKesh[];
+// A decal's, piece's, puff's or flame's sprite; -1, and nothing made, when no sprite is free.
+std::int16_t SpawnEffect(std::int16_t stat, std::int16_t id, STATE* state, std::int16_t sectnum,
+                         std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t ang, std::int32_t vel);
+// A sector that takes no debris, bodies or floor marks: liquid, or part of a sector object that forbids them.
+bool NoDebris(std::int16_t sectnum);
+// True when nothing may stick to the wall; wall < 0 takes the wall of the sprite's last hit.
+bool TestDontStick(std::int16_t SpriteNum, std::int16_t hit_wall);
+// Each returns the mark's sprite, or -1 when refused (a refused star or piece is removed).
+std::int16_t QueueStar(std::int16_t SpriteNum);
+std::int16_t QueueHole(std::int16_t hit_sect, std::int16_t hit_wall, std::int32_t hit_x, std::int32_t hit_y,
+                       std::int32_t hit_z);
+std::int16_t QueueWallBlood(std::int16_t SpriteNum, std::int16_t ang);
+std::int16_t QueueGeneric(std::int16_t SpriteNum, std::int16_t pic);
+// The body a respawning player leaves; returns the given sprite, or -1.
+int DoFloorBlood(std::int16_t SpriteNum);
+int DoWallBlood(std::int16_t SpriteNum);
+
+// ---- Shrapnel, gore and bouncing pieces
+// One row of a piece table; a table ends with a row whose piece_id is 0.
+struct SHRAP_PIECE {
+    STATE* first_state;
+    std::int16_t piece_id, count;
+    std::int16_t spawn_height; // 0 the parent's top, 1 its middle, 2 its bottom
+    std::int16_t jump_min, jump_max, speed_min, speed_max;
+    std::int16_t random_spread; // 1: random angles within spread_angle (a power of two); 0: even
+    std::int16_t spread_angle;
+};
+extern const SHRAP_PIECE ShrapGlass[], ShrapWood[], ShrapStone[], ShrapMetal[], ShrapPaper[], ShrapCoins[],
+    ShrapGlassMetal[], ShrapWoodMetal[], ShrapWoodPaper[], ShrapMarbles[], ShrapEMP[], ShrapElectro[],
+    ShrapLava[], ShrapLavaFlameA[], ShrapLavaFlameB[], ShrapDrips[], ShrapFlamingGore[], ShrapGore[],
+    ShrapGoreBurst[], ShrapSkelGore[], ShrapGhostGore[], ShrapPlayerCrumble[], ShrapPlayerExplode[],
+    ShrapHeadDrips[], ShrapVomit[], BloodDrop[], BloodBlade[], BloodSmall[], BloodFour[], BloodPlasma[],
+    BloodSelf[];
+extern STATE s_GoreFloorSplash[], s_VomitSplash[], s_GoreDrip[], s_FastGoreDrip[];
+// SpawnShrap as a state animator.
+int SpawnShrapX(std::int16_t SpriteNum);
+int DoShrapMove(std::int16_t SpriteNum);
+int DoShrapJumpFall(std::int16_t SpriteNum);
+int DoShrapDamage(std::int16_t SpriteNum);
+int DoFastShrapJumpFall(std::int16_t SpriteNum);
+int DoTracerShrap(std::int16_t SpriteNum);
+int DoVomit(std::int16_t SpriteNum);
+int DoVomitSplash(std::int16_t SpriteNum);
+// One move of a bouncing piece; 1 when it was removed or settled.
+int DoShrapVelocity(std::int16_t SpriteNum);
+// A settled piece becomes lying debris or goes. Returns 0.
+int ShrapKillSprite(std::int16_t SpriteNum);
+// One move of a thrown item: 1 while it flies, 0 once it has landed.
+int DoItemFly(std::int16_t SpriteNum);
+
+// ---- The lava's boulder
+// A boulder thrown from a lava marker.
+int InitVulcanBoulder(std::int16_t SpriteNum);
+
+// ---- Explosions, fire and smoke
+// Each returns the explosion (or flame) sprite, or -1 when nothing was made.
 int SpawnTankShellExp(std::int16_t Weapon);
-int SpawnLittleExp(std::int16_t Weapon);
-int SpawnDemonFist(std::int16_t Weapon);
-int QueueStar(std::int16_t SpriteNum);
+int SpawnMicroExp(std::int16_t Weapon);
+int SpawnFireballExp(std::int16_t Weapon);
+int SpawnGrenadeExp(std::int16_t Weapon);
+std::int16_t SpawnLargeExp(std::int16_t Weapon);
+std::int16_t SpawnLittleExp(std::int16_t Weapon);
+std::int16_t SpawnCoolieExp(std::int16_t SpriteNum);
+std::int16_t SpawnNuclearSecondaryExp(std::int16_t e, std::int16_t ang);
+std::int16_t SpawnGrenadeSecondaryExp(std::int16_t e, std::int16_t ang);
+std::int16_t SpawnBreakStaticFlames(std::int16_t SpriteNum);
+// Keeps an explosion reaching `above` and `below` its centre inside the room.
+void SpawnExpZadjust(std::int16_t Source, std::int16_t e, std::int32_t above, std::int32_t below);
+int SpawnGrenadeSmallExp(std::int16_t SpriteNum);
+int DoMineExp(std::int16_t SpriteNum);
+int DoSectorExp(std::int16_t SpriteNum);
+int DoUziSmoke(std::int16_t SpriteNum);
+int DoShotgunSmoke(std::int16_t SpriteNum);
+int InitLavaFlame(std::int16_t SpriteNum);
+int DoFireballFlames(std::int16_t SpriteNum);
+int DoBreakFlames(std::int16_t SpriteNum);
+extern STATE_TABLE<1, 24> s_BoltExp, s_TankShellExp;
+extern STATE_TABLE<1, 23> s_SectorExp, s_MicroExp, s_GrenadeSmallExp;
+extern STATE_TABLE<1, 22> s_TracerExp;
+extern STATE_TABLE<1, 26> s_GrenadeExp;
+extern STATE_TABLE<1, 25> s_MineExp;
+extern STATE_TABLE<1, 6> s_FireballExp;
+extern STATE_TABLE<1, 4> s_FireballFlames, s_BreakFlames;
+extern STATE_TABLE<1, 1> s_NukeMushroom;
+
+// ---- Blood spray, splashes and thrown hazards
+int SpawnFloorSplash(std::int16_t SpriteNum);
+int DoBloodSpray(std::int16_t SpriteNum);
+int BloodSprayFall(std::int16_t SpriteNum);
+int DoWallBloodDrip(std::int16_t SpriteNum);
+int InitChemBomb(std::int16_t SpriteNum);
+int InitSpriteChemBomb(std::int16_t SpriteNum);
+int DoChemBomb(std::int16_t SpriteNum);
+// A poison cloud from a resting bomb on its cycle; -1 under water.
+int SpawnRadiationCloud(std::int16_t SpriteNum);
+int DoRadiationCloud(std::int16_t SpriteNum);
 int InitPhosphorus(std::int16_t SpriteNum);
-extern STATE s_GoreFloorSplash[], s_NapExp[], s_MirvMeteorExp[];
-// Set while a blood spray's drops skip their z-range query.
-extern bool GlobalSkipZrange;
+int DoPhosphorus(std::int16_t SpriteNum);
+int InitCaltrops(std::int16_t SpriteNum);
+int DoCaltrops(std::int16_t SpriteNum);
+int DoCaltropsStick(std::int16_t SpriteNum);
+// The flames now on the actor.
+std::int16_t SpawnFlashBombOnActor(std::int16_t enemy);
+// While set, new blood drops skip their z-range query.
+extern std::uint8_t GlobalSkipZrange;
+extern STATE s_BloodSprayChunk[], s_BloodSprayDrip[], s_BloodSpray[], s_GoreSplash[], s_ChemBomb[],
+    s_Phosphorus[], s_Caltrops[], s_CaltropsStick[];
+extern STATE_TABLE<1, 20> s_RadiationCloud;
+extern STATE_TABLE<1, 21> s_PhosphorExp;
+
+// ---- Melee attacks and contact damage
+// The enemies' close attacks, animators of their attack states.
+int InitRipperSlash(std::int16_t SpriteNum);
+int InitBunnySlash(std::int16_t SpriteNum);
+int InitSerpSlash(std::int16_t SpriteNum);
+int InitCoolgBash(std::int16_t SpriteNum);
+int InitSkelSlash(std::int16_t SpriteNum);
+int InitGoroChop(std::int16_t SpriteNum);
+int InitEelFire(std::int16_t SpriteNum);
+// The hornet's sting of the sprite it ran into (its record's ret).
+int InitHornetSting(std::int16_t SpriteNum);
+int InitSumoStompAttack(std::int16_t SpriteNum);
+int InitMiniSumoClap(std::int16_t SpriteNum);
+// The fist's power-mode flash on a victim; -1 for one about to be removed.
+std::int16_t SpawnDemonFist(std::int16_t SpriteNum);
+// True when the sprite's clip box touches the wall sprite's line.
+bool WallSpriteInsideSprite(const spritetype* wsp, const spritetype* sp);
+// A sector object's blade and the static flames (list 42) hurt what touches them.
+int DoBladeDamage(std::int16_t SpriteNum);
+int DoStaticFlamesDamage(std::int16_t SpriteNum);
+
+// ---- Hitscan weapons
+// The puffs and sparks a bullet leaves.
+extern STATE s_UziSmoke[], s_UziSpark[], s_ShotgunSmoke[];
+// A shell ejected by an actor's gun (-2 an enemy's, -3 a civilian's).
+int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum);
+// Backs a puff 16 units away from the wall it hit (turned to the wall's normal); hitwall -1 keeps its angle.
+int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall);
+// 1 when the hit sprite is an actor that takes bullets: its puff, blood and damage are dealt. ID 0
+// picks the shooter's puff.
+int BulletHitSprite(spritetype* sp, std::int16_t hitsprite, std::int16_t hitsect, std::int16_t hitwall,
+                    std::int32_t hitx, std::int32_t hity, std::int32_t hitz, std::int16_t ID);
+// The damage-carrying puffs at a hit: the shotgun's smoke, the boat's and turret's spark; the sword's
+// sparks carry none (0).
+std::int16_t SpawnShotgunSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                                std::int32_t y, std::int32_t z, std::int16_t ang);
+std::int16_t SpawnBoatSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                             std::int32_t y, std::int32_t z, std::int16_t ang);
+std::int16_t SpawnTurretSparks(std::int16_t sect, std::int16_t hitwall, std::int32_t x, std::int32_t y,
+                               std::int32_t z, std::int16_t ang);
+std::int16_t SpawnSwordSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwall, std::int32_t x,
+                              std::int32_t y, std::int32_t z, std::int16_t ang);
+// The uzi burst of ninjas, zombies, the large boss and the armed civilians.
+int InitEnemyUzi(std::int16_t SpriteNum);
+
+// ---- Enemy and trap launchers
+// The enemies' ranged attacks, animators of their attack states; the last missile, or 0.
+int InitEnemyRocket(std::int16_t SpriteNum);
+int InitEnemyStar(std::int16_t SpriteNum);
+int InitEnemyNapalm(std::int16_t SpriteNum);
+int InitEnemyMirv(std::int16_t SpriteNum);
+int InitSpriteGrenade(std::int16_t SpriteNum);
+// The girl ninja's bolt; the sumo's four napalm balls, one to each side.
+int InitEnemyCrossbow(std::int16_t SpriteNum);
+int InitSumoNapalm(std::int16_t SpriteNum);
+// The zombie's rail (none at a player in a co-operative game), the guardian's fireball pair and the
+// serpent's ring of twelve skulls.
+int InitEnemyRail(std::int16_t SpriteNum);
+int InitEnemyFireball(std::int16_t SpriteNum);
+int InitSerpRing(std::int16_t SpriteNum);
+// The traps fire along their own angle; the missile.
+std::int16_t InitFireballTrap(std::int16_t SpriteNum);
+std::int16_t InitBoltTrap(std::int16_t SpriteNum);
+std::int16_t InitSpearTrap(std::int16_t SpriteNum);

@@ -553,6 +553,21 @@ sprite pool36 2048 5632 floor pic 4096 ang 0
 sprite lava 3072 5632 floor pic 4096 ang 0
 )";
 
+// The cliff road, where the enemies' and the traps' weapons are seen: a road west to east under a
+// roof, a gate across it that fires match 44 while the player stands on it and, past it, the open road under
+// the sky with the fireball, bolt and spear traps (43, 44, 63) on its east wall facing back along it, and a
+// ninja with an uzi at the far end.
+constexpr const char* cliff = R"(
+sector road floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 2048,0 2048,2048 0,2048
+sector gate floor 0 ceil -32768 floorpic 9 wallpic 2 lotag 43 hitag 44 : 2048,0 3072,0 3072,2048 2048,2048
+sector open floor 0 ceil -49152 sky floorpic 5 wallpic 2 : 3072,0 8192,0 8192,2048 3072,2048
+start road 1024 1024 0
+sprite open 8100 600 -8192 pic 2307 hitag 43 lotag 44 ang 1024
+sprite open 8100 1024 -8192 pic 2307 hitag 44 lotag 44 ang 1024
+sprite open 8100 1448 -8192 pic 2307 hitag 63 lotag 44 ang 1024
+sprite open 7168 300 floor pic 4096 ang 1024
+)";
+
 // The salt mines, the player's ways away from plain ground: a hall with a ladder up its north wall to
 // a ledge (ladder wall and marker), and south of it four pools side by side: a wading pool with a
 // current, a dive area paired by number 1 with a flooded gallery far to the east, a lava pool to swim
@@ -621,6 +636,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$tower.map") return tower;
     if (map_name == "$market.map") return market;
     if (map_name == "$garden.map") return garden;
+    if (map_name == "$cliff.map") return cliff;
     if (map_name == "$mines.map") return mines;
     if (map_name == "$arena2.map") return arena2;
     return map_name == "$dozer.map" ? world : showcase;

@@ -54,14 +54,70 @@ std::set<int> game_state_pictures() {
     for (const STATE_GROUP* g : {&sg_Rocket, &sg_BunnyRocket, &sg_Rail, &sg_Grenade, &sg_RailPuff, &sg_Micro,
                                  &sg_MicroMini, &sg_CrossBolt, &sg_MirvMeteor})
         add_group(g, pics);
-    for (STATE* s : {s_Star,         s_StarDown,      s_StarStuck,       s_StarDownStuck,  s_Mine,
-                     s_MineStuck,    s_Puff,          s_PlasmaFountain,  s_Splash,         s_Bubble,
-                     s_VehicleSmoke, s_WaterSmoke,    s_Fireball,        s_Napalm,         s_Ring,
-                     s_BloodWorm,    s_CoolgDrip,     s_GoreFloorSplash, s_TeleportEffect, s_TeleportEffect2,
-                     s_Laser,        s_LaserPuff,     s_Tracer,          s_TankShell,      s_Electro,
-                     s_CoolgFire,    s_CoolgFireDone, s_VulcanBoulder,   s_LavaBoulder,    s_EMPBurst,
-                     s_SerpMeteor,   s_Mirv,          s_MirvMeteorExp}) {
+    for (STATE* s : {s_Star,          s_StarDown,       s_StarStuck,       s_StarDownStuck, s_Mine,
+                     s_MineStuck,     s_PlasmaFountain, s_Splash,          s_Bubble,        s_VehicleSmoke,
+                     s_WaterSmoke,    s_Fireball,       s_Napalm,          s_Ring,          s_BloodWorm,
+                     s_CoolgDrip,     s_TeleportEffect, s_TeleportEffect2, s_Laser,         s_LaserPuff,
+                     s_Tracer,        s_TankShell,      s_Electro,         s_CoolgFire,     s_CoolgFireDone,
+                     s_VulcanBoulder, s_LavaBoulder,    s_EMPBurst,        s_SerpMeteor,    s_Mirv,
+                     s_MirvMeteorExp}) {
         STATE_GROUP held = {{s}};
+        add_group(&held, pics);
+    }
+    // The weapons' effects: explosions, flames, blood, hazards, decals and the pieces of every table.
+    for (STATE* first : {&s_BoltExp.s[0][0],
+                         &s_TankShellExp.s[0][0],
+                         &s_SectorExp.s[0][0],
+                         &s_MicroExp.s[0][0],
+                         &s_GrenadeSmallExp.s[0][0],
+                         &s_TracerExp.s[0][0],
+                         &s_GrenadeExp.s[0][0],
+                         &s_MineExp.s[0][0],
+                         &s_FireballExp.s[0][0],
+                         &s_FireballFlames.s[0][0],
+                         &s_BreakFlames.s[0][0],
+                         &s_NukeMushroom.s[0][0],
+                         &s_RadiationCloud.s[0][0],
+                         &s_PhosphorExp.s[0][0],
+                         s_BloodSprayChunk,
+                         s_BloodSprayDrip,
+                         s_BloodSpray,
+                         s_GoreSplash,
+                         s_GoreFloorSplash,
+                         s_ChemBomb,
+                         s_Phosphorus,
+                         s_Caltrops,
+                         s_CaltropsStick,
+                         s_Puff,
+                         s_VomitSplash,
+                         s_FloorBlood1,
+                         s_FootPrint1,
+                         s_FootPrint2,
+                         s_FootPrint3,
+                         s_WallBlood1,
+                         s_WallBlood2,
+                         s_WallBlood3,
+                         s_WallBlood4,
+                         s_DeadLoKesh}) {
+        STATE_GROUP held = {{first}};
+        add_group(&held, pics);
+    }
+    for (const SHRAP_PIECE* table :
+         {ShrapGlass,      ShrapWood,       ShrapStone,         ShrapMetal,         ShrapPaper,
+          ShrapCoins,      ShrapMarbles,    ShrapEMP,           ShrapElectro,       ShrapLava,
+          ShrapLavaFlameA, ShrapLavaFlameB, ShrapDrips,         ShrapFlamingGore,   ShrapGore,
+          ShrapGoreBurst,  ShrapSkelGore,   ShrapPlayerCrumble, ShrapPlayerExplode, ShrapHeadDrips,
+          ShrapVomit,      BloodPlasma,     BloodSelf})
+        for (const SHRAP_PIECE* row = table; row->piece_id; ++row) {
+            STATE_GROUP held = {{row->first_state}};
+            add_group(&held, pics);
+        }
+    // Lying debris, bullet holes and static fires take pictures no state shows.
+    for (int pic : {2151, 2152, 2153, 2154, 2155, 2156, 2157, 2181, 2183, 2187, 900,
+                    901,  902,  915,  916,  917,  930,  931,  932,  1670, 3143, 3157})
+        pics.insert(pic);
+    for (STATE* shot : {s_UziSmoke, s_UziSpark, s_ShotgunSmoke}) {
+        STATE_GROUP held = {{shot}};
         add_group(&held, pics);
     }
     for (int n = 0; n < MAXTILES; ++n)

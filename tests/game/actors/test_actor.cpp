@@ -177,8 +177,8 @@ TEST_F(Physics, AGapOfExactlyHalfTheHeightDoesNotCrush) {
     u->hiz = -half + 1;
     EXPECT_TRUE(DoActorSectorDamage(i));
     EXPECT_EQ(u->Health, 0);
-    EXPECT_EQ(u->State, u->StateEnd) << "no pieces for the kind: it dies crushed";
-    EXPECT_EQ(calls().front(), "SpawnShrap");
+    EXPECT_TRUE(u->Flags & UF_SUICIDE) << "torn to pieces, it goes";
+    EXPECT_GE(headspritestat[STAT_SKIP4], 0) << "its pieces fly";
 }
 
 TEST_F(Physics, LiquidDeeperThanThirtyFiveIsSwumWithTheCentreAtTheSurface) {

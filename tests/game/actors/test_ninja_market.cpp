@@ -92,10 +92,14 @@ TEST_F(MarketLevel, PoolsAndTheBurningFloorActOnTheNinjasInThem) {
     EXPECT_EQ(User[burnt]->ID, 4096) << "a floor death keeps the kind";
 }
 
-// The state after each tic: every sprite, the records' movement and decision fields, the sync bytes.
+// The state after each tic: every sprite in use (a freed slot keeps the last run's pattern), the
+// records' movement and decision fields, the sync bytes.
 std::vector<std::uint8_t> Snapshot() {
-    std::vector<std::uint8_t> v(reinterpret_cast<const std::uint8_t*>(sprite),
-                                reinterpret_cast<const std::uint8_t*>(sprite + MAXSPRITES));
+    std::vector<std::uint8_t> v;
+    for (const spritetype& sp : sprite)
+        if (sp.statnum != MAXSTATUS)
+            v.insert(v.end(), reinterpret_cast<const std::uint8_t*>(&sp),
+                     reinterpret_cast<const std::uint8_t*>(&sp + 1));
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         if (const USER* u = User[i])
             for (std::int32_t f :

@@ -43,6 +43,17 @@ TEST_F(ActorRecord, SpawnSpriteSetsTheRecordsDefaultsAndWrapsTheAngle) {
     EXPECT_EQ(u->Flags, UF_SKIP2) << "the list-class flag of the list it was put in";
 }
 
+TEST_F(ActorRecord, ASpriteSpawnedIntoAFreedSlotKeepsNothingOfTheOldOne) {
+    std::int16_t s = add_box(0, 0, 4096, 4096, -16384, 0);
+    std::int16_t old = SpawnSprite(STAT_MISSILE, 1234, nullptr, s, 512, 640, -256, 0, 77);
+    sprite[old].yvel = 99;
+    KillSprite(old);
+    std::int16_t i = SpawnSprite(STAT_MISSILE, 1234, nullptr, s, 512, 640, -256, 0, 77);
+    ASSERT_EQ(i, old) << "the freed slot is taken again";
+    EXPECT_EQ(sprite[i].yvel, 0);
+    EXPECT_EQ(sprite[i].filler, 0);
+}
+
 TEST_F(ActorRecord, ListClassFlagsFollowTheList) {
     std::int16_t s = add_box(0, 0, 4096, 4096, -16384, 0);
     std::int16_t i = Actor(s, 64, 64, STAT_MISC);

@@ -105,7 +105,8 @@ TEST_F(Bots, TheTicLeftOpenKeepsThePacket) {
     out.vel = 77, out.bits = 5;
     computergetinput(0, &out);
     EXPECT_EQ(out.vel, 77);
-    EXPECT_EQ(out.bits, 5u);
+    std::uint32_t bits = out.bits; // the packet is packed: no reference to its fields
+    EXPECT_EQ(bits, 5u);
 }
 
 TEST_F(Bots, ThePathLeadsThroughAClosedDoorButNotAWall) {

@@ -57,7 +57,8 @@ TEST_F(Inventory, TheUseKeyOnAnItemNotHeldSaysSoAndTheRepairKitIgnoresIt) {
     pp->InvCurrent = 4;
     Press(SK_INV_USE);
     EXPECT_TRUE(ConsoleSaid("No GAS BOMB"));
-    EXPECT_FALSE(Watched("PlayerInitChemBomb"));
+    for (std::int16_t i = headspritestat[4]; i >= 0; i = nextspritestat[i])
+        EXPECT_NE(sprite[i].picnum / 8, 3038 / 8) << "no bomb thrown";
     Give(1, 1, 100);
     pp->InvCurrent = 1;
     Press(SK_INV_USE);
@@ -70,7 +71,7 @@ TEST_F(Inventory, AThrownItemIsUsedUpAndTheNextHeldItemIsPicked) {
     Give(6, 1, 0);
     pp->InvCurrent = 5;
     Press(SK_INV_USE);
-    EXPECT_TRUE(Watched("PlayerInitFlashBomb"));
+    EXPECT_NE(pp->FadeAmt, 0) << "the flash whitens the thrower's screen";
     EXPECT_EQ(pp->InvAmount[5], 1);
     EXPECT_EQ(pp->InvCurrent, 5);
     Press(SK_INV_USE);

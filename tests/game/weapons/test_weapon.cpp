@@ -222,9 +222,9 @@ TEST_F(Damage, EachIdentityHitsPlayersAndActorsByItsRow) {
         {800, 5, 10, true, false, false},
         {1367, 10, 20, true, false, false},
         {1719, 5, 15, true, true, false},
-        {2016, 15, 30, false, true, false},
+        {2016, 135, 150, true, true, false}, // the row's harm and its bolt blast (120)
         {2017, 65, 104, false, true, true},
-        {2018, 30, 60, false, true, false},
+        {2018, 150, 180, true, true, false},
         {2030, 15, 20, true, true, true},
         {2049, 5, 10, true, true, true},
         {2098, 35, 65, true, true, false},
@@ -290,7 +290,10 @@ TEST_F(Damage, RemovedOrDeadSpritesTakeNoHarm) {
     EXPECT_FALSE(Removed(none)) << "an identity without a row does nothing";
     std::int16_t mine = Actor(room, 300, 0, STAT_MINE_STUCK);
     DoDamage(mine, Weapon(2018));
-    EXPECT_TRUE(Watched("SpawnMineExp"));
+    bool blast = false;
+    for (std::int16_t i = headspritestat[STAT_MISSILE]; i >= 0; i = nextspritestat[i])
+        blast |= User[i] && User[i]->ID == 3122;
+    EXPECT_TRUE(blast) << "the mine's explosion";
     EXPECT_EQ(User[mine], nullptr) << "a stuck mine goes off and goes";
 }
 
@@ -300,7 +303,7 @@ TEST_F(Damage, AnActorKilledByAnExplosiveIsThrownToPieces) {
     User[rocket]->Radius = 6500;
     DoDamage(a, rocket);
     EXPECT_LE(User[a]->Health, 0);
-    EXPECT_TRUE(Watched("SpawnShrap"));
+    EXPECT_GE(headspritestat[STAT_SKIP4], 0) << "its pieces fly";
     std::int16_t b = Enemy(300, 0, 1469, 10);
     User[b]->Health = 5;
     EXPECT_FALSE(ActorChooseDeath(Enemy(400, 0), rocket)) << "health left";

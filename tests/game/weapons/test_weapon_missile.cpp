@@ -34,6 +34,13 @@ class Flight : public Weapons {
         }
         return n;
     }
+    // The sprites whose record began in the state: blasts, flames and pieces.
+    static int Made(const STATE* start) {
+        int n = 0;
+        for (int i = 0; i < MAXSPRITES; ++i)
+            n += User[i] && User[i]->StateStart == start;
+        return n;
+    }
 };
 
 TEST_F(Flight, AGrenadeBouncesOnceAndExplodesOnItsSecondLandingOrAtOnceInWater) {
@@ -45,16 +52,11 @@ TEST_F(Flight, AGrenadeBouncesOnceAndExplodesOnItsSecondLandingOrAtOnceInWater) 
         GetSectUser(room)->depth = c.depth;
         std::int16_t g = Missile(2110, s_Grenade.s[0], 0, -2048, 100, 3000);
         User[g]->Counter2 = 1; // a player's: burning bits at the blast
-        watched.clear();
+        int phosphorus = Made(s_Phosphorus), blasts = Made(&s_GrenadeExp.s[0][0]);
         int calls = RunUntilGone(g, DoGrenade, 200);
         EXPECT_FALSE(User[g]) << c.depth;
-        int phosphorus = 0, blasts = 0;
-        for (const auto& w : watched) {
-            phosphorus += w.first == "InitPhosphorus";
-            blasts += w.first == "SpawnGrenadeExp";
-        }
-        EXPECT_EQ(blasts, 1);
-        EXPECT_EQ(phosphorus, 5);
+        EXPECT_EQ(Made(&s_GrenadeExp.s[0][0]) - blasts, 1);
+        EXPECT_EQ(Made(s_Phosphorus) - phosphorus, 5);
         if (c.depth) {
             EXPECT_LT(calls, 3) << "the first landing in water";
         }
@@ -80,10 +82,9 @@ TEST_F(Flight, AMineOnAMarkedWallExplodesAndOneOnAnActorRidesItUntilItDies) {
     std::int16_t east = sector[room].wallptr + 1;
     wall[east].extra |= 0x80;
     std::int16_t m = Missile(2223, s_Mine, 7800, -8192, 1000);
-    watched.clear();
     DoMine(m);
     EXPECT_FALSE(User[m]);
-    EXPECT_TRUE(Watched("SpawnMineExp"));
+    EXPECT_EQ(Made(&s_MineExp.s[0][0]), 1);
 
     std::int16_t e = Enemy(2000, 0);
     std::int16_t s = Missile(2223, s_Mine, 1500, -8192, 1000);
@@ -96,10 +97,9 @@ TEST_F(Flight, AMineOnAMarkedWallExplodesAndOneOnAnActorRidesItUntilItDies) {
     EXPECT_EQ(sprite[s].z, -8192) << "at the host's middle";
     User[s]->Flags |= UF_ACTIVE; // armed
     User[e]->Flags |= UF_DEAD;
-    watched.clear();
     int calls = RunUntilGone(s, DoMineStuck, 10);
     EXPECT_EQ(calls, 1 + 5) << "the call that notices the death, then five more";
-    EXPECT_TRUE(Watched("SpawnMineExp"));
+    EXPECT_EQ(Made(&s_MineExp.s[0][0]), 2);
 }
 
 TEST_F(Flight, FastShotsMoveSeveralStepsAndEndAsTheirKindEnds) {
@@ -108,11 +108,11 @@ TEST_F(Flight, FastShotsMoveSeveralStepsAndEndAsTheirKindEnds) {
         STATE* state;
         ANIMATOR animator;
         std::int32_t moves; // per call, nothing in the way
-        const char* ending;
+        STATE* ending;      // the blast's
     } cases[] = {
         {0, s_Tracer, DoTracer, 4, nullptr},
-        {3201, s_TankShell, DoTankShell, 4, "SpawnTankShellExp"},
-        {2018, s_MicroMini.s[0], DoMicroMini, 3, "SpawnMicroExp"},
+        {3201, s_TankShell, DoTankShell, 4, &s_TankShellExp.s[0][0]},
+        {2018, s_MicroMini.s[0], DoMicroMini, 3, &s_MicroExp.s[0][0]},
         {2230, s_CrossBolt.s[0], DoCrossBolt, 1, nullptr},
     };
     std::int16_t unit = Missile(2018, s_Rocket.s[0], 0, -8192, 100);
@@ -128,11 +128,10 @@ TEST_F(Flight, FastShotsMoveSeveralStepsAndEndAsTheirKindEnds) {
             EXPECT_FALSE(sprite[m].cstat & 0x8000) << "a tracer shows after its moves";
         }
         User[m]->xchange = 20000;
-        watched.clear();
         RunUntilGone(m, c.animator, 10);
         EXPECT_FALSE(User[m]) << c.id << " ends at the wall";
         if (c.ending) {
-            EXPECT_TRUE(Watched(c.ending)) << c.id;
+            EXPECT_EQ(Made(c.ending), 1) << c.id;
         }
     }
 }
@@ -146,10 +145,10 @@ TEST_F(Flight, AnElectroBoltLeavesShardsOnAllButTheLiving) {
         std::int16_t e = Enemy(1000, 0, c.victim_id);
         std::int16_t b = Missile(2025, s_Electro, 0, -8192, 0);
         sprite[b].xvel = 800;
-        watched.clear();
+        int shards = Made(ShrapElectro[0].first_state);
         RunUntilGone(b, DoElectro, 5);
         EXPECT_FALSE(User[b]);
-        EXPECT_EQ(Watched("SpawnShrap"), c.shards) << c.victim_id;
+        EXPECT_EQ(Made(ShrapElectro[0].first_state) > shards, c.shards) << c.victim_id;
         KillSprite(e);
     }
     std::int16_t w = Missile(2025, s_Electro, 0, -8192, 0);
@@ -160,11 +159,10 @@ TEST_F(Flight, AnElectroBoltLeavesShardsOnAllButTheLiving) {
 
 TEST_F(Flight, AVolcanoBoulderBouncesUntilItIsSlowThenBursts) {
     std::int16_t b = Missile(2197, s_VulcanBoulder, 0, -8192, 600, 0);
-    watched.clear();
     int calls = RunUntilGone(b, DoVulcanBoulder, 400);
     EXPECT_FALSE(User[b]);
     EXPECT_GT(calls, 3) << "it bounced first";
-    EXPECT_TRUE(Watched("SpawnLittleExp"));
+    EXPECT_EQ(Made(&s_SectorExp.s[0][0]), 1) << "its little blast";
 }
 
 TEST_F(Flight, MeteorsPassThroughSkullsAndTheCarrierReleasesTwoEveryOtherCall) {

@@ -5,6 +5,7 @@
 #include "game/world/break.h"
 #include "game/world/tags.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,20 @@ class Breakables : public Movers {
         sprite[i].cstat = cstat;
         return i;
     }
-    int Throws() const {
-        int n = 0;
-        for (const Thrown& t : thrown)
-            n += t.routine == "SpawnShrap";
-        return n;
+    // The sprays thrown so far, told apart by where their pieces (list 6) start.
+    static int Throws() {
+        std::vector<std::pair<std::int32_t, std::int32_t>> starts;
+        for (std::int16_t i = headspritestat[STAT_SKIP4]; i >= 0; i = nextspritestat[i])
+            if (std::find(starts.begin(), starts.end(), std::pair{sprite[i].x, sprite[i].y}) == starts.end())
+                starts.push_back({sprite[i].x, sprite[i].y});
+        return static_cast<int>(starts.size());
+    }
+    // The picture of the first piece thrown, -1 for none.
+    static std::int16_t FirstPiece() {
+        std::int16_t first = -1;
+        for (std::int16_t i = headspritestat[STAT_SKIP4]; i >= 0; i = nextspritestat[i])
+            first = sprite[i].picnum;
+        return first;
     }
 };
 
@@ -102,7 +112,7 @@ TEST_F(Breakables, GlassBreaksInItsOverPictureOnBothSides) {
         }
         EXPECT_TRUE(HitBreakWall(&wall[w], 1024, 512, -8192, 0, 0));
         ASSERT_EQ(Throws(), 1);
-        EXPECT_EQ(thrown[0].row, FindWallBreakInfo(over)) << "the row while the debris flies";
+        EXPECT_EQ(FirstPiece(), over == 742 ? 2530 : 3888) << "coins, or metal: the row's kind";
         EXPECT_EQ(GlobBreakInfo, nullptr);
         for (std::int16_t side : {w, other}) {
             EXPECT_EQ(wall[side].lotag, 0);
@@ -176,6 +186,10 @@ TEST_F(Breakables, SpritesBreakByTheirRowAndTheWeaponsToughness) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picnum);
         thrown.clear();
+        for (std::int16_t k = headspritestat[STAT_SKIP4], next; k >= 0; k = next) {
+            next = nextspritestat[k];
+            KillSprite(k);
+        }
         std::int16_t i = Breakable(c.picnum);
         LevelSetup();
         ASSERT_TRUE(sprite[i].extra & 0x2000);
@@ -291,10 +305,10 @@ TEST_F(Breakables, AHitActorThrowsOnceAndStays) {
     u->ActorActionFunc = [](std::int16_t) { return 0; };
     EXPECT_FALSE(HitBreakSprite(s, 0));
     EXPECT_EQ(Throws(), 1);
-    EXPECT_EQ(thrown[0].row, nullptr) << "an actor's own debris, no break row";
+    EXPECT_EQ(FirstPiece(), 1562) << "an actor's own debris, no break row: drips";
     EXPECT_FALSE(sprite[s].extra & 0x2000);
     EXPECT_EQ(sprite[s].picnum, 282);
-    EXPECT_EQ(sprite[s].statnum, 0);
+    EXPECT_EQ(sprite[s].statnum, STAT_MISC) << "its pieces thrown, it moves to list 1";
     // A null actor (no routine) breaks by the table; one outside list 0 dies through its suicide.
     u->ActorActionFunc = nullptr;
     change_sprite_stat(s, 2);

@@ -132,7 +132,9 @@ TEST_F(Vator, BlockedOnTheWayBack) {
         RunToRest();
         EXPECT_EQ(sector[door].ceilingz, c.reverses ? -16384 : 0) << c.what;
         if (c.enemy) {
-            EXPECT_EQ(sprite[s].statnum, MAXSTATUS) << c.what;
+            // Its number may already serve one of the pieces it was torn into.
+            EXPECT_NE(sprite[s].statnum, 2) << c.what;
+            EXPECT_TRUE(!User[s] || User[s]->ID != 0 || sprite[s].statnum == MAXSTATUS) << c.what;
         }
         if (c.blocker) {
             EXPECT_TRUE(sprite[marker].extra & SPRX_REVERSED) << c.what;
