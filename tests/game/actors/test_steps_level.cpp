@@ -93,10 +93,14 @@ TEST_F(StepsLevel, EveryMarkerKindIsSetUp) {
     EXPECT_EQ(sprite[island_dweller].x, 40700 - 28512);
 }
 
-// The game state after each tic: every sprite, and every record without its pointers.
+// The game state after each tic: every sprite in use (a free slot keeps what its last sprite left), and
+// every record without its pointers.
 std::vector<std::uint8_t> Snapshot() {
-    std::vector<std::uint8_t> v(reinterpret_cast<const std::uint8_t*>(sprite),
-                                reinterpret_cast<const std::uint8_t*>(sprite + MAXSPRITES));
+    std::vector<std::uint8_t> v;
+    for (const spritetype& s : sprite)
+        if (s.statnum < MAXSTATUS)
+            v.insert(v.end(), reinterpret_cast<const std::uint8_t*>(&s),
+                     reinterpret_cast<const std::uint8_t*>(&s + 1));
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         if (const USER* u = User[i]) {
             for (std::int32_t f : {u->Flags, u->Flags2, u->Tics, u->hiz, u->loz, u->ret, u->active_range,
