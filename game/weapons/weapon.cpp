@@ -1,18 +1,12 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// Stand-ins until the weapon code lands: SpawnVehicleSmoke, InitTurretMgun (no smoke or turret
-// shot), the star lists (empty), SpriteWarpToUnderwater, s_TeleportEffect (a picture the art lacks),
-// DoSuicide, the effects SpawnSplash and InitPlasmaFountain (none spawns anything), DoFindGroundPoint
-// and DoFindGround (the record's z range), InitVulcanBoulder (nothing is launched), SpawnBubble
-// (watched, none spawned); until the missiles' flight and placing land, the missile services
-// WallBounce (the reflection alone), SlopeBounce (every plane flat), MissileHitDiveArea (no dive link
-// crossed), MissileSetPos, TestMissileSetPos and HelpMissileLateral, s_Puff (a brief picture), and
-// the missiles' states s_Rocket, sg_Rocket, s_Napalm, s_Mirv, s_Grenade, sg_Grenade, s_Fireball,
-// s_CrossBolt, sg_CrossBolt, s_Rail, sg_Rail with their animators DoRocket, DoStar, DoNapalm, DoMirv,
-// DoGrenade, DoFireball, DoRailStart (each flies straight and deals its first hit); the puff states
-// s_UziSmoke, s_UziSpark and s_ShotgunSmoke (a short hold, then removal) and InitShell (no shell is
-// left); until vehicles land, SopDamage and SopCheckKill (no object is harmed), VehicleMoveHit (no
-// vehicle moves) and the ram of a driven vehicle (no one drives).
+// The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
+// the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
+// Stand-ins until the weapon code lands: InitTurretMgun (no turret shot), InitVulcanBoulder
+// (nothing is launched), the puff states s_UziSmoke, s_UziSpark and s_ShotgunSmoke (a short hold,
+// then removal), InitShell (no shell is left), SpawnMeteorExp (nothing is spawned), s_MirvMeteorExp
+// and s_NapExp (one picture, then gone); until vehicles land, SopDamage and SopCheckKill (no object
+// is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven vehicle (no one drives).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
@@ -57,183 +51,33 @@ void Watch(const char* routine, std::int16_t SpriteNum) {
 }
 } // namespace
 
-// Until the star's flight lands: one flying state, and empty seen-from-below lists.
-STATE s_Star[1] = {{2049, 6, DoStar, &s_Star[0], nullptr}};
-STATE s_StarStuck[1], s_StarDown[1], s_StarDownStuck[1];
-extern const std::int16_t StarStateCount = 0;
-
-bool SpriteWarpToUnderwater(std::int16_t) {
-    return false;
-}
-
-// Until the weapons' flash lands: one held state of a picture the sample art lacks, so nothing is drawn.
-STATE s_TeleportEffect[1] = {{6143, 100, nullptr, &s_TeleportEffect[0], nullptr}};
-
-// Until the missiles land: a wall bounce reflects the step, every plane counts as flat, no dive
-// link is crossed, and a lava marker throws no boulder.
-void WallBounce(std::int16_t SpriteNum, std::int16_t ang) {
-    USER* u = User[SpriteNum];
-    spritetype* sp = &sprite[SpriteNum];
-    ++u->bounce_count;
-    std::int64_t k = sintable[(2 * ang + 512) & 2047];
-    std::int64_t l = (static_cast<std::int64_t>(sintable[ang & 2047]) * sintable[(ang + 512) & 2047]) >> 13;
-    std::int64_t x = u->xchange, y = u->ychange;
-    u->xchange = static_cast<std::int32_t>((-x * k - y * l) >> 14);
-    u->ychange = static_cast<std::int32_t>((y * k - x * l) >> 14);
-    std::int16_t old = sp->ang;
-    sp->ang = static_cast<std::int16_t>(getangle(u->xchange, u->ychange) & 2047);
-    if (sp->ang == old) {
-        u->xchange = -u->xchange, u->ychange = -u->ychange;
-        sp->ang = static_cast<std::int16_t>(getangle(u->xchange, u->ychange) & 2047);
-    }
-}
-bool SlopeBounce(std::int16_t, bool* steep) {
-    *steep = false;
-    return false;
-}
-bool MissileHitDiveArea(std::int16_t) {
-    return false;
-}
-// A puff shows its picture briefly and goes.
-STATE s_Puff[2] = {{1748, 20, nullptr, &s_Puff[1], nullptr},
-                   {1748, 0 | SF_QUICK_CALL, DoSuicide, &s_Puff[1], nullptr}};
+// Until the lava lands: a lava marker throws no boulder.
 int InitVulcanBoulder(std::int16_t) {
     return 0;
 }
 
-// Until the missiles land: the removal of a sprite at its next state step.
-int DoSuicide(std::int16_t SpriteNum) {
-    KillSprite(SpriteNum);
-    return 0;
-}
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
 
+// Until the bullets' puffs land: each holds its picture briefly and goes.
 STATE s_UziSmoke[2] = {{2146, 24, nullptr, &s_UziSmoke[1], nullptr},
                        {2146, 100, DoSuicide, &s_UziSmoke[1], nullptr}};
 STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr},
                        {2140, 100, DoSuicide, &s_UziSpark[1], nullptr}};
 STATE s_ShotgunSmoke[2] = {{2147, 24, nullptr, &s_ShotgunSmoke[1], nullptr},
                            {2147, 100, DoSuicide, &s_ShotgunSmoke[1], nullptr}};
-namespace {
-int FlyStraight(std::int16_t SpriteNum) {
-    USER* u = User[SpriteNum];
-    u->ret = move_missile(SpriteNum, u->xchange, u->ychange, u->zchange, u->ceiling_dist, u->floor_dist,
-                          CLIPMASK_MISSILE, 6);
-    if (!u->ret) return 0;
-    if (u->Flags & UF_NO_KILL) return 1;
-    WeaponMoveHit(SpriteNum);
-    KillSprite(SpriteNum);
-    return 1;
-}
-} // namespace
-int DoRocket(std::int16_t SpriteNum) {
-    return FlyStraight(SpriteNum);
-}
-int DoStar(std::int16_t SpriteNum) {
-    return FlyStraight(SpriteNum);
-}
-int DoNapalm(std::int16_t SpriteNum) {
-    return FlyStraight(SpriteNum);
-}
-int DoMirv(std::int16_t SpriteNum) {
-    return FlyStraight(SpriteNum);
-}
-int DoGrenade(std::int16_t SpriteNum) {
-    return FlyStraight(SpriteNum);
-}
-int DoFireball(std::int16_t SpriteNum) {
-    return FlyStraight(SpriteNum);
-}
-int DoRailStart(std::int16_t SpriteNum) {
-    return FlyStraight(SpriteNum);
-}
-STATE s_Rocket[1] = {{2018, 6, DoRocket, &s_Rocket[0], nullptr}};
-STATE s_Napalm[1] = {{2010, 6, DoNapalm, &s_Napalm[0], nullptr}};
-STATE s_Mirv[1] = {{2098, 6, DoMirv, &s_Mirv[0], nullptr}};
-STATE s_Grenade[1] = {{2110, 6, DoGrenade, &s_Grenade[0], nullptr}};
-STATE s_Fireball[1] = {{2035, 6, DoFireball, &s_Fireball[0], nullptr}};
-STATE s_Rail[1] = {{2017, 6, DoRailStart, &s_Rail[0], nullptr}};
-STATE s_CrossBolt[1] = {{2230, 6, DoStar, &s_CrossBolt[0], nullptr}};
-STATE_GROUP sg_Rocket = {{s_Rocket, s_Rocket, s_Rocket, s_Rocket, s_Rocket}};
-STATE_GROUP sg_Grenade = {{s_Grenade, s_Grenade, s_Grenade, s_Grenade, s_Grenade}};
-STATE_GROUP sg_CrossBolt = {{s_CrossBolt, s_CrossBolt, s_CrossBolt, s_CrossBolt, s_CrossBolt}};
-STATE_GROUP sg_Rail = {{s_Rail, s_Rail, s_Rail, s_Rail, s_Rail}};
-
-namespace {
-bool PlaceMissile(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist, std::int32_t zvel) {
-    spritetype* wp = &sprite[Weapon];
-    USER* wu = User[Weapon];
-    std::int32_t oxc = wu->xchange, oyc = wu->ychange, ozc = wu->zchange;
-    std::int16_t oxvel = wp->xvel, ozvel = wp->zvel;
-    wp->xvel = static_cast<std::int16_t>(dist);
-    wu->xchange = (wp->xvel * sintable[(wp->ang + 512) & 2047]) >> 14;
-    wu->ychange = (wp->xvel * sintable[wp->ang & 2047]) >> 14;
-    wu->zchange = zvel;
-    wu->Flags |= UF_NO_KILL;
-    bool hit = DoWeapon(Weapon) != 0;
-    wu->Flags &= ~UF_NO_KILL;
-    wu->xchange = oxc;
-    wu->ychange = oyc;
-    wu->zchange = ozc;
-    wp->xvel = oxvel;
-    wp->zvel = ozvel;
-    wu->ox = wp->x;
-    wu->oy = wp->y;
-    wu->oz = wp->z;
-    return hit;
-}
-} // namespace
-
-bool MissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist) {
-    return PlaceMissile(Weapon, DoWeapon, dist, sprite[Weapon].zvel);
-}
-bool TestMissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int32_t dist, std::int32_t zvel) {
-    return PlaceMissile(Weapon, DoWeapon, dist, zvel);
-}
-
-int HelpMissileLateral(std::int16_t Weapon, std::int32_t dist) {
-    spritetype* wp = &sprite[Weapon];
-    USER* wu = User[Weapon];
-    std::int16_t oxvel = wp->xvel;
-    std::uint8_t oclip = wp->clipdist;
-    wp->xvel = static_cast<std::int16_t>(dist);
-    wp->clipdist = 8;
-    wu->ret = move_missile(Weapon, (dist * sintable[(wp->ang + 512) & 2047]) >> 14,
-                           (dist * sintable[wp->ang & 2047]) >> 14, 0, 4096, 4096, 0, 1);
-    wp->xvel = oxvel;
-    wp->clipdist = oclip;
-    wu->ox = wp->x;
-    wu->oy = wp->y;
-    wu->oz = wp->z;
-    return 0;
-}
 
 int InitShell(std::int16_t SpriteNum, std::int16_t) {
     Watch("InitShell", SpriteNum);
     return 0;
 }
 
-// ---- Effects not built yet: nothing is spawned.
-
-int SpawnSplash(std::int16_t SpriteNum) {
-    Watch("SpawnSplash", SpriteNum);
-    return -1;
-}
-std::int16_t SpawnBubble(std::int16_t SpriteNum) {
-    Watch("SpawnBubble", SpriteNum);
-    return -1;
-}
 bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
     return false;
 }
 bool SopCheckKill(SECTOR_OBJECT*) {
     return false;
 }
-// Tests watch the vehicles' weapons (the turret's by its centre sprite).
-int SpawnVehicleSmoke(std::int16_t SpriteNum) {
-    Watch("SpawnVehicleSmoke", SpriteNum);
-    return 0;
-}
+// Tests watch the turret's gun by its centre sprite.
 int InitTurretMgun(SECTOR_OBJECT* sop) {
     Watch("InitTurretMgun", static_cast<std::int16_t>(sop->centre_sprite - sprite));
     return 0;
@@ -1725,17 +1569,14 @@ std::int32_t WeaponHitscanShootFeet(spritetype* sp, spritetype* hp, std::int32_t
     return *zvect;
 }
 
-// ---- Effects and launchers not built yet
+// ---- Effects not built yet
 
-int InitPlasmaFountain(spritetype*, spritetype* sp) {
-    Watch("InitPlasmaFountain", static_cast<std::int16_t>(sp - sprite));
-    return 0;
+int SpawnMeteorExp(std::int16_t Weapon) {
+    Watch("SpawnMeteorExp", Weapon);
+    return -1;
 }
-int DoFindGroundPoint(std::int16_t SpriteNum) {
-    DoActorZrange(SpriteNum);
-    return 0;
-}
-int DoFindGround(std::int16_t SpriteNum) {
-    DoActorZrange(SpriteNum);
-    return 0;
-}
+// A meteor's and a napalm flame's blast: one picture each, then gone.
+STATE s_MirvMeteorExp[] = {{2115, 60, nullptr, &s_MirvMeteorExp[1], nullptr},
+                           {2115, SF_QUICK_CALL, DoSuicide, &s_MirvMeteorExp[1], nullptr}};
+STATE s_NapExp[] = {{3072, 60, nullptr, &s_NapExp[1], nullptr},
+                    {3072, SF_QUICK_CALL, DoSuicide, &s_NapExp[1], nullptr}};

@@ -142,6 +142,108 @@ int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);
 
+// ---- Water crossing, splashes, bubbles and smoke (weapon_water.cpp)
+// Move a point, or a sprite and its record, through its sector's dive link; false when there is none.
+bool WarpToUnderwater(std::int16_t* sectnum, std::int32_t* x, std::int32_t* y, std::int32_t* z);
+bool WarpToSurface(std::int16_t* sectnum, std::int32_t* x, std::int32_t* y, std::int32_t* z);
+bool SpriteWarpToSurface(std::int16_t SpriteNum);
+// True when the missile was carried across a water plane (its ret is then 0).
+bool MissileHitDiveArea(std::int16_t SpriteNum);
+int SpawnSplashXY(std::int32_t hitx, std::int32_t hity, std::int32_t hitz, std::int16_t sectnum);
+int SpawnSmokePuff(std::int16_t SpriteNum);
+int DoBubble(std::int16_t SpriteNum);
+int DoVehicleSmoke(std::int16_t SpriteNum);
+int DoWaterSmoke(std::int16_t SpriteNum);
+extern STATE s_Splash[], s_Bubble[], s_VehicleSmoke[], s_WaterSmoke[];
+
+// ---- Missile flight (weapon_missile.cpp)
+extern STATE_TABLE<5, 1> s_Rocket, s_BunnyRocket, s_Rail, s_Grenade;
+extern STATE_TABLE<5, 4> s_RailPuff;
+extern STATE s_Mine[], s_MineStuck[], s_Puff[], s_PlasmaFountain[];
+extern STATE_GROUP sg_Rocket, sg_BunnyRocket, sg_Rail, sg_Grenade, sg_RailPuff;
+int DoRocket(std::int16_t SpriteNum);
+int DoRail(std::int16_t SpriteNum);
+int DoRailStart(std::int16_t SpriteNum);
+int DoGrenade(std::int16_t SpriteNum);
+int DoStar(std::int16_t SpriteNum);
+int DoMine(std::int16_t SpriteNum);
+int DoMineStuck(std::int16_t SpriteNum);
+int DoPuff(std::int16_t SpriteNum);
+int DoRailPuff(std::int16_t SpriteNum);
+int DoPlasmaFountain(std::int16_t SpriteNum);
+// The step (xchange, ychange, zchange) times scale / 65536.
+void ScaleSpriteVector(std::int16_t SpriteNum, std::int32_t scale);
+// Reflects the horizontal step off a surface whose normal has the angle.
+void WallBounce(std::int16_t SpriteNum, std::int16_t ang);
+// Reflects the step off the hit sector's sloped plane; false when that plane is flat.
+bool SlopeBounce(std::int16_t SpriteNum, bool* steep);
+int DoBlurExtend(std::int16_t SpriteNum, std::int16_t interval, std::int16_t blur_num);
+int VectorMissileSeek(std::int16_t Weapon, std::int16_t delay_tics, std::int16_t turn_speed,
+                      std::int16_t aware_range1, std::int16_t aware_range2);
+std::int16_t PickEnemyTarget(spritetype* sp, std::int16_t aware_range);
+int DoTracer(std::int16_t SpriteNum);
+int DoTracerStart(std::int16_t SpriteNum);
+int DoTankShell(std::int16_t SpriteNum);
+int DoCrossBolt(std::int16_t SpriteNum);
+int DoElectro(std::int16_t SpriteNum);
+int DoCoolgFire(std::int16_t SpriteNum);
+int DoLavaBoulder(std::int16_t SpriteNum);
+int DoVulcanBoulder(std::int16_t SpriteNum);
+int DoLaser(std::int16_t SpriteNum);
+int DoLaserStart(std::int16_t SpriteNum);
+int DoMicro(std::int16_t SpriteNum);
+int DoMicroMini(std::int16_t SpriteNum);
+int SpawnExtraMicroMini(std::int16_t SpriteNum);
+int DoEMPBurst(std::int16_t SpriteNum);
+int MissileSeek(std::int16_t Weapon, std::int16_t delay_tics, std::int16_t aware_range);
+extern STATE_TABLE<5, 1> s_Micro, s_MicroMini, s_CrossBolt;
+extern STATE_GROUP sg_Micro, sg_MicroMini, sg_CrossBolt;
+extern STATE s_Laser[], s_LaserPuff[], s_Tracer[], s_TankShell[], s_Electro[], s_CoolgFire[],
+    s_CoolgFireDone[], s_VulcanBoulder[], s_LavaBoulder[], s_EMPBurst[];
+int SetMineStuck(std::int16_t SpriteNum);
+bool DoMineRangeTest(std::int16_t Weapon, std::int16_t range);
+bool OwnerIsPlayer(std::int16_t Weapon);
+
+// ---- Missile flight II, floor finding and drips (weapon_flight.cpp)
+extern STATE s_Fireball[], s_Napalm[], s_Ring[], s_BloodWorm[], s_CoolgDrip[], s_TeleportEffect2[];
+int DoFireball(std::int16_t SpriteNum);
+int DoNapalm(std::int16_t SpriteNum);
+int DoBloodWorm(std::int16_t SpriteNum);
+int DoRing(std::int16_t SpriteNum);
+int DoCoolgDrip(std::int16_t SpriteNum);
+int DoDefaultStat(std::int16_t SpriteNum);
+int DoTeleRipper(std::int16_t SpriteNum);
+int DoSerpMeteor(std::int16_t SpriteNum);
+int DoMirvMissile(std::int16_t SpriteNum);
+int DoMirv(std::int16_t SpriteNum);
+extern STATE_TABLE<5, 1> s_MirvMeteor;
+extern STATE_GROUP sg_MirvMeteor;
+extern STATE s_SerpMeteor[], s_Mirv[];
+std::int16_t InitCoolgDrip(std::int16_t SpriteNum);
+// The action of a dripping marker: a drip or bubble when its wait runs out.
+int GenerateDrips(std::int16_t SpriteNum);
+
+// ---- The player's projectile launchers (weapon_launch.cpp)
+// Place a new missile by one run of its animator over dist; true when it hit something there.
+bool MissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int16_t dist);
+bool TestMissileSetPos(std::int16_t Weapon, ANIMATOR DoWeapon, std::int16_t dist, std::int32_t zvel);
+int HelpMissileLateral(std::int16_t Weapon, std::int16_t dist);
+int InitStar(PLAYER* pp);
+int InitHeartAttack(PLAYER* pp);
+int InitRocket(PLAYER* pp);
+int InitBunnyRocket(PLAYER* pp);
+int InitNuke(PLAYER* pp);
+int InitRail(PLAYER* pp);
+int InitGrenade(PLAYER* pp);
+int InitMine(PLAYER* pp);
+int InitFireball(PLAYER* pp);
+int InitSpellRing(PLAYER* pp);
+int InitSpellNapalm(PLAYER* pp);
+
+// ---- Blasts of other weapon code the flights call
+int SpawnMeteorExp(std::int16_t Weapon);
+extern STATE s_NapExp[], s_MirvMeteorExp[];
+
 // ---- Decal rings
 // A ring of sprite numbers (-1 an empty slot) and the slot the next mark takes; N is a power of two.
 template <std::size_t N> struct SPRITE_QUEUE_N {
@@ -206,16 +308,9 @@ int ShrapKillSprite(std::int16_t SpriteNum);
 // One move of a thrown item: 1 while it flies, 0 once it has landed.
 int DoItemFly(std::int16_t SpriteNum);
 
-// ---- Missile services the pieces use
-// Reflects the horizontal step off a surface whose normal has the angle; counts the bounce.
-void WallBounce(std::int16_t SpriteNum, std::int16_t ang);
-// Reflects the step off the sloped plane of the sector hit; false when it was flat.
-bool SlopeBounce(std::int16_t SpriteNum, bool* steep);
-// True when the sprite crossed a dive link's surface and was moved through it.
-bool MissileHitDiveArea(std::int16_t SpriteNum);
+// ---- The lava's boulder
 // A boulder thrown from a lava marker.
 int InitVulcanBoulder(std::int16_t SpriteNum);
-// Moves a just-launched sprite forward by its own animator, so it starts clear of its thrower.
 
 // ---- Explosions, fire and smoke
 // Each returns the explosion (or flame) sprite, or -1 when nothing was made.
@@ -272,8 +367,6 @@ extern STATE s_BloodSprayChunk[], s_BloodSprayDrip[], s_BloodSpray[], s_GoreSpla
     s_Phosphorus[], s_Caltrops[], s_CaltropsStick[];
 extern STATE_TABLE<1, 20> s_RadiationCloud;
 extern STATE_TABLE<1, 21> s_PhosphorExp;
-// The missile's puff of smoke.
-extern STATE s_Puff[];
 
 // ---- Melee attacks and contact damage
 // The enemies' close attacks, animators of their attack states.
@@ -321,24 +414,6 @@ std::int16_t SpawnSwordSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwal
 int InitEnemyUzi(std::int16_t SpriteNum);
 
 // ---- Enemy and trap launchers
-struct STATE_GROUP;
-// The missiles' states and their flight.
-extern STATE s_Rocket[], s_Napalm[], s_Mirv[], s_Grenade[], s_Fireball[], s_CrossBolt[], s_Rail[];
-extern STATE_GROUP sg_Rocket, sg_Grenade, sg_CrossBolt, sg_Rail;
-int DoRocket(std::int16_t SpriteNum);
-int DoStar(std::int16_t SpriteNum);
-int DoNapalm(std::int16_t SpriteNum);
-int DoMirv(std::int16_t SpriteNum);
-int DoGrenade(std::int16_t SpriteNum);
-int DoFireball(std::int16_t SpriteNum);
-int DoRailStart(std::int16_t SpriteNum);
-// The placing steps: one move of a new missile by its animator over dist (true when it hit), and a
-// sideways shift along its angle.
-bool MissileSetPos(std::int16_t Weapon, int (*DoWeapon)(std::int16_t), std::int32_t dist);
-// The same with the vertical speed given.
-bool TestMissileSetPos(std::int16_t Weapon, int (*DoWeapon)(std::int16_t), std::int32_t dist,
-                       std::int32_t zvel);
-int HelpMissileLateral(std::int16_t Weapon, std::int32_t dist);
 // The enemies' ranged attacks, animators of their attack states; the last missile, or 0.
 int InitEnemyRocket(std::int16_t SpriteNum);
 int InitEnemyStar(std::int16_t SpriteNum);

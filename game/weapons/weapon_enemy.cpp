@@ -83,8 +83,8 @@ int InitEnemyRocket(std::int16_t SpriteNum) {
     if (!tp) return 0;
     PlaySound(94, &sp->x, &sp->y, &sp->z, 0);
     TurnToTarget(sp, tp);
-    std::int16_t w =
-        Missile(2016, s_Rocket, sp, sp->z - SizeZ(*sp) / 2 - 4096, tp->ang, 500, MissileOwner(SpriteNum));
+    std::int16_t w = Missile(2016, s_Rocket.s[0], sp, sp->z - SizeZ(*sp) / 2 - 4096, tp->ang, 500,
+                             MissileOwner(SpriteNum));
     spritetype* wp = &sprite[w];
     USER* wu = User[w];
     wp->ang = sp->ang;
@@ -173,7 +173,8 @@ int InitEnemyCrossbow(std::int16_t SpriteNum) {
     const spritetype* tp = u->tgt_sp;
     if (!tp) return 0;
     TurnToTarget(sp, tp);
-    std::int16_t w = Missile(2230, s_CrossBolt, sp, sp->z - SizeZ(*sp) / 2 - 3584, sp->ang, 800, SpriteNum);
+    std::int16_t w =
+        Missile(2230, s_CrossBolt.s[0], sp, sp->z - SizeZ(*sp) / 2 - 3584, sp->ang, 800, SpriteNum);
     spritetype* wp = &sprite[w];
     USER* wu = User[w];
     wu->RotNum = 5;
@@ -252,7 +253,7 @@ int InitSpriteGrenade(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     PlaySound(16, &sp->x, &sp->y, &sp->z, 12);
-    std::int16_t w = Missile(2110, s_Grenade, sp, sp->z - 10240, sp->ang, 900, MissileOwner(SpriteNum));
+    std::int16_t w = Missile(2110, s_Grenade.s[0], sp, sp->z - 10240, sp->ang, 900, MissileOwner(SpriteNum));
     spritetype* wp = &sprite[w];
     USER* wu = User[w];
     wu->RotNum = 5;
@@ -286,7 +287,7 @@ int InitEnemyRail(std::int16_t SpriteNum) {
     TurnToTarget(sp, tp);
     if ((krand() & 512) == 0) sp->ang = Norm(sp->ang + (krand() & 127) - 64);
     std::int16_t w =
-        Missile(2017, s_Rail, sp, sp->z - SizeZ(*sp) / 2 - 2048, sp->ang, 1200, MissileOwner(SpriteNum));
+        Missile(2017, s_Rail.s[0], sp, sp->z - SizeZ(*sp) / 2 - 2048, sp->ang, 1200, MissileOwner(SpriteNum));
     spritetype* wp = &sprite[w];
     USER* wu = User[w];
     wp->xrepeat = wp->yrepeat = 52;
@@ -402,7 +403,7 @@ std::int16_t InitFireballTrap(std::int16_t SpriteNum) {
 std::int16_t InitBoltTrap(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     PlaySound(11, &sp->x, &sp->y, &sp->z, 0);
-    std::int16_t w = Missile(2018, s_Rocket, sp, SpriteTopZ(*sp), sp->ang, 950, SpriteNum);
+    std::int16_t w = Missile(2018, s_Rocket.s[0], sp, SpriteTopZ(*sp), sp->ang, 950, SpriteNum);
     spritetype* wp = &sprite[w];
     USER* wu = User[w];
     wu->RotNum = 5;
@@ -418,7 +419,7 @@ std::int16_t InitBoltTrap(std::int16_t SpriteNum) {
 
 std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
-    std::int16_t w = Missile(2230, s_CrossBolt, sp, sp->z - SizeZ(*sp) / 2, sp->ang, 750, SpriteNum);
+    std::int16_t w = Missile(2230, s_CrossBolt.s[0], sp, sp->z - SizeZ(*sp) / 2, sp->ang, 750, SpriteNum);
     spritetype* wp = &sprite[w];
     USER* wu = User[w];
     wu->RotNum = 5;

@@ -12,6 +12,7 @@
 #include "game/frame/scrip2.h"
 #include "game/front/sounds.h"
 #include "game/player/player.h"
+#include "game/weapons/weapon.h"
 #include "game/world/break.h"
 #include "game/world/rooms.h"
 #include "game/world/tags.h"
@@ -43,7 +44,9 @@ void SetupMarker(std::int16_t SpriteNum) {
     case 1006: {
         USER* u = SpawnUser(SpriteNum, 0, nullptr);
         u->RotNum = 0;
-        u->WaitTics = static_cast<std::int16_t>(sp->lotag * 120);
+        // A long wait is held at the largest the record keeps rather than wrapping.
+        u->WaitTics = static_cast<std::int16_t>(std::clamp<std::int32_t>(sp->lotag * 120, -32768, 32767));
+        u->ActorActionFunc = GenerateDrips;
         change_sprite_stat(SpriteNum, STAT_NO_STATE);
         sp->cstat |= static_cast<std::int16_t>(0x8000);
         break;

@@ -10,6 +10,7 @@
 #include "game/frame/scrip2.h"
 #include "game/front/vis.h"
 #include "game/player/player.h"
+#include "game/weapons/weapon.h"
 #include "game/world/break.h"
 #include "game/world/light.h"
 #include "game/world/sector.h"
@@ -53,6 +54,7 @@ inline bool OpenSampleData() {
 // players.
 inline bool LoadSampleLevel(const char* map) {
     PLAYER* pp = &Player[0];
+    QueueReset(); // a previous level's decals are not this one's sprites
     InitLevelGlobals();
     if (loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum) != 0) return false;
     if (sector[0].extra != -1) {

@@ -503,6 +503,26 @@ sprite pool 5120 1024 floor pic 2307 hitag 0 lotag 12
 sprite lava 4352 2304 floor pic 2307 hitag 0 lotag 0
 )";
 
+// The stone garden, a weapons range: a lawn under the sky with a trigger on its north wall, two ramps
+// east of it (one steeper than 4096, one gentler), a pond 12 deep south of it that is the water
+// surface of a dive link to a grotto built apart (markers hitag 7 and 8 of link 1), and drip markers:
+// one plain and one hot over the lawn, and one in the grotto whose bubbles rise through the link.
+constexpr const char* garden = R"(
+sector lawn floor 0 ceil -49152 sky floorpic 5 wallpic 2 : 0,0 4096,0 8192,0 8192,2048 8192,4096 4096,4096 0,4096
+sector steep floor 0 ceil -49152 sky slope 6000 floorpic 3 wallpic 2 : 8192,0 9216,0 9216,2048 8192,2048
+sector gentle floor 0 ceil -49152 sky slope 2048 floorpic 3 wallpic 2 : 8192,2048 9216,2048 9216,4096 8192,4096
+sector pond floor 4096 ceil -49152 sky floorpic 300 wallpic 2 : 4096,4096 8192,4096 8192,6144 4096,6144
+sector grotto floor 24576 ceil 4608 floorpic 6 wallpic 2 : 20480,4096 24576,4096 24576,6144 20480,6144
+start lawn 1024 2048 0
+sprite lawn 4096 6 -8192 pic 80 lotag 257 hitag 75 zvel 0x0000 cstat 0x10 ang 512
+sprite pond 4608 4608 floor pic 2307 hitag 7 lotag 1
+sprite pond 7680 5632 floor pic 2307 hitag 0 lotag 12
+sprite grotto 20992 4608 floor pic 2307 hitag 8 lotag 1
+sprite lawn 2560 1536 -20480 pic 2307 hitag 1006 lotag 1
+sprite lawn 3584 2560 -20480 pic 2307 hitag 1006 lotag 2 extra 0x40
+sprite grotto 22528 5120 floor pic 2307 hitag 1006 lotag 1 extra 0x80
+)";
+
 // The market: a hall of ninjas of every palette facing the player's start, a sniper on the ledge to
 // the north-east, a dark crawler hung y-flipped in the far corner and a ninja before the store's door;
 // round the corner from the hall's south-west, out of its sight, two pools (35 deep, walked on the
@@ -615,6 +635,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$ash.map") return ash;
     if (map_name == "$tower.map") return tower;
     if (map_name == "$market.map") return market;
+    if (map_name == "$garden.map") return garden;
     if (map_name == "$cliff.map") return cliff;
     if (map_name == "$mines.map") return mines;
     if (map_name == "$arena2.map") return arena2;

@@ -50,6 +50,20 @@ std::set<int> game_state_pictures() {
         STATE_GROUP held = {{key}};
         add_group(&held, pics);
     }
+    // The missiles, their trails and the water's and drips' effects.
+    for (const STATE_GROUP* g : {&sg_Rocket, &sg_BunnyRocket, &sg_Rail, &sg_Grenade, &sg_RailPuff, &sg_Micro,
+                                 &sg_MicroMini, &sg_CrossBolt, &sg_MirvMeteor})
+        add_group(g, pics);
+    for (STATE* s : {s_Star,          s_StarDown,       s_StarStuck,       s_StarDownStuck, s_Mine,
+                     s_MineStuck,     s_PlasmaFountain, s_Splash,          s_Bubble,        s_VehicleSmoke,
+                     s_WaterSmoke,    s_Fireball,       s_Napalm,          s_Ring,          s_BloodWorm,
+                     s_CoolgDrip,     s_TeleportEffect, s_TeleportEffect2, s_Laser,         s_LaserPuff,
+                     s_Tracer,        s_TankShell,      s_Electro,         s_CoolgFire,     s_CoolgFireDone,
+                     s_VulcanBoulder, s_LavaBoulder,    s_EMPBurst,        s_SerpMeteor,    s_Mirv,
+                     s_MirvMeteorExp}) {
+        STATE_GROUP held = {{s}};
+        add_group(&held, pics);
+    }
     // The weapons' effects: explosions, flames, blood, hazards, decals and the pieces of every table.
     for (STATE* first : {&s_BoltExp.s[0][0],
                          &s_TankShellExp.s[0][0],
@@ -102,8 +116,7 @@ std::set<int> game_state_pictures() {
     for (int pic : {2151, 2152, 2153, 2154, 2155, 2156, 2157, 2181, 2183, 2187, 900,
                     901,  902,  915,  916,  917,  930,  931,  932,  1670, 3143, 3157})
         pics.insert(pic);
-    for (STATE* shot : {s_Rocket, s_Napalm, s_Mirv, s_Grenade, s_Fireball, s_CrossBolt, s_Star, s_UziSmoke,
-                        s_UziSpark, s_ShotgunSmoke}) {
+    for (STATE* shot : {s_UziSmoke, s_UziSpark, s_ShotgunSmoke}) {
         STATE_GROUP held = {{shot}};
         add_group(&held, pics);
     }

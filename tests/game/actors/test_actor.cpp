@@ -111,9 +111,10 @@ TEST_F(Physics, ANinjaKilledByAPlayersBodyWithAWeaponIsSliced) {
         const USER* u = User[i];
         EXPECT_EQ(u->State == &s_NinjaDieSliced.s[0][0], c.sliced);
         EXPECT_EQ(u->Flags & UF_JUMPING ? 1 : 0, c.sliced ? 0 : 1) << "only the fist throws the body";
-        if (c.sliced) {
-            EXPECT_EQ(calls(), (std::vector<std::string>{"InitPlasmaFountain", "InitPlasmaFountain"}));
-        }
+        int fountains = 0;
+        for (std::int16_t f = headspritestat[STAT_MISSILE]; f >= 0; f = nextspritestat[f])
+            if (User[f] && User[f]->ID == 2059 && User[f]->attach == i) ++fountains;
+        EXPECT_EQ(fountains, c.sliced ? 2 : 0) << "blood fountains at the sliced body";
         EXPECT_EQ(sprite[i].ang, 700);
         EXPECT_EQ(u->RotNum, 0);
         KillSprite(i);

@@ -55,9 +55,6 @@ TEST_F(Ash, TriggersOfEachFilterAndTheWallMoversAreSetUp) {
 
 // A rocket fired into the pool's floor and one into the sky above the field.
 TEST_F(Ash, AMissileSplashesInThePoolAndVanishesIntoTheSky) {
-    static std::vector<std::string> calls;
-    calls.clear();
-    weapon_stand_in_watch = [](const char* routine, std::int16_t) { calls.push_back(routine); };
     std::int16_t pool = -1, field = -1;
     for (std::int16_t s = 0; s < numsectors; ++s)
         (sector[s].floorpicnum == 300 ? pool : sector[s].floorpicnum == 5 ? field : s) = s;
@@ -70,7 +67,10 @@ TEST_F(Ash, AMissileSplashesInThePoolAndVanishesIntoTheSky) {
     u->hiz = sector[pool].ceilingz, u->loz = sector[pool].floorz;
     u->ret = 0x4000 | pool;
     EXPECT_TRUE(WeaponMoveHit(m));
-    EXPECT_EQ(calls, std::vector<std::string>{"SpawnSplash"});
+    int splashes = 0;
+    for (std::int16_t i = headspritesect[pool]; i >= 0; i = nextspritesect[i])
+        splashes += sprite[i].picnum == 772 && sprite[i].statnum == STAT_MISSILE;
+    EXPECT_EQ(splashes, 1);
     std::int16_t sky =
         SpawnSprite(STAT_MISSILE, 2018, nullptr, field, 1024, 1024, sector[field].ceilingz + 512, 0, 0);
     sprite[sky].picnum = 2018;
@@ -78,7 +78,6 @@ TEST_F(Ash, AMissileSplashesInThePoolAndVanishesIntoTheSky) {
     User[sky]->ret = 0x4000 | field;
     EXPECT_TRUE(WeaponMoveHit(sky));
     EXPECT_TRUE(User[sky]->Flags & UF_SUICIDE);
-    weapon_stand_in_watch = nullptr;
 }
 
 class AshRun : public testing::Test {

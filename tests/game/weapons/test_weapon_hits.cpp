@@ -78,14 +78,13 @@ TEST_F(Hits, AMissileMeetsFloorsCeilingsSkyAndItsOwner) {
     // A floor of water splashes; a trigger lying on it answers instead.
     SECT_USER* su = GetSectUser(room);
     su->depth = 12;
+    sector[room].extra |= 0x400;
     std::int16_t f = Missile(2018, -100, 0x4000 | room);
-    watched.clear();
     EXPECT_TRUE(WeaponMoveHit(f));
-    EXPECT_TRUE(Watched("SpawnSplash"));
+    EXPECT_EQ(Effects(772), 1);
     User[f]->lo_sp = &sprite[Trigger(0, 2)];
-    watched.clear();
     EXPECT_TRUE(WeaponMoveHit(f));
-    EXPECT_FALSE(Watched("SpawnSplash"));
+    EXPECT_EQ(Effects(772), 1) << "the trigger answers, no second splash";
     EXPECT_FALSE(WeaponMoveHit(Missile(2018, -100, 0))) << "nothing hit";
 
     // The sky swallows a missile only within its own height (64 rows: 16384) of the ceiling.

@@ -89,7 +89,10 @@ TEST_F(Launchers, AZombiesMissilesBelongToItsRaiser) {
             ASSERT_FALSE(shots.empty()) << c.name;
             bool raised = id == 1095 && std::string(c.name) != "star" && std::string(c.name) != "mirv";
             for (std::int16_t m : shots)
-                EXPECT_EQ(sprite[m].owner, raised ? raiser : a) << c.name << " " << id;
+                if (User[m]->StateStart == s_Puff) // a rocket's trail of puffs belongs to the rocket
+                    EXPECT_NE(std::find(shots.begin(), shots.end(), sprite[m].owner), shots.end()) << c.name;
+                else
+                    EXPECT_EQ(sprite[m].owner, raised ? raiser : a) << c.name << " " << id;
             ClearMissiles();
             KillSprite(a);
         }

@@ -73,6 +73,13 @@ class Weapons : public Actors {
         return i;
     }
     static bool Removed(std::int16_t i) { return User[i] && (User[i]->Flags & UF_SUICIDE); }
+    // The effect sprites of a picture in the missile list: splashes 772, bubbles 716, puffs 1748.
+    static int Effects(std::int16_t pic) {
+        int n = 0;
+        for (std::int16_t i = headspritestat[STAT_MISSILE]; i >= 0; i = nextspritestat[i])
+            n += sprite[i].picnum == pic;
+        return n;
+    }
     static bool Watched(const char* routine) {
         for (const auto& w : watched)
             if (w.first == routine) return true;
