@@ -15,7 +15,6 @@
 #include "game/world/light.h"
 #include "game/world/sector.h"
 #include "game/world/track.h"
-#include "game/weapons/weapon.h"
 #include "platform/pc/machine.h"
 #include "tests/support/process_state.h"
 
@@ -54,7 +53,6 @@ inline bool OpenSampleData() {
 // players.
 inline bool LoadSampleLevel(const char* map) {
     PLAYER* pp = &Player[0];
-    QueueReset(); // a previous level's decals are not this one's sprites
     InitLevelGlobals();
     if (loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum) != 0) return false;
     if (sector[0].extra != -1) {
@@ -65,7 +63,7 @@ inline bool LoadSampleLevel(const char* map) {
     randomseed = 1;
     InitLevelGlobals();
     TotalKillable = 0;
-    QueueReset();
+    QueueReset(); // as the level start does: a previous level's decals are not this one's sprites
     PreMapCombineFloors();
     SpriteSetup();
     SpriteSetupPost();
