@@ -168,7 +168,8 @@ void ScaleRandomPoint(SECTOR_OBJECT* sop, int k, std::int16_t ang, std::int32_t 
 
 void MorphTornado(SECTOR_OBJECT* sop) {
     sop->morph_z += sop->morph_z_speed * 256;
-    if (sop->morph_wall_point < 0) return;
+    if (sop->morph_wall_point < 0 || sop->op_main_sector < 0)
+        return; // a pivot in no sector: nothing to morph
     std::int32_t bx = sop->pivot_x - sop->morph_xoff, by = sop->pivot_y - sop->morph_yoff, mx, my;
     MorphStep(sop, bx, by, sop->morph_speed, &mx, &my);
     std::int64_t dx = mx - sop->pivot_x, dy = my - sop->pivot_y;
@@ -195,7 +196,8 @@ void MorphTornado(SECTOR_OBJECT* sop) {
 
 void MorphFloor(SECTOR_OBJECT* sop) {
     sop->morph_z -= sop->morph_z_speed * 256;
-    if (sop->morph_wall_point < 0) return;
+    if (sop->morph_wall_point < 0 || sop->op_main_sector < 0)
+        return; // a pivot in no sector: nothing to morph
     std::int32_t bx = sop->pivot_x - sop->morph_xoff, by = sop->pivot_y - sop->morph_yoff, mx, my;
     MorphStep(sop, bx, by, sop->morph_speed, &mx, &my);
     StoreMorphOffset(sop, mx, my);
@@ -213,7 +215,8 @@ void MorphFloor(SECTOR_OBJECT* sop) {
 
 void SpikeFloor(SECTOR_OBJECT* sop) {
     sop->morph_z -= sop->morph_z_speed * 256;
-    if (sop->morph_wall_point < 0) return;
+    if (sop->morph_wall_point < 0 || sop->op_main_sector < 0)
+        return; // a pivot in no sector: nothing to morph
     std::int32_t bx = sop->pivot_x - sop->morph_xoff, by = sop->pivot_y - sop->morph_yoff;
     KeepHeave(sop);
     SOBJ_AlignFloorToPoint(sop, bx, by, sector[sop->op_main_sector].floorz + sop->morph_z);

@@ -88,4 +88,16 @@ TEST_F(Scaling, AnEventRestartsAnObjectStoppedByItsWaitPoint) {
     EXPECT_TRUE(so.flags & SOBJ_WAIT_FOR_EVENT) << "nothing saved to restart with";
 }
 
+// An object whose pivot lies in no sector (a damaged map) has no main sector: its floor is left alone.
+TEST_F(Scaling, AMorphOfAnObjectWithoutAMainSectorLeavesTheWorldAlone) {
+    so.op_main_sector = -1;
+    so.morph_wall_point = 0;
+    so.morph_z_speed = 1;
+    for (void (*morph)(SECTOR_OBJECT*) : {MorphTornado, MorphFloor, SpikeFloor}) {
+        std::int32_t z = so.morph_z;
+        morph(&so);
+        EXPECT_NE(so.morph_z, z) << "the heave still runs";
+    }
+}
+
 } // namespace
