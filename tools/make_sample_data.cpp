@@ -1,5 +1,6 @@
 // make_sample_data <folder> [<corpus folder>]: writes the generated sample groups and game-folder
-// files into the folder, and the sample maps and demos as the fuzzers' seeds into the corpus folder.
+// files (with the saved games' symbol files) into the folder, and the sample maps and demos as the fuzzers' seeds into the corpus folder.
+#include "game/frame/symutil.h"
 #include "tools/lib/sample_data.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(argv[1]);
         sample::SampleData data = sample::make_sample_data();
         if (argc == 3 && !sample::write_fuzz_seeds(data, argv[2])) return 1;
+        // The saved games' symbol files, from the registry of the game this tool links.
+        if (!SymWriteFiles(argv[1])) return 1;
         return sample::write_sample_data(data, argv[1]) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_data: %s\n", e.what());

@@ -2,6 +2,7 @@
 // Stand-ins until the items land: IconState, s_RedKey and the other key states hold their picture
 // and give nothing; ActorCoughItem drops nothing.
 #include "game/actors/items.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/actor.h"
 #include "game/weapons/weapon.h"
@@ -59,3 +60,5 @@ void DoSpawnItemTeleporterEffect(spritetype* sp) {
 int ActorCoughItem(std::int16_t) {
     return 0;
 }
+
+SYM_DATA(s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard, s_YellowCard, s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey);

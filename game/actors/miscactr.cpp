@@ -3,6 +3,7 @@
 // SetupSailorGirl, SetupPruneGirl, SetupTrashCan, SetupPachinkoLight, SetupPachinko1, SetupPachinko2,
 // SetupPachinko3, SetupPachinko4 leave the map sprite as it is; s_TrashCanPain holds the can's picture.
 #include "game/actors/miscactr.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/state.h"
 
@@ -46,3 +47,5 @@ int SetupPachinko3(std::int16_t) {
 int SetupPachinko4(std::int16_t) {
     return 0;
 }
+
+SYM_DATA(s_TrashCanPain);

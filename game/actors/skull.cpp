@@ -2,6 +2,7 @@
 // it is; DoSkullBeginDeath and DoBettyBeginDeath do nothing; the states s_SkullRing, sg_SkullRing and
 // s_SkullExplode hold the skull's picture.
 #include "game/actors/skull.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/state.h"
 
@@ -21,3 +22,5 @@ int DoSkullBeginDeath(std::int16_t) {
 int DoBettyBeginDeath(std::int16_t) {
     return 0;
 }
+
+SYM_DATA(s_SkullRing, sg_SkullRing, s_SkullExplode);

@@ -1,6 +1,7 @@
 // The level life cycle: the outer step, set-up from the map, the run of a level with its move loop,
 // the tear-down and the menu level.
 #include "game/front/text.h"
+#include "game/frame/symutil.h"
 #include "engine/build.h"
 #include "game/actors/sprite.h"
 #include "game/actors/user.h"
@@ -535,3 +536,5 @@ bool KeyPressed() {
         if (key) return true;
     return false;
 }
+
+SYM_CODE(BotPlayerInsert, ManualPlayerInsert);

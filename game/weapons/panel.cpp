@@ -7,6 +7,7 @@
 // InitWeaponShotgun, InitWeaponUzi, InitWeaponMicro, InitWeaponGrenade, InitWeaponMine,
 // InitWeaponRail, InitWeaponHothead, InitWeaponHeart and InitWeaponSword do nothing.
 #include "game/weapons/panel.h"
+#include "game/frame/symutil.h"
 
 #include "engine/build.h"
 #include "game/frame/cheats.h"
@@ -664,3 +665,5 @@ void DoPlayerChooseYell(PLAYER* pp) {
     static constexpr std::int32_t yells[3] = {261, 262, 263};
     PlayerSound(yells[StdRandomRange(3)], &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp);
 }
+
+SYM_CODE(AdvanceOverlays, pKillSprite, pSuicide, pSetSuicide, pStateControl, PanelMove, DoPanelFall, DoBeginPanelFall, DoPanelJump, pClearSpriteList, pFlushPerms, pSpriteControl, pDisplaySprites, WeaponOperate, PlayerUpdateKeys, PlayerUpdateTimeLimit, PlayerUpdatePanelInfo, DoPlayerChooseYell);

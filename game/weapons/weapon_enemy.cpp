@@ -1,6 +1,7 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
 // and the fireball, bolt and spear traps.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
 #include "game/actors/move.h"
@@ -433,3 +434,5 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
     PlaySound(2, &sp->x, &sp->y, &sp->z, 0);
     return w;
 }
+
+SYM_CODE(InitEnemyRocket, InitEnemyStar, InitEnemyNapalm, InitEnemyCrossbow, InitSumoNapalm, InitEnemyMirv, InitSpriteGrenade, InitEnemyRail, InitEnemyFireball, InitSerpRing);

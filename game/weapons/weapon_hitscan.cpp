@@ -1,6 +1,7 @@
 // Hitscan weapons: the enemies' uzi burst, the bullet hits on actors, and the puffs and sparks a
 // bullet or blade leaves where it struck.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/user.h"
@@ -242,3 +243,5 @@ int InitEnemyUzi(std::int16_t SpriteNum) {
     Ricochet(&hitx, &hity, &hitz);
     return 0;
 }
+
+SYM_CODE(InitEnemyUzi);

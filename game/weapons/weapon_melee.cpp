@@ -1,6 +1,7 @@
 // Melee attacks and contact damage: the enemies' slashes, shock, sting, stomp and clap, the fist's
 // power-mode effect, and the blades and static flames that hurt whatever touches them.
 #include "game/actors/ai.h"
+#include "game/frame/symutil.h"
 #include "game/actors/actor.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
@@ -218,3 +219,5 @@ int DoStaticFlamesDamage(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_CODE(InitRipperSlash, InitBunnySlash, InitSerpSlash, InitCoolgBash, InitSkelSlash, InitGoroChop, InitEelFire, InitHornetSting, InitSumoStompAttack, InitMiniSumoClap, DoBladeDamage, DoStaticFlamesDamage);

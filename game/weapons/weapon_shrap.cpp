@@ -1,6 +1,7 @@
 // Shrapnel and gore: the piece tables, SpawnShrap's choice of a table for what breaks or dies,
 // SpawnBlood's drops on a wounding hit, the piece movers and the lava eruption marker.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
@@ -749,3 +750,6 @@ int DoLavaErupt(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_DATA(s_BreakLight, s_BreakBarrel, s_BreakPedistal, s_BreakBottle1, s_BreakBottle2, s_GoreFloorSplash);
+SYM_CODE(SpawnShrapX, DoShrapMove, DoShrapJumpFall, DoShrapDamage, DoFastShrapJumpFall, DoTracerShrap, DoVomit, DoVomitSplash, DoLavaErupt);

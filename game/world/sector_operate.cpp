@@ -2,6 +2,7 @@
 // sector sets off.
 // Stand-in until the throwing star lands: DoPlayerGrabStar takes none.
 #include "game/frame/predict.h"
+#include "game/frame/symutil.h"
 #include "game/front/text.h"
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
@@ -491,3 +492,5 @@ void PlayerOperateEnv(PLAYER* pp) {
 bool DoPlayerGrabStar(PLAYER*) {
     return false;
 }
+
+SYM_CODE(ShootableSwitch, OperateOwnSector, PlayerUse, SectorDamage, OperateTripTrigger, OperateContinuousTrigger, PlayerTakeSectorDamage, PlayerOperateEnv);
