@@ -9,6 +9,7 @@
 #include "game/frame/cheats.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
+#include "game/frame/save.h"
 #include "game/frame/net.h"
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
@@ -211,7 +212,7 @@ void InitNewGame() {
 
 void InitLevel() {
     Terminate3DSounds();
-    InitLevelGlobals();
+    if (!LoadGameOutsideMoveLoop) InitLevelGlobals(); // a loaded game keeps its sky and view
     if (!DemoMode) StopSong();
     if (LoadGameOutsideMoveLoop) return;
     InitTimingVars();
@@ -271,9 +272,7 @@ void InitRunLevel() {
         SetCrosshair();
         PlaySong(LevelSong);
         SetRedrawScreen(&Player[myconnectindex]);
-        std::int32_t clock = PlayClock;
-        InitTimingVars();
-        PlayClock = clock;
+        InitTimingVarsAfterLoad();
         return;
     }
     SendVersion(GameVersion);

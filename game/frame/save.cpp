@@ -22,6 +22,7 @@
 #include "game/front/cd.h"
 #include "game/front/colormap.h"
 #include "game/front/draw.h"
+#include "game/front/menus.h"
 #include "game/front/midi.h"
 #include "game/front/sounds.h"
 #include "game/front/vis.h"
@@ -36,6 +37,7 @@
 #include "game/world/sector.h"
 #include "game/world/track.h"
 #include "audio/fx_man.h"
+#include "platform/dos/files.h"
 
 #include <bit>
 #include <cstdlib>
@@ -1525,11 +1527,7 @@ void AfterLoad() {
         SetupPreCache();
         DoTheCache();
     }
-    totalclock = totalsynctics;
-    ototalclock = totalsynctics;
-    std::int32_t keep_play_clock = PlayClock;
-    InitTimingVars();
-    PlayClock = keep_play_clock;
+    InitTimingVarsAfterLoad();
     InitNetVars();
     SetupAspectRatio();
     PLAYER* pp = &Player[myconnectindex];
@@ -1557,6 +1555,16 @@ void AfterLoad() {
 }
 
 } // namespace
+
+void InitTimingVarsAfterLoad() {
+    std::int32_t play_clock = PlayClock, seed = randomseed, tics = totalsynctics;
+    std::int16_t skip2 = MoveSkip2, skip4 = MoveSkip4, skip8 = MoveSkip8;
+    InitTimingVars();
+    PlayClock = play_clock, randomseed = seed, totalsynctics = tics;
+    totalclock = tics; // the clock goes on from the saved tic, which sector objects bob by
+    ototalclock = tics;
+    MoveSkip2 = skip2, MoveSkip4 = skip4, MoveSkip8 = skip8;
+}
 
 const char* SaveGameError() {
     return SaveError;
@@ -1604,29 +1612,31 @@ int SaveGame(std::int16_t slot) {
         Fail("the symbol files qxdata.sym and qxcode.sym are missing or empty%s");
         return -1;
     }
-    char name[32], temp[40];
-    SlotName(name, slot);
-    std::snprintf(temp, sizeof temp, "%s.tmp", name);
-    std::FILE* f = std::fopen(temp, "wb");
+    char* image = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = open_memstream(&image, &size);
     if (!f) {
         FreeSymTables();
-        Fail("%s cannot be created", temp);
+        Fail("no memory to save the game%s");
         return -1;
     }
-    extern char SaveGameDescr[MAX_SAVE_SLOTS][80];
     PutBlock(f, SaveGameDescr[slot >= 0 && slot < MAX_SAVE_SLOTS ? slot : 0], 80);
     PutValue(f, Level), PutValue(f, Skill);
     std::int16_t tile = ScreenSaveSetup(&Player[myconnectindex]);
     PutBlock(f, waloff[tile], SAVE_PIC_BYTES);
     ScreenTileUnLock();
     bool ok = SaveGameBlocks(f) == 0;
-    ok = std::ferror(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     FreeSymTables();
-    if (ok && std::rename(temp, name) == 0) return 0;
-    std::remove(temp);
-    Fail("%s could not be written", name);
-    return -1;
+    // The slot is replaced whole only once every block is made, so a failure keeps the old game.
+    char name[32];
+    SlotName(name, slot);
+    if (ok) {
+        if (int error = dos::replace_file(name, image, size)) Fail("%s", std::strerror(error));
+        ok = SaveError[0] == 0;
+    }
+    std::free(image);
+    return ok ? 0 : -1;
 }
 
 int LoadGame(std::int16_t slot) {

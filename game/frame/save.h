@@ -17,6 +17,9 @@ int LoadGame(std::int16_t slot);
 std::int16_t LoadGameFullHeader(std::int16_t slot, char* descr, std::int16_t* level, std::int16_t* skill);
 // The slot's description; left as it was when the slot has no file.
 void LoadGameDescr(std::int16_t slot, char* descr);
+// The timing variables reset after a load, keeping the loaded play clock, tic count, random seed and
+// skip counters, so the game goes on as it was saved (a level start's reset would start them again).
+void InitTimingVarsAfterLoad();
 // Why the last save or load failed.
 const char* SaveGameError();
 

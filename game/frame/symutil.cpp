@@ -51,6 +51,16 @@ std::vector<SYM_OBJECT>& Sorted() {
     return sorted;
 }
 
+std::vector<const SYM_OBJECT*> ByAddress(bool code) {
+    std::vector<const SYM_OBJECT*> list;
+    for (const SYM_OBJECT& o : Sorted())
+        if (o.code == code) list.push_back(&o);
+    std::sort(list.begin(), list.end(), [](const SYM_OBJECT* a, const SYM_OBJECT* b) {
+        return reinterpret_cast<std::uintptr_t>(a->addr) < reinterpret_cast<std::uintptr_t>(b->addr);
+    });
+    return list;
+}
+
 void CopyName(char (&out)[32], const char* name) {
     std::memset(out, 0, sizeof out);
     std::memcpy(out, name, std::min<std::size_t>(std::strlen(name), sizeof out - 1));
@@ -113,12 +123,16 @@ std::span<const SYM_OBJECT> SymObjects() {
 }
 
 const SYM_OBJECT* SymFindObject(const void* p, bool code) {
+    // Each half of the registry by address; a pointer is looked up once per saved reference.
+    static const std::vector<const SYM_OBJECT*> by_address[2] = {ByAddress(false), ByAddress(true)};
+    const std::vector<const SYM_OBJECT*>& list = by_address[code ? 1 : 0];
     auto a = reinterpret_cast<std::uintptr_t>(p);
-    for (const SYM_OBJECT& o : Sorted()) {
-        auto start = reinterpret_cast<std::uintptr_t>(o.addr);
-        if (o.code == code && a >= start && a - start < o.size) return &o;
-    }
-    return nullptr;
+    auto it = std::upper_bound(list.begin(), list.end(), a, [](std::uintptr_t v, const SYM_OBJECT* o) {
+        return v < reinterpret_cast<std::uintptr_t>(o->addr);
+    });
+    if (it == list.begin()) return nullptr;
+    const SYM_OBJECT* o = *(it - 1);
+    return a - reinterpret_cast<std::uintptr_t>(o->addr) < o->size ? o : nullptr;
 }
 
 bool SymWriteFiles(const char* folder) {
