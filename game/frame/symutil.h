@@ -14,6 +14,7 @@
 // records of played levels and names any reachable object that is not registered.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +52,7 @@ template <std::size_t N> struct PANEL_STATE_TABLE;
 template <class T> struct SymElement { using type = std::remove_cv_t<std::remove_all_extents_t<T>>; };
 template <std::size_t R, std::size_t F> struct SymElement<STATE_TABLE<R, F>> { using type = STATE; };
 template <std::size_t N> struct SymElement<PANEL_STATE_TABLE<N>> { using type = PANEL_STATE; };
+template <class T, std::size_t N> struct SymElement<std::array<T, N>> { using type = std::remove_cv_t<T>; };
 
 bool SymRegister(const char* names, std::span<const SYM_OBJECT> objects);
 

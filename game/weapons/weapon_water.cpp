@@ -322,5 +322,5 @@ SMOKE_STATES(s_VehicleSmoke, DoVehicleSmoke);
 SMOKE_STATES(s_WaterSmoke, DoWaterSmoke);
 #undef SMOKE_STATES
 
-SYM_DATA(s_Splash, s_Bubble);
+SYM_DATA(s_Splash, s_Bubble, s_VehicleSmoke, s_WaterSmoke);
 SYM_CODE(SpawnSplash, DoBubble, SpawnVehicleSmoke, SpawnSmokePuff, DoVehicleSmoke, DoWaterSmoke);
