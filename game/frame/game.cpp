@@ -545,4 +545,4 @@ void TenScreen() {
 }
 
 SYM_DATA(s_BonusRest, s_BonusPunch, s_BonusKick, s_BonusGrab);
-SYM_CODE(BonusScreen, StatScreen);
+SYM_CODE(BonusScreen, StatScreen, BonusPunchSound, BonusKickSound, BonusGrabSound);

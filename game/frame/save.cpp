@@ -1532,7 +1532,7 @@ void AfterLoad() {
     SetupAspectRatio();
     PLAYER* pp = &Player[myconnectindex];
     SetRedrawScreen(pp);
-    std::memcpy(palette_data, pp->temp_pal, 768);
+    setbrightness(static_cast<std::uint8_t>(gs.Brightness), pp->temp_pal);
     setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette);
     setbrightness(static_cast<std::uint8_t>(gs.Brightness), palette_data);
     screenpeek = myconnectindex;

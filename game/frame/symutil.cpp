@@ -176,6 +176,7 @@ void FreeSymTables() {
     std::free(SymTableData);
     std::free(SymTableCode);
     SymTableData = SymTableCode = nullptr;
+    SymCountData = SymCountCode = 0;
 }
 
 namespace {
@@ -271,7 +272,7 @@ const SYM_OBJECT* SymOffsetToObject(std::int32_t offset, bool code) {
 const SYM_ENTRY* SearchSymTableByOffset(const SYM_ENTRY* table, std::int32_t count, std::int32_t offset,
                                         std::int32_t* delta) {
     *delta = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; table && i < count; ++i) {
         if (table[i].offset == offset) return &table[i];
         if (static_cast<std::uint32_t>(table[i].offset) > static_cast<std::uint32_t>(offset)) {
             if (i == 0) return nullptr;
@@ -283,7 +284,7 @@ const SYM_ENTRY* SearchSymTableByOffset(const SYM_ENTRY* table, std::int32_t cou
 }
 
 const SYM_ENTRY* SearchSymTableByName(const SYM_ENTRY* table, std::int32_t count, const char* name) {
-    for (std::int32_t i = 0; i < count; ++i)
+    for (std::int32_t i = 0; table && i < count; ++i)
         if (std::strncmp(table[i].name, name, 32) == 0) return &table[i];
     return nullptr;
 }
