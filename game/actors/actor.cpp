@@ -471,4 +471,5 @@ int DoActorDebris(std::int16_t SpriteNum) {
     return 0;
 }
 
-SYM_CODE(KeepActorOnFloor, DoActorBeginJump, DoActorJump, DoActorBeginFall, DoActorFall, DoActorStopFall, DoBeginJump, DoJump, DoBeginFall, DoFall, DoActorDeathMove, DoDebrisCurrent, DoActorDebris);
+SYM_CODE(KeepActorOnFloor, DoActorBeginJump, DoActorJump, DoActorBeginFall, DoActorFall, DoActorStopFall,
+         DoBeginJump, DoJump, DoBeginFall, DoFall, DoActorDeathMove, DoDebrisCurrent, DoActorDebris);

@@ -762,4 +762,10 @@ std::int32_t move_scan(std::int16_t SpriteNum, std::int16_t ang, std::int32_t di
 }
 
 SYM_DATA(GenericFlaming);
-SYM_CODE(Decide, DoActorDecide, InitActorDecide, DoActorPickClosePlayer, DoActorOperate, InitActorMoveCloser, DoActorMoveCloser, DoActorCantMoveCloser, InitActorAttack, DoActorAttack, InitActorRunAway, InitActorRunToward, InitActorEvade, InitActorWanderAround, InitActorFindPlayer, InitActorDuck, DoActorDuck, InitActorReposition, DoActorReposition, InitActorPause, DoActorPause, DoActorMoveJump, InitActorAmbientNoise, InitActorAlertNoise, InitActorAttackNoise, InitActorPainNoise, InitActorDieNoise, InitActorExtra1Noise, InitActorExtra2Noise, InitActorExtra3Noise, InitActorExtra4Noise, InitActorExtra5Noise, InitActorExtra6Noise);
+SYM_CODE(Decide, DoActorDecide, InitActorDecide, DoActorPickClosePlayer, DoActorOperate, InitActorMoveCloser,
+         DoActorMoveCloser, DoActorCantMoveCloser, InitActorAttack, DoActorAttack, InitActorRunAway,
+         InitActorRunToward, InitActorEvade, InitActorWanderAround, InitActorFindPlayer, InitActorDuck,
+         DoActorDuck, InitActorReposition, DoActorReposition, InitActorPause, DoActorPause, DoActorMoveJump,
+         InitActorAmbientNoise, InitActorAlertNoise, InitActorAttackNoise, InitActorPainNoise,
+         InitActorDieNoise, InitActorExtra1Noise, InitActorExtra2Noise, InitActorExtra3Noise,
+         InitActorExtra4Noise, InitActorExtra5Noise, InitActorExtra6Noise);

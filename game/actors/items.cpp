@@ -61,4 +61,5 @@ int ActorCoughItem(std::int16_t) {
     return 0;
 }
 
-SYM_DATA(s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard, s_YellowCard, s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey, s_Icon);
+SYM_DATA(s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard, s_YellowCard,
+         s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey, s_Icon);

@@ -445,4 +445,5 @@ int SpearOnCeiling(std::int16_t SpriteNum) {
     return 0;
 }
 
-SYM_CODE(pushmove_sprite, DoActorGlobZ, MissileZrange, MissileWaterAdjust, DoStayOnFloor, DoGrating, SpearOnFloor, SpearOnCeiling);
+SYM_CODE(pushmove_sprite, DoActorGlobZ, MissileZrange, MissileWaterAdjust, DoStayOnFloor, DoGrating,
+         SpearOnFloor, SpearOnCeiling);

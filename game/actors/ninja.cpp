@@ -538,5 +538,18 @@ int DoNinjaGrabThroat(std::int16_t SpriteNum) {
     return 0;
 }
 
-SYM_DATA(s_NinjaRun, s_NinjaStand, s_NinjaRise, s_NinjaCrawl, s_NinjaKneelCrawl, s_NinjaDuck, s_NinjaSit, s_NinjaJump, s_NinjaFall, s_NinjaSwim, s_NinjaDive, s_NinjaClimb, s_NinjaFly, s_NinjaPain, s_NinjaStar, s_NinjaMirv, s_NinjaNapalm, s_NinjaRocket, s_NinjaGrenade, s_NinjaFlashBomb, s_NinjaUzi, s_NinjaHariKari, s_NinjaGrabThroat, s_NinjaDie, s_NinjaDieSliced, s_NinjaDead, s_NinjaDeathJump, s_NinjaDeathFall, sg_NinjaRun, NinjaActionSet, NinjaRedActionSet, NinjaSeekerActionSet, NinjaGrenadeActionSet, NinjaGreenActionSet, NinjaSniperActionSet, NinjaBattle, NinjaOffense, NinjaBroadcast, NinjaSurprised, NinjaEvasive, NinjaLostTarget, NinjaCloseRange, NinjaSniperBattle, NinjaSniperRoam, NinjaPersonality, NinjaSniperPersonality, NinjaAttrib, InvisibleNinjaAttrib, sg_NinjaStand, sg_NinjaRise, sg_NinjaCrawl, sg_NinjaKneelCrawl, sg_NinjaDuck, sg_NinjaSit, sg_NinjaJump, sg_NinjaFall, sg_NinjaSwim, sg_NinjaDive, sg_NinjaClimb, sg_NinjaFly, sg_NinjaPain, sg_NinjaStar, sg_NinjaMirv, sg_NinjaNapalm, sg_NinjaRocket, sg_NinjaGrenade, sg_NinjaFlashBomb, sg_NinjaUzi, sg_NinjaHariKari, sg_NinjaGrabThroat, sg_NinjaDie, sg_NinjaDieSliced, sg_NinjaDead, sg_NinjaDeathJump, sg_NinjaDeathFall);
-SYM_CODE(StillPass, SetupNinja, DoNinjaMove, NullNinja, DoNinjaPain, NinjaJumpActionFunc, CheckFire, DoNinjaSpecial, DoNinjaHariKari, DoNinjaGrabThroat);
+SYM_DATA(s_NinjaRun, s_NinjaStand, s_NinjaRise, s_NinjaCrawl, s_NinjaKneelCrawl, s_NinjaDuck, s_NinjaSit,
+         s_NinjaJump, s_NinjaFall, s_NinjaSwim, s_NinjaDive, s_NinjaClimb, s_NinjaFly, s_NinjaPain,
+         s_NinjaStar, s_NinjaMirv, s_NinjaNapalm, s_NinjaRocket, s_NinjaGrenade, s_NinjaFlashBomb, s_NinjaUzi,
+         s_NinjaHariKari, s_NinjaGrabThroat, s_NinjaDie, s_NinjaDieSliced, s_NinjaDead, s_NinjaDeathJump,
+         s_NinjaDeathFall, sg_NinjaRun, NinjaActionSet, NinjaRedActionSet, NinjaSeekerActionSet,
+         NinjaGrenadeActionSet, NinjaGreenActionSet, NinjaSniperActionSet, NinjaBattle, NinjaOffense,
+         NinjaBroadcast, NinjaSurprised, NinjaEvasive, NinjaLostTarget, NinjaCloseRange, NinjaSniperBattle,
+         NinjaSniperRoam, NinjaPersonality, NinjaSniperPersonality, NinjaAttrib, InvisibleNinjaAttrib,
+         sg_NinjaStand, sg_NinjaRise, sg_NinjaCrawl, sg_NinjaKneelCrawl, sg_NinjaDuck, sg_NinjaSit,
+         sg_NinjaJump, sg_NinjaFall, sg_NinjaSwim, sg_NinjaDive, sg_NinjaClimb, sg_NinjaFly, sg_NinjaPain,
+         sg_NinjaStar, sg_NinjaMirv, sg_NinjaNapalm, sg_NinjaRocket, sg_NinjaGrenade, sg_NinjaFlashBomb,
+         sg_NinjaUzi, sg_NinjaHariKari, sg_NinjaGrabThroat, sg_NinjaDie, sg_NinjaDieSliced, sg_NinjaDead,
+         sg_NinjaDeathJump, sg_NinjaDeathFall);
+SYM_CODE(StillPass, SetupNinja, DoNinjaMove, NullNinja, DoNinjaPain, NinjaJumpActionFunc, CheckFire,
+         DoNinjaSpecial, DoNinjaHariKari, DoNinjaGrabThroat);

@@ -311,4 +311,5 @@ std::int16_t ScreenSaveSetup(PLAYER* pp) {
     return SCREEN_SAVE_TILE;
 }
 
-SYM_CODE(PrintLocationInfo, PrintSpriteInfo, DrawCrosshair, DrawCompass, SecretInfo, DrawCheckKeys, ResizeView);
+SYM_CODE(PrintLocationInfo, PrintSpriteInfo, DrawCrosshair, DrawCompass, SecretInfo, DrawCheckKeys,
+         ResizeView);

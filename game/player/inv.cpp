@@ -437,5 +437,11 @@ void UpdateMiniBar(PLAYER* pp) {
     PlayerUpdateInventory(pp, pp->InvCurrent);
 }
 
-SYM_DATA(ps_PanelMedkit, ps_PanelRepairKit, ps_PanelCloak, ps_PanelNightVision, ps_PanelChemBomb, ps_PanelFlashBomb, ps_PanelCaltrops, ps_PanelSelectionBox);
-SYM_CODE(ShowItemName, InvBorderRefresh, SpawnInventoryBar, InventoryBarUpdatePosition, KillAllPanelInv, KillInventoryBar, InventoryKeys, InventoryUse, InventoryTimer, AutoPickInventory, PlayerUpdateInventoryPercent, PlayerUpdateInventoryState, PlayerUpdateInventoryPic, UseInventoryMedkit, UseInventoryChemBomb, UseInventoryFlashBomb, UseInventoryCaltrops, UseInventoryRepairKit, UseInventoryCloak, UseInventoryNightVision, DoPlayerNightVisionPalette, UpdateMiniBar);
+SYM_DATA(ps_PanelMedkit, ps_PanelRepairKit, ps_PanelCloak, ps_PanelNightVision, ps_PanelChemBomb,
+         ps_PanelFlashBomb, ps_PanelCaltrops, ps_PanelSelectionBox);
+SYM_CODE(ShowItemName, InvBorderRefresh, SpawnInventoryBar, InventoryBarUpdatePosition, KillAllPanelInv,
+         KillInventoryBar, InventoryKeys, InventoryUse, InventoryTimer, AutoPickInventory,
+         PlayerUpdateInventoryPercent, PlayerUpdateInventoryState, PlayerUpdateInventoryPic,
+         UseInventoryMedkit, UseInventoryChemBomb, UseInventoryFlashBomb, UseInventoryCaltrops,
+         UseInventoryRepairKit, UseInventoryCloak, UseInventoryNightVision, DoPlayerNightVisionPalette,
+         UpdateMiniBar);

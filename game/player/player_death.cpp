@@ -622,4 +622,7 @@ void DoPlayerDeathMessage(PLAYER* victim, PLAYER* killer) {
         if (p != myconnectindex) SendMessage(p, text);
 }
 
-SYM_CODE(BeginFalling, Shrapnel, DeathFrags, DeathStart, DoPlayerBeginDie, DoPlayerDeathZrange, DoPlayerDeathJump, DoPlayerDeathFall, DoPlayerDeathFlip, DoPlayerDeathDrown, DoPlayerDeathCrumble, DoPlayerDeathExplode, DoPlayerDeathFollowKiller, DoPlayerDeathHurl, DoPlayerDeathCheckKick, DoPlayerDeathMoveHead, DoPlayerDeathBounce, DoPlayerDeathCheckKeys);
+SYM_CODE(BeginFalling, Shrapnel, DeathFrags, DeathStart, DoPlayerBeginDie, DoPlayerDeathZrange,
+         DoPlayerDeathJump, DoPlayerDeathFall, DoPlayerDeathFlip, DoPlayerDeathDrown, DoPlayerDeathCrumble,
+         DoPlayerDeathExplode, DoPlayerDeathFollowKiller, DoPlayerDeathHurl, DoPlayerDeathCheckKick,
+         DoPlayerDeathMoveHead, DoPlayerDeathBounce, DoPlayerDeathCheckKeys);

@@ -472,4 +472,6 @@ spritetype* FindNearSprite(spritetype* sp, std::int16_t stat) {
     return best;
 }
 
-SYM_CODE(RunOrStandGroup, Operate, StackedWaterSplash, FallDamage, DoPlayerBeginRun, DoPlayerRun, DoPlayerBeginCrawl, DoPlayerCrawl, DoPlayerBeginJump, DoPlayerJump, DoPlayerBeginForceJump, DoPlayerForceJump, DoPlayerBeginFall, DoPlayerFall, DoPlayerBeginClimb);
+SYM_CODE(RunOrStandGroup, Operate, StackedWaterSplash, FallDamage, DoPlayerBeginRun, DoPlayerRun,
+         DoPlayerBeginCrawl, DoPlayerCrawl, DoPlayerBeginJump, DoPlayerJump, DoPlayerBeginForceJump,
+         DoPlayerForceJump, DoPlayerBeginFall, DoPlayerFall, DoPlayerBeginClimb);

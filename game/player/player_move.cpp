@@ -537,4 +537,8 @@ void MoveScrollMode2D(PLAYER* pp) {
     Follow_posy = std::clamp(Follow_posy, y_min_bound, y_max_bound);
 }
 
-SYM_CODE(SetBodyAngle, AutoRunToggle, ApplyFriction, KeepZInStackedSector, DoPlayerMove, DoPlayerSlide, PlayerCheckValidMove, DoPlayerZrange, DoPlayerSetWadeDepth, DoPlayerHeight, DoPlayerCrawlHeight, DoPlayerTurn, SlipSlope, PlayerAutoLook, DoPlayerHorizon, DoPlayerBob, DoPlayerSectorUpdatePreMove, DoPlayerSectorUpdatePostMove, DoPlayerResetMovement, SaveBodyPosition, CrushOthersInSector, DoPlayerWarpTeleporter, DoPlayerTeleportPause, MoveScrollMode2D);
+SYM_CODE(SetBodyAngle, AutoRunToggle, ApplyFriction, KeepZInStackedSector, DoPlayerMove, DoPlayerSlide,
+         PlayerCheckValidMove, DoPlayerZrange, DoPlayerSetWadeDepth, DoPlayerHeight, DoPlayerCrawlHeight,
+         DoPlayerTurn, SlipSlope, PlayerAutoLook, DoPlayerHorizon, DoPlayerBob, DoPlayerSectorUpdatePreMove,
+         DoPlayerSectorUpdatePostMove, DoPlayerResetMovement, SaveBodyPosition, CrushOthersInSector,
+         DoPlayerWarpTeleporter, DoPlayerTeleportPause, MoveScrollMode2D);

@@ -806,4 +806,8 @@ void DoPlayerDiveMeter(PLAYER* pp) {
                  xdim - 1, ydim - 1);
 }
 
-SYM_CODE(PutOutFire, WadeFireOut, WetFootprints, BobOff, ClimbVelocity, ClimbFindLadderAgain, ClimbPlanes, LeaveLadder, KeepOldPosition, StopDiveBegin, StopDiveEnd, DiveSettings, Bubbles, DiveBob, RemoveTint, DoPlayerClimb, DoPlayerBeginFly, DoPlayerFly, DoPlayerBeginWade, DoPlayerWade, DoPlayerCurrent, DoPlayerBeginDive, DoPlayerBeginDiveNoWarp, DoPlayerDive, DoPlayerStopDiveNoWarp, DoPlayerDivePalette, DoPlayerDiveMeter);
+SYM_CODE(PutOutFire, WadeFireOut, WetFootprints, BobOff, ClimbVelocity, ClimbFindLadderAgain, ClimbPlanes,
+         LeaveLadder, KeepOldPosition, StopDiveBegin, StopDiveEnd, DiveSettings, Bubbles, DiveBob, RemoveTint,
+         DoPlayerClimb, DoPlayerBeginFly, DoPlayerFly, DoPlayerBeginWade, DoPlayerWade, DoPlayerCurrent,
+         DoPlayerBeginDive, DoPlayerBeginDiveNoWarp, DoPlayerDive, DoPlayerStopDiveNoWarp,
+         DoPlayerDivePalette, DoPlayerDiveMeter);

@@ -666,4 +666,6 @@ void DoPlayerChooseYell(PLAYER* pp) {
     PlayerSound(yells[StdRandomRange(3)], &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp);
 }
 
-SYM_CODE(AdvanceOverlays, pKillSprite, pSuicide, pSetSuicide, pStateControl, PanelMove, DoPanelFall, DoBeginPanelFall, DoPanelJump, pClearSpriteList, pFlushPerms, pSpriteControl, pDisplaySprites, WeaponOperate, PlayerUpdateKeys, PlayerUpdateTimeLimit, PlayerUpdatePanelInfo, DoPlayerChooseYell);
+SYM_CODE(AdvanceOverlays, pKillSprite, pSuicide, pSetSuicide, pStateControl, PanelMove, DoPanelFall,
+         DoBeginPanelFall, DoPanelJump, pClearSpriteList, pFlushPerms, pSpriteControl, pDisplaySprites,
+         WeaponOperate, PlayerUpdateKeys, PlayerUpdateTimeLimit, PlayerUpdatePanelInfo, DoPlayerChooseYell);

@@ -955,5 +955,9 @@ int InitFlashBomb(std::int16_t SpriteNum) {
     return 0;
 }
 
-SYM_DATA(s_RadiationCloud, s_PhosphorExp, s_BloodSprayChunk, s_BloodSprayDrip, s_BloodSpray, s_GoreSplash, s_ChemBomb, s_Phosphorus, s_Caltrops, s_CaltropsStick);
-SYM_CODE(SpawnMidSplash, SpawnFloorSplash, DoBloodSpray, BloodSprayFall, DoWallBloodDrip, InitSpriteChemBomb, InitChemBomb, DoChemBomb, SpawnRadiationCloud, DoRadiationCloud, InitPhosphorus, EndBit, DoPhosphorus, Stick, InitCaltrops, DoCaltrops, DoCaltropsStick, InitFlashBomb, PlayerInitChemBomb, PlayerInitCaltrops, PlayerInitFlashBomb);
+SYM_DATA(s_RadiationCloud, s_PhosphorExp, s_BloodSprayChunk, s_BloodSprayDrip, s_BloodSpray, s_GoreSplash,
+         s_ChemBomb, s_Phosphorus, s_Caltrops, s_CaltropsStick);
+SYM_CODE(SpawnMidSplash, SpawnFloorSplash, DoBloodSpray, BloodSprayFall, DoWallBloodDrip, InitSpriteChemBomb,
+         InitChemBomb, DoChemBomb, SpawnRadiationCloud, DoRadiationCloud, InitPhosphorus, EndBit,
+         DoPhosphorus, Stick, InitCaltrops, DoCaltrops, DoCaltropsStick, InitFlashBomb, PlayerInitChemBomb,
+         PlayerInitCaltrops, PlayerInitFlashBomb);

@@ -435,4 +435,5 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
     return w;
 }
 
-SYM_CODE(InitEnemyRocket, InitEnemyStar, InitEnemyNapalm, InitEnemyCrossbow, InitSumoNapalm, InitEnemyMirv, InitSpriteGrenade, InitEnemyRail, InitEnemyFireball, InitSerpRing);
+SYM_CODE(InitEnemyRocket, InitEnemyStar, InitEnemyNapalm, InitEnemyCrossbow, InitSumoNapalm, InitEnemyMirv,
+         InitSpriteGrenade, InitEnemyRail, InitEnemyFireball, InitSerpRing);

@@ -220,4 +220,6 @@ int DoStaticFlamesDamage(std::int16_t SpriteNum) {
     return 0;
 }
 
-SYM_CODE(InitRipperSlash, InitBunnySlash, InitSerpSlash, InitCoolgBash, InitSkelSlash, InitGoroChop, InitEelFire, InitHornetSting, InitSumoStompAttack, InitMiniSumoClap, DoBladeDamage, DoStaticFlamesDamage);
+SYM_CODE(InitRipperSlash, InitBunnySlash, InitSerpSlash, InitCoolgBash, InitSkelSlash, InitGoroChop,
+         InitEelFire, InitHornetSting, InitSumoStompAttack, InitMiniSumoClap, DoBladeDamage,
+         DoStaticFlamesDamage);

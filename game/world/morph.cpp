@@ -236,4 +236,5 @@ void SOBJ_AlignFloorCeilingToPoint(SECTOR_OBJECT* sop, std::int32_t x, std::int3
     SOBJ_AlignCeilingToPoint(sop, x, y, z);
 }
 
-SYM_CODE(DoSectorObjectSetScale, RandomHeading, KeepHeave, ScaleSectorObject, MorphTornado, MorphFloor, SpikeFloor);
+SYM_CODE(DoSectorObjectSetScale, RandomHeading, KeepHeave, ScaleSectorObject, MorphTornado, MorphFloor,
+         SpikeFloor);

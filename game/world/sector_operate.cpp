@@ -493,4 +493,5 @@ bool DoPlayerGrabStar(PLAYER*) {
     return false;
 }
 
-SYM_CODE(ShootableSwitch, OperateOwnSector, PlayerUse, SectorDamage, OperateTripTrigger, OperateContinuousTrigger, PlayerTakeSectorDamage, PlayerOperateEnv);
+SYM_CODE(ShootableSwitch, OperateOwnSector, PlayerUse, SectorDamage, OperateTripTrigger,
+         OperateContinuousTrigger, PlayerTakeSectorDamage, PlayerOperateEnv);

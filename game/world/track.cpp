@@ -1781,5 +1781,7 @@ int ActorFollowTrack(std::int16_t SpriteNum, std::int16_t locktics) {
     return 1;
 }
 
-SYM_CODE(SetRevolve, NextTrackPoint, SectorObjectSetupBounds, FindMainSector, KillSectorObjectSprites, UpdateSectorObjectSprites, KillSectorObject, StopBob, DropFloors, MoveZBob, MoveZ, TornadoSpin, DoTornadoObject, LimitTurretArc, DoAutoTurretObject, CallbackSOsink);
+SYM_CODE(SetRevolve, NextTrackPoint, SectorObjectSetupBounds, FindMainSector, KillSectorObjectSprites,
+         UpdateSectorObjectSprites, KillSectorObject, StopBob, DropFloors, MoveZBob, MoveZ, TornadoSpin,
+         DoTornadoObject, LimitTurretArc, DoAutoTurretObject, CallbackSOsink);
 SYM_DATA(SectorObject);
