@@ -73,7 +73,7 @@ sprite wharf 11258 1024 -12288 pic 2470 lotag 116 hitag 10 cstat 0x10 ang 1024 x
 
 // The Counting House: a lobby with a mirror on its north wall and, on its south wall, a screen showing
 // the vault's camera; a door west into the archive and its blue key; the blue door east into the
-// counting hall, whose well drops into the vault under it (rooms over rooms); the vault's exit and a
+// counting hall, whose well drops through a shaft into the vault under it (rooms over rooms); the vault's exit and a
 // secret closet.
 constexpr const char* vault = R"(
 sector lobby floor 0 ceil -40960 floorpic 5 wallpic 2 : 0,0 512,0 1536,0 2048,0 2048,768 2048,1280 2048,2048 1536,2048 512,2048 0,2048 0,1280 0,768
@@ -86,7 +86,8 @@ sector archive floor 0 ceil -32768 floorpic 3 wallpic 3 : -2048,0 -128,0 -128,76
 sector bdoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,768 2176,768 2176,1280 2048,1280
 sector hall floor 0 ceil -40960 floorpic 5 wallpic 1 : 2176,0 4096,0 4096,2048 2176,2048 2176,1280 2176,768 | 2816,768 2816,1280 3328,1280 3328,768
 sector well floor 0 ceil -40960 floorpic 2356 wallpic 1 : 2816,768 3328,768 3328,1280 2816,1280
-sector vault floor 16384 ceil 256 ceilpic 2356 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,896 4480,1152 4480,2432 2304,2432
+sector shaft floor 16384 ceil 256 ceilpic 2356 floorpic 4 wallpic 4 : 2784,736 3360,736 3360,1312 2784,1312
+sector vault floor 16384 ceil 256 ceilpic 4 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,896 4480,1152 4480,2432 2304,2432 | 2784,736 2784,1312 3360,1312 3360,736
 sector closet floor 16384 ceil 4096 floorpic 4 wallpic 4 lotag 217 : 4480,896 4736,896 4736,1152 4480,1152
 start lobby 512 1024 0
 sprite lobby 1600 1200 floor pic 4096 ang 1024
@@ -108,8 +109,8 @@ sprite hall 3700 1700 floor pic 4096 ang 1024 extra 2
 sprite hall 2500 1800 floor pic 1797 xrepeat 32 yrepeat 32
 sprite well 3072 1024 -100 pic 2307 hitag 111 lotag 7
 sprite well 3072 1024 -100 pic 2307 hitag 121 lotag 7
-sprite vault 3072 1024 12288 pic 2307 hitag 110 lotag 7
-sprite vault 3072 1024 12288 pic 2307 hitag 120 lotag 7
+sprite shaft 3072 1024 12288 pic 2307 hitag 110 lotag 7
+sprite shaft 3072 1024 12288 pic 2307 hitag 120 lotag 7
 sprite vault 2400 -300 4096 pic 2307 hitag 1000 lotag 1 ang 256
 sprite vault 4000 1800 floor pic 4096 ang 1024 pal 21
 sprite vault 4000 200 floor pic 4096 ang 1024 extra 2
