@@ -58,8 +58,10 @@ struct EpisodeLevel {
     bool rides;
 };
 
-constexpr EpisodeLevel episode[] = {
-    {"$canal.map", 10, true}, {"$vault.map", 11, false}, {"$bridge.map", 20, false}, {"$volcano.map", 0, false}};
+constexpr EpisodeLevel episode[] = {{"$canal.map", 10, true},
+                                    {"$vault.map", 11, false},
+                                    {"$bridge.map", 20, false},
+                                    {"$volcano.map", 0, false}};
 
 TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMoversAndMoreFoesAtHarderSkill) {
     ASSERT_EQ(LevelOf(episode[0].map), 5) << "the episode menu's second entry starts at level 5";
@@ -86,8 +88,9 @@ TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMovers
         for (int s = 0; s < numsectors; ++s)
             movers += (sector[s].extra & SECTFX_VATOR) != 0;
         EXPECT_GE(movers, 2) << "doors and lifts";
-        bool riding = std::any_of(std::begin(SectorObject), std::end(SectorObject),
-                                  [](const SECTOR_OBJECT& so) { return so.num_sectors > 0 && so.track >= 0; });
+        bool riding =
+            std::any_of(std::begin(SectorObject), std::end(SectorObject),
+                        [](const SECTOR_OBJECT& so) { return so.num_sectors > 0 && so.track >= 0; });
         EXPECT_EQ(riding, e.rides);
         LoadLevel(e.map, 3);
         EXPECT_GT(easy, 0);

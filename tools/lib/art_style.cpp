@@ -25,8 +25,8 @@ void outline(Image& img) {
             bool edge = false;
             for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < img.width && ny < img.height && src.at(nx, ny) != transparent_colour &&
-                    src.at(nx, ny) != colour::grey + outline_colour)
+                if (nx >= 0 && ny >= 0 && nx < img.width && ny < img.height &&
+                    src.at(nx, ny) != transparent_colour && src.at(nx, ny) != colour::grey + outline_colour)
                     edge = true;
             }
             if (edge) img.set(x, y, colour::grey + outline_colour);
@@ -51,7 +51,20 @@ struct Point {
     int x, y;
 };
 
-enum Part { head, shoulder_l, shoulder_r, hip_l, hip_r, hand_l, hand_r, knee_l, knee_r, foot_l, foot_r, parts };
+enum Part {
+    head,
+    shoulder_l,
+    shoulder_r,
+    hip_l,
+    hip_r,
+    hand_l,
+    hand_r,
+    knee_l,
+    knee_r,
+    foot_l,
+    foot_r,
+    parts
+};
 using Skeleton = std::array<Joint, parts>;
 using Projected = std::array<Point, parts>;
 
@@ -172,7 +185,8 @@ Projected project(const Skeleton& s, int rotation) {
 
 // The dying figure sinks from standing toward lying, seen from its side once it is down.
 Projected dying(int rotation, int frame, int frames) {
-    Projected a = project(standing(), rotation), b = project(lying(), rotation == 0 || rotation == 4 ? 2 : rotation);
+    Projected a = project(standing(), rotation),
+              b = project(lying(), rotation == 0 || rotation == 4 ? 2 : rotation);
     int step = frame + 1, of = std::max(frames, 1);
     Projected p{};
     for (int i = 0; i < parts; ++i)
@@ -200,8 +214,8 @@ void draw_face(Image& img, Point h, int rotation) {
 }
 
 void draw_limbs(Image& img, const Projected& p, bool far_side, int c) {
-    Part sh = far_side ? shoulder_l : shoulder_r, hp = far_side ? hip_l : hip_r, hd = far_side ? hand_l : hand_r,
-         kn = far_side ? knee_l : knee_r, ft = far_side ? foot_l : foot_r;
+    Part sh = far_side ? shoulder_l : shoulder_r, hp = far_side ? hip_l : hip_r,
+         hd = far_side ? hand_l : hand_r, kn = far_side ? knee_l : knee_r, ft = far_side ? foot_l : foot_r;
     limb(img, p[hp].x, p[hp].y, p[kn].x, p[kn].y, 2, c);
     limb(img, p[kn].x, p[kn].y, p[ft].x, p[ft].y, 2, c);
     img.fill_rect(p[ft].x - 2, p[ft].y - 1, 5, 2, colour::grey + 24);
@@ -213,7 +227,7 @@ void draw_limbs(Image& img, const Projected& p, bool far_side, int c) {
 Image figure_picture(int ramp, const Shown& shown) {
     Image img(40, 64, transparent_colour);
     int r = std::clamp(shown.rotation, 0, 4);
-    Projected p = shown.pose == Pose::die ? dying(r, shown.frame, shown.frames)
+    Projected p = shown.pose == Pose::die    ? dying(r, shown.frame, shown.frames)
                   : shown.pose == Pose::dead ? project(lying(), r == 0 || r == 4 ? 2 : r)
                                              : project(posed(shown.pose, shown.frame), r);
     if (shown.pose == Pose::dead || (shown.pose == Pose::die && shown.frame + 1 >= shown.frames))
@@ -337,8 +351,14 @@ void star_shape(Image& img, int cx, int cy, int r, int c) {
 // The item on a small floor area at the bottom centre of the picture.
 void draw_item(Image& img, int number, int x, int y) {
     switch (number) {
-    case 1770: case 1766: case 1774: case 1778:
-    case 1765: case 1769: case 1773: case 1777: {
+    case 1770:
+    case 1766:
+    case 1774:
+    case 1778:
+    case 1765:
+    case 1769:
+    case 1773:
+    case 1777: {
         int ramp = number == 1770 || number == 1777 ? colour::red
                    : number == 1766                 ? colour::blue
                    : number == 1774                 ? colour::green
@@ -348,10 +368,15 @@ void draw_item(Image& img, int number, int x, int y) {
         key_shape(img, x, y + 6, ramp, number == 1765 || number == 1769 || number == 1773 || number == 1777);
         break;
     }
-    case 1771: case 1767: case 1775: case 1779:
+    case 1771:
+    case 1767:
+    case 1775:
+    case 1779:
         card_shape(img, x + 2, y + 6,
-                   number == 1771 ? colour::red : number == 1767 ? colour::blue
-                                  : number == 1775 ? colour::green : colour::yellow);
+                   number == 1771   ? colour::red
+                   : number == 1767 ? colour::blue
+                   : number == 1775 ? colour::green
+                                    : colour::yellow);
         break;
     case 1802: // medkit
         crate_shape(img, x, y + 4, 22, 14, colour::grey + 1, colour::red + 2);
@@ -370,11 +395,22 @@ void draw_item(Image& img, int number, int x, int y) {
         star_shape(img, x + 7, y + 12, 5, colour::steel + 4);
         star_shape(img, x + 16, y + 10, 5, colour::steel + 8);
         break;
-    case 1794: gun_shape(img, x + 2, y + 10, 20, colour::brown + 4); break;
-    case 1797: case 1807: gun_shape(img, x + 4, y + 10, 12, colour::steel + 12); break;
-    case 1818: gun_shape(img, x + 1, y + 8, 22, colour::green + 4); break;
-    case 1817: gun_shape(img, x + 2, y + 9, 18, colour::brown + 10); break;
-    case 1811: gun_shape(img, x + 1, y + 9, 22, colour::blue + 2); break;
+    case 1794:
+        gun_shape(img, x + 2, y + 10, 20, colour::brown + 4);
+        break;
+    case 1797:
+    case 1807:
+        gun_shape(img, x + 4, y + 10, 12, colour::steel + 12);
+        break;
+    case 1818:
+        gun_shape(img, x + 1, y + 8, 22, colour::green + 4);
+        break;
+    case 1817:
+        gun_shape(img, x + 2, y + 9, 18, colour::brown + 10);
+        break;
+    case 1811:
+        gun_shape(img, x + 1, y + 9, 22, colour::blue + 2);
+        break;
     case 1842: // sticky bombs
         for (int i = 0; i < 3; ++i)
             img.disc(x + 6 + i * 5, y + 13, 3, colour::red + 4);
@@ -388,14 +424,18 @@ void draw_item(Image& img, int number, int x, int y) {
         for (int i = 0; i < 6; ++i)
             img.fill_rect(x + 5 + i, y + 12 + i, 13 - 2 * i, 1, colour::red + 2);
         break;
-    case 1799: crate_shape(img, x + 4, y + 8, 14, 10, colour::yellow + 6, colour::steel + 20); break;
+    case 1799:
+        crate_shape(img, x + 4, y + 8, 14, 10, colour::yellow + 6, colour::steel + 20);
+        break;
     case 1823: // shotshells
         for (int i = 0; i < 4; ++i)
-            img.fill_rect(x + 3 + i * 5, y + 8, 3, 10, colour::red + 2), img.fill_rect(x + 3 + i * 5, y + 16, 3, 2, colour::yellow + 4);
+            img.fill_rect(x + 3 + i * 5, y + 8, 3, 10, colour::red + 2),
+                img.fill_rect(x + 3 + i * 5, y + 16, 3, 2, colour::yellow + 4);
         break;
     case 1800: // missiles
         for (int i = 0; i < 3; ++i)
-            img.fill_rect(x + 4 + i * 6, y + 4, 3, 14, colour::green + 4), img.set(x + 5 + i * 6, y + 3, colour::red + 2);
+            img.fill_rect(x + 4 + i * 6, y + 4, 3, 14, colour::green + 4),
+                img.set(x + 5 + i * 6, y + 3, colour::red + 2);
         break;
     case 1831: // grenade shells
         for (int i = 0; i < 3; ++i)
@@ -405,7 +445,9 @@ void draw_item(Image& img, int number, int x, int y) {
         for (int i = 0; i < 3; ++i)
             img.fill_rect(x + 2, y + 8 + i * 3, 18, 2, colour::blue + 2 + i * 2);
         break;
-    case 3035: crate_shape(img, x + 4, y + 8, 14, 10, colour::orange + 2, colour::yellow + 1); break;
+    case 3035:
+        crate_shape(img, x + 4, y + 8, 14, 10, colour::orange + 2, colour::yellow + 1);
+        break;
     case 1820: // deathcoils
         for (int i = 0; i < 4; ++i)
             img.frame(x + 4 + i * 3, y + 8, 5, 10, colour::purple + 2);
@@ -414,7 +456,9 @@ void draw_item(Image& img, int number, int x, int y) {
         img.fill_rect(x + 6, y + 4, 10, 14, colour::yellow + 2);
         img.disc(x + 11, y + 11, 3, colour::black);
         break;
-    case 1819: card_shape(img, x + 2, y + 6, colour::orange); break;
+    case 1819:
+        card_shape(img, x + 2, y + 6, colour::orange);
+        break;
     default: { // the inventory items show their own icons
         constexpr int icons[7] = {1803, 1813, 1804, 3031, 1808, 1805, 1829};
         for (int i = 0; i < 7; ++i)
@@ -425,7 +469,8 @@ void draw_item(Image& img, int number, int x, int y) {
                         if (icon.at(k, j) != transparent_colour) img.set(x + k, y + j, icon.at(k, j));
                 return;
             }
-        crate_shape(img, x + 2, y + 6, 18, 12, hashed_ramp(number, {colour::steel, colour::brown}), colour::yellow + 2);
+        crate_shape(img, x + 2, y + 6, 18, 12, hashed_ramp(number, {colour::steel, colour::brown}),
+                    colour::yellow + 2);
     }
     }
 }

@@ -1,7 +1,8 @@
 // The sample episode, the second of the episode menu: four levels played in order, each with a start,
 // a route opened by doors, switches, keys and lifts, enemies by skill (a sprite's extra 1 to 3 leaves
 // it out below that skill), items on the way, a secret (lotag 217) and an exit switch naming the next
-// level. Written in the description language of levels.cpp.
+// level. The walls facing a door show the door's picture and the walls behind an exit switch the exit
+// sign. Written in the description language of levels.cpp.
 #include "tools/lib/levels.h"
 
 namespace sample {
@@ -12,18 +13,25 @@ namespace {
 // onto the canal, where a raft rides a looped track to the wharf and its exit.
 constexpr const char* canal = R"(
 sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,768 2048,1280 2048,2048 768,2048 256,2048 0,2048
+wall quay 2 pic 8
 sector nook floor 0 ceil -16384 floorpic 3 wallpic 2 lotag 217 : 256,2048 768,2048 768,2560 256,2560
 sector door1 floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,768 2176,768 2176,1280 2048,1280
 sector warehouse floor 0 ceil -40960 floorpic 3 wallpic 3 : 2176,0 2816,0 3072,0 4096,0 4096,1024 4096,2048 2176,2048 2176,1280 2176,768
+wall warehouse 7 pic 8
+wall warehouse 1 pic 8
 sector odoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2816,-128 3072,-128 3072,0 2816,0
 sector office floor 0 ceil -32768 floorpic 5 wallpic 3 : 2560,-1024 3328,-1024 3328,-128 3072,-128 2816,-128 2560,-128
+wall office 3 pic 8
 sector lift floor 0 ceil -40960 floorpic 9 wallpic 4 : 4096,0 5120,0 5120,1024 4096,1024
 sector bank floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 5120,0 7168,0 7168,768 7168,1280 7168,2048 5120,2048 5120,1024
+wall bank 2 pic 8
 sector door2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,768 7296,768 7296,1280 7168,1280
 sector canal floor -4096 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 7296,0 9728,0 9728,2048 7296,2048 7296,1280 7296,768 | 7424,512 7424,1024 7936,1024 7936,512
+wall canal 4 pic 8
 sector raft floor -8192 ceil -65536 sky floorpic 3 lotag 501 hitag 0 wallpic 3 : 7424,512 7936,512 7936,1024 7424,1024
 wall raft 0 lotag 504
 sector wharf floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 9728,0 11264,0 11264,2048 9728,2048
+wall wharf 1 pic 11
 start quay 512 1024 0
 # the quay: a ninja, a medkit, the nook's armour
 sprite quay 1700 1600 floor pic 4096 ang 1024
@@ -73,21 +81,26 @@ sprite wharf 11258 1024 -12288 pic 2470 lotag 116 hitag 10 cstat 0x10 ang 1024 x
 
 // The Counting House: a lobby with a mirror on its north wall and, on its south wall, a screen showing
 // the vault's camera; a door west into the archive and its blue key; the blue door east into the
-// counting hall, whose well drops through a shaft into the vault under it (rooms over rooms); the vault's exit and a
-// secret closet.
+// counting hall, whose well drops through a shaft into the vault under it (rooms over rooms); the vault's
+// exit and a secret closet.
 constexpr const char* vault = R"(
 sector lobby floor 0 ceil -40960 floorpic 5 wallpic 2 : 0,0 512,0 1536,0 2048,0 2048,768 2048,1280 2048,2048 1536,2048 512,2048 0,2048 0,1280 0,768
 wall lobby 1 overpic 340 cstat 0x30
 wall lobby 7 overpic 340 cstat 0x30 lotag 306 hitag 1
+wall lobby 10 pic 8
+wall lobby 4 pic 8
 sector mirror floor 0 ceil -40960 : 512,-512 1536,-512 1536,0 512,0
 sector screen floor 0 ceil -40960 : 512,2048 1536,2048 1536,2304 512,2304
 sector adoor floor 0 ceil 0 ceilpic 8 wallpic 8 : -128,768 0,768 0,1280 -128,1280
 sector archive floor 0 ceil -32768 floorpic 3 wallpic 3 : -2048,0 -128,0 -128,768 -128,1280 -128,2048 -2048,2048
+wall archive 2 pic 8
 sector bdoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,768 2176,768 2176,1280 2048,1280
 sector hall floor 0 ceil -40960 floorpic 5 wallpic 1 : 2176,0 4096,0 4096,2048 2176,2048 2176,1280 2176,768 | 2816,768 2816,1280 3328,1280 3328,768
+wall hall 4 pic 8
 sector well floor 0 ceil -40960 floorpic 2356 wallpic 1 : 2816,768 3328,768 3328,1280 2816,1280
 sector shaft floor 16384 ceil 256 ceilpic 2356 floorpic 4 wallpic 4 : 2784,736 3360,736 3360,1312 2784,1312
 sector vault floor 16384 ceil 256 ceilpic 4 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,896 4480,1152 4480,2432 2304,2432 | 2784,736 2784,1312 3360,1312 3360,736
+wall vault 4 pic 11
 sector closet floor 16384 ceil 4096 floorpic 4 wallpic 4 lotag 217 : 4480,896 4736,896 4736,1152 4480,1152
 start lobby 512 1024 0
 sprite lobby 1600 1200 floor pic 4096 ang 1024
@@ -130,9 +143,12 @@ sector river_s floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048
 sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 3072,-512 3584,-512 3584,0 3072,0
 sector slip floor 24576 ceil -40960 floorpic 9 wallpic 4 : 5120,2048 6144,2048 6144,2560 5120,2560
 sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,768 8192,1280 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
+wall ledge 2 pic 8
 sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 : 8192,768 8320,768 8320,1280 8192,1280
 sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1280 8320,768
 wall lodge 2 overpic 742 cstat 0x51
+wall lodge 6 pic 8
+wall lodge 3 pic 11
 sector balcony floor 0 ceil -65536 sky floorpic 3 wallpic 3 : 10240,768 10752,768 10752,1280 10240,1280
 wall balcony 3 overpic 742 cstat 0x51
 start cliff 512 1024 0
@@ -170,8 +186,11 @@ sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1
 sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1152 6144,896
 sector lift floor 0 ceil -65536 floorpic 9 wallpic 4 : 7168,-1024 8192,-1024 8192,0 7168,0
 sector porch floor -8192 ceil -65536 sky floorpic 2 wallpic 2 : 7168,-2048 7936,-2048 8192,-2048 8192,-1024 7168,-1024
+wall porch 0 pic 8
 sector tdoor floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,-2176 7936,-2176 7936,-2048 7168,-2048
 sector temple floor -8192 ceil -65536 floorpic 5 wallpic 2 : 6144,-5120 7168,-5120 7680,-5120 8960,-5120 8960,-2176 7936,-2176 7168,-2176 6144,-2176
+wall temple 5 pic 8
+wall temple 3 pic 11
 sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7168,-5632 7680,-5632 7680,-5120 7168,-5120
 start rim 512 1024 0
 sprite rim 1500 300 floor pic 1802 xrepeat 32 yrepeat 32

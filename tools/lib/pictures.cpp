@@ -202,7 +202,8 @@ int actor_ramp(int n) {
 // A picture as the state tables show it, else a plate; w x h.
 Image drawn(int n, int w, int h) {
     auto it = shown_pictures().find(n);
-    return it != shown_pictures().end() ? state_picture(n, it->second, actor_ramp(n), w, h) : object_picture(n, w, h);
+    return it != shown_pictures().end() ? state_picture(n, it->second, actor_ramp(n), w, h)
+                                        : object_picture(n, w, h);
 }
 
 // An actor's picture no table shows yet stands in the rotation and frame its place in the range gives.
@@ -211,8 +212,9 @@ void add_actors(TileMap& t) {
         for (int n = r.first; n <= r.last; ++n) {
             Shown standing{Look::figure, Pose::stand, (n - r.first) % 5, (n - r.first) / 5, 1};
             auto it = shown_pictures().find(n);
-            put(t, n, it != shown_pictures().end() ? state_picture(n, it->second, r.body, 40, 64)
-                                                   : figure_picture(r.body, standing));
+            put(t, n,
+                it != shown_pictures().end() ? state_picture(n, it->second, r.body, 40, 64)
+                                             : figure_picture(r.body, standing));
         }
 }
 
@@ -292,8 +294,9 @@ Image title_screen() {
 // The three help pages list the keys to play with (the configuration's defaults).
 Image help_page(int page) {
     static constexpr const char* lines[3][9] = {
-        {"MOVING", "Arrows  walk and turn", "Shift  run", "Alt  strafe   , .  sidestep", "A  jump   Z  crouch",
-         "PgUp PgDn  look   Home End  aim", "Space  open doors, press switches", "Tab  map", ""},
+        {"MOVING", "Arrows  walk and turn", "Shift  run", "Alt  strafe   , .  sidestep",
+         "A  jump   Z  crouch", "PgUp PgDn  look   Home End  aim", "Space  open doors, press switches",
+         "Tab  map", ""},
         {"FIGHTING", "Ctrl  fire", "1 - 0  choose a weapon", "; '  previous, next weapon", "ScrLck  holster",
          "Enter  use item   [ ]  choose item", "M  medkit   N  night vision", "S G F C  bombs, caltrops", ""},
         {"THE GAME", "Esc  menu", "F1  these pages", "F2  save   F3  load", "- =  screen size",
@@ -320,20 +323,31 @@ Image key_icon(int ramp) {
 // The screens, strips and boxes the game draws at fixed places.
 Image screen_picture(int n, int w, int h) {
     switch (n) {
-    case 5115: case 5116: case 5117:
+    case 5115:
+    case 5116:
+    case 5117:
         return help_page(n - 5115);
-    case 2392: return key_icon(colour::red + 2);
-    case 2393: return key_icon(colour::green + 2);
-    case 2394: return key_icon(colour::blue + 2);
-    case 2395: return key_icon(colour::yellow + 2);
-    case 2448: return key_icon(colour::yellow + 6);
-    case 2449: return key_icon(colour::grey + 4);
-    case 2458: return key_icon(colour::orange + 6);
-    case 2459: return key_icon(colour::blood + 2);
+    case 2392:
+        return key_icon(colour::red + 2);
+    case 2393:
+        return key_icon(colour::green + 2);
+    case 2394:
+        return key_icon(colour::blue + 2);
+    case 2395:
+        return key_icon(colour::yellow + 2);
+    case 2448:
+        return key_icon(colour::yellow + 6);
+    case 2449:
+        return key_icon(colour::grey + 4);
+    case 2458:
+        return key_icon(colour::orange + 6);
+    case 2459:
+        return key_icon(colour::blood + 2);
     case pic::st1: {
         Image img(w, h, transparent_colour);
         for (int i = 0; i < 8; ++i)
-            img.fill_rect(8 - i, i, 2 * i, 1, colour::purple + 4), img.fill_rect(8 - i, 15 - i, 2 * i, 1, colour::purple + 4);
+            img.fill_rect(8 - i, i, 2 * i, 1, colour::purple + 4),
+                img.fill_rect(8 - i, 15 - i, 2 * i, 1, colour::purple + 4);
         return img;
     }
     default:

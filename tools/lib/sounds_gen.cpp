@@ -45,7 +45,7 @@ Bytes synth_sound(std::string_view name, bool looping) {
     bool long_one = shape == Shape::hum || shape == Shape::rumble;
     int length = long_one ? sound_rate / 2 : sound_rate / 8 + r.range(sound_rate / 4);
     std::uint32_t step = 0x100000u / 64 * static_cast<std::uint32_t>(2 + r.range(12)); // 190-1300 Hz
-    if (shape == Shape::chime) step = 0x100000u / 64 * 8;                             // 700 Hz, then up
+    if (shape == Shape::chime) step = 0x100000u / 64 * 8;                              // 700 Hz, then up
     std::uint32_t phase = 0;
     int low = 0; // the rumble's and water's smoothed noise
     Bytes out(static_cast<std::size_t>(length));
