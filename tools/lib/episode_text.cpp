@@ -1,8 +1,9 @@
 // The sample episode, the second of the episode menu: four levels played in order, each with a start,
 // a route opened by doors, switches, keys and lifts, enemies by skill (a sprite's extra 1 to 3 leaves
 // it out below that skill), items on the way, a secret (lotag 217) and an exit switch naming the next
-// level. The walls facing a door show the door's picture and the walls behind an exit switch the exit
-// sign. Written in the description language of levels.cpp.
+// level; ambient spots (hitag 1002) hum by the water, in the vault and over the lava. The walls facing
+// a door show the door's picture, the wall behind an exit switch the exit sign. Written in the
+// description language of levels.cpp.
 #include "tools/lib/levels.h"
 
 namespace sample {
@@ -66,6 +67,7 @@ sprite door2 7232 900 floor pic 2307 hitag 29 lotag 1
 sprite door2 7232 1024 floor pic 2307 hitag 134 lotag 11 ang 160 xvel 207
 # the canal: wading depth, the raft's bounds, speed and looped track
 sprite canal 9000 1800 floor pic 2307 hitag 0 lotag 20
+sprite canal 8500 1024 floor pic 2307 hitag 1002 lotag 1
 sprite canal 7400 490 floor pic 2307 hitag 500
 sprite canal 7960 1050 floor pic 2307 hitag 501
 sprite raft 7700 768 floor pic 2307 hitag 49 lotag 4
@@ -125,6 +127,7 @@ sprite well 3072 1024 -100 pic 2307 hitag 121 lotag 7
 sprite shaft 3072 1024 12288 pic 2307 hitag 110 lotag 7
 sprite shaft 3072 1024 12288 pic 2307 hitag 120 lotag 7
 sprite vault 2400 -300 4096 pic 2307 hitag 1000 lotag 1 ang 256
+sprite vault 3400 2000 floor pic 2307 hitag 1002 lotag 2
 sprite vault 4000 1800 floor pic 4096 ang 1024 pal 21
 sprite vault 4000 200 floor pic 4096 ang 1024 extra 2
 sprite vault 2600 2200 floor pic 1823 xrepeat 32 yrepeat 32
@@ -157,6 +160,7 @@ sprite cliff 1600 400 floor pic 4096 ang 1024 extra 1
 sprite bridge 5800 1024 floor pic 4096 ang 1024
 sprite river_n 4500 400 floor pic 2307 hitag 0 lotag 30
 sprite river_s 4500 1600 floor pic 2307 hitag 0 lotag 30
+sprite river_s 3500 1600 floor pic 2307 hitag 1002 lotag 1
 sprite river_n 2600 6 12288 pic 551 lotag 206 hitag 40 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
 sprite cave 3328 -300 floor pic 3030 xrepeat 32 yrepeat 32
 sprite cave 3200 -400 floor pic 1804 xrepeat 32 yrepeat 32
@@ -197,6 +201,7 @@ sprite rim 1500 300 floor pic 1802 xrepeat 32 yrepeat 32
 sprite rim 1600 1700 floor pic 1797 xrepeat 32 yrepeat 32
 sprite lava_n 4000 400 floor pic 2307 hitag 0 lotag 10
 sprite lava_s 4000 1600 floor pic 2307 hitag 0 lotag 10
+sprite lava_s 3000 1600 floor pic 2307 hitag 1002 lotag 0
 sprite causeway 4000 1024 floor pic 4096 ang 1024 pal 17
 sprite forge 7600 1024 floor pic 4096 ang 1024
 sprite forge 7800 1800 floor pic 4096 ang 1024 pal 16 extra 1
