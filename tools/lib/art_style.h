@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tools/lib/image.h"
+#include "tools/lib/palette.h"
 
 namespace sample {
 
@@ -20,10 +21,12 @@ struct Shown {
     int frame = 0, frames = 1;
 };
 
-// The outline colour, and the three tones of a ramp: light face, middle, dark side.
+// The outline colour, and the three tones of a ramp: light face, middle, dark side; the 32-colour
+// ramps (grey, brown, steel, the player's) step further than the 16-colour ones.
 constexpr int outline_colour = 27; // grey ramp: near black
 inline int tone(int ramp, int k) {
-    return ramp + 3 * k;
+    bool long_ramp = ramp < colour::blood || (ramp >= colour::player && ramp < colour::purple);
+    return ramp + (long_ramp ? 4 : 3) * k;
 }
 
 // The picture scaled to w x h, nearest pixel (the same picture when it has that size).
