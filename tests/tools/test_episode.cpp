@@ -55,13 +55,13 @@ int LevelOf(const std::string& map) {
 struct EpisodeLevel {
     const char* map;
     int next; // the exit switch's level, 0 for the one after in the table
-    bool rides;
+    bool rides, dives;
 };
 
-constexpr EpisodeLevel episode[] = {{"$canal.map", 10, true},
-                                    {"$vault.map", 11, false},
-                                    {"$bridge.map", 20, false},
-                                    {"$volcano.map", 0, false}};
+constexpr EpisodeLevel episode[] = {{"$canal.map", 10, true, false},
+                                    {"$vault.map", 11, false, false},
+                                    {"$bridge.map", 20, false, true},
+                                    {"$volcano.map", 0, false, false}};
 
 TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMoversAndMoreFoesAtHarderSkill) {
     ASSERT_EQ(LevelOf(episode[0].map), 5) << "the episode menu's second entry starts at level 5";
@@ -92,6 +92,10 @@ TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMovers
             std::any_of(std::begin(SectorObject), std::end(SectorObject),
                         [](const SECTOR_OBJECT& so) { return so.num_sectors > 0 && so.track >= 0; });
         EXPECT_EQ(riding, e.rides);
+        bool surface = false, under = false; // a dive link's two ends
+        for (int sect = 0; sect < numsectors; ++sect)
+            surface = surface || (sector[sect].extra & 0x80), under = under || (sector[sect].extra & 0x100);
+        EXPECT_EQ(surface && under, e.dives);
         LoadLevel(e.map, 3);
         EXPECT_GT(easy, 0);
         EXPECT_GT(Count(STAT_ENEMY, -1), easy) << "the hardest skill places more";

@@ -137,12 +137,14 @@ sprite vault 3392 2426 4096 pic 2470 lotag 116 hitag 11 cstat 0x10 ang 1536 xrep
 
 // The Rope Bridge: a cliff top, a plank bridge over a gorge with a river far below, the ledge beyond
 // and its lodge behind a gate. The gate's switch is down in the river (a secret cave opens off it);
-// a lift climbs back to the ledge. The lodge looks out through a glass window; its exit leads on.
+// the river's south reach is the surface of a dive link (markers hitag 7 and 8 of link 1) to a sunken
+// reach built apart, with supplies on its bed; a lift climbs back to the ledge. The lodge looks out through a glass window; its exit leads on.
 constexpr const char* bridge = R"(
 sector cliff floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
 sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 3072,0 3584,0 6144,0 6144,896 2048,896
 sector bridge floor 0 ceil -65536 sky floorpic 3 wallpic 3 : 2048,896 6144,896 6144,1152 2048,1152
 sector river_s floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,1152 6144,1152 6144,2048 5120,2048 2048,2048
+sector sunk floor 57344 ceil 28672 floorpic 300 ceilpic 300 wallpic 2 : 18432,1152 22528,1152 22528,2048 21504,2048 18432,2048
 sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 3072,-512 3584,-512 3584,0 3072,0
 sector slip floor 24576 ceil -40960 floorpic 9 wallpic 4 : 5120,2048 6144,2048 6144,2560 5120,2560
 sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,768 8192,1280 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
@@ -161,6 +163,10 @@ sprite bridge 5800 1024 floor pic 4096 ang 1024
 sprite river_n 4500 400 floor pic 2307 hitag 0 lotag 30
 sprite river_s 4500 1600 floor pic 2307 hitag 0 lotag 30
 sprite river_s 3500 1600 floor pic 2307 hitag 1002 lotag 1
+sprite river_s 4096 1600 floor pic 2307 hitag 7 lotag 1
+sprite sunk 20480 1600 floor pic 2307 hitag 8 lotag 1
+sprite sunk 21000 1800 floor pic 1823 xrepeat 32 yrepeat 32
+sprite sunk 19000 1400 floor pic 1802 xrepeat 32 yrepeat 32
 sprite river_n 2600 6 12288 pic 551 lotag 206 hitag 40 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
 sprite cave 3328 -300 floor pic 3030 xrepeat 32 yrepeat 32
 sprite cave 3200 -400 floor pic 1804 xrepeat 32 yrepeat 32
