@@ -16,6 +16,8 @@
 #include "tools/lib/pictures.h"
 #include "tools/lib/sounds_gen.h"
 #include "tools/lib/state_pictures.h"
+#include "tests/support/sample_level.h"
+#include "game/player/player.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,29 @@ TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMovers
         EXPECT_GT(easy, 0);
         EXPECT_GT(Count(STAT_ENEMY, -1), easy) << "the hardest skill places more";
     }
+}
+
+// On the sample data, the rope bridge's river: crouching in its south reach dives into the sunken reach.
+TEST(EpisodeBridge, CrouchingInTheRiverDivesIntoTheSunkenReach) {
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$bridge.map"));
+    PLAYER* pp = &Player[0];
+    std::int16_t surface = -1;
+    for (std::int16_t s = 0; s < numsectors; ++s)
+        if (sector[s].extra & 0x80) surface = s;
+    ASSERT_GE(surface, 0);
+    pp->posx = pp->oposx = 4096, pp->posy = pp->oposy = 1600;
+    pp->posz = pp->oposz = sector[surface].floorz - PLAYER_HEIGHT;
+    pp->cursectnum = surface;
+    DoPlayerZrange(pp);
+    for (int i = 0; i < 60; ++i)
+        test_support::PlayTic(pp, 0, 0);
+    ASSERT_EQ(pp->DoPlayerAction, DoPlayerWade) << pp->cursectnum << " " << surface;
+    for (int i = 0; i < 10 && !(pp->Flags & PLF_UNDER_WATER); ++i)
+        test_support::PlayTic(pp, SK_CRAWL, 0);
+    EXPECT_TRUE(pp->Flags & PLF_UNDER_WATER);
+    EXPECT_GT(pp->posx, 16384) << "in the reach built apart";
+    test_support::EndSampleLevel();
 }
 
 // Every picture the state tables show is drawn, and a figure's rotations and frames differ.

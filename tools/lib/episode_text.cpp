@@ -137,8 +137,9 @@ sprite vault 3392 2426 4096 pic 2470 lotag 116 hitag 11 cstat 0x10 ang 1536 xrep
 
 // The Rope Bridge: a cliff top, a plank bridge over a gorge with a river far below, the ledge beyond
 // and its lodge behind a gate. The gate's switch is down in the river (a secret cave opens off it);
-// the river's south reach is the surface of a dive link (markers hitag 7 and 8 of link 1) to a sunken
-// reach built apart, with supplies on its bed; a lift climbs back to the ledge. The lodge looks out through a glass window; its exit leads on.
+// the river's south reach, 40 deep (a dive needs that), is the surface of a dive link (markers hitag 7
+// and 8 of link 1) to a sunken reach built apart, with supplies on its bed; a lift climbs back to the
+// ledge. The lodge looks out through a glass window; its exit leads on.
 constexpr const char* bridge = R"(
 sector cliff floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
 sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 3072,0 3584,0 6144,0 6144,896 2048,896
@@ -161,7 +162,7 @@ sprite cliff 1500 1500 floor pic 1802 xrepeat 32 yrepeat 32
 sprite cliff 1600 400 floor pic 4096 ang 1024 extra 1
 sprite bridge 5800 1024 floor pic 4096 ang 1024
 sprite river_n 4500 400 floor pic 2307 hitag 0 lotag 30
-sprite river_s 4500 1600 floor pic 2307 hitag 0 lotag 30
+sprite river_s 4500 1600 floor pic 2307 hitag 0 lotag 40
 sprite river_s 3500 1600 floor pic 2307 hitag 1002 lotag 1
 sprite river_s 4096 1600 floor pic 2307 hitag 7 lotag 1
 sprite sunk 20480 1600 floor pic 2307 hitag 8 lotag 1
