@@ -127,6 +127,39 @@ TEST(EpisodeBridge, CrouchingInTheRiverDivesIntoTheSunkenReach) {
     test_support::EndSampleLevel();
 }
 
+// The canal's raft rides its track, and in the counting house the well drops the player into the shaft
+// under it.
+TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$canal.map"));
+    PLAYER* pp = &Player[0];
+    ASSERT_GT(SectorObject[0].num_sectors, 0);
+    std::int16_t raft = SectorObject[0].sector_nums[0];
+    std::int32_t x = wall[sector[raft].wallptr].x;
+    for (int i = 0; i < 80; ++i)
+        test_support::PlayTic(pp, 0, 0);
+    EXPECT_GT(wall[sector[raft].wallptr].x, x) << "riding east along its track";
+    test_support::EndSampleLevel();
+
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$vault.map"));
+    std::int16_t well = -1, shaft = -1;
+    for (std::int16_t s = 0; s < numsectors; ++s) {
+        if (sector[s].floorpicnum == 2356) well = s;
+        if (sector[s].ceilingpicnum == 2356) shaft = s;
+    }
+    ASSERT_GE(well, 0);
+    ASSERT_GE(shaft, 0);
+    pp->posx = pp->oposx = 3072, pp->posy = pp->oposy = 1024;
+    pp->posz = pp->oposz = sector[well].floorz - PLAYER_HEIGHT;
+    pp->cursectnum = well;
+    DoPlayerZrange(pp);
+    for (int i = 0; i < 80 && pp->cursectnum != shaft; ++i)
+        test_support::PlayTic(pp, 0, 0);
+    EXPECT_EQ(pp->cursectnum, shaft);
+    test_support::EndSampleLevel();
+}
+
 // Every picture the state tables show is drawn, and a figure's rotations and frames differ.
 TEST(EpisodeArt, StatePicturesAreDrawnAndFiguresTurnAndMove) {
     std::map<int, sample::Tile> tiles;
