@@ -183,48 +183,39 @@ class SaveLevel : public testing::Test {
     }
 };
 
-TEST_F(SaveLevel, Ferry) {
-    RoundTrip("$ferry.map");
-}
-TEST_F(SaveLevel, Steps) {
-    RoundTrip("$steps.map");
-}
-TEST_F(SaveLevel, Mill) {
-    RoundTrip("$mill.map");
-}
-TEST_F(SaveLevel, Market) {
-    RoundTrip("$market.map");
-}
-TEST_F(SaveLevel, Garden) {
-    RoundTrip("$garden.map");
-}
-TEST_F(SaveLevel, Ash) {
-    RoundTrip("$ash.map");
-}
-TEST_F(SaveLevel, Tower) {
-    RoundTrip("$tower.map");
-}
-TEST_F(SaveLevel, Mines) {
-    RoundTrip("$mines.map");
-}
-TEST_F(SaveLevel, Harbor) {
-    RoundTrip("$harbor.map");
-}
-TEST_F(SaveLevel, Dozer) {
-    RoundTrip("$dozer.map");
-}
-TEST_F(SaveLevel, Cliff) {
-    RoundTrip("$cliff.map");
-}
-TEST_F(SaveLevel, Bullet) {
-    RoundTrip("$bullet.map");
-}
-TEST_F(SaveLevel, Woods) {
-    RoundTrip("$woods.map");
-}
-TEST_F(SaveLevel, Arena2) {
-    RoundTrip("$arena2.map");
-}
+// Every map of the sample group, one case each.
+#define SAVE_LEVEL(map)                                                                                      \
+    TEST_F(SaveLevel, map) {                                                                                 \
+        RoundTrip("$" #map ".map");                                                                          \
+    }
+SAVE_LEVEL(arena1)
+SAVE_LEVEL(arena2)
+SAVE_LEVEL(arena3)
+SAVE_LEVEL(arena4)
+SAVE_LEVEL(arena5)
+SAVE_LEVEL(arena6)
+SAVE_LEVEL(ash)
+SAVE_LEVEL(bridge)
+SAVE_LEVEL(bullet)
+SAVE_LEVEL(canal)
+SAVE_LEVEL(cellar)
+SAVE_LEVEL(cliff)
+SAVE_LEVEL(dozer)
+SAVE_LEVEL(ferry)
+SAVE_LEVEL(forge)
+SAVE_LEVEL(garden)
+SAVE_LEVEL(harbor)
+SAVE_LEVEL(island)
+SAVE_LEVEL(lagoon)
+SAVE_LEVEL(market)
+SAVE_LEVEL(mill)
+SAVE_LEVEL(mines)
+SAVE_LEVEL(ridge)
+SAVE_LEVEL(steps)
+SAVE_LEVEL(tower)
+SAVE_LEVEL(vault)
+SAVE_LEVEL(volcano)
+SAVE_LEVEL(woods)
 
 // ---- The saved file's blocks, for the damaged copies
 struct Block {
