@@ -1047,6 +1047,7 @@ bool LoadSectorsWalls(Load& l) {
         numsectors = ns, numwalls = nw;
         std::copy(sec.begin(), sec.end(), sector);
         std::copy(wal.begin(), wal.end(), wall);
+        SectUserTerminate(); // a sector stored without a record has none, also in the menu level
         for (std::int16_t i = 0; i < ns; ++i)
             if (l.has_sect_user[static_cast<std::size_t>(i)])
                 *GetSectUser(i) = su[static_cast<std::size_t>(i)];
@@ -1232,10 +1233,11 @@ bool LoadMechanisms(Load& l) {
     for (std::size_t k = 0; k < MAX_SECTOR_OBJECTS; ++k) {
         SECTOR_OBJECT& s = SectorObject[k];
         s = so[k];
-        for (std::size_t j = 0; j < MAX_SO_SECTOR; ++j)
-            s.sector_ptrs[j] = s.sector_nums[j] >= 0 ? &sector[s.sector_nums[j]] : nullptr;
-        for (std::size_t j = 0; j < MAX_SO_SECTOR && s.sector_ptrs[j]; ++j)
-            if (j + 1 < MAX_SO_SECTOR && s.sector_nums[j + 1] < 0) s.sector_ptrs[j + 1] = nullptr;
+        bool ended = false; // the list of sectors ends at the first -1
+        for (std::size_t j = 0; j < MAX_SO_SECTOR; ++j) {
+            ended = ended || s.sector_nums[j] < 0;
+            s.sector_ptrs[j] = ended ? nullptr : &sector[s.sector_nums[j]];
+        }
     }
     std::memcpy(SineWaveFloor, swf, sizeof swf), std::memcpy(SineWall, sw, sizeof sw);
     std::memcpy(SpringBoard, sb, sizeof sb);
@@ -1286,7 +1288,7 @@ bool LoadAnims(Load& l) {
                 user ? static_cast<std::int32_t>(sizeof(USER)) : static_cast<std::int32_t>(sizeof(SECT_USER));
             bool there = user ? InRange(num, 0, MAXSPRITES) && l.has_user[static_cast<std::size_t>(num)]
                               : InRange(num, 0, l.sectors) && l.has_sect_user[static_cast<std::size_t>(num)];
-            if (!there || !InRange(offset, 0, size - 3))
+            if (!there || !InRange(offset, 0, size - 3) || offset % 4 != 0)
                 return Fail("an animated value's record or offset is out of range%s");
             if (l.apply) {
                 auto* base = user ? reinterpret_cast<std::uint8_t*>(User[num])

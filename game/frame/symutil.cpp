@@ -243,7 +243,9 @@ int LoadSymInfo(std::FILE* file, bool code, const void* type, std::size_t bytes,
     }
     std::size_t at = static_cast<std::size_t>(offset - o->offset);
     bool typed = type != nullptr;
-    if ((typed && (o->type != type || at % o->elem_size != 0)) || at + (code ? 1 : bytes) > o->size) {
+    auto address = reinterpret_cast<std::uintptr_t>(o->addr) + at;
+    bool aligned = typed ? at % o->elem_size == 0 : bytes > 4 || address % bytes == 0;
+    if ((typed && o->type != type) || !aligned || at + (code ? 1 : bytes) > o->size) {
         std::snprintf(SymError, sizeof SymError, "symbol \"%s\" + %d is not what the record holds", name,
                       static_cast<int>(delta));
         return -1;

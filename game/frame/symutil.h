@@ -112,7 +112,7 @@ int SaveSymDataInfo(std::FILE* file, const void* p);
 int SaveSymCodeInfo(std::FILE* file, const void* p);
 // Reading fails (-1) for a short block, a name the table lacks, a table that does not match the
 // program, or an object of another type than `type` (null: any data); a pointer into a table must
-// start an element, and `bytes` of it must lie inside the object.
+// start an element, an untyped one be aligned to its `bytes`, and `bytes` of it lie inside the object.
 int LoadSymDataInfo(std::FILE* file, const void* type, std::size_t bytes, void** p);
 int LoadSymCodeInfo(std::FILE* file, const void* type, void** p);
 
