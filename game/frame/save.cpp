@@ -37,6 +37,7 @@
 #include "game/world/sector.h"
 #include "game/world/track.h"
 #include "audio/fx_man.h"
+#include "audio/music.h"
 #include "platform/dos/files.h"
 
 #include <bit>
@@ -1540,10 +1541,13 @@ void AfterLoad() {
     screenpeek = myconnectindex;
     PlayingLevel = Level;
     if (gs.MusicOn) {
-        if (gs.PlayCD && Level >= 0 && Level < static_cast<std::int16_t>(sizeof RedBookSong))
+        if (gs.PlayCD && Level >= 0 && Level < static_cast<std::int16_t>(sizeof RedBookSong)) {
             CDAudio_Play(RedBookSong[Level], 1);
-        else
+            CDAudio_SetVolume(static_cast<std::uint8_t>(gs.MusicVolume));
+        } else {
             PlaySong(LevelSong);
+            MUSIC_SetVolume(gs.MusicVolume);
+        }
     }
     if (gs.Ambient) StartAmbientSound();
     FX_SetVolume(gs.SoundVolume);
