@@ -149,7 +149,12 @@ bool FreshProgram() {
     return true;
 }
 
+// Under the sanitizers each dump costs a hundred times more: the round trip follows 200 tics there.
+#ifdef QX_SANITIZED
+constexpr int TICS_BEFORE = 300, TICS_AFTER = 200;
+#else
 constexpr int TICS_BEFORE = 300, TICS_AFTER = 2000;
+#endif
 
 class SaveLevel : public testing::Test {
   protected:
