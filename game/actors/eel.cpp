@@ -37,7 +37,8 @@ constexpr STATE_TABLE<5, 7> EelAttack(STATE (*self)[7]) {
 } // namespace
 
 STATE_TABLE<5, 4> s_EelRun = ExpandStates<5, 4>(
-    run_starts, {{{0, 20, DoEelMove, 1}, {1, 20, DoEelMove, 2}, {2, 20, DoEelMove, 3}, {1, 20, DoEelMove, 0}}},
+    run_starts,
+    {{{0, 20, DoEelMove, 1}, {1, 20, DoEelMove, 2}, {2, 20, DoEelMove, 3}, {1, 20, DoEelMove, 0}}},
     s_EelRun.s);
 STATE_TABLE<5, 1> s_EelStand = ExpandStates<5, 1>(run_starts, {{{0, 20, DoEelMove, 0}}}, s_EelStand.s);
 STATE_TABLE<5, 7> s_EelAttack = EelAttack(s_EelAttack.s);
@@ -51,8 +52,9 @@ STATE_TABLE<1, 6> s_EelDie = ExpandStates<1, 6>({3795},
                                                 s_EelDie.s);
 STATE_TABLE<1, 1> s_EelDead = ExpandStates<1, 1>({3795}, {{{0, 20, DoActorDebris, 0}}}, s_EelDead.s);
 
-STATE_GROUP sg_EelRun = GroupOf(s_EelRun), sg_EelStand = GroupOf(s_EelStand), sg_EelAttack = GroupOf(s_EelAttack),
-            sg_EelDie = GroupOf(s_EelDie), sg_EelDead = GroupOf(s_EelDead);
+STATE_GROUP sg_EelRun = GroupOf(s_EelRun), sg_EelStand = GroupOf(s_EelStand),
+            sg_EelAttack = GroupOf(s_EelAttack), sg_EelDie = GroupOf(s_EelDie),
+            sg_EelDead = GroupOf(s_EelDead);
 
 ACTOR_ACTION_SET EelActionSet = {.Stand = &sg_EelStand,
                                  .Run = &sg_EelRun,
@@ -137,9 +139,7 @@ int DoEelMatchPlayerZ(std::int16_t SpriteNum) {
         if (su && su->depth) loz -= su->depth * 256 - 2048;
     }
     // Over or under its own target the eel closes in on it.
-    auto near_target = [&](const spritetype* s) {
-        return Distance(s->x, s->y, sp->x, sp->y) <= 300;
-    };
+    auto near_target = [&](const spritetype* s) { return Distance(s->x, s->y, sp->x, sp->y) <= 300; };
     if (u->lo_sp && u->lo_sp == tp) {
         if (!near_target(u->lo_sp)) u->sz = std::min(u->sz, loz - u->floor_dist);
     } else {

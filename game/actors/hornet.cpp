@@ -52,10 +52,8 @@ STATE_GROUP sg_HornetRun = GroupOf(s_HornetRun), sg_HornetStand = GroupOf(s_Horn
 ACTOR_ACTION_SET HornetActionSet = {
     .Stand = &sg_HornetStand, .Run = &sg_HornetRun, .Death1 = &sg_HornetDie, .Dead = &sg_HornetDead};
 
-DECISION HornetBattle[] = {{50, InitHornetCircle},
-                           {798, InitActorMoveCloser},
-                           {800, InitActorAlertNoise},
-                           {1024, InitActorRunAway}};
+DECISION HornetBattle[] = {
+    {50, InitHornetCircle}, {798, InitActorMoveCloser}, {800, InitActorAlertNoise}, {1024, InitActorRunAway}};
 DECISION HornetOffense[] = {{1022, InitActorMoveCloser}, {1024, InitActorAlertNoise}};
 DECISION HornetBroadcast[] = {{3, InitActorAlertNoise}, {6, InitActorAmbientNoise}, {1024, InitActorDecide}};
 DECISION HornetSurprised[] = {{100, InitHornetCircle}, {701, InitActorMoveCloser}, {1024, InitActorDecide}};
@@ -67,8 +65,9 @@ DECISION HornetTouchTarget[] = {{500, InitHornetCircle}, {1024, InitHornetSting}
 PERSONALITY HornetPersonality = {HornetBattle,  HornetOffense,    HornetBroadcast,  HornetSurprised,
                                  HornetEvasive, HornetLostTarget, HornetCloseRange, HornetTouchTarget};
 
-ATTRIBUTE HornetAttrib = {
-    {300, 350, 375, 400}, {0, 0, 0, 0}, {0, 0, DIGI_HORNETSTING, DIGI_HORNETSTING, DIGI_HORNETDEATH, 0, 0, 0, 0, 0, 0}};
+ATTRIBUTE HornetAttrib = {{300, 350, 375, 400},
+                          {0, 0, 0, 0},
+                          {0, 0, DIGI_HORNETSTING, DIGI_HORNETSTING, DIGI_HORNETDEATH, 0, 0, 0, 0, 0, 0}};
 
 int SetupHornet(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
@@ -197,8 +196,8 @@ int DoHornetDeath(std::int16_t SpriteNum) {
         u->zclip = u->loz;
     }
     if (u->Flags & UF_SLIDING) DoActorSlide(SpriteNum);
-    u->ret = move_sprite(SpriteNum, CosStep(sp->xvel, sp->ang), SinStep(sp->xvel, sp->ang), 0, u->ceiling_dist,
-                         u->floor_dist, 1, ACTORMOVETICS);
+    u->ret = move_sprite(SpriteNum, CosStep(sp->xvel, sp->ang), SinStep(sp->xvel, sp->ang), 0,
+                         u->ceiling_dist, u->floor_dist, 1, ACTORMOVETICS);
     if (sp->z >= u->loz) {
         u->Flags &= ~(UF_FALLING | UF_SLIDING);
         sp->cstat &= ~0x8;

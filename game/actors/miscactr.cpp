@@ -56,8 +56,10 @@ constexpr STATE_TABLE<1, 23> PachinkoPlay(std::int16_t first, STATE (*self)[23],
 
 STATE_TABLE<1, 2> s_ToiletGirlStand =
     ExpandStates<1, 2>({5023}, TwoPictures(60, DoToiletGirl), s_ToiletGirlStand.s);
-STATE_TABLE<1, 16> s_ToiletGirlUzi = ExpandStates<1, 16>({5025}, UziBurst(ToiletGirlUzi, 8), s_ToiletGirlUzi.s);
-STATE_TABLE<1, 2> s_WashGirlStand = ExpandStates<1, 2>({5032}, TwoPictures(60, DoWashGirl), s_WashGirlStand.s);
+STATE_TABLE<1, 16> s_ToiletGirlUzi =
+    ExpandStates<1, 16>({5025}, UziBurst(ToiletGirlUzi, 8), s_ToiletGirlUzi.s);
+STATE_TABLE<1, 2> s_WashGirlStand =
+    ExpandStates<1, 2>({5032}, TwoPictures(60, DoWashGirl), s_WashGirlStand.s);
 STATE_TABLE<1, 2> s_WashGirlStandScrub =
     ExpandStates<1, 2>({5032}, TwoPictures(20, DoWashGirl), s_WashGirlStandScrub.s);
 STATE_TABLE<1, 16> s_WashGirlUzi = ExpandStates<1, 16>({5034}, UziBurst(WashGirlUzi, 8), s_WashGirlUzi.s);
@@ -71,7 +73,8 @@ STATE_TABLE<1, 2> s_SailorGirlStand =
     ExpandStates<1, 2>({4600}, TwoPictures(60, DoSailorGirl), s_SailorGirlStand.s);
 STATE_TABLE<1, 1> s_SailorGirlThrow =
     ExpandStates<1, 1>({4602}, {{{0, 128, SailorGirlThrow, 0}}}, s_SailorGirlThrow.s);
-STATE_TABLE<1, 2> s_PruneGirlStand = ExpandStates<1, 2>({4604}, TwoPictures(60, DoPruneGirl), s_PruneGirlStand.s);
+STATE_TABLE<1, 2> s_PruneGirlStand =
+    ExpandStates<1, 2>({4604}, TwoPictures(60, DoPruneGirl), s_PruneGirlStand.s);
 
 STATE_TABLE<1, 1> s_TrashCan = ExpandStates<1, 1>({2540}, {{{0, 120, DoTrashCan, 0}}}, s_TrashCan.s);
 STATE s_TrashCanPain[] = {{2540, 8, TrashCanPain, &s_TrashCanPain[1], nullptr},
@@ -104,7 +107,9 @@ STATE_TABLE<1, 23> s_Pachinko4Operate = PachinkoPlay(4840, s_Pachinko4Operate.s,
 namespace {
 
 constexpr ATTRIBUTE GirlAttrib(std::int16_t speed) {
-    return {{speed, speed, speed, speed}, {0, 0, 0, 0}, {0, 0, DIGI_TGSCREAM, DIGI_TGPAIN, DIGI_TGSCREAM, 0, 0, 0, 0, 0, 0}};
+    return {{speed, speed, speed, speed},
+            {0, 0, 0, 0},
+            {0, 0, DIGI_TGSCREAM, DIGI_TGPAIN, DIGI_TGSCREAM, 0, 0, 0, 0, 0, 0}};
 }
 constexpr ATTRIBUTE LidAttrib() {
     return {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, DIGI_TRASHLID, DIGI_TRASHLID, 0, 0, 0, 0, 0, 0, 0}};
@@ -113,7 +118,8 @@ constexpr ATTRIBUTE LidAttrib() {
 } // namespace
 
 ATTRIBUTE ToiletGirlAttrib = GirlAttrib(0), WashGirlAttrib = GirlAttrib(0), CarGirlAttrib = GirlAttrib(0),
-          MechanicGirlAttrib = GirlAttrib(0), SailorGirlAttrib = GirlAttrib(0), PruneGirlAttrib = GirlAttrib(450);
+          MechanicGirlAttrib = GirlAttrib(0), SailorGirlAttrib = GirlAttrib(0),
+          PruneGirlAttrib = GirlAttrib(450);
 ATTRIBUTE TrashCanAttrib = LidAttrib(), PachinkoLightAttrib = LidAttrib(), Pachinko1Attrib = LidAttrib(),
           Pachinko2Attrib = LidAttrib(), Pachinko3Attrib = LidAttrib(), Pachinko4Attrib = LidAttrib();
 
@@ -129,17 +135,21 @@ struct Civilian {
     std::int32_t delay_base, delay_range; // WaitTics after a remark: base + 120 x (RandomRange(range) >> 8)
 };
 
-const Civilian toilet_girl = {5023, &s_ToiletGirlStand.s[0][0], &s_ToiletGirlUzi.s[0][0], &ToiletGirlAttrib, 38, 32, 120, 768};
-const Civilian wash_girl = {5032, &s_WashGirlStand.s[0][0], &s_WashGirlUzi.s[0][0], &WashGirlAttrib, 28, 24, 120, 768};
-const Civilian car_girl = {4594, &s_CarGirlStand.s[0][0], &s_CarGirlUzi.s[0][0], &CarGirlAttrib, 29, 25, 360, 512};
-const Civilian mechanic_girl = {4590, &s_MechanicGirlStand.s[0][0], &s_MechanicGirlDrill.s[0][0], &MechanicGirlAttrib,
-                                27, 26, 120, 512};
-const Civilian sailor_girl = {4600, &s_SailorGirlStand.s[0][0], &s_SailorGirlThrow.s[0][0], &SailorGirlAttrib, 28, 26,
-                              120, 768};
+const Civilian toilet_girl = {
+    5023, &s_ToiletGirlStand.s[0][0], &s_ToiletGirlUzi.s[0][0], &ToiletGirlAttrib, 38, 32, 120, 768};
+const Civilian wash_girl = {
+    5032, &s_WashGirlStand.s[0][0], &s_WashGirlUzi.s[0][0], &WashGirlAttrib, 28, 24, 120, 768};
+const Civilian car_girl = {4594, &s_CarGirlStand.s[0][0], &s_CarGirlUzi.s[0][0], &CarGirlAttrib, 29, 25, 360,
+                           512};
+const Civilian mechanic_girl = {
+    4590, &s_MechanicGirlStand.s[0][0], &s_MechanicGirlDrill.s[0][0], &MechanicGirlAttrib, 27, 26, 120, 512};
+const Civilian sailor_girl = {
+    4600, &s_SailorGirlStand.s[0][0], &s_SailorGirlThrow.s[0][0], &SailorGirlAttrib, 28, 26, 120, 768};
 const Civilian prune_girl = {4604, &s_PruneGirlStand.s[0][0], nullptr, &PruneGirlAttrib, 33, 28, 120, 768};
 
 // The set-up the civilians, the can, the lamps and the machines share: a record with no decisions.
-USER* SetupStill(std::int16_t SpriteNum, std::int16_t id, STATE* stand, ATTRIBUTE* attrib, std::int16_t health) {
+USER* SetupStill(std::int16_t SpriteNum, std::int16_t id, STATE* stand, ATTRIBUTE* attrib,
+                 std::int16_t health) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     if (!(sp->cstat & 0x1000) || !u) {
@@ -237,7 +247,8 @@ int CivilianStand(std::int16_t SpriteNum, const Civilian& c, std::int32_t& idle_
     USER* u = User[SpriteNum];
     DoActorPickClosePlayer(SpriteNum);
     const spritetype* tp = u->tgt_sp;
-    bool sees = tp && FAFcansee(sp->x, sp->y, Middle(*sp), sp->sectnum, tp->x, tp->y, Middle(*tp), tp->sectnum);
+    bool sees =
+        tp && FAFcansee(sp->x, sp->y, Middle(*sp), sp->sectnum, tp->x, tp->y, Middle(*tp), tp->sectnum);
     bool hurt = u->aux_value == 1;
     if (c.id == 5023 && !hurt) IdleToiletGirl(SpriteNum, idle_handle);
     if (c.id == 5032) IdleWashGirl(SpriteNum, idle_handle);

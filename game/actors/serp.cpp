@@ -38,7 +38,8 @@ std::uint8_t serp_cd_switched;
 } // namespace
 
 STATE_TABLE<5, 4> s_SerpRun = ExpandStates<5, 4>(
-    run_starts, {{{0, 24, DoSerpMove, 1}, {1, 24, DoSerpMove, 2}, {2, 24, DoSerpMove, 3}, {1, 24, DoSerpMove, 0}}},
+    run_starts,
+    {{{0, 24, DoSerpMove, 1}, {1, 24, DoSerpMove, 2}, {2, 24, DoSerpMove, 3}, {1, 24, DoSerpMove, 0}}},
     s_SerpRun.s);
 STATE_TABLE<5, 1> s_SerpStand = ExpandStates<5, 1>(run_starts, {{{0, 12, DoSerpMove, 0}}}, s_SerpStand.s);
 STATE_TABLE<5, 10> s_SerpSlash = ExpandStates<5, 10>(slash_starts,
@@ -87,14 +88,15 @@ STATE_GROUP sg_SerpRun = GroupOf(s_SerpRun), sg_SerpStand = GroupOf(s_SerpStand)
             sg_SerpSpell = GroupOf(s_SerpSpell), sg_SerpRapidSpell = GroupOf(s_SerpRapidSpell),
             sg_SerpDie = GroupOf(s_SerpDie), sg_SerpDead = GroupOf(s_SerpDead);
 
-ACTOR_ACTION_SET SerpActionSet = {.Stand = &sg_SerpStand,
-                                  .Run = &sg_SerpRun,
-                                  .Death1 = &sg_SerpDie,
-                                  .Dead = &sg_SerpDead,
-                                  .CloseAttack = {&sg_SerpSlash},
-                                  .CloseAttackPercent = {1024},
-                                  .Attack = {&sg_SerpSlash, &sg_SerpSpell, &sg_SerpRapidSpell, &sg_SerpRapidSpell},
-                                  .AttackPercent = {256, 724, 900, 1024}};
+ACTOR_ACTION_SET SerpActionSet = {
+    .Stand = &sg_SerpStand,
+    .Run = &sg_SerpRun,
+    .Death1 = &sg_SerpDie,
+    .Dead = &sg_SerpDead,
+    .CloseAttack = {&sg_SerpSlash},
+    .CloseAttackPercent = {1024},
+    .Attack = {&sg_SerpSlash, &sg_SerpSpell, &sg_SerpRapidSpell, &sg_SerpRapidSpell},
+    .AttackPercent = {256, 724, 900, 1024}};
 
 DECISION SerpBattle[] = {{670, InitActorMoveCloser},
                          {700, InitActorAmbientNoise},
@@ -104,13 +106,15 @@ DECISION SerpOffense[] = {{775, InitActorMoveCloser}, {800, InitActorAmbientNois
 DECISION SerpBroadcast[] = {{10, InitActorAmbientNoise}, {1024, InitActorDecide}};
 DECISION SerpSurprised[] = {{701, InitActorMoveCloser}, {1024, InitActorDecide}};
 DECISION SerpEvasive[] = {{10, InitActorEvade}, {1024, nullptr}};
-DECISION SerpLostTarget[] = {{900, InitActorFindPlayer}, {921, InitActorAmbientNoise}, {1024, InitActorWanderAround}};
+DECISION SerpLostTarget[] = {
+    {900, InitActorFindPlayer}, {921, InitActorAmbientNoise}, {1024, InitActorWanderAround}};
 DECISION SerpCloseRange[] = {{700, InitActorAttack}, {1024, InitActorReposition}};
 
 PERSONALITY SerpPersonality = {SerpBattle,  SerpOffense,    SerpBroadcast,  SerpSurprised,
                                SerpEvasive, SerpLostTarget, SerpCloseRange, SerpCloseRange};
 
-ATTRIBUTE SerpAttrib = {{200, 220, 240, 270}, {3, 0, -2, -3}, {123, 124, 128, 125, 126, 129, 130, 131, 127, 0, 0}};
+ATTRIBUTE SerpAttrib = {
+    {200, 220, 240, 270}, {3, 0, -2, -3}, {123, 124, 128, 125, 126, 129, 130, 131, 127, 0, 0}};
 
 int SetupSerp(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];

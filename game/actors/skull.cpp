@@ -78,33 +78,38 @@ STATE s_SkullExplode[] = {{825, 1, NullAnimator, &s_SkullExplode[1], nullptr},
                           {837, 11, NullAnimator, &s_SkullExplode[16], nullptr},
                           {838, 11, NullAnimator, &s_SkullExplode[17], nullptr},
                           {838, 11, DoSuicide, &s_SkullExplode[17], nullptr}};
-STATE_GROUP sg_SkullWait = {{&s_SkullWait[0], &s_SkullWait[1], &s_SkullWait[2], &s_SkullWait[3], &s_SkullWait[4]}};
-STATE_GROUP sg_SkullRing = {{&s_SkullRing[0], &s_SkullRing[1], &s_SkullRing[2], &s_SkullRing[3], &s_SkullRing[4]}};
-STATE_GROUP sg_SkullJump = {{&s_SkullJump[0], &s_SkullJump[1], &s_SkullJump[2], &s_SkullJump[3], &s_SkullJump[4]}};
+STATE_GROUP sg_SkullWait = {
+    {&s_SkullWait[0], &s_SkullWait[1], &s_SkullWait[2], &s_SkullWait[3], &s_SkullWait[4]}};
+STATE_GROUP sg_SkullRing = {
+    {&s_SkullRing[0], &s_SkullRing[1], &s_SkullRing[2], &s_SkullRing[3], &s_SkullRing[4]}};
+STATE_GROUP sg_SkullJump = {
+    {&s_SkullJump[0], &s_SkullJump[1], &s_SkullJump[2], &s_SkullJump[3], &s_SkullJump[4]}};
 STATE_GROUP sg_SkullExplode = {{s_SkullExplode}};
 
 STATE_TABLE<5, 3> s_BettyWait = ExpandStates<5, 3>(
     RotationStarts<5>(817, 0), {{{0, 10, DoBettyWait, 1}, {1, 10, DoBettyWait, 2}, {2, 10, DoBettyWait, 0}}},
     s_BettyWait.s);
-STATE_TABLE<5, 1> s_BettyJump = ExpandStates<5, 1>(RotationStarts<5>(817, 0), {{{0, 10, DoBettyJump, 0}}},
-                                                   s_BettyJump.s);
+STATE_TABLE<5, 1> s_BettyJump =
+    ExpandStates<5, 1>(RotationStarts<5>(817, 0), {{{0, 10, DoBettyJump, 0}}}, s_BettyJump.s);
 STATE_TABLE<1, 2> s_BettyExplode =
     ExpandStates<1, 2>({817}, {{{0, 0 | Q, DoDamageTest, 1}, {0, 11, DoSuicide, 1}}}, s_BettyExplode.s);
 STATE_GROUP sg_BettyWait = GroupOf(s_BettyWait), sg_BettyJump = GroupOf(s_BettyJump),
             sg_BettyExplode = GroupOf(s_BettyExplode);
 
-ATTRIBUTE SkullAttrib = {
-    {60, 80, 100, 130}, {3, 0, -2, -3}, {DIGI_AHAMBIENT, 0, 0, 0, DIGI_AHSCREAM, DIGI_AHEXPLODE, 0, 0, 0, 0, 0}};
+ATTRIBUTE SkullAttrib = {{60, 80, 100, 130},
+                         {3, 0, -2, -3},
+                         {DIGI_AHAMBIENT, 0, 0, 0, DIGI_AHSCREAM, DIGI_AHEXPLODE, 0, 0, 0, 0, 0}};
 ATTRIBUTE BettyAttrib = {{60, 80, 100, 130}, {3, 0, -2, -3}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
 
 namespace {
 
-const MineKind skull_kind = {ID_SKULL,         s_SkullWait,  &sg_SkullWait, &sg_SkullJump,
-                             s_SkullExplode,   &SkullAttrib, DIGI_AHSCREAM, true,
-                             DoSkullBob,       DoSkullMove,  DoSkullBeginDeath};
-const MineKind betty_kind = {ID_BETTY,         &s_BettyWait.s[0][0], &sg_BettyWait, &sg_BettyJump,
-                             &s_BettyExplode.s[0][0], &BettyAttrib, DIGI_STSCAN,  false,
-                             DoBettyBob,       DoBettyMove,          DoBettyBeginDeath};
+const MineKind skull_kind = {ID_SKULL,       s_SkullWait,  &sg_SkullWait,    &sg_SkullJump,
+                             s_SkullExplode, &SkullAttrib, DIGI_AHSCREAM,    true,
+                             DoSkullBob,     DoSkullMove,  DoSkullBeginDeath};
+const MineKind betty_kind = {
+    ID_BETTY,         &s_BettyWait.s[0][0], &sg_BettyWait, &sg_BettyJump, &s_BettyExplode.s[0][0],
+    &BettyAttrib,     DIGI_STSCAN,          false,         DoBettyBob,    DoBettyMove,
+    DoBettyBeginDeath};
 
 int SetupMine(std::int16_t SpriteNum, const MineKind& k) {
     spritetype* sp = &sprite[SpriteNum];
@@ -187,7 +192,8 @@ int MineJump(std::int16_t SpriteNum, const MineKind& k) {
     DoFall(SpriteNum);
     if (!sp->xvel) return u->jump_speed > 200 ? Explode(SpriteNum, k) : 0;
     const spritetype* tp = u->tgt_sp;
-    if (tp && TargetDistance(sp, u) < 1000 && SpriteOverlapZ(SpriteNum, static_cast<std::int16_t>(tp - sprite), 8192))
+    if (tp && TargetDistance(sp, u) < 1000 &&
+        SpriteOverlapZ(SpriteNum, static_cast<std::int16_t>(tp - sprite), 8192))
         return Explode(SpriteNum, k);
     if (sp->z > u->loz - 9216) {
         sp->z = u->loz - 9216;
@@ -313,7 +319,8 @@ int DoSkullSpawnShrap(std::int16_t SpriteNum) {
 int DoSkullBeginDeath(std::int16_t SpriteNum) {
     // The serpent counts the skulls of its ring still alive.
     std::int16_t o = sprite[SpriteNum].owner;
-    if (o >= 0 && o < MAXSPRITES && User[o]) User[o]->Counter = static_cast<std::int16_t>(User[o]->Counter - 1);
+    if (o >= 0 && o < MAXSPRITES && User[o])
+        User[o]->Counter = static_cast<std::int16_t>(User[o]->Counter - 1);
     return BeginDeath(SpriteNum, ID_SKULL);
 }
 

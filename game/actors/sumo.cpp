@@ -39,7 +39,8 @@ std::uint8_t sumo_cd_switched, meter_music_kept;
 } // namespace
 
 STATE_TABLE<5, 4> s_SumoRun = ExpandStates<5, 4>(
-    run_starts, {{{0, 24, DoSumoMove, 1}, {1, 24, DoSumoMove, 2}, {2, 24, DoSumoMove, 3}, {3, 24, DoSumoMove, 0}}},
+    run_starts,
+    {{{0, 24, DoSumoMove, 1}, {1, 24, DoSumoMove, 2}, {2, 24, DoSumoMove, 3}, {3, 24, DoSumoMove, 0}}},
     s_SumoRun.s);
 STATE_TABLE<5, 1> s_SumoStand = ExpandStates<5, 1>(run_starts, {{{0, 24, DoSumoMove, 0}}}, s_SumoStand.s);
 STATE_TABLE<5, 2> s_SumoPain = ExpandStates<5, 2>(
@@ -89,9 +90,10 @@ STATE_TABLE<1, 17> s_SumoDie = ExpandStates<1, 17>({1270},
                                                    s_SumoDie.s);
 STATE_TABLE<1, 1> s_SumoDead = ExpandStates<1, 1>({1277}, {{{0, 30, DoActorDebris, 0}}}, s_SumoDead.s);
 
-STATE_GROUP sg_SumoRun = GroupOf(s_SumoRun), sg_SumoStand = GroupOf(s_SumoStand), sg_SumoPain = GroupOf(s_SumoPain),
-            sg_SumoFart = GroupOf(s_SumoFart), sg_SumoClap = GroupOf(s_SumoClap),
-            sg_SumoStomp = GroupOf(s_SumoStomp), sg_SumoDie = GroupOf(s_SumoDie), sg_SumoDead = GroupOf(s_SumoDead);
+STATE_GROUP sg_SumoRun = GroupOf(s_SumoRun), sg_SumoStand = GroupOf(s_SumoStand),
+            sg_SumoPain = GroupOf(s_SumoPain), sg_SumoFart = GroupOf(s_SumoFart),
+            sg_SumoClap = GroupOf(s_SumoClap), sg_SumoStomp = GroupOf(s_SumoStomp),
+            sg_SumoDie = GroupOf(s_SumoDie), sg_SumoDead = GroupOf(s_SumoDead);
 
 ACTOR_ACTION_SET SumoActionSet = {.Stand = &sg_SumoStand,
                                   .Run = &sg_SumoRun,
@@ -276,7 +278,8 @@ void SightBosses(const PLAYER* pp) {
         std::int16_t b = BossSpriteNum[i];
         if (b < 0 || *seen_flags[i]) continue;
         const spritetype& bp = sprite[b];
-        if (!cansee(bp.x, bp.y, SpriteTopZ(bp), bp.sectnum, pp->posx, pp->posy, pp->posz - 10240, pp->cursectnum))
+        if (!cansee(bp.x, bp.y, SpriteTopZ(bp), bp.sectnum, pp->posx, pp->posy, pp->posz - 10240,
+                    pp->cursectnum))
             continue;
         *seen_flags[i] = 1;
         StartBossMusic();
@@ -296,8 +299,8 @@ void DrawBar(int slot, std::int32_t meter) {
     if (Level == 20 && numplayers >= 2) y += 10 * slot;
     std::uint8_t pal = meter > 12 ? 22 : meter >= 7 ? 20 : 25;
     rotatesprite(85 << 16, y << 16, 65536, 0, PIC_BAR_FRAME, 1, 1, 10, 0, 0, xdim - 1, ydim - 1);
-    rotatesprite(147 << 16, y << 16, 65536, 0, static_cast<std::int16_t>(PIC_BAR_EMPTY - meter), 1, pal, 10, 0, 0,
-                 xdim - 1, ydim - 1);
+    rotatesprite(147 << 16, y << 16, 65536, 0, static_cast<std::int16_t>(PIC_BAR_EMPTY - meter), 1, pal, 10,
+                 0, 0, xdim - 1, ydim - 1);
 }
 
 } // namespace

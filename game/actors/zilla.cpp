@@ -70,7 +70,8 @@ STATE_TABLE<5, 6> s_ZillaRun = ExpandStates<5, 6>(run_starts,
 STATE_TABLE<5, 1> s_ZillaStand = ExpandStates<5, 1>(run_starts, {{{0, 48, DoZillaMove, 0}}}, s_ZillaStand.s);
 STATE_TABLE<5, 2> s_ZillaPain = ExpandStates<5, 2>(
     RotationStarts<5>(5524, -1), {{{0, 30, NullZilla, 1}, {0, 0 | Q, InitActorDecide, 0}}}, s_ZillaPain.s);
-STATE_TABLE<5, 14> s_ZillaRail = ExpandStates<5, 14>(RotationStarts<5>(5466, -4), RailVolley(), s_ZillaRail.s);
+STATE_TABLE<5, 14> s_ZillaRail =
+    ExpandStates<5, 14>(RotationStarts<5>(5466, -4), RailVolley(), s_ZillaRail.s);
 STATE_TABLE<5, 7> s_ZillaRocket = ExpandStates<5, 7>(RotationStarts<5>(5446, -4),
                                                      {{{0, 12, NullZilla, 1},
                                                        {1, 12, NullZilla, 2},
@@ -109,14 +110,10 @@ ACTOR_ACTION_SET ZillaActionSet = {.Stand = &sg_ZillaStand,
                                    .Attack = {&sg_ZillaUzi, &sg_ZillaRocket, &sg_ZillaRail},
                                    .AttackPercent = {400, 950, 1024}};
 
-DECISION ZillaBattle[] = {{100, InitActorRunAway},
-                          {690, InitActorMoveCloser},
-                          {692, InitActorAlertNoise},
-                          {1024, InitActorAttack}};
-DECISION ZillaOffense[] = {{100, InitActorRunAway},
-                           {690, InitActorMoveCloser},
-                           {692, InitActorAlertNoise},
-                           {1024, InitActorAttack}};
+DECISION ZillaBattle[] = {
+    {100, InitActorRunAway}, {690, InitActorMoveCloser}, {692, InitActorAlertNoise}, {1024, InitActorAttack}};
+DECISION ZillaOffense[] = {
+    {100, InitActorRunAway}, {690, InitActorMoveCloser}, {692, InitActorAlertNoise}, {1024, InitActorAttack}};
 DECISION ZillaBroadcast[] = {{2, InitActorAlertNoise}, {4, InitActorAmbientNoise}, {1024, InitActorDecide}};
 DECISION ZillaSurprised[] = {{700, InitActorMoveCloser}, {703, InitActorAlertNoise}, {1024, InitActorDecide}};
 DECISION ZillaEvasive[] = {{1024, InitActorWanderAround}};

@@ -150,8 +150,8 @@ int OperateCharacter(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
         if (!u || u->WaitTics > 0) return 1;
         PlayOperateSound(420, sp);
         u->WaitTics = static_cast<std::int16_t>(RandomRange(10) * 120 + 360);
-        STATE* play[] = {&s_Pachinko1Operate.s[0][0], &s_Pachinko2Operate.s[0][0], &s_Pachinko3Operate.s[0][0],
-                         &s_Pachinko4Operate.s[0][0]};
+        STATE* play[] = {&s_Pachinko1Operate.s[0][0], &s_Pachinko2Operate.s[0][0],
+                         &s_Pachinko3Operate.s[0][0], &s_Pachinko4Operate.s[0][0]};
         ChangeState(SpriteNum, play[n]);
         u->play_pnum = static_cast<std::int16_t>(pp ? pp - Player : -1);
         return 1;

@@ -56,18 +56,21 @@ std::set<int> game_state_pictures() {
     for (const ACTOR_ACTION_SET* set : {&HornetActionSet, &EelActionSet, &SerpActionSet, &SumoActionSet,
                                         &MiniSumoActionSet, &ZillaActionSet})
         add_action_set(*set, pics);
-    for (const STATE_GROUP* g : {&sg_SerpSkullSpell, &sg_SkullWait, &sg_SkullRing, &sg_SkullJump, &sg_SkullExplode,
-                                 &sg_BettyWait, &sg_BettyJump, &sg_BettyExplode})
+    for (const STATE_GROUP* g : {&sg_SerpSkullSpell, &sg_SkullWait, &sg_SkullRing, &sg_SkullJump,
+                                 &sg_SkullExplode, &sg_BettyWait, &sg_BettyJump, &sg_BettyExplode})
         add_group(g, pics);
     for (int pic = 5376; pic <= 5407; ++pic)
         pics.insert(pic);
-    for (STATE* s : {&s_ToiletGirlStand.s[0][0], &s_ToiletGirlUzi.s[0][0], &s_WashGirlStand.s[0][0],
-                     &s_WashGirlStandScrub.s[0][0], &s_WashGirlUzi.s[0][0], &s_CarGirlStand.s[0][0],
-                     &s_CarGirlUzi.s[0][0], &s_MechanicGirlStand.s[0][0], &s_MechanicGirlDrill.s[0][0],
-                     &s_SailorGirlStand.s[0][0], &s_SailorGirlThrow.s[0][0], &s_PruneGirlStand.s[0][0],
-                     &s_TrashCan.s[0][0], s_TrashCanPain, &s_PachinkoLight.s[0][0],
-                     &s_PachinkoLightOperate.s[0][0], &s_Pachinko1Operate.s[0][0], &s_Pachinko2Operate.s[0][0],
-                     &s_Pachinko3Operate.s[0][0], &s_Pachinko4Operate.s[0][0]}) {
+    for (STATE* s : {&s_ToiletGirlStand.s[0][0],   &s_ToiletGirlUzi.s[0][0],
+                     &s_WashGirlStand.s[0][0],     &s_WashGirlStandScrub.s[0][0],
+                     &s_WashGirlUzi.s[0][0],       &s_CarGirlStand.s[0][0],
+                     &s_CarGirlUzi.s[0][0],        &s_MechanicGirlStand.s[0][0],
+                     &s_MechanicGirlDrill.s[0][0], &s_SailorGirlStand.s[0][0],
+                     &s_SailorGirlThrow.s[0][0],   &s_PruneGirlStand.s[0][0],
+                     &s_TrashCan.s[0][0],          s_TrashCanPain,
+                     &s_PachinkoLight.s[0][0],     &s_PachinkoLightOperate.s[0][0],
+                     &s_Pachinko1Operate.s[0][0],  &s_Pachinko2Operate.s[0][0],
+                     &s_Pachinko3Operate.s[0][0],  &s_Pachinko4Operate.s[0][0]}) {
         STATE_GROUP held = {{s}};
         add_group(&held, pics);
     }
