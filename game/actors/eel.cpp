@@ -160,7 +160,8 @@ int DoEelMatchPlayerZ(std::int16_t SpriteNum) {
 
 int DoEelMove(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
-    if (u->tgt_sp && SpriteOverlap(SpriteNum, static_cast<std::int16_t>(u->tgt_sp - sprite)))
+    auto target = static_cast<std::int16_t>(u->tgt_sp ? u->tgt_sp - sprite : -1);
+    if (target >= 0 && User[target] && SpriteOverlap(SpriteNum, target))
         NewStateGroup(SpriteNum, u->ActorActionSet->CloseAttack[0]);
     if (u->Flags & UF_SLIDING) DoActorSlide(SpriteNum);
     if (u->track >= 0)

@@ -625,6 +625,7 @@ sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
     "3584,-256 2048,-256\n"                                                                                  \
     "start hall 4096 7168 1536\n"                                                                            \
     "sprite door 4096 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0\n"             \
+    "sprite door 4096 -128 floor pic 2307 hitag 134 lotag 10 ang 160 xvel 207\n"                             \
     "sprite exit 4096 -2298 -8192 pic 2470 lotag 116 cstat 0x10 ang 512 xrepeat 32 yrepeat 32\n"
 
 // The canal (level 5): the serpent, whose death opens the way to the exit.
@@ -634,7 +635,7 @@ constexpr const char* canal = BOSS_HALL_AND_EXIT "sprite hall 4096 3072 floor pi
 constexpr const char* bridge = BOSS_HALL_AND_EXIT "sprite hall 4096 3072 floor pic 1210 ang 512 lotag 10\n";
 
 // Fire mountain (level 20): all three bosses; the sumo's death opens the door, the zilla's ends the game.
-constexpr const char* volcano = BOSS_HALL_AND_EXIT "sprite hall 2048 2048 floor pic 1300 ang 512 lotag 11\n"
+constexpr const char* volcano = BOSS_HALL_AND_EXIT "sprite hall 2048 2048 floor pic 1300 ang 512\n"
                                                    "sprite hall 4096 3072 floor pic 1210 ang 512 lotag 10\n"
                                                    "sprite hall 6144 2048 floor pic 5426 ang 512\n";
 
@@ -674,6 +675,7 @@ sprite parlour 6912 7936 -12288 pic 623 hitag 4
 sprite parlour 7424 7936 -12288 pic 623 hitag 4
 sprite parlour 6 6144 -8192 pic 551 lotag 213 hitag 20 clipdist 0 cstat 0x10 ang 0 xrepeat 32 yrepeat 32
 sprite prizedoor 2048 8320 -32768 pic 2307 hitag 92 lotag 20 cstat 0x8 ang 256 xvel 8 owner 0
+sprite prizedoor 2048 8320 floor pic 2307 hitag 134 lotag 20 ang 160 xvel 207
 sprite prize 2048 9344 floor pic 1770 xrepeat 32 yrepeat 32
 sprite yard 15360 1024 -16384 pic 800 hitag 1008 lotag 2
 sprite yard 14336 1024 -16384 pic 800 hitag 1008 lotag 1
