@@ -645,7 +645,7 @@ constexpr const char* volcano = BOSS_HALL_AND_EXIT "sprite hall 2048 2048 floor 
 // pachinko machines, each with its lamps (hitag = the machine's xvel); a machine that pays out while the
 // combination switch (lotag 213, hitag 20) is off opens the prize room's door (match 20). East, a yard
 // with a hive (hitag 1008, lotag 2) and its swarm (lotag 1), a pool with eels, and mines: resting ones
-// with payloads 0 to 2, floating ones with payloads 3 to 5.
+// with payloads 0 to 2, floating ones with payloads 3 to 5. The player starts facing the first machine.
 constexpr const char* forge = R"(
 sector street floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 8192,0 8192,4096 0,4096
 sector parlour floor 0 ceil -32768 floorpic 10 wallpic 4 : 0,4096 8192,4096 8192,8192 2560,8192 1536,8192 0,8192
@@ -653,7 +653,7 @@ sector prizedoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 1536,8192 2560,8192 2560,8
 sector prize floor 0 ceil -32768 floorpic 9 wallpic 3 : 0,8448 1536,8448 2560,8448 4096,8448 4096,10240 0,10240
 sector yard floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 8192,0 16384,0 16384,4096 12288,4096 10240,4096 8192,4096
 sector pool floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 10240,4096 12288,4096 12288,6144 10240,6144
-start street 512 2048 0
+start parlour 1024 6144 512
 sprite street 1024 512 floor pic 5023 ang 512
 sprite street 2048 512 floor pic 5032 ang 512
 sprite street 3072 512 floor pic 4594 ang 512

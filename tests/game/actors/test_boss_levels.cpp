@@ -166,4 +166,36 @@ TEST_P(BossDemo, ARecordedRunPlaysBackInSync) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossDemo, testing::Values(5, 11, 15, 20));
 
+// Two programs on the forge: the first player plays the machine he faces at the start, again and
+// again, and walks on; neither reports the game out of sync.
+TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
+    ::unsetenv("QX_DRIVE_C");
+    fs::path dir = fs::temp_directory_path() / ("qx_forgenet_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const char* names[2] = {"a", "b"};
+    for (const char* n : names)
+        ASSERT_TRUE(test_support::make_game_folder(dir / n));
+    std::ofstream(dir / "a" / "in.txt")
+        << "3000 press space\n6000 press space\n9000 press space\n"
+           "12000 press space\n15000 key up down\n17000 key up up\n30000 quit\n";
+    std::ofstream(dir / "b" / "in.txt") << "40000 quit\n";
+    std::string word = "127.0.0.1:" + std::to_string(test_support::free_udp_port()) +
+                       ",127.0.0.1:" + std::to_string(test_support::free_udp_port());
+    std::string cmd;
+    for (int i = 0; i < 2; i++)
+        cmd += "(cd " + (dir / names[i]).string() +
+               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
+               (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
+               word +
+               " -autonet 0,1,0,0,0,0,0,1,0,0 -short -allsync -level15 > out.txt 2>&1; echo $? > rc.txt) & ";
+    cmd += "wait";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char* n : names) {
+        std::string out = test_support::read_file(dir / n / "out.txt");
+        EXPECT_EQ(test_support::read_file(dir / n / "rc.txt"), "0\n") << out;
+        EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
+    }
+    if (!testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 } // namespace
