@@ -621,27 +621,35 @@ sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 // that clips by its rectangle (marker 147, extra 0x200) with crates, a pot and two ninjas in its path
 // east, a turret held in a 256-wide arc about angle 2000 (marker 68) with a gun, and a broken tank
 // smoking beside a repair kit; a booth north of the yard whose control spot drives the first tank by
-// remote; and a boat on the water south of the yard. Each vehicle's deck has extra 0x2 and an engine
-// sound spot (idle sound in ang, moving sound in xvel).
+// remote; and a boat on the water south of the yard. Each vehicle's deck is marked operable (marker
+// hitag 1) and has an engine sound spot (idle sound in ang, moving sound in xvel); the booth is marked
+// for remote control (hitag 14).
 constexpr const char* lagoon = R"(
 sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 7168,0 8192,0 16384,0 16384,8192 0,8192 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
 sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8192 16384,8192 16384,16384 0,16384 | 4096,10240 4096,11008 5120,11008 5120,10240
-sector booth floor 0 ceil -24576 floorpic 4 wallpic 3 extra 0x4000 : 7168,-1024 8192,-1024 8192,0 7168,0
-sector boat floor -512 ceil -40960 sky floorpic 9 lotag 501 hitag 99 extra 2 wallpic 4 : 4096,10240 5120,10240 5120,11008 4096,11008
+sector booth floor 0 ceil -24576 floorpic 4 wallpic 3 : 7168,-1024 8192,-1024 8192,0 7168,0
+sector boat floor -512 ceil -40960 sky floorpic 9 lotag 501 hitag 99 wallpic 4 : 4096,10240 5120,10240 5120,11008 4096,11008
 wall boat 0 lotag 504
-sector tank floor -512 ceil -40960 sky floorpic 10 lotag 506 hitag 98 extra 2 wallpic 4 : 2048,2048 3072,2048 3072,3072 2048,3072
+sector tank floor -512 ceil -40960 sky floorpic 10 lotag 506 hitag 98 wallpic 4 : 2048,2048 3072,2048 3072,3072 2048,3072
 wall tank 0 lotag 504
-sector crusher floor -512 ceil -40960 sky floorpic 11 lotag 511 hitag 98 extra 2 wallpic 4 : 5120,2048 6144,2048 6144,3072 5120,3072
+sector crusher floor -512 ceil -40960 sky floorpic 11 lotag 511 hitag 98 wallpic 4 : 5120,2048 6144,2048 6144,3072 5120,3072
 wall crusher 0 lotag 504
-sector turret floor -512 ceil -40960 sky floorpic 4 lotag 516 hitag 96 extra 2 wallpic 4 : 2048,5120 2816,5120 2816,5888 2048,5888
+sector turret floor -512 ceil -40960 sky floorpic 4 lotag 516 hitag 96 wallpic 4 : 2048,5120 2816,5120 2816,5888 2048,5888
 wall turret 0 lotag 504
-sector wreck floor -512 ceil -40960 sky floorpic 3 lotag 521 hitag 98 extra 2 wallpic 4 : 10240,5120 11264,5120 11264,6144 10240,6144
+sector wreck floor -512 ceil -40960 sky floorpic 3 lotag 521 hitag 98 wallpic 4 : 10240,5120 11264,5120 11264,6144 10240,6144
 wall wreck 0 lotag 504
 start yard 1024 4096 0
+sprite boat 4200 10300 floor pic 2307 hitag 1
+sprite tank 2150 2150 floor pic 2307 hitag 1
+sprite crusher 5200 2150 floor pic 2307 hitag 1
+sprite turret 2150 5200 floor pic 2307 hitag 1
+sprite wreck 10300 5200 floor pic 2307 hitag 1
+sprite booth 7300 -900 floor pic 2307 hitag 14
 # the boat
 sprite lagoon 4000 10140 floor pic 2307 hitag 500
 sprite lagoon 5220 11108 floor pic 2307 hitag 501
 sprite boat 4608 10624 floor pic 2307 hitag 134 lotag 80 ang 206 xvel 207 extra 0x80
+sprite boat 4608 10600 floor pic 2307 hitag 147 yvel 12288 zvel 0x800
 # the tank with clip points at its corners
 sprite yard 2000 2000 floor pic 2307 hitag 505
 sprite yard 3100 3100 floor pic 2307 hitag 506
@@ -650,10 +658,11 @@ sprite tank 3008 2112 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
 sprite tank 3008 3008 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
 sprite tank 2112 3008 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
 sprite tank 2560 2560 floor pic 2307 hitag 134 lotag 81 ang 206 xvel 207 extra 0x80
+sprite tank 2560 2600 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
 # the tank that clips by its rectangle and crushes what it drives over
 sprite yard 5070 2000 floor pic 2307 hitag 510
 sprite yard 6194 3120 floor pic 2307 hitag 511
-sprite crusher 5632 2560 0 pic 2307 hitag 147 extra 0x200
+sprite crusher 5632 2560 -4096 pic 2307 hitag 147 extra 0x200 yvel 8192 zvel 0x400
 sprite crusher 5632 2600 floor pic 2307 hitag 134 lotag 82 ang 206 xvel 207 extra 0x80
 sprite yard 7168 2400 floor pic 593 cstat 1
 sprite yard 7168 2720 floor pic 2700 cstat 1
@@ -671,6 +680,7 @@ sprite yard 11314 6194 floor pic 2307 hitag 521
 sprite wreck 10752 5632 floor pic 2307 hitag 76 lotag 100 xvel -1
 sprite wreck 10752 5700 floor pic 2307 hitag 69 clipdist 3 lotag 84
 sprite wreck 10752 5740 floor pic 2307 hitag 134 lotag 85 ang 206 xvel 207 extra 0x80
+sprite wreck 10752 5780 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
 sprite yard 9728 5632 floor pic 1813 xrepeat 32 yrepeat 32
 # the remote-control spot for object 1, the first tank
 sprite booth 7680 -512 floor pic 2307 hitag 140 zvel 0x100
