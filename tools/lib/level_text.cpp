@@ -618,12 +618,13 @@ sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 
 // The menu level's backdrop: one open-air room.
 // The lagoon, where the player drives: in the yard a tank that clips by its four clip points, a tank
-// that clips by its rectangle (marker 147, extra 0x200) with crates, a pot and two ninjas in its path
+// that clips by its rectangle (marker 147, extra 0x200) with a crate, a pot and two ninjas in its path
 // east, a turret held in a 256-wide arc about angle 2000 (marker 68) with a gun, and a broken tank
 // smoking beside a repair kit; a booth north of the yard whose control spot drives the first tank by
 // remote; and a boat on the water south of the yard. Each vehicle's deck is marked operable (marker
 // hitag 1) and has an engine sound spot (idle sound in ang, moving sound in xvel); the booth is marked
-// for remote control (hitag 14).
+// for remote control (hitag 14). Each vehicle's marker 147 gives it a drive speed (yvel): the default
+// speeds never pass the stopping speed of 12,800.
 constexpr const char* lagoon = R"(
 sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 7168,0 8192,0 16384,0 16384,8192 0,8192 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
 sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8192 16384,8192 16384,16384 0,16384 | 4096,10240 4096,11008 5120,11008 5120,10240
