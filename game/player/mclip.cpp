@@ -64,8 +64,8 @@ bool MultiClipTurn(PLAYER* pp, std::int16_t new_ang, std::int32_t z, std::int32_
     std::int16_t sectnum = pp->cursectnum;
     for (int i = 0; i < sop->clip_point_count; ++i) {
         std::int32_t x, y, pz = z;
-        if (Probe(pp, &x, &y, &pz, &sectnum, (new_ang + sop->clip_point_ang[i]) & 2047, sop->clip_point_dist[i],
-                  floor_dist))
+        if (Probe(pp, &x, &y, &pz, &sectnum, (new_ang + sop->clip_point_ang[i]) & 2047,
+                  sop->clip_point_dist[i], floor_dist))
             return false;
     }
     return true;

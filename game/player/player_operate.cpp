@@ -187,7 +187,8 @@ std::int32_t DriveTurn(PLAYER* pp, std::int32_t mult, int shift) {
     if (!sop->drive_turn_speed) return (mult * a) >> shift;
     pp->drive_oangvel = pp->drive_angvel;
     pp->drive_angvel = static_cast<std::int32_t>((std::int64_t{a} * sop->drive_turn_speed) >> 16);
-    pp->drive_angvel = (pp->drive_angvel + (sop->drive_turn_smooth - 1) * pp->drive_oangvel) / sop->drive_turn_smooth;
+    pp->drive_angvel =
+        (pp->drive_angvel + (sop->drive_turn_smooth - 1) * pp->drive_oangvel) / sop->drive_turn_smooth;
     return pp->drive_angvel;
 }
 
@@ -232,7 +233,8 @@ void DoPlayerTurnTurret(PLAYER* pp) {
             else
                 c += 2048;
         }
-        if (std::abs(n - c) >= sop->limit_ang_delta) n = n < c ? c - sop->limit_ang_delta : c + sop->limit_ang_delta;
+        if (std::abs(n - c) >= sop->limit_ang_delta)
+            n = n < c ? c - sop->limit_ang_delta : c + sop->limit_ang_delta;
     }
     SetAngle(pp, n);
 }
@@ -254,7 +256,8 @@ void DriveVelocity(PLAYER* pp, std::int32_t friction, std::int32_t old_weight) {
         pp->xvect = (pp->xvect + old_weight * pp->oxvect) / (old_weight + 1);
         pp->yvect = (pp->yvect + old_weight * pp->oyvect) / (old_weight + 1);
     }
-    if (std::abs(pp->xvect) < DRIVE_STOP_SPEED && std::abs(pp->yvect) < DRIVE_STOP_SPEED) pp->xvect = pp->yvect = 0;
+    if (std::abs(pp->xvect) < DRIVE_STOP_SPEED && std::abs(pp->yvect) < DRIVE_STOP_SPEED)
+        pp->xvect = pp->yvect = 0;
 }
 
 void DriveStart(PLAYER* pp) {
@@ -304,7 +307,8 @@ void RectCorners(const SECTOR_OBJECT* sop, std::int32_t* x, std::int32_t* y, std
     for (int s = 0; s < MAX_SO_SECTOR && sop->sector_ptrs[s]; ++s) {
         const sectortype& sec = *sop->sector_ptrs[s];
         for (std::int16_t w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w, ++k) {
-            if (!(wall[w].extra & WALL_CORNER_EXTRA) || (wall[w].extra & WALL_CORNER_SKIP) || count == 4) continue;
+            if (!(wall[w].extra & WALL_CORNER_EXTRA) || (wall[w].extra & WALL_CORNER_SKIP) || count == 4)
+                continue;
             x[count] = wall[w].x, y[count] = wall[w].y;
             ox[count] = sop->pivot_x - sop->wall_x_offset[k];
             oy[count] = sop->pivot_y - sop->wall_y_offset[k];
@@ -326,10 +330,13 @@ void TankCrash(PLAYER* pp, bool hit_known, std::int32_t x0, std::int32_t y0) {
         } else {
             std::int16_t hitsect, hitwall, hitsprite;
             std::int32_t hx, hy, hz;
-            hitscan(x0, y0, sector[pp->cursectnum].floorz - 0xA00, pp->cursectnum, (Cos(pp->pang) * 256) >> 14,
-                    (Sin(pp->pang) * 256) >> 14, 0, &hitsect, &hitwall, &hitsprite, &hx, &hy, &hz, CLIPMASK_PLAYER);
+            hitscan(x0, y0, sector[pp->cursectnum].floorz - 0xA00, pp->cursectnum,
+                    (Cos(pp->pang) * 256) >> 14, (Sin(pp->pang) * 256) >> 14, 0, &hitsect, &hitwall,
+                    &hitsprite, &hx, &hy, &hz, CLIPMASK_PLAYER);
             if (FindDistance2D(hx - x0, hy - y0) < 800) {
-                CentreUser(sop)->ret = hitwall >= 0 ? hitwall + 0x8000 : hitsprite >= 0 ? hitsprite + 0xC000 : 0;
+                CentreUser(sop)->ret = hitwall >= 0     ? hitwall + 0x8000
+                                       : hitsprite >= 0 ? hitsprite + 0xC000
+                                                        : 0;
                 VehicleMoveHit(centre);
             }
         }
@@ -363,9 +370,10 @@ void DoPlayerMoveTank(PLAYER* pp) {
         if (!moved) TankCrash(pp, false, (x[0] + x[1]) / 2, (y[0] + y[1]) / 2);
     } else {
         DoPlayerTurnTank(pp, z, floor_dist);
-        std::int32_t ret = sop->clip_dist ? clipmove(&pp->posx, &pp->posy, &z, &pp->cursectnum, pp->xvect, pp->yvect,
-                                                     sop->clip_dist, 1024, floor_dist, CLIPMASK_PLAYER)
-                                          : MultiClipMove(pp, z, floor_dist);
+        std::int32_t ret = sop->clip_dist
+                               ? clipmove(&pp->posx, &pp->posy, &z, &pp->cursectnum, pp->xvect, pp->yvect,
+                                          sop->clip_dist, 1024, floor_dist, CLIPMASK_PLAYER)
+                               : MultiClipMove(pp, z, floor_dist);
         CentreUser(sop)->ret = ret;
         pp->SpriteP->cstat = save_cstat;
         if (ret) TankCrash(pp, true, 0, 0);
@@ -430,9 +438,10 @@ void ShredActor(std::int16_t i) {
 
 bool CrushSkips(const spritetype& sp, std::int32_t crush_z) {
     const USER* u = User[&sp - sprite];
-    bool living = (sp.extra & SPRX_PLAYER_OR_ENEMY) && !(u && (u->Flags & UF_DEAD)) && !(sp.extra & SPRX_BREAKABLE);
-    return sp.statnum == STAT_MISSILE || sp.picnum == ST1 || living || (sp.cstat & 0x8000) || sp.statnum > 47 ||
-           sp.z < crush_z;
+    bool living =
+        (sp.extra & SPRX_PLAYER_OR_ENEMY) && !(u && (u->Flags & UF_DEAD)) && !(sp.extra & SPRX_BREAKABLE);
+    return sp.statnum == STAT_MISSILE || sp.picnum == ST1 || living || (sp.cstat & 0x8000) ||
+           sp.statnum > 47 || sp.z < crush_z;
 }
 
 } // namespace
@@ -499,9 +508,10 @@ void DoPlayerStopOperate(PLAYER* pp) {
         DoPlayerOperateMatch(pp, false);
         StopSOsound(sop->mid_sector);
         if (pp->sop_remote) {
-            std::int16_t ang = (pp->remote_sprite->extra & 0x40)
-                                   ? pp->remote_sprite->ang
-                                   : static_cast<std::int16_t>(getangle(sop->pivot_x - pp->posx, sop->pivot_y - pp->posy));
+            std::int16_t ang =
+                (pp->remote_sprite->extra & 0x40)
+                    ? pp->remote_sprite->ang
+                    : static_cast<std::int16_t>(getangle(sop->pivot_x - pp->posx, sop->pivot_y - pp->posy));
             pp->oang = pp->pang = ang;
         }
     }

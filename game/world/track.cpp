@@ -565,11 +565,13 @@ void CheckDrivenClipping(const SECTOR_OBJECT& so) {
         for (int k = 0; k < so.num_sectors; ++k) {
             const sectortype& sec = *so.sector_ptrs[k];
             for (std::int16_t w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w)
-                corners += (wall[w].extra & WALLFX_LOOP_OUTER) && !(wall[w].extra & WALLFX_LOOP_OUTER_SECONDARY);
+                corners +=
+                    (wall[w].extra & WALLFX_LOOP_OUTER) && !(wall[w].extra & WALLFX_LOOP_OUTER_SECONDARY);
         }
         if (corners != 4)
-            WorldLevelError("Sector Object #%d drives with rectangle clipping but has %d outer corners, not 4",
-                            SoIndex(&so), corners);
+            WorldLevelError(
+                "Sector Object #%d drives with rectangle clipping but has %d outer corners, not 4",
+                SoIndex(&so), corners);
     } else if (so.track == 98 && so.clip_dist == 0 && so.clip_point_count == 0)
         WorldLevelError("Sector Object #%d drives with clip points but has none", SoIndex(&so));
 }

@@ -616,15 +616,14 @@ sprite ledge 2048 4608 floor pic 1800 xrepeat 32 yrepeat 32
 sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 )";
 
-// The menu level's backdrop: one open-air room.
-// The lagoon, where the player drives: in the yard a tank that clips by its four clip points, a tank
-// that clips by its rectangle (marker 147, extra 0x200) with a crate, a pot and two ninjas in its path
-// east, a turret held in a 256-wide arc about angle 2000 (marker 68) with a gun, and a broken tank
-// smoking beside a repair kit; a booth north of the yard whose control spot drives the first tank by
-// remote; and a boat on the water south of the yard. Each vehicle's deck is marked operable (marker
-// hitag 1) and has an engine sound spot (idle sound in ang, moving sound in xvel); the booth is marked
-// for remote control (hitag 14). Each vehicle's marker 147 gives it a drive speed (yvel): the default
-// speeds never pass the stopping speed of 12,800.
+// The lagoon, where the player drives: in the yard a tank that clips by the four clip points at its
+// corners, a tank that clips by its rectangle (marker 147, extra 0x200), where the player starts, with
+// a crate, a pot and two ninjas in its path east, a turret held in a 256-wide arc about angle 2000
+// (marker 68) with a gun, and a broken tank smoking beside a repair kit; a booth north of the yard whose
+// control spot drives the first tank by remote; and a boat on the water south of the yard. Each vehicle's
+// deck is marked operable (marker hitag 1) and has an engine sound spot (idle sound in ang, moving sound in
+// xvel); the booth is marked for remote control (hitag 14). Each vehicle's marker 147 gives it a drive speed
+// (yvel): the default speeds never pass the stopping speed of 12,800.
 constexpr const char* lagoon = R"(
 sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 7168,0 8192,0 16384,0 16384,8192 0,8192 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
 sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8192 16384,8192 16384,16384 0,16384 | 4096,10240 4096,11008 5120,11008 5120,10240
@@ -639,7 +638,7 @@ sector turret floor -512 ceil -40960 sky floorpic 4 lotag 516 hitag 96 wallpic 4
 wall turret 0 lotag 504
 sector wreck floor -512 ceil -40960 sky floorpic 3 lotag 521 hitag 98 wallpic 4 : 10240,5120 11264,5120 11264,6144 10240,6144
 wall wreck 0 lotag 504
-start yard 1024 4096 0
+start crusher 5632 2700 0
 sprite boat 4200 10300 floor pic 2307 hitag 1
 sprite tank 2150 2150 floor pic 2307 hitag 1
 sprite crusher 5200 2150 floor pic 2307 hitag 1
@@ -654,16 +653,16 @@ sprite boat 4608 10600 floor pic 2307 hitag 147 yvel 12288 zvel 0x800
 # the tank with clip points at its corners
 sprite yard 2000 2000 floor pic 2307 hitag 505
 sprite yard 3100 3100 floor pic 2307 hitag 506
-sprite tank 2112 2112 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
-sprite tank 3008 2112 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
-sprite tank 3008 3008 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
-sprite tank 2112 3008 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
+sprite tank 2056 2056 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
+sprite tank 3064 2056 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
+sprite tank 3064 3064 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
+sprite tank 2056 3064 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
 sprite tank 2560 2560 floor pic 2307 hitag 134 lotag 81 ang 206 xvel 207 extra 0x80
 sprite tank 2560 2600 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
 # the tank that clips by its rectangle and crushes what it drives over
 sprite yard 5070 2000 floor pic 2307 hitag 510
 sprite yard 6194 3120 floor pic 2307 hitag 511
-sprite crusher 5632 2560 -4096 pic 2307 hitag 147 extra 0x200 yvel 8192 zvel 0x400
+sprite crusher 5632 2560 -4096 pic 2307 hitag 147 extra 0x200 yvel 16384 zvel 0x400
 sprite crusher 5632 2600 floor pic 2307 hitag 134 lotag 82 ang 206 xvel 207 extra 0x80
 sprite yard 7168 2400 floor pic 593 cstat 1
 sprite yard 7168 2720 floor pic 2700 cstat 1
@@ -687,6 +686,7 @@ sprite yard 9728 5632 floor pic 1813 xrepeat 32 yrepeat 32
 sprite booth 7680 -512 floor pic 2307 hitag 140 zvel 0x100
 )";
 
+// The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
 start court 2048 3072 1536

@@ -93,7 +93,10 @@ TEST_F(Mclip, TestPointInQuadCountsAnEdgeWhenTheSignsOfY1AndY2Differ) {
     struct Case {
         std::int32_t x, y;
         bool inside;
-    } cases[] = {{50, 50, true}, {150, 50, false}, {-1, 50, false}, {50, 150, false},
+    } cases[] = {{50, 50, true},
+                 {150, 50, false},
+                 {-1, 50, false},
+                 {50, 150, false},
                  // level with the top corners: y1 = 0 counts as positive, as y2 = 100 does: no crossing
                  {50, 0, false},
                  // level with the bottom corners: y1 = 100 − 100 = 0 positive, y2 = 0 − 100 negative

@@ -91,7 +91,8 @@ TEST_F(Lagoon, EachKindGetsItsRoutine) {
     struct Case {
         int object;
         PLAYER_ACTION action;
-    } cases[] = {{BOAT, DoPlayerOperateBoat}, {CRUSHER, DoPlayerOperateTank}, {TURRET, DoPlayerOperateTurret}};
+    } cases[] = {
+        {BOAT, DoPlayerOperateBoat}, {CRUSHER, DoPlayerOperateTank}, {TURRET, DoPlayerOperateTurret}};
     for (const Case& c : cases) {
         StandOn(c.object);
         Use();
