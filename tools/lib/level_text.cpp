@@ -645,6 +645,11 @@ sprite crusher 5200 2150 floor pic 2307 hitag 1
 sprite turret 2150 5200 floor pic 2307 hitag 1
 sprite wreck 10300 5200 floor pic 2307 hitag 1
 sprite booth 7300 -900 floor pic 2307 hitag 14
+# network starts on the two tanks' decks
+sprite crusher 5632 2800 floor pic 2307 hitag 42 lotag 0 ang 0
+sprite tank 2560 2800 floor pic 2307 hitag 42 lotag 1 ang 0
+sprite crusher 5632 2800 floor pic 2307 hitag 48 lotag 0 ang 0
+sprite tank 2560 2800 floor pic 2307 hitag 48 lotag 1 ang 0
 # the boat
 sprite lagoon 4000 10140 floor pic 2307 hitag 500
 sprite lagoon 5220 11108 floor pic 2307 hitag 501
