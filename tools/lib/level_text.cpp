@@ -619,15 +619,15 @@ sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 // The lagoon, where the player drives: in the yard a tank that clips by the four clip points at its
 // corners, a tank that clips by its rectangle (marker 147, extra 0x200), where the player starts, with
 // a crate, a pot and two ninjas in its path east, a turret held in a 256-wide arc about angle 2000
-// (marker 68) with a gun, and a broken tank smoking beside a repair kit; a booth north of the yard whose
-// control spot drives the first tank by remote; and a boat on the water south of the yard. Each vehicle's
-// deck is marked operable (marker hitag 1) and has an engine sound spot (idle sound in ang, moving sound in
-// xvel); the booth is marked for remote control (hitag 14). Each vehicle's marker 147 gives it a drive speed
-// (yvel): the default speeds never pass the stopping speed of 12,800.
+// (marker 68) with a gun, and a broken tank smoking beside a repair kit; a booth west of the first
+// tank whose control spot drives it by remote; and a boat on the water south of the yard. Each
+// vehicle's deck is marked operable (marker hitag 1) and has an engine sound spot (idle sound in ang,
+// moving sound in xvel); the booth is marked for remote control (hitag 14). Each vehicle's marker 147
+// gives it a drive speed (yvel): the default speeds never pass the stopping speed of 12,800.
 constexpr const char* lagoon = R"(
-sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 7168,0 8192,0 16384,0 16384,8192 0,8192 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
+sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 16384,0 16384,8192 0,8192 0,3072 0,2048 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
 sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8192 16384,8192 16384,16384 0,16384 | 4096,10240 4096,11008 5120,11008 5120,10240
-sector booth floor 0 ceil -24576 floorpic 4 wallpic 3 : 7168,-1024 8192,-1024 8192,0 7168,0
+sector booth floor 0 ceil -24576 floorpic 4 wallpic 3 : -1024,2048 0,2048 0,3072 -1024,3072
 sector boat floor -512 ceil -40960 sky floorpic 9 lotag 501 hitag 99 wallpic 4 : 4096,10240 5120,10240 5120,11008 4096,11008
 wall boat 0 lotag 504
 sector tank floor -512 ceil -40960 sky floorpic 10 lotag 506 hitag 98 wallpic 4 : 2048,2048 3072,2048 3072,3072 2048,3072
@@ -644,7 +644,7 @@ sprite tank 2150 2150 floor pic 2307 hitag 1
 sprite crusher 5200 2150 floor pic 2307 hitag 1
 sprite turret 2150 5200 floor pic 2307 hitag 1
 sprite wreck 10300 5200 floor pic 2307 hitag 1
-sprite booth 7300 -900 floor pic 2307 hitag 14
+sprite booth -900 2150 floor pic 2307 hitag 14
 # network starts on the two tanks' decks
 sprite crusher 5632 2800 floor pic 2307 hitag 42 lotag 0 ang 0
 sprite tank 2560 2800 floor pic 2307 hitag 42 lotag 1 ang 0
@@ -688,7 +688,7 @@ sprite wreck 10752 5740 floor pic 2307 hitag 134 lotag 85 ang 206 xvel 207 extra
 sprite wreck 10752 5780 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
 sprite yard 9728 5632 floor pic 1813 xrepeat 32 yrepeat 32
 # the remote-control spot for object 1, the first tank
-sprite booth 7680 -512 floor pic 2307 hitag 140 zvel 0x100
+sprite booth -512 2560 floor pic 2307 hitag 140 zvel 0x100
 )";
 
 // The menu level's backdrop: one open-air room.

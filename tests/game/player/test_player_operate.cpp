@@ -142,7 +142,7 @@ TEST_F(Lagoon, ATankIntoAWallAboveThirteenThousandBouncesAndShakesBetweenTwelveA
         EXPECT_EQ(pp->yvect, 0) << "stopped";
         EXPECT_EQ(pp->slide_yvect, c.bounce ? 2 * (c.speed << 8) : 0) << c.speed;
         EXPECT_EQ(Count(STAT_QUAKE_ON) > quakes, c.bounce) << c.speed;
-        EXPECT_GE(pp->posy, 448) << "its front clip points, 448 ahead of the pivot, met the wall";
+        EXPECT_GE(pp->posy, 504) << "its front clip points, 504 ahead of the pivot, met the wall";
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(Lagoon, TheBrokenTankNeedsTheRepairKit) {
 }
 
 TEST_F(Lagoon, ARemoteDriverStaysAtTheSpotAndMovesTheTank) {
-    pp->posx = 7680 + 64, pp->posy = -512;
+    pp->posx = -512 + 64, pp->posy = 2560;
     pp->cursectnum = 0;
     updatesector(pp->posx, pp->posy, &pp->cursectnum);
     pp->posz = sector[pp->cursectnum].floorz - PLAYER_HEIGHT;
@@ -196,7 +196,7 @@ TEST_F(Lagoon, ARemoteDriverStaysAtTheSpotAndMovesTheTank) {
     PlayTic(pp, 0, 0);
     Use();
     ASSERT_EQ(pp->sop_remote, &Object(TANK));
-    EXPECT_EQ(pp->posx, 7680) << "back at the marker";
+    EXPECT_EQ(pp->posx, -512) << "back at the marker";
     const std::int32_t start_y = Object(TANK).pivot_y;
     for (int t = 0; t < 20; ++t)
         PlayTic(pp, 0, 0, 40);
