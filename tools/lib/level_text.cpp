@@ -616,31 +616,6 @@ sprite ledge 2048 4608 floor pic 1800 xrepeat 32 yrepeat 32
 sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 )";
 
-// A boss's hall: a high hall with the boss, and a door north of it (match 10, which the boss's death
-// broadcasts) to a room with the exit switch.
-#define BOSS_HALL_AND_EXIT                                                                                   \
-    "sector hall floor 0 ceil -98304 floorpic 6 wallpic 3 : 0,0 3584,0 4608,0 8192,0 8192,8192 0,8192\n"     \
-    "sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 3584,-256 4608,-256 4608,0 3584,0\n"                   \
-    "sector exit floor 0 ceil -32768 floorpic 9 wallpic 2 : 2048,-2304 6144,-2304 6144,-256 4608,-256 "      \
-    "3584,-256 2048,-256\n"                                                                                  \
-    "start hall 4096 7168 1536\n"                                                                            \
-    "sprite door 4096 -128 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0\n"             \
-    "sprite door 4096 -128 floor pic 2307 hitag 134 lotag 10 ang 160 xvel 207\n"                             \
-    "sprite exit 4096 -2298 -8192 pic 2470 lotag 116 cstat 0x10 ang 512 xrepeat 32 yrepeat 32\n"
-
-// The canal (level 5): the serpent, whose death opens the way to the exit.
-constexpr const char* canal = BOSS_HALL_AND_EXIT "sprite hall 4096 3072 floor pic 1300 ang 512 lotag 10\n";
-
-// The rope bridge (level 11): the sumo, whose death opens the way out and ends the chapter.
-constexpr const char* bridge = BOSS_HALL_AND_EXIT "sprite hall 4096 3072 floor pic 1210 ang 512 lotag 10\n";
-
-// Fire mountain (level 20): all three bosses; the sumo's death opens the door, the zilla's ends the game.
-constexpr const char* volcano = BOSS_HALL_AND_EXIT "sprite hall 2048 2048 floor pic 1300 ang 512\n"
-                                                   "sprite hall 4096 3072 floor pic 1210 ang 512 lotag 10\n"
-                                                   "sprite hall 6144 2048 floor pic 5426 ang 512\n";
-
-#undef BOSS_HALL_AND_EXIT
-
 // The forge: a street of the non-hostile (the six civilians and the trash can) and a parlour of four
 // pachinko machines, each with its lamps (hitag = the machine's xvel); a machine that pays out while the
 // combination switch (lotag 213, hitag 20) is off opens the prize room's door (match 20). East, a yard
@@ -790,9 +765,6 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$cliff.map") return cliff;
     if (map_name == "$mines.map") return mines;
     if (map_name == "$arena2.map") return arena2;
-    if (map_name == "$canal.map") return canal;
-    if (map_name == "$bridge.map") return bridge;
-    if (map_name == "$volcano.map") return volcano;
     if (map_name == "$forge.map") return forge;
     if (map_name == "$lagoon.map") return lagoon;
     return map_name == "$dozer.map" ? world : showcase;

@@ -49,14 +49,14 @@ class BossLevel : public testing::Test {
     std::uint8_t fx_on_ = 0;
 };
 
-TEST_F(BossLevel, TheSumosDeathOpensTheDoorItsLotagNames) {
+TEST_F(BossLevel, TheSumosDeathOpensTheGateItsLotagNames) {
     ASSERT_TRUE(test_support::OpenSampleData());
     ASSERT_TRUE(test_support::LoadSampleLevel("$bridge.map"));
     std::int16_t sumo = FirstOfKind(1210);
     ASSERT_GE(sumo, 0);
-    EXPECT_EQ(sprite[sumo].lotag, 10);
+    EXPECT_EQ(sprite[sumo].lotag, 40);
     std::int16_t door = -1;
-    updatesector(4096, -128, &door);
+    updatesector(8256, 1024, &door);
     ASSERT_GE(door, 0);
     const std::int32_t closed = sector[door].ceilingz;
     DoSumoDeathMelt(sumo);
