@@ -406,8 +406,8 @@ void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std:
     std::uint64_t bit = std::uint64_t{1} << (column & 63);
     if (p == nullptr || (p->used[column >> 6] & bit)) p = &new_flat_plane(sectnum, ceiling);
     p->used[column >> 6] |= bit;
-    p->rows.push_back({static_cast<std::int16_t>(column), static_cast<std::int16_t>(y1),
-                       static_cast<std::int16_t>(y2)});
+    p->rows.push_back(
+        {static_cast<std::int16_t>(column), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(y2)});
     p->x1 = std::min(p->x1, column);
     p->x2 = std::max(p->x2, column);
 }

@@ -102,11 +102,11 @@ void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const
     src.texels = tile.pixels + u * tile.ysiz;
     src.ysiz = tile.ysiz;
     std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
-    __int128 rel = div_wide(static_cast<__int128>(dy16) * hit.depth * sidewall.yrepeat * 4096, view.yfocus16);
+    __int128 scale = static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096;
+    __int128 rel = mul_div(dy16, scale, view.yfocus16);
     src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - zref) * sidewall.yrepeat * 64 +
               (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
-    src.step16 = static_cast<std::int64_t>(
-        div_wide(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096, view.yfocus16));
+    src.step16 = static_cast<std::int64_t>(div_wide(scale, view.yfocus16));
     if (w.cstat & 0x100) {
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;

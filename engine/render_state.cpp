@@ -223,7 +223,8 @@ Ray reduced_ray(std::int32_t column) {
 }
 
 __int128 hit_den(const CamPoint& a, const CamPoint& b, const Ray& r) {
-    return static_cast<__int128>(r.kd) * (b.side - a.side) - static_cast<__int128>(r.kn) * (b.depth - a.depth);
+    return static_cast<__int128>(r.kd) * (b.side - a.side) -
+           static_cast<__int128>(r.kn) * (b.depth - a.depth);
 }
 
 } // namespace
@@ -233,8 +234,8 @@ bool column_depth(const CamPoint& a, const CamPoint& b, std::int32_t column, std
     __int128 den = hit_den(a, b, r);
     if (den == 0) return false;
     std::int64_t ds = b.side - a.side, dd = b.depth - a.depth;
-    __int128 d =
-        static_cast<__int128>(r.kd) * (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
+    __int128 d = static_cast<__int128>(r.kd) *
+                 (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
     *depth = static_cast<std::int64_t>(div_wide(d, den));
     return true;
 }
@@ -242,7 +243,7 @@ bool column_depth(const CamPoint& a, const CamPoint& b, std::int32_t column, std
 std::int64_t column_t30(const CamPoint& a, const CamPoint& b, std::int32_t column) {
     Ray r = reduced_ray(column);
     __int128 num = static_cast<__int128>(r.kn) * a.depth - static_cast<__int128>(r.kd) * a.side;
-    return static_cast<std::int64_t>(div_wide(num << 30, hit_den(a, b, r)));
+    return static_cast<std::int64_t>(mul_div(std::int64_t{1} << 30, num, hit_den(a, b, r)));
 }
 
 bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit) {
