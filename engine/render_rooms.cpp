@@ -241,6 +241,21 @@ const WallView& view_of_wall(std::int32_t wn) {
     return v;
 }
 
+std::size_t visiting = 0; // the index of the visit being drawn
+
+// A run of columns of the same sector as the last waiting visit, just right of it, joins it: the
+// columns are drawn in the same order either way.
+void queue_visit(const Visit& v) {
+    if (visits.size() > visiting + 1) {
+        Visit& last = visits.back();
+        if (last.sectnum == v.sectnum && last.x2 + 1 == v.x1) {
+            last.x2 = v.x2;
+            return;
+        }
+    }
+    visits.push_back(v);
+}
+
 void visit(const Visit& v) {
     const sectortype& s = sector[v.sectnum];
     mark_sector_seen(v.sectnum);
@@ -284,7 +299,7 @@ void visit(const Visit& v) {
         std::int32_t end = x;
         while (end + 1 <= v.x2 && portal_wall[end + 1] == wn)
             ++end;
-        if (wn >= 0) visits.push_back({wall[wn].nextsector, x, end});
+        if (wn >= 0) queue_visit({wall[wn].nextsector, x, end});
         x = end + 1;
     }
 }
@@ -355,8 +370,8 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     }
     visits.push_back({sectnum, 0, view.width - 1});
     // A cap on visits keeps a damaged map's portal loops finite.
-    for (std::size_t i = 0; i < visits.size() && i < max_visits; ++i) {
-        Visit v = visits[i];
+    for (visiting = 0; visiting < visits.size() && visiting < max_visits; ++visiting) {
+        Visit v = visits[visiting];
         visit(v);
     }
     faketimerhandler();
