@@ -626,6 +626,7 @@ sprite court 2048 1024 floor pic 1024 ang 512
 } // namespace
 
 std::string level_description(std::string_view map_name) {
+    if (std::string episode = episode_description(map_name); !episode.empty()) return episode;
     if (map_name == "title.map") return title;
     if (map_name == "$woods.map") return woods;
     if (map_name == "$harbor.map") return harbor;
