@@ -330,3 +330,9 @@ int DoBettyBeginDeath(std::int16_t SpriteNum) {
 }
 
 SYM_DATA(s_SkullRing, sg_SkullRing, s_SkullExplode);
+
+SYM_DATA(s_BettyWait, s_BettyJump, s_BettyExplode, s_SkullWait, s_SkullJump, sg_SkullWait, sg_SkullJump,
+         sg_SkullExplode, sg_BettyWait, SkullAttrib, BettyAttrib, sg_BettyJump, sg_BettyExplode);
+SYM_CODE(MineMove, MineBob, SetupSkull, SetupBetty, DoSkullWait, DoBettyWait, DoSkullJump, DoBettyJump,
+         DoSkullMove, DoBettyMove, DoSkullBob, DoBettyBob, DoSkullSpawnShrap, DoSkullBeginDeath,
+         DoBettyBeginDeath);

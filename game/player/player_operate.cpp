@@ -598,3 +598,8 @@ void DriveCrush(PLAYER* pp, const std::int32_t* x, const std::int32_t* y) {
 }
 
 SYM_CODE(DoPlayerStopOperate);
+
+SYM_CODE(ZeroMotion, StandAtPivotHeight, PlayerToRemote, RemoteToPlayer, PlayerRemoteInit, DriveRunKey,
+         DoPlayerTurnBoat, DoPlayerTurnTurret, DriveStart, NoteMotion, DriveStop, DoPlayerMoveBoat,
+         DoPlayerMoveTank, DoPlayerMoveTurret, DoPlayerBeginOperate, DoPlayerOperateTurret,
+         DoPlayerOperateTank, DoPlayerOperateBoat, DoTankTreads);

@@ -454,4 +454,5 @@ int InitZillaRocket(std::int16_t) {
 }
 
 SYM_CODE(InitEnemyRocket, InitEnemyStar, InitEnemyNapalm, InitEnemyCrossbow, InitSumoNapalm, InitEnemyMirv,
-         InitSpriteGrenade, InitEnemyRail, InitEnemyFireball, InitSerpRing);
+         InitSpriteGrenade, InitEnemyRail, InitEnemyFireball, InitSerpRing, InitSerpSpell, InitSumoSkull,
+         InitZillaRail, InitZillaRocket);

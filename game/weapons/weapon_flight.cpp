@@ -522,3 +522,5 @@ SYM_DATA(s_MirvMeteor, s_Fireball, s_Ring, s_Napalm, s_BloodWorm, s_CoolgDrip, s
          s_TeleportEffect2, sg_MirvMeteor, s_SerpMeteor, s_Mirv);
 SYM_CODE(DoFireball, DoNapalm, DoBloodWorm, DoRing, DoFindGround, DoFindGroundPoint, GenerateDrips,
          DoCoolgDrip, DoSuicide, DoDefaultStat, DoTeleRipper, MeteorEnd, DoSerpMeteor, DoMirvMissile, DoMirv);
+
+SYM_CODE(DoSerpRing);
