@@ -465,7 +465,9 @@ int PachinkoCheckWin(std::int16_t SpriteNum) {
     return 0;
 }
 
-SYM_DATA(s_TrashCanPain);
+SYM_DATA(CarGirlAttrib, MechanicGirlAttrib, Pachinko1Attrib, Pachinko2Attrib, Pachinko3Attrib,
+         Pachinko4Attrib, PachinkoLightAttrib, PruneGirlAttrib, SailorGirlAttrib, WashGirlAttrib,
+         s_TrashCanPain);
 
 SYM_DATA(s_ToiletGirlStand, s_ToiletGirlUzi, s_WashGirlStand, s_WashGirlStandScrub, s_WashGirlUzi,
          s_CarGirlStand, s_CarGirlUzi, s_MechanicGirlStand, s_MechanicGirlDrill, s_SailorGirlStand,
