@@ -2,6 +2,7 @@
 // the tear-down and the menu level.
 #include "game/front/text.h"
 #include "engine/build.h"
+#include "game/actors/bunny.h"
 #include "game/actors/sprite.h"
 #include "game/actors/user.h"
 #include "game/frame/cache.h"
@@ -190,6 +191,7 @@ void InitLevelGlobals() {
     left_foot = 0;
     FinishedLevel = 0;
     wait_active_check_offset = 0;
+    Bunny_Count = 0;
     pskybits = 0;
     pskyoff[0] = 0;
     gNet.TimeLimitClock = gNet.TimeLimit;

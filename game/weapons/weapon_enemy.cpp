@@ -1,5 +1,6 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
-// and the fireball, bolt and spear traps.
+// and the fireball, bolt and spear traps. Stand-ins until their launchers land: InitCoolgFire,
+// InitSkelSpell, InitLavaThrow and InitEnemyMine launch nothing.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
@@ -432,4 +433,17 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
     SetChanges(w);
     PlaySound(2, &sp->x, &sp->y, &sp->z, 0);
     return w;
+}
+
+int InitCoolgFire(std::int16_t) {
+    return 0;
+}
+int InitSkelSpell(std::int16_t) {
+    return 0;
+}
+int InitLavaThrow(std::int16_t) {
+    return 0;
+}
+int InitEnemyMine(std::int16_t) {
+    return 0;
 }
