@@ -44,7 +44,8 @@ STATE_TABLE<5, 6> s_BunnyRun = ExpandStates<5, 6>(run_starts,
                                                     {4, 10 | A, DoBunnyMove, 0}}},
                                                   s_BunnyRun.s);
 STATE_TABLE<5, 3> s_BunnyStand = ExpandStates<5, 3>(
-    run_starts, {{{0, 12, DoBunnyEat, 1}, {0, 0 | Q, DoBunnyGrowUp, 2}, {4, 12, DoBunnyEat, 0}}}, s_BunnyStand.s);
+    run_starts, {{{0, 12, DoBunnyEat, 1}, {0, 0 | Q, DoBunnyGrowUp, 2}, {4, 12, DoBunnyEat, 0}}},
+    s_BunnyStand.s);
 STATE_TABLE<5, 2> s_BunnyScrew =
     ExpandStates<5, 2>(run_starts, {{{0, 16, DoBunnyScrew, 1}, {2, 16, DoBunnyScrew, 0}}}, s_BunnyScrew.s);
 STATE_TABLE<5, 8> s_BunnySwipe = ExpandStates<5, 8>(swipe_starts,
@@ -57,7 +58,8 @@ STATE_TABLE<5, 8> s_BunnySwipe = ExpandStates<5, 8>(swipe_starts,
                                                       {3, 0 | Q, InitActorDecide, 7},
                                                       {3, 8, DoBunnyMove, 7}}},
                                                     s_BunnySwipe.s);
-STATE_TABLE<5, 1> s_BunnyHeart = ExpandStates<5, 1>(swipe_starts, {{{0, 14, DoBunnyStandKill, 0}}}, s_BunnyHeart.s);
+STATE_TABLE<5, 1> s_BunnyHeart =
+    ExpandStates<5, 1>(swipe_starts, {{{0, 14, DoBunnyStandKill, 0}}}, s_BunnyHeart.s);
 STATE_TABLE<5, 1> s_BunnyPain =
     ExpandStates<5, 1>(RotationStarts<5>(4575, 0), {{{0, 38, DoBunnyPain, 0}}}, s_BunnyPain.s);
 STATE_TABLE<5, 2> s_BunnyJump = ExpandStates<5, 2>(
@@ -80,8 +82,10 @@ STATE_TABLE<1, 6> s_BunnyDead = ExpandStates<1, 6>({4580},
                                                      {2, 0 | Q, QueueFloorBlood, 5},
                                                      {4, 8, DoActorDebris, 5}}},
                                                    s_BunnyDead.s);
-STATE_TABLE<1, 1> s_BunnyDeathJump = ExpandStates<1, 1>({4580}, {{{0, 16, DoActorDeathMove, 0}}}, s_BunnyDeathJump.s);
-STATE_TABLE<1, 1> s_BunnyDeathFall = ExpandStates<1, 1>({4581}, {{{0, 16, DoActorDeathMove, 0}}}, s_BunnyDeathFall.s);
+STATE_TABLE<1, 1> s_BunnyDeathJump =
+    ExpandStates<1, 1>({4580}, {{{0, 16, DoActorDeathMove, 0}}}, s_BunnyDeathJump.s);
+STATE_TABLE<1, 1> s_BunnyDeathFall =
+    ExpandStates<1, 1>({4581}, {{{0, 16, DoActorDeathMove, 0}}}, s_BunnyDeathFall.s);
 
 STATE_GROUP sg_BunnyRun = GroupOf(s_BunnyRun), sg_BunnyStand = GroupOf(s_BunnyStand),
             sg_BunnyScrew = GroupOf(s_BunnyScrew), sg_BunnySwipe = GroupOf(s_BunnySwipe),
@@ -116,16 +120,19 @@ ACTOR_ACTION_SET BunnyWhiteActionSet = []() constexpr {
     a.CloseAttackPercent[0] = a.AttackPercent[0] = 1024;
     a.Special[1] = &sg_BunnySwipe;
     return a;
-}();
+}
+();
 
 DECISION BunnyBattle[] = {{748, InitActorMoveCloser},
                           {750, InitActorAlertNoise},
                           {760, InitActorAttackNoise},
                           {1024, InitActorMoveCloser}};
-DECISION BunnyOffense[] = {{600, InitActorMoveCloser}, {700, InitActorAlertNoise}, {1024, InitActorMoveCloser}};
+DECISION BunnyOffense[] = {
+    {600, InitActorMoveCloser}, {700, InitActorAlertNoise}, {1024, InitActorMoveCloser}};
 DECISION BunnyBroadcast[] = {{21, InitActorAlertNoise}, {51, InitActorAmbientNoise}, {1024, InitActorDecide}};
 DECISION BunnySurprised[] = {{500, InitActorRunAway}, {701, InitActorMoveCloser}, {1024, InitActorDecide}};
-DECISION BunnyEvasive[] = {{500, InitActorWanderAround}, {1020, InitActorRunAway}, {1024, InitActorAmbientNoise}};
+DECISION BunnyEvasive[] = {
+    {500, InitActorWanderAround}, {1020, InitActorRunAway}, {1024, InitActorAmbientNoise}};
 DECISION BunnyLostTarget[] = {{900, InitActorFindPlayer}, {1024, InitActorWanderAround}};
 DECISION BunnyCloseRange[] = {{1024, InitActorAttack}};
 DECISION BunnyWander[] = {{1024, InitActorReposition}};
@@ -407,7 +414,8 @@ int DoBunnyQuickJump(std::int16_t SpriteNum) {
         u->lo_sp = nullptr;
         return 1;
     }
-    if (pu->action_tics > 0 || pu->WaitTics > 0 || u->WaitTics > 0 || !(pp->extra & SPRX_PLAYER_OR_ENEMY)) return 0;
+    if (pu->action_tics > 0 || pu->WaitTics > 0 || u->WaitTics > 0 || !(pp->extra & SPRX_PLAYER_OR_ENEMY))
+        return 0;
     std::int32_t choose = RandomRange(1000);
     if (choose < 995 && pu->spal != PAL_FEMALE) return 0;
     DoActorPickClosePlayer(SpriteNum);
@@ -526,7 +534,8 @@ int DoBunnyRipHeart(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     NewStateGroup(SpriteNum, &sg_BunnyHeart);
     u->WaitTics = 720;
-    if (spritetype* tp = u->tgt_sp) tp->ang = static_cast<std::int16_t>(getangle(sp->x - tp->x, sp->y - tp->y));
+    if (spritetype* tp = u->tgt_sp)
+        tp->ang = static_cast<std::int16_t>(getangle(sp->x - tp->x, sp->y - tp->y));
     return 0;
 }
 

@@ -21,8 +21,8 @@ namespace {
 constexpr std::int32_t Q = SF_QUICK_CALL;
 constexpr std::int16_t ID_COOLG = 4277;
 constexpr std::int16_t DIGI_CGAMBIENT = 83, DIGI_CGALERT = 81, DIGI_CGPAIN = 84, DIGI_CGSCREAM = 87,
-                       DIGI_CGMATERIALIZE = 80, DIGI_CGTHIGHBONE = 82, DIGI_CGMAGIC = 85, DIGI_CGMAGICHIT = 86,
-                       DIGI_VOID = 213;
+                       DIGI_CGMATERIALIZE = 80, DIGI_CGTHIGHBONE = 82, DIGI_CGMAGIC = 85,
+                       DIGI_CGMAGICHIT = 86, DIGI_VOID = 213;
 
 constexpr std::array<std::int16_t, 5> run_starts = RotationStarts<5>(4277, 4);
 
@@ -53,8 +53,8 @@ STATE_TABLE<1, 6> s_CoolgDie = ExpandStates<1, 6>({4307},
                                                     {4, 20, DoCoolgDeath, 5},
                                                     {5, 20, DoCoolgDeath, 5}}},
                                                   s_CoolgDie.s);
-STATE_TABLE<1, 2> s_CoolgDead = ExpandStates<1, 2>(
-    {4312}, {{{0, 0 | Q, QueueFloorBlood, 1}, {0, 20, DoActorDebris, 1}}}, s_CoolgDead.s);
+STATE_TABLE<1, 2> s_CoolgDead =
+    ExpandStates<1, 2>({4312}, {{{0, 0 | Q, QueueFloorBlood, 1}, {0, 20, DoActorDebris, 1}}}, s_CoolgDead.s);
 STATE_TABLE<1, 11> s_CoolgBirth = ExpandStates<1, 11>({4268},
                                                       {{{0, 20, nullptr, 1},
                                                         {1, 20, nullptr, 2},
@@ -85,7 +85,8 @@ ACTOR_ACTION_SET CoolgActionSet = []() constexpr {
     a.Attack[0] = &sg_CoolgAttack;
     a.AttackPercent[0] = 1024;
     return a;
-}();
+}
+();
 
 DECISION CoolgBattle[] = {{50, InitCoolgCircle}, {450, InitActorMoveCloser}, {1024, InitActorAttack}};
 DECISION CoolgOffense[] = {{449, InitActorMoveCloser}, {1024, InitActorAttack}};
@@ -155,8 +156,8 @@ int SetupCoolg(std::int16_t SpriteNum) {
 int NewCoolg(std::int16_t SpriteNum) {
     const spritetype* sp = &sprite[SpriteNum];
     const USER* u = User[SpriteNum];
-    std::int16_t n = SpawnSprite(STAT_ENEMY, ID_COOLG, &s_CoolgBirth.s[0][0], sp->sectnum, sp->x, sp->y, sp->z,
-                                 sp->ang, 50);
+    std::int16_t n = SpawnSprite(STAT_ENEMY, ID_COOLG, &s_CoolgBirth.s[0][0], sp->sectnum, sp->x, sp->y,
+                                 sp->z, sp->ang, 50);
     spritetype* np = &sprite[n];
     USER* nu = User[n];
     ChangeState(n, &s_CoolgBirth.s[0][0]);
@@ -298,7 +299,8 @@ int InitCoolgCircle(std::int16_t SpriteNum) {
     if ((krand() & 1023) < 512) u->Counter2 = static_cast<std::int16_t>(-u->Counter2);
     u->jump_speed = static_cast<std::int16_t>(400 + (krand() & 255));
     // Nearer the ceiling than the floor: climb down.
-    if (std::labs(u->sz - u->hiz) < std::labs(u->sz - u->loz)) u->jump_speed = static_cast<std::int16_t>(-u->jump_speed);
+    if (std::labs(u->sz - u->hiz) < std::labs(u->sz - u->loz))
+        u->jump_speed = static_cast<std::int16_t>(-u->jump_speed);
     u->WaitTics = static_cast<std::int16_t>(120 * (RandomRange(3) + 1));
     return DoCoolgCircle(SpriteNum);
 }

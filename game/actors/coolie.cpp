@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::int32_t Q = SF_QUICK_CALL;
 constexpr std::int16_t ID_COOLIE = 1400;
-constexpr std::int16_t DIGI_COOLIEAMBIENT = 78, DIGI_COOLIEALERT = 77, DIGI_COOLIEPAIN = 79, DIGI_CGMATERIALIZE = 80,
-                       DIGI_COOLIEEXPLODE = 75, DIGI_COOLIESCREAM = 76;
+constexpr std::int16_t DIGI_COOLIEAMBIENT = 78, DIGI_COOLIEALERT = 77, DIGI_COOLIEPAIN = 79,
+                       DIGI_CGMATERIALIZE = 80, DIGI_COOLIEEXPLODE = 75, DIGI_COOLIESCREAM = 76;
 
 constexpr std::array<std::int16_t, 5> run_starts = RotationStarts<5>(1400, 4);
 constexpr std::array<std::int16_t, 5> charge_starts = RotationStarts<5>(1420, 4);
@@ -31,16 +31,22 @@ int CoolieExp(std::int16_t SpriteNum) {
 
 } // namespace
 
-STATE_TABLE<5, 4> s_CoolieRun = ExpandStates<5, 4>(
-    run_starts,
-    {{{0, 12, DoCoolieMove, 1}, {1, 12, DoCoolieMove, 2}, {2, 12, DoCoolieMove, 3}, {3, 12, DoCoolieMove, 0}}},
-    s_CoolieRun.s);
-STATE_TABLE<5, 4> s_CoolieCharge = ExpandStates<5, 4>(
-    charge_starts,
-    {{{0, 12, DoCoolieMove, 1}, {1, 12, DoCoolieMove, 2}, {2, 12, DoCoolieMove, 3}, {3, 12, DoCoolieMove, 0}}},
-    s_CoolieCharge.s);
-STATE_TABLE<5, 1> s_CoolieStand = ExpandStates<5, 1>(run_starts, {{{0, 12, DoCoolieMove, 0}}}, s_CoolieStand.s);
-STATE_TABLE<5, 1> s_CooliePain = ExpandStates<5, 1>(charge_starts, {{{0, 60, CooliePain, 0}}}, s_CooliePain.s);
+STATE_TABLE<5, 4> s_CoolieRun = ExpandStates<5, 4>(run_starts,
+                                                   {{{0, 12, DoCoolieMove, 1},
+                                                     {1, 12, DoCoolieMove, 2},
+                                                     {2, 12, DoCoolieMove, 3},
+                                                     {3, 12, DoCoolieMove, 0}}},
+                                                   s_CoolieRun.s);
+STATE_TABLE<5, 4> s_CoolieCharge = ExpandStates<5, 4>(charge_starts,
+                                                      {{{0, 12, DoCoolieMove, 1},
+                                                        {1, 12, DoCoolieMove, 2},
+                                                        {2, 12, DoCoolieMove, 3},
+                                                        {3, 12, DoCoolieMove, 0}}},
+                                                      s_CoolieCharge.s);
+STATE_TABLE<5, 1> s_CoolieStand =
+    ExpandStates<5, 1>(run_starts, {{{0, 12, DoCoolieMove, 0}}}, s_CoolieStand.s);
+STATE_TABLE<5, 1> s_CooliePain =
+    ExpandStates<5, 1>(charge_starts, {{{0, 60, CooliePain, 0}}}, s_CooliePain.s);
 // The tenth state, entered by DoCoolieWaitBirth, lies on the remains; the blood falls at 1440.
 STATE_TABLE<1, 13> s_CoolieDie = ExpandStates<1, 13>({4260},
                                                      {{{0, 30, NullCoolie, 1},
@@ -74,15 +80,18 @@ ACTOR_ACTION_SET CoolieActionSet = []() constexpr {
     a.Attack[0] = &sg_CoolieCharge;
     a.AttackPercent[0] = 1024;
     return a;
-}();
+}
+();
 
 DECISION CoolieBattle[] = {{700, InitCoolieCharge},
                            {990, InitActorMoveCloser},
                            {1000, InitActorAttackNoise},
                            {1024, InitActorRunAway}};
-DECISION CoolieOffense[] = {{700, InitCoolieCharge}, {1015, InitActorMoveCloser}, {1024, InitActorAttackNoise}};
+DECISION CoolieOffense[] = {
+    {700, InitCoolieCharge}, {1015, InitActorMoveCloser}, {1024, InitActorAttackNoise}};
 DECISION CoolieBroadcast[] = {{16, InitActorAmbientNoise}, {1024, InitActorDecide}};
-DECISION CoolieSurprised[] = {{700, InitActorMoveCloser}, {703, InitActorAmbientNoise}, {1024, InitActorDecide}};
+DECISION CoolieSurprised[] = {
+    {700, InitActorMoveCloser}, {703, InitActorAmbientNoise}, {1024, InitActorDecide}};
 DECISION CoolieEvasive[] = {{10, InitActorEvade}, {1024, nullptr}};
 DECISION CoolieLostTarget[] = {{900, InitActorFindPlayer}, {1024, InitActorWanderAround}};
 DECISION CoolieCloseRange[] = {{400, InitCoolieCharge}, {1024, InitActorReposition}};

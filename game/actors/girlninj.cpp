@@ -38,11 +38,14 @@ STATE_TABLE<5, 3> s_GirlNinjaRise = ExpandStates<5, 3>(
     s_GirlNinjaRise.s, &sg_GirlNinjaRun);
 STATE_TABLE<5, 2> s_GirlNinjaDuck = ExpandStates<5, 2>(
     crouch_starts, {{{0, 10, NullGirlNinja, 1}, {0, 14, DoGirlNinjaMove, 1}}}, s_GirlNinjaDuck.s);
-STATE_TABLE<5, 1> s_GirlNinjaSit = ExpandStates<5, 1>(crouch_starts, {{{0, 10, DoGirlNinjaMove, 0}}}, s_GirlNinjaSit.s);
-STATE_TABLE<5, 2> s_GirlNinjaJump = ExpandStates<5, 2>(
-    RotationStarts<5>(5226, 4), {{{0, 24, DoGirlNinjaMove, 1}, {1, 24, DoGirlNinjaMove, 1}}}, s_GirlNinjaJump.s);
-STATE_TABLE<5, 2> s_GirlNinjaFall = ExpandStates<5, 2>(
-    RotationStarts<5>(5227, 4), {{{0, 16, DoGirlNinjaMove, 1}, {1, 16, DoGirlNinjaMove, 1}}}, s_GirlNinjaFall.s);
+STATE_TABLE<5, 1> s_GirlNinjaSit =
+    ExpandStates<5, 1>(crouch_starts, {{{0, 10, DoGirlNinjaMove, 0}}}, s_GirlNinjaSit.s);
+STATE_TABLE<5, 2> s_GirlNinjaJump =
+    ExpandStates<5, 2>(RotationStarts<5>(5226, 4),
+                       {{{0, 24, DoGirlNinjaMove, 1}, {1, 24, DoGirlNinjaMove, 1}}}, s_GirlNinjaJump.s);
+STATE_TABLE<5, 2> s_GirlNinjaFall =
+    ExpandStates<5, 2>(RotationStarts<5>(5227, 4),
+                       {{{0, 16, DoGirlNinjaMove, 1}, {1, 16, DoGirlNinjaMove, 1}}}, s_GirlNinjaFall.s);
 STATE_TABLE<5, 1> s_GirlNinjaPain =
     ExpandStates<5, 1>(RotationStarts<5>(5192, 0), {{{0, 15, DoGirlNinjaPain, 0}}}, s_GirlNinjaPain.s);
 STATE_TABLE<5, 5> s_GirlNinjaCrossbow = ExpandStates<5, 5>(RotationStarts<5>(5182, 2),
@@ -91,8 +94,9 @@ STATE_GROUP sg_GirlNinjaRun = GroupOf(s_GirlNinjaRun), sg_GirlNinjaStand = Group
             sg_GirlNinjaRise = GroupOf(s_GirlNinjaRise), sg_GirlNinjaDuck = GroupOf(s_GirlNinjaDuck),
             sg_GirlNinjaSit = GroupOf(s_GirlNinjaSit), sg_GirlNinjaJump = GroupOf(s_GirlNinjaJump),
             sg_GirlNinjaFall = GroupOf(s_GirlNinjaFall), sg_GirlNinjaPain = GroupOf(s_GirlNinjaPain),
-            sg_GirlNinjaCrossbow = GroupOf(s_GirlNinjaCrossbow), sg_GirlNinjaSticky = GroupOf(s_GirlNinjaSticky),
-            sg_GirlNinjaDie = GroupOf(s_GirlNinjaDie), sg_GirlNinjaDead = GroupOf(s_GirlNinjaDead),
+            sg_GirlNinjaCrossbow = GroupOf(s_GirlNinjaCrossbow),
+            sg_GirlNinjaSticky = GroupOf(s_GirlNinjaSticky), sg_GirlNinjaDie = GroupOf(s_GirlNinjaDie),
+            sg_GirlNinjaDead = GroupOf(s_GirlNinjaDead),
             sg_GirlNinjaDeathJump = GroupOf(s_GirlNinjaDeathJump),
             sg_GirlNinjaDeathFall = GroupOf(s_GirlNinjaDeathFall);
 
@@ -114,7 +118,8 @@ ACTOR_ACTION_SET GirlNinjaActionSet = []() constexpr {
     a.CloseAttack[1] = a.Attack[1] = &sg_GirlNinjaSticky;
     a.CloseAttackPercent[1] = a.AttackPercent[1] = 1024;
     return a;
-}();
+}
+();
 
 DECISION GirlNinjaBattle[] = {{499, InitActorMoveCloser}, {1024, InitActorAttack}};
 DECISION GirlNinjaOffense[] = {{499, InitActorMoveCloser}, {1024, InitActorAttack}};
@@ -124,8 +129,8 @@ DECISION GirlNinjaEvasive[] = {{400, InitActorDuck}, {1024, nullptr}};
 DECISION GirlNinjaLostTarget[] = {{900, InitActorFindPlayer}, {1024, InitActorWanderAround}};
 DECISION GirlNinjaCloseRange[] = {{900, InitActorAttack}, {1024, InitActorReposition}};
 
-PERSONALITY GirlNinjaPersonality = {GirlNinjaBattle,     GirlNinjaOffense,    GirlNinjaBroadcast,
-                                    GirlNinjaSurprised,  GirlNinjaEvasive,    GirlNinjaLostTarget,
+PERSONALITY GirlNinjaPersonality = {GirlNinjaBattle,     GirlNinjaOffense,   GirlNinjaBroadcast,
+                                    GirlNinjaSurprised,  GirlNinjaEvasive,   GirlNinjaLostTarget,
                                     GirlNinjaCloseRange, GirlNinjaCloseRange};
 
 ATTRIBUTE GirlNinjaAttrib = {{120, 140, 160, 190},
@@ -176,7 +181,8 @@ int DoGirlNinjaMove(std::int16_t SpriteNum) {
 int NullGirlNinja(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     if (u->WaitTics > 0) u->WaitTics = static_cast<std::int16_t>(u->WaitTics - ACTORMOVETICS);
-    if ((u->Flags & UF_SLIDING) && !(u->Flags & (UF_Z_FREE | UF_JUMPING | UF_FALLING))) DoActorSlide(SpriteNum);
+    if ((u->Flags & UF_SLIDING) && !(u->Flags & (UF_Z_FREE | UF_JUMPING | UF_FALLING)))
+        DoActorSlide(SpriteNum);
     if (!(u->Flags & (UF_JUMPING | UF_FALLING | UF_Z_FREE))) KeepActorOnFloor(SpriteNum);
     DoActorSectorDamage(SpriteNum);
     return 0;

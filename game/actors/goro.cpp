@@ -65,8 +65,9 @@ STATE_TABLE<1, 11> s_GoroDie = ExpandStates<1, 11>({1504},
                                                    s_GoroDie.s);
 STATE_TABLE<1, 1> s_GoroDead = ExpandStates<1, 1>({1512}, {{{0, 16, DoActorDebris, 0}}}, s_GoroDead.s);
 
-STATE_GROUP sg_GoroRun = GroupOf(s_GoroRun), sg_GoroStand = GroupOf(s_GoroStand), sg_GoroPain = GroupOf(s_GoroPain),
-            sg_GoroChop = GroupOf(s_GoroChop), sg_GoroSpell = GroupOf(s_GoroSpell), sg_GoroDie = GroupOf(s_GoroDie),
+STATE_GROUP sg_GoroRun = GroupOf(s_GoroRun), sg_GoroStand = GroupOf(s_GoroStand),
+            sg_GoroPain = GroupOf(s_GoroPain), sg_GoroChop = GroupOf(s_GoroChop),
+            sg_GoroSpell = GroupOf(s_GoroSpell), sg_GoroDie = GroupOf(s_GoroDie),
             sg_GoroDead = GroupOf(s_GoroDead);
 
 ACTOR_ACTION_SET GoroActionSet = []() constexpr {
@@ -80,7 +81,8 @@ ACTOR_ACTION_SET GoroActionSet = []() constexpr {
     a.Attack[0] = &sg_GoroSpell;
     a.AttackPercent[0] = 1024;
     return a;
-}();
+}
+();
 
 DECISION GoroBattle[] = {{697, InitActorMoveCloser}, {700, InitActorAmbientNoise}, {1024, InitActorAttack}};
 DECISION GoroOffense[] = {{797, InitActorMoveCloser}, {800, InitActorAttackNoise}, {1024, InitActorAttack}};

@@ -23,7 +23,8 @@ constexpr std::array<std::int16_t, 5> starts = RotationStarts<5>(ID_LAVA, 0);
 
 STATE_TABLE<5, 1> s_LavaStand = ExpandStates<5, 1>(starts, {{{0, 12, DoLavaMove, 0}}}, s_LavaStand.s);
 STATE_TABLE<5, 4> s_LavaRun = ExpandStates<5, 4>(
-    starts, {{{0, 24, DoLavaMove, 1}, {0, 24, DoLavaMove, 2}, {0, 24, DoLavaMove, 3}, {0, 24, DoLavaMove, 0}}},
+    starts,
+    {{{0, 24, DoLavaMove, 1}, {0, 24, DoLavaMove, 2}, {0, 24, DoLavaMove, 3}, {0, 24, DoLavaMove, 0}}},
     s_LavaRun.s);
 STATE_TABLE<5, 10> s_LavaThrow = ExpandStates<5, 10>(starts,
                                                      {{{0, 9, NullLava, 1},
@@ -51,11 +52,13 @@ STATE_TABLE<1, 2> s_LavaDie =
     ExpandStates<1, 2>({ID_LAVA}, {{{0, 20, NullLava, 1}, {0, 20, DoActorDebris, 1}}}, s_LavaDie.s);
 STATE_TABLE<1, 1> s_LavaDead = ExpandStates<1, 1>({ID_LAVA}, {{{0, 20, DoActorDebris, 0}}}, s_LavaDead.s);
 
-STATE_GROUP sg_LavaStand = GroupOf(s_LavaStand), sg_LavaRun = GroupOf(s_LavaRun), sg_LavaThrow = GroupOf(s_LavaThrow),
-            sg_LavaFlame = GroupOf(s_LavaFlame), sg_LavaDie = GroupOf(s_LavaDie), sg_LavaDead = GroupOf(s_LavaDead);
+STATE_GROUP sg_LavaStand = GroupOf(s_LavaStand), sg_LavaRun = GroupOf(s_LavaRun),
+            sg_LavaThrow = GroupOf(s_LavaThrow), sg_LavaFlame = GroupOf(s_LavaFlame),
+            sg_LavaDie = GroupOf(s_LavaDie), sg_LavaDead = GroupOf(s_LavaDead);
 
 ACTOR_ACTION_SET LavaActionSet = []() constexpr {
-    ACTOR_ACTION_SET a{.Stand = &sg_LavaStand, .Run = &sg_LavaRun, .Death1 = &sg_LavaDie, .Dead = &sg_LavaDead};
+    ACTOR_ACTION_SET a{
+        .Stand = &sg_LavaStand, .Run = &sg_LavaRun, .Death1 = &sg_LavaDie, .Dead = &sg_LavaDead};
     a.CloseAttack[0] = &sg_LavaFlame;
     a.CloseAttackPercent[0] = 1024;
     a.Attack[0] = &sg_LavaFlame;
@@ -65,12 +68,11 @@ ACTOR_ACTION_SET LavaActionSet = []() constexpr {
         a.AttackPercent[k] = static_cast<std::int16_t>(256 * (k + 1));
     }
     return a;
-}();
+}
+();
 
-DECISION LavaBattle[] = {{600, InitActorMoveCloser},
-                         {700, InitActorAlertNoise},
-                         {710, InitActorRunAway},
-                         {1024, InitActorAttack}};
+DECISION LavaBattle[] = {
+    {600, InitActorMoveCloser}, {700, InitActorAlertNoise}, {710, InitActorRunAway}, {1024, InitActorAttack}};
 DECISION LavaOffense[] = {{700, InitActorMoveCloser}, {800, InitActorAlertNoise}, {1024, InitActorAttack}};
 DECISION LavaBroadcast[] = {{21, InitActorAlertNoise}, {51, InitActorAmbientNoise}, {1024, InitActorDecide}};
 DECISION LavaSurprised[] = {{701, InitActorMoveCloser}, {1024, InitActorDecide}};

@@ -39,7 +39,8 @@ STATE_TABLE<5, 4> s_RipperRun = ExpandStates<5, 4>(run_starts,
                                                      {2, 16 | A, DoRipperMove, 3},
                                                      {3, 16 | A, DoRipperMove, 0}}},
                                                    s_RipperRun.s);
-STATE_TABLE<5, 1> s_RipperStand = ExpandStates<5, 1>(jump_starts, {{{0, 12, DoRipperMove, 0}}}, s_RipperStand.s);
+STATE_TABLE<5, 1> s_RipperStand =
+    ExpandStates<5, 1>(jump_starts, {{{0, 12, DoRipperMove, 0}}}, s_RipperStand.s);
 STATE_TABLE<5, 8> s_RipperSwipe = ExpandStates<5, 8>(swipe_starts,
                                                      {{{0, 8, NullRipper, 1},
                                                        {1, 8, NullRipper, 2},
@@ -59,14 +60,14 @@ STATE_TABLE<5, 7> s_RipperSpew = ExpandStates<5, 7>(swipe_starts,
                                                       {3, 0 | Q, InitActorDecide, 6},
                                                       {3, 8, DoRipperMove, 6}}},
                                                     s_RipperSpew.s);
-STATE_TABLE<5, 3> s_RipperJumpAttack = ExpandStates<5, 3>(jump_starts,
-                                                          {{{0, 35, NullRipper, 1},
-                                                            {0, 0 | Q, DoRipperBeginJumpAttack, 2},
-                                                            {1, 35, DoRipperMoveJump, 2}}},
-                                                          s_RipperJumpAttack.s);
+STATE_TABLE<5, 3> s_RipperJumpAttack = ExpandStates<5, 3>(
+    jump_starts,
+    {{{0, 35, NullRipper, 1}, {0, 0 | Q, DoRipperBeginJumpAttack, 2}, {1, 35, DoRipperMoveJump, 2}}},
+    s_RipperJumpAttack.s);
 STATE_TABLE<5, 2> s_RipperJump = ExpandStates<5, 2>(
     jump_starts, {{{0, 25, DoRipperMoveJump, 1}, {1, 25, DoRipperMoveJump, 1}}}, s_RipperJump.s);
-STATE_TABLE<5, 1> s_RipperFall = ExpandStates<5, 1>(jump_starts, {{{1, 25, DoRipperMoveJump, 0}}}, s_RipperFall.s);
+STATE_TABLE<5, 1> s_RipperFall =
+    ExpandStates<5, 1>(jump_starts, {{{1, 25, DoRipperMoveJump, 0}}}, s_RipperFall.s);
 STATE_TABLE<5, 1> s_RipperHang =
     ExpandStates<5, 1>(RotationStarts<5>(1645, 1), {{{0, 14, DoRipperHang, 0}}}, s_RipperHang.s);
 STATE_TABLE<5, 2> s_RipperHangJump = ExpandStates<5, 2>(
@@ -75,7 +76,8 @@ STATE_TABLE<5, 1> s_RipperHangFall =
     ExpandStates<5, 1>(jump_starts, {{{1, 25, DoRipperHangJF, 0}}}, s_RipperHangFall.s);
 STATE_TABLE<5, 1> s_RipperHeart =
     ExpandStates<5, 1>(RotationStarts<5>(1635, 1), {{{0, 14, DoRipperStandHeart, 0}}}, s_RipperHeart.s);
-STATE_TABLE<5, 1> s_RipperPain = ExpandStates<5, 1>(jump_starts, {{{0, 38, DoRipperPain, 0}}}, s_RipperPain.s);
+STATE_TABLE<5, 1> s_RipperPain =
+    ExpandStates<5, 1>(jump_starts, {{{0, 38, DoRipperPain, 0}}}, s_RipperPain.s);
 STATE_TABLE<1, 5> s_RipperDie = ExpandStates<1, 5>({1640},
                                                    {{{0, 16, NullRipper, 1},
                                                      {1, 16, NullRipper, 2},
@@ -134,14 +136,16 @@ ACTOR_ACTION_SET RipperActionSet = []() constexpr {
     a.AttackPercent[0] = 400;
     a.AttackPercent[1] = 1024;
     return a;
-}();
+}
+();
 ACTOR_ACTION_SET RipperBrownActionSet = []() constexpr {
     ACTOR_ACTION_SET a = RipperMoves(&sg_RipperSwipe, 1024, nullptr, &sg_RipperSwipe);
     a.CloseAttackPercent[1] = 0;
     a.AttackPercent[0] = 800;
     a.AttackPercent[1] = 1024;
     return a;
-}();
+}
+();
 
 DECISION RipperBattle[] = {{748, InitActorMoveCloser},
                            {750, InitActorAlertNoise},
@@ -286,7 +290,8 @@ int DoRipperBeginJumpAttack(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     std::int16_t a = sp->ang;
-    if (const spritetype* tp = u->tgt_sp) a = static_cast<std::int16_t>(getangle(tp->x - sp->x, tp->y - sp->y));
+    if (const spritetype* tp = u->tgt_sp)
+        a = static_cast<std::int16_t>(getangle(tp->x - sp->x, tp->y - sp->y));
     std::int32_t ret = move_sprite(SpriteNum, sintable[(a + 512) & 2047] >> 7, sintable[a & 2047] >> 7, 0,
                                    u->ceiling_dist, u->floor_dist, CLIPMASK_ACTOR, ACTORMOVETICS);
     // k spans sixteen turns: the leap goes in a direction spread evenly over the circle.
@@ -391,7 +396,8 @@ int DoRipperRipHeart(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     NewStateGroup(SpriteNum, &sg_RipperHeart);
     u->WaitTics = 720;
-    if (spritetype* tp = u->tgt_sp) tp->ang = static_cast<std::int16_t>(getangle(sp->x - tp->x, sp->y - tp->y));
+    if (spritetype* tp = u->tgt_sp)
+        tp->ang = static_cast<std::int16_t>(getangle(sp->x - tp->x, sp->y - tp->y));
     return 0;
 }
 

@@ -79,7 +79,8 @@ STATE_TABLE<5, 4> s_Ripper2JumpAttack = ExpandStates<5, 4>(jump_starts,
                                                            s_Ripper2JumpAttack.s);
 STATE_TABLE<5, 2> s_Ripper2Jump = ExpandStates<5, 2>(
     jump_starts, {{{0, 25, DoRipper2MoveJump, 1}, {1, 25, DoRipper2MoveJump, 1}}}, s_Ripper2Jump.s);
-STATE_TABLE<5, 1> s_Ripper2Fall = ExpandStates<5, 1>(jump_starts, {{{2, 25, DoRipper2MoveJump, 0}}}, s_Ripper2Fall.s);
+STATE_TABLE<5, 1> s_Ripper2Fall =
+    ExpandStates<5, 1>(jump_starts, {{{2, 25, DoRipper2MoveJump, 0}}}, s_Ripper2Fall.s);
 STATE_TABLE<5, 1> s_Ripper2Hang =
     ExpandStates<5, 1>(RotationStarts<5>(4369, 1), {{{0, 14, DoRipper2Hang, 0}}}, s_Ripper2Hang.s);
 STATE_TABLE<5, 2> s_Ripper2HangJump = ExpandStates<5, 2>(
@@ -155,14 +156,10 @@ constexpr ACTOR_ACTION_SET Ripper2Moves(std::int16_t jump_attack_percent) {
 ACTOR_ACTION_SET Ripper2ActionSet = Ripper2Moves(500);
 ACTOR_ACTION_SET Ripper2BrownActionSet = Ripper2Moves(400);
 
-DECISION Ripper2Battle[] = {{879, InitRipper2Charge},
-                            {883, InitActorAttackNoise},
-                            {900, InitRipper2Hang},
-                            {1024, InitActorAttack}};
-DECISION Ripper2Offense[] = {{789, InitActorMoveCloser},
-                             {790, InitActorAttackNoise},
-                             {800, InitRipper2Hang},
-                             {1024, InitActorAttack}};
+DECISION Ripper2Battle[] = {
+    {879, InitRipper2Charge}, {883, InitActorAttackNoise}, {900, InitRipper2Hang}, {1024, InitActorAttack}};
+DECISION Ripper2Offense[] = {
+    {789, InitActorMoveCloser}, {790, InitActorAttackNoise}, {800, InitRipper2Hang}, {1024, InitActorAttack}};
 DECISION Ripper2Broadcast[] = {{3, InitActorAmbientNoise}, {1024, InitActorDecide}};
 DECISION Ripper2Surprised[] = {{40, InitRipper2Hang}, {701, InitActorMoveCloser}, {1024, InitActorDecide}};
 DECISION Ripper2Evasive[] = {{10, InitActorMoveCloser}, {1024, InitRipper2Charge}};
@@ -260,7 +257,8 @@ int DoRipper2BeginJumpAttack(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     std::int16_t a = sp->ang;
-    if (const spritetype* tp = u->tgt_sp) a = static_cast<std::int16_t>(getangle(tp->x - sp->x, tp->y - sp->y));
+    if (const spritetype* tp = u->tgt_sp)
+        a = static_cast<std::int16_t>(getangle(tp->x - sp->x, tp->y - sp->y));
     std::int32_t ret = move_sprite(SpriteNum, sintable[(a + 512) & 2047] >> 7, sintable[a & 2047] >> 7, 0,
                                    u->ceiling_dist, u->floor_dist, CLIPMASK_ACTOR, ACTORMOVETICS);
     if (ret)
@@ -341,7 +339,8 @@ int DoRipper2RipHeart(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
     NewStateGroup(SpriteNum, &sg_Ripper2Heart);
     u->WaitTics = 720;
-    if (spritetype* tp = u->tgt_sp) tp->ang = static_cast<std::int16_t>(getangle(sp->x - tp->x, sp->y - tp->y));
+    if (spritetype* tp = u->tgt_sp)
+        tp->ang = static_cast<std::int16_t>(getangle(sp->x - tp->x, sp->y - tp->y));
     return 0;
 }
 

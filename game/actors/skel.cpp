@@ -104,12 +104,11 @@ ACTOR_ACTION_SET SkelActionSet = []() constexpr {
     a.AttackPercent[0] = 1024;
     a.Duck = &sg_SkelTeleport;
     return a;
-}();
+}
+();
 
-DECISION SkelBattle[] = {{600, InitActorMoveCloser},
-                         {602, InitActorAlertNoise},
-                         {700, InitActorRunAway},
-                         {1024, InitActorAttack}};
+DECISION SkelBattle[] = {
+    {600, InitActorMoveCloser}, {602, InitActorAlertNoise}, {700, InitActorRunAway}, {1024, InitActorAttack}};
 DECISION SkelOffense[] = {{700, InitActorMoveCloser}, {702, InitActorAlertNoise}, {1024, InitActorAttack}};
 DECISION SkelBroadcast[] = {{3, InitActorAlertNoise}, {6, InitActorAmbientNoise}, {1024, InitActorDecide}};
 DECISION SkelSurprised[] = {{701, InitActorMoveCloser}, {1024, InitActorDecide}};
@@ -122,8 +121,8 @@ PERSONALITY SkelPersonality = {SkelBattle,  SkelOffense,    SkelBroadcast,  Skel
 
 ATTRIBUTE SkelAttrib = {{60, 80, 100, 130},
                         {3, 0, -2, -3},
-                        {DIGI_SPAMBIENT, DIGI_SPALERT, 0, DIGI_SPPAIN, DIGI_SPSCREAM, DIGI_SPBLADE, DIGI_SPELEC,
-                         DIGI_SPTELEPORT, 0, 0, 0}};
+                        {DIGI_SPAMBIENT, DIGI_SPALERT, 0, DIGI_SPPAIN, DIGI_SPSCREAM, DIGI_SPBLADE,
+                         DIGI_SPELEC, DIGI_SPTELEPORT, 0, 0, 0}};
 
 int SetupSkel(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];

@@ -36,7 +36,8 @@ bool ZombieLifeOver(std::int16_t SpriteNum) {
 // A zombie whose target is being aimed at turns to the nearest.
 void ZombieRetarget(std::int16_t SpriteNum) {
     const spritetype* tp = User[SpriteNum]->tgt_sp;
-    if (tp && User[tp - sprite] && (User[tp - sprite]->Flags & UF_TARGETED)) DoActorPickClosePlayer(SpriteNum);
+    if (tp && User[tp - sprite] && (User[tp - sprite]->Flags & UF_TARGETED))
+        DoActorPickClosePlayer(SpriteNum);
 }
 
 bool Airborne(const USER* u) {
@@ -79,7 +80,8 @@ ACTOR_ACTION_SET ZombieActionSet = []() constexpr {
     a.CloseAttack[0] = a.Attack[0] = &sg_ZombieRail;
     a.CloseAttackPercent[0] = a.AttackPercent[0] = 1024;
     return a;
-}();
+}
+();
 
 DECISION ZombieBattle[] = {{399, InitActorMoveCloser}, {1024, InitActorAttack}};
 DECISION ZombieOffense[] = {{399, InitActorMoveCloser}, {1024, InitActorAttack}};
@@ -127,7 +129,8 @@ std::int16_t SpawnZombie2(std::int16_t Weapon) {
         updatesectorz(wp->x, wp->y, wp->z + 2560, &below);
         if (below >= 0 && (sector[below].extra & SECTFX_UNDERWATER)) return -1;
     }
-    std::int16_t n = SpawnSprite(STAT_ENEMY, ID_ZOMBIE, &s_ZombieRun.s[0][0], sect, wp->x, wp->y, wp->z, wp->ang, 0);
+    std::int16_t n =
+        SpawnSprite(STAT_ENEMY, ID_ZOMBIE, &s_ZombieRun.s[0][0], sect, wp->x, wp->y, wp->z, wp->ang, 0);
     spritetype* np = &sprite[n];
     USER* nu = User[n];
     nu->Counter3 = 0;

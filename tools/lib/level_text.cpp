@@ -631,6 +631,7 @@ sector bank floor 0 ceil -32768 floorpic 6 wallpic 3 : 0,8192 2048,8192 2048,102
 sector pool floor 0 ceil -32768 floorpic 300 wallpic 3 : 2048,8192 4096,8192 4096,10240 2048,10240
 start hall 1024 2048 0
 sprite pool 3072 9216 floor pic 2307 hitag 0 lotag 20
+sprite trigger 4608 2048 floor pic 2307 hitag 134 lotag 50 ang 428
 sprite hall 3584 512 floor pic 1469 ang 1024
 sprite lawn 8192 1024 floor pic 1580 ang 1024
 sprite lawn 10240 3072 floor pic 1580 ang 1024 pal 7

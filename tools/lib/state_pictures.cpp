@@ -55,12 +55,12 @@ std::set<int> game_state_pictures() {
     // Rippers, coolies and their ghosts, bunnies, the skeleton priest, guardian, lava monster, girl ninja
     // and zombie, with the groups their sets do not name.
     for (const ACTOR_ACTION_SET* set :
-         {&RipperActionSet, &RipperBrownActionSet, &Ripper2ActionSet, &Ripper2BrownActionSet, &CoolieActionSet,
-          &CoolgActionSet, &BunnyActionSet, &BunnyWhiteActionSet, &SkelActionSet, &GoroActionSet, &LavaActionSet,
-          &GirlNinjaActionSet, &ZombieActionSet})
+         {&RipperActionSet, &RipperBrownActionSet, &Ripper2ActionSet, &Ripper2BrownActionSet,
+          &CoolieActionSet, &CoolgActionSet, &BunnyActionSet, &BunnyWhiteActionSet, &SkelActionSet,
+          &GoroActionSet, &LavaActionSet, &GirlNinjaActionSet, &ZombieActionSet})
         add_action_set(*set, pics);
-    for (const STATE_GROUP* g : {&sg_RipperHangJump, &sg_RipperHangFall, &sg_Ripper2RunFast, &sg_Ripper2HangJump,
-                                 &sg_Ripper2HangFall, &sg_CoolgBirth, &sg_BunnyScrew})
+    for (const STATE_GROUP* g : {&sg_RipperHangJump, &sg_RipperHangFall, &sg_Ripper2RunFast,
+                                 &sg_Ripper2HangJump, &sg_Ripper2HangFall, &sg_CoolgBirth, &sg_BunnyScrew})
         add_group(g, pics);
     for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl,
                                  &sg_PlayerNinjaSword, &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
