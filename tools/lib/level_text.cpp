@@ -378,7 +378,7 @@ sprite store 6300 4200 floor pic 2307 hitag 1 lotag 1
 sprite store 6500 4200 floor pic 2307 hitag 2 lotag 1
 sprite store 6700 4200 floor pic 2307 hitag 5 lotag 1
 sprite store 6900 4200 floor pic 2307 hitag 7 lotag 3
-sprite store 6300 5000 floor pic 2307 hitag 8 lotag 3
+sprite store 6900 4200 floor pic 2307 hitag 8 lotag 3
 sprite store 6500 5000 floor pic 2307 hitag 9 lotag 3 clipdist 1
 sprite hall 6800 3900 floor pic 2307 hitag 30 lotag 1 ang 1024 xrepeat 0 yrepeat 0
 sprite hall 3000 3000 floor pic 1900 cstat 0x20 lotag 700
