@@ -1,6 +1,8 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
-// and the fireball, bolt and spear traps. Stand-ins until their launchers land: InitCoolgFire,
-// InitSkelSpell, InitLavaThrow and InitEnemyMine launch nothing.
+// and the fireball, bolt and spear traps.
+// Stand-ins until the bosses' spells land: InitSerpSpell, InitSumoSkull, InitZillaRail and
+// InitZillaRocket launch nothing; until their launchers land, InitCoolgFire, InitSkelSpell,
+// InitLavaThrow and InitEnemyMine launch nothing.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
@@ -433,6 +435,22 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
     SetChanges(w);
     PlaySound(2, &sp->x, &sp->y, &sp->z, 0);
     return w;
+}
+
+int InitSerpSpell(std::int16_t) {
+    return 0;
+}
+
+int InitSumoSkull(std::int16_t) {
+    return 0;
+}
+
+int InitZillaRail(std::int16_t) {
+    return 0;
+}
+
+int InitZillaRocket(std::int16_t) {
+    return 0;
 }
 
 int InitCoolgFire(std::int16_t) {

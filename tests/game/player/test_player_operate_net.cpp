@@ -1,6 +1,7 @@
 // Two game programs over UDP drive the lagoon's tanks, one predicting its own moves and the other
 // started with "-nopredict", getting in and out every few seconds while holding forward: for 2,000
-// tics and more their checksums agree and they record the same tics.
+// tics and more their checksums agree and they record the same tics (the scripts run long: waiting
+// on a slow peer costs tics).
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(LagoonNet, PredictingAndNotPredictingDriversStayInStep) {
     fs::path dir = fs::temp_directory_path() / ("qx_lagoon_net_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const char* names[2] = {"a", "b"};
-    const std::string scripts[2] = {Script(0, 70000), Script(700, 80000)};
+    const std::string scripts[2] = {Script(0, 100000), Script(700, 110000)};
     for (int i = 0; i < 2; i++) {
         ASSERT_TRUE(test_support::make_game_folder(dir / names[i]));
         std::ofstream(dir / names[i] / "input.txt") << scripts[i];
