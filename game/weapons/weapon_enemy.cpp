@@ -1,5 +1,6 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
 // and the fireball, bolt and spear traps.
+// Stand-in until the vehicles' guns land: InitSobjGun fires nothing.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
@@ -432,4 +433,8 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
     SetChanges(w);
     PlaySound(2, &sp->x, &sp->y, &sp->z, 0);
     return w;
+}
+
+int InitSobjGun(PLAYER*) {
+    return 0;
 }
