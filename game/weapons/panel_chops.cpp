@@ -23,10 +23,10 @@ constexpr std::uint32_t QUICK = PSF_QUICK_CALL;
 
 // Each gesture pauses, rises, poses and sinks; the fourth shakes the hands.
 PANEL_STATE ps_ChopsAttack1[] = {
-    {2000, 72, pNullAnimator, &ps_ChopsAttack1[1], 0}, {2000, 3, pChopsUp, &ps_ChopsAttack1[1], 0},
+    {2000, 72, pNullAnimator, &ps_ChopsAttack1[1], 0},  {2000, 3, pChopsUp, &ps_ChopsAttack1[1], 0},
     {2001, 0, pChopsClick, &ps_ChopsAttack1[3], QUICK}, {2001, 16, pNullAnimator, &ps_ChopsAttack1[4], 0},
-    {2002, 16, pNullAnimator, &ps_ChopsAttack1[5], 0}, {2001, 0, pChopsClick, &ps_ChopsAttack1[6], QUICK},
-    {2001, 16, pNullAnimator, &ps_ChopsAttack1[7], 0}, {2000, 3, pChopsDown, &ps_ChopsAttack1[7], 0},
+    {2002, 16, pNullAnimator, &ps_ChopsAttack1[5], 0},  {2001, 0, pChopsClick, &ps_ChopsAttack1[6], QUICK},
+    {2001, 16, pNullAnimator, &ps_ChopsAttack1[7], 0},  {2000, 3, pChopsDown, &ps_ChopsAttack1[7], 0},
 };
 PANEL_STATE ps_ChopsAttack2[] = {
     {2000, 72, pNullAnimator, &ps_ChopsAttack2[1], 0}, {2000, 3, pChopsUp, &ps_ChopsAttack2[1], 0},
@@ -34,15 +34,17 @@ PANEL_STATE ps_ChopsAttack2[] = {
     {2001, 24, pNullAnimator, &ps_ChopsAttack2[5], 0}, {2000, 3, pChopsDownSlow, &ps_ChopsAttack2[5], 0},
 };
 PANEL_STATE ps_ChopsAttack3[] = {
-    {2000, 72, pNullAnimator, &ps_ChopsAttack3[1], 0}, {2000, 3, pChopsUp, &ps_ChopsAttack3[1], 0},
+    {2000, 72, pNullAnimator, &ps_ChopsAttack3[1], 0},  {2000, 3, pChopsUp, &ps_ChopsAttack3[1], 0},
     {2001, 0, pChopsClick, &ps_ChopsAttack3[3], QUICK}, {2001, 12, pNullAnimator, &ps_ChopsAttack3[4], 0},
     {2001, 0, pChopsClick, &ps_ChopsAttack3[5], QUICK}, {2002, 12, pNullAnimator, &ps_ChopsAttack3[6], 0},
     {2001, 0, pChopsClick, &ps_ChopsAttack3[7], QUICK}, {2001, 12, pNullAnimator, &ps_ChopsAttack3[8], 0},
     {2000, 3, pChopsDown, &ps_ChopsAttack3[8], 0},
 };
 PANEL_STATE ps_ChopsAttack4[] = {
-    {2000, 72, pNullAnimator, &ps_ChopsAttack4[1], 0}, {2000, 3, pChopsUp, &ps_ChopsAttack4[1], 0},
-    {2001, 96, pChopsShake, &ps_ChopsAttack4[3], 0},   {2000, 3, pChopsDownSlow, &ps_ChopsAttack4[3], 0},
+    {2000, 72, pNullAnimator, &ps_ChopsAttack4[1], 0},
+    {2000, 3, pChopsUp, &ps_ChopsAttack4[1], 0},
+    {2001, 96, pChopsShake, &ps_ChopsAttack4[3], 0},
+    {2000, 3, pChopsDownSlow, &ps_ChopsAttack4[3], 0},
 };
 PANEL_STATE ps_ChopsWait[] = {{2000, 1, pChopsWait, ps_ChopsWait, 0}};
 PANEL_STATE ps_ChopsRetract[] = {{2000, 1, pChopsRetract, ps_ChopsRetract, 0}};

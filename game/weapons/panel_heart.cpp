@@ -83,7 +83,8 @@ constexpr HEART_BLOOD HeartSmallBlood[] = {
     {0, 0, 0, 0, 0, 0, 0, nullptr, nullptr},
 };
 
-void SpawnDrops(PANEL_SPRITE* heart, const HEART_BLOOD* rows, std::int32_t scale_base, std::int32_t scale_range) {
+void SpawnDrops(PANEL_SPRITE* heart, const HEART_BLOOD* rows, std::int32_t scale_base,
+                std::int32_t scale_range) {
     for (const HEART_BLOOD* r = rows; r->jump_speed; ++r) {
         if (r->kind == 2 && MoveSkip2) continue;
         PANEL_STATE* state = RandomRange(1000) > 500 ? r->state1 : r->state2;
@@ -153,7 +154,8 @@ void pHeartActionBlood(PANEL_SPRITE* psp) {
 void pHeartAttack(PANEL_SPRITE* psp) {
     PLAYER* pp = psp->owner;
     WeaponSound(pp, 28, V3DF_FOLLOW | V3DF_NO_PAN);
-    if (RandomRange(1000) > 800) PlayerSound(583, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp);
+    if (RandomRange(1000) > 800)
+        PlayerSound(583, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp);
     InitHeartAttack(pp);
 }
 

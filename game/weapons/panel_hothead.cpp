@@ -30,13 +30,15 @@ PANEL_STATE ps_HotheadRestNapalm[] = {{2048, 1, pHotheadRest, ps_HotheadRestNapa
 PANEL_STATE ps_HotheadHide[] = {{2048, 1, pHotheadHide, ps_HotheadHide, 0}};
 PANEL_STATE ps_RetractHothead[] = {{2048, 1, pHotheadRetract, ps_RetractHothead, 0}};
 PANEL_STATE ps_HotheadAttack[] = {
-    {2049, 2, pHotheadAction, &ps_HotheadAttack[1], HALF}, {2049, 3, pHotheadAction, &ps_HotheadAttack[2], HALF},
+    {2049, 2, pHotheadAction, &ps_HotheadAttack[1], HALF},
+    {2049, 3, pHotheadAction, &ps_HotheadAttack[2], HALF},
     {2049, 0, pHotheadAttack, &ps_HotheadAttack[3], HALF | QUICK},
     {2049, 3, pHotheadAction, &ps_HotheadAttack[4], HALF},
     {2049, 0, pHotheadRestTest, &ps_HotheadAttack[0], HALF | QUICK},
 };
 PANEL_STATE ps_HotheadRing[] = {
-    {2049, 2, pHotheadAction, &ps_HotheadRing[1], HALF}, {2049, 10, pHotheadAction, &ps_HotheadRing[2], HALF},
+    {2049, 2, pHotheadAction, &ps_HotheadRing[1], HALF},
+    {2049, 10, pHotheadAction, &ps_HotheadRing[2], HALF},
     {2049, 0, pHotheadAttack, &ps_HotheadRing[3], HALF | QUICK},
     {2049, 40, pHotheadAction, &ps_HotheadRing[4], HALF},
     {2049, 0, pHotheadRestTest, &ps_HotheadRing[0], HALF | QUICK},

@@ -56,7 +56,8 @@ void InitWeaponMicro(PLAYER* pp) {
     PANEL_SPRITE* psp = WeaponSprite(pp, MICRO, ps_PresentMicro);
     if (!psp) return;
     if (pp->CurWpn == psp) {
-        if (NukeReady(pp) && WpnRocketType(pp) == 2 && !NukeWarmUp(pp) && WpnRocketNuke(pp) && !NukeArmed(pp)) {
+        if (NukeReady(pp) && WpnRocketType(pp) == 2 && !NukeWarmUp(pp) && WpnRocketNuke(pp) &&
+            !NukeArmed(pp)) {
             NukeWarmUp(pp) = 1;
             NukeReady(pp) = 0;
             pSetState(psp, ps_InitNuke);
@@ -89,7 +90,8 @@ void pMicroOverlays(PANEL_SPRITE* psp) {
     }
     o[0].pic = 2075;
     o[2].pic = 2077;
-    if (WpnRocketType(pp) == 1 && WpnRocketHeat(pp) > 0) o[1].pic = static_cast<std::int16_t>(2089 - WpnRocketHeat(pp));
+    if (WpnRocketType(pp) == 1 && WpnRocketHeat(pp) > 0)
+        o[1].pic = static_cast<std::int16_t>(2089 - WpnRocketHeat(pp));
 }
 
 void pMicroPresent(PANEL_SPRITE* psp) {

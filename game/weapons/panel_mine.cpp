@@ -34,12 +34,9 @@ PANEL_STATE ps_MineRest[] = {
 PANEL_STATE ps_MineHide[] = {{2220, 1, pMineHide, ps_MineHide, 0}};
 PANEL_STATE ps_RetractMine[] = {{2220, 1, pMineRetract, ps_RetractMine, 0}};
 PANEL_STATE ps_MineThrow[] = {
-    {2222, 3, pNullAnimator, &ps_MineThrow[1], 0},
-    {2222, 0, pMineThrow, &ps_MineThrow[2], QUICK},
-    {2222, 6, pMineLower, &ps_MineThrow[2], 0},
-    {2222, 30, pNullAnimator, &ps_MineThrow[4], 0},
-    {2222, 6, pMineRaise, &ps_MineThrow[4], 0},
-    {2220, 6, pNullAnimator, &ps_MineThrow[6], 0},
+    {2222, 3, pNullAnimator, &ps_MineThrow[1], 0}, {2222, 0, pMineThrow, &ps_MineThrow[2], QUICK},
+    {2222, 6, pMineLower, &ps_MineThrow[2], 0},    {2222, 30, pNullAnimator, &ps_MineThrow[4], 0},
+    {2222, 6, pMineRaise, &ps_MineThrow[4], 0},    {2220, 6, pNullAnimator, &ps_MineThrow[6], 0},
     {2220, 3, pMineAction, ps_MineRest, 0},
 };
 

@@ -48,7 +48,9 @@ void WeaponKey(PLAYER* pp, std::uint32_t key) {
             MeleeChoice(pp) = MeleeChoice(pp) == WPN_FIST ? WPN_SWORD : WPN_FIST;
         ChooseMelee(pp, MeleeChoice(pp));
         break;
-    case 2: InitWeaponStar(pp); break;
+    case 2:
+        InitWeaponStar(pp);
+        break;
     case 3:
         if (current == WPN_SHOTGUN) {
             WpnShotgunType(pp) ^= 1;
@@ -74,9 +76,15 @@ void WeaponKey(PLAYER* pp, std::uint32_t key) {
         }
         InitWeaponMicro(pp);
         break;
-    case 6: InitWeaponGrenade(pp); break;
-    case 7: InitWeaponMine(pp); break;
-    case 8: InitWeaponRail(pp); break;
+    case 6:
+        InitWeaponGrenade(pp);
+        break;
+    case 7:
+        InitWeaponMine(pp);
+        break;
+    case 8:
+        InitWeaponRail(pp);
+        break;
     case 9:
         if (current == WPN_HOTHEAD || current == WPN_NAPALM || current == WPN_RING) {
             std::uint8_t& mode = HotheadMode(pp);
@@ -86,10 +94,17 @@ void WeaponKey(PLAYER* pp, std::uint32_t key) {
         }
         InitWeaponHothead(pp);
         break;
-    case 10: InitWeaponHeart(pp); break;
-    case 14: ChooseMelee(pp, WPN_FIST); break;
-    case 15: ChooseMelee(pp, WPN_SWORD); break;
-    default: break;
+    case 10:
+        InitWeaponHeart(pp);
+        break;
+    case 14:
+        ChooseMelee(pp, WPN_FIST);
+        break;
+    case 15:
+        ChooseMelee(pp, WPN_SWORD);
+        break;
+    default:
+        break;
     }
 }
 
@@ -231,11 +246,11 @@ void pWeaponForceRest(PLAYER* pp) {
 }
 
 const std::int16_t PanelOverlayPictures[] = {
-    2078,                                     // the shotgun's drum
-    2040, 2041, 2042, 2043,                   // the uzi's clip, thrown clip, flash, empty clip
+    2078,                                           // the shotgun's drum
+    2040, 2041, 2042, 2043,                         // the uzi's clip, thrown clip, flash, empty clip
     2075, 2076, 2077, 2084, 2085, 2086, 2087, 2088, // the launcher's rocket, nuke, sight, seeker count
-    2055, 2056, 2057,                         // the fireball head's modes
-    2225, 2226, 2227,                         // the shotgun in automatic mode
+    2055, 2056, 2057,                               // the fireball head's modes
+    2225, 2226, 2227,                               // the shotgun in automatic mode
     4051, 4074, 4075, 4076, 4077, 4090, 4091, 4092, 4093, 2138, // bloody blades and fists
     2510, 2511, 2512, 2513, 2514, 2515, 2516, 2517, 2518,       // darts
 };

@@ -248,7 +248,8 @@ void pSpawnUziClip(PANEL_SPRITE* psp) {
     PLAYER* pp = psp->owner;
     WeaponSound(pp, 8, V3DF_FOLLOW | V3DF_NO_DOPPLER | V3DF_NO_PAN);
     bool mirrored = Mirrored(psp);
-    PANEL_SPRITE* clip = pSpawnSprite(pp, ps_UziClip, 64, WholeX(psp) + (mirrored ? -16 : 16), WholeY(psp) - 84);
+    PANEL_SPRITE* clip =
+        pSpawnSprite(pp, ps_UziClip, 64, WholeX(psp) + (mirrored ? -16 : 16), WholeY(psp) - 84);
     clip->move_ang = mirrored ? 1814 : 1258;
     if (mirrored) clip->flags |= PANF_XFLIP;
     clip->speed = 1050;

@@ -14,21 +14,51 @@ constexpr std::uint32_t KPF_WEAPON = 1u << 0;
 constexpr std::uint32_t PLF_UZI_TO_SHOW = 0x2000;
 
 // The weapon bytes of PLAYER by their meaning.
-inline std::uint8_t& HotheadMode(PLAYER* pp) { return pp->WpnModes[0]; }
-inline std::uint8_t& WpnShotgunType(PLAYER* pp) { return pp->WpnModes[1]; }
-inline std::uint8_t& WpnRocketType(PLAYER* pp) { return pp->WpnModes[2]; }
-inline std::uint8_t& WpnRocketNuke(PLAYER* pp) { return pp->WpnModes[3]; }
-inline std::uint8_t& WpnUziType(PLAYER* pp) { return pp->WpnState[0]; }
-inline std::uint8_t& ShotgunShells(PLAYER* pp) { return pp->WpnState[1]; }
-inline std::uint8_t& WpnRocketHeat(PLAYER* pp) { return pp->WpnState[2]; }
-inline std::int32_t& NukeVoice(PLAYER* pp) { return pp->WpnState2Long; }
-inline std::uint8_t& NukeReady(PLAYER* pp) { return pp->WpnState2Bytes[0]; }
-inline std::uint8_t& NukeWarmUp(PLAYER* pp) { return pp->WpnState2Bytes[1]; }
-inline std::uint8_t& NukeArmed(PLAYER* pp) { return pp->WpnState2Bytes[2]; }
-inline std::int16_t& SwingAngle(PLAYER* pp) { return pp->WpnState2Word; }
-inline std::int16_t& FistAngle(PLAYER* pp) { return pp->WpnWord; }
-inline std::int32_t& FirePause(PLAYER* pp) { return pp->WpnLong; }
-inline std::uint8_t& MeleeChoice(PLAYER* pp) { return pp->WpnMelee; }
+inline std::uint8_t& HotheadMode(PLAYER* pp) {
+    return pp->WpnModes[0];
+}
+inline std::uint8_t& WpnShotgunType(PLAYER* pp) {
+    return pp->WpnModes[1];
+}
+inline std::uint8_t& WpnRocketType(PLAYER* pp) {
+    return pp->WpnModes[2];
+}
+inline std::uint8_t& WpnRocketNuke(PLAYER* pp) {
+    return pp->WpnModes[3];
+}
+inline std::uint8_t& WpnUziType(PLAYER* pp) {
+    return pp->WpnState[0];
+}
+inline std::uint8_t& ShotgunShells(PLAYER* pp) {
+    return pp->WpnState[1];
+}
+inline std::uint8_t& WpnRocketHeat(PLAYER* pp) {
+    return pp->WpnState[2];
+}
+inline std::int32_t& NukeVoice(PLAYER* pp) {
+    return pp->WpnState2Long;
+}
+inline std::uint8_t& NukeReady(PLAYER* pp) {
+    return pp->WpnState2Bytes[0];
+}
+inline std::uint8_t& NukeWarmUp(PLAYER* pp) {
+    return pp->WpnState2Bytes[1];
+}
+inline std::uint8_t& NukeArmed(PLAYER* pp) {
+    return pp->WpnState2Bytes[2];
+}
+inline std::int16_t& SwingAngle(PLAYER* pp) {
+    return pp->WpnState2Word;
+}
+inline std::int16_t& FistAngle(PLAYER* pp) {
+    return pp->WpnWord;
+}
+inline std::int32_t& FirePause(PLAYER* pp) {
+    return pp->WpnLong;
+}
+inline std::uint8_t& MeleeChoice(PLAYER* pp) {
+    return pp->WpnMelee;
+}
 
 // The swing directions of the blade and the fist: the tables' angles, and offsets added to every blow.
 extern std::int16_t SwordAng, FistAng;

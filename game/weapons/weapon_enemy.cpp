@@ -1,6 +1,6 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
 // and the fireball, bolt and spear traps.
-// Stand-in until the vehicles' guns land: InitSobjGun fires nothing.
+// Stand-ins until the vehicles' guns land: InitSobjGun fires nothing.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
