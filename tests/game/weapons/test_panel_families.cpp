@@ -5,6 +5,7 @@
 
 #include "game/frame/qxconfig.h"
 #include "game/front/console.h"
+#include "game/world/sector.h"
 
 #include <cstring>
 
@@ -241,6 +242,25 @@ TEST_F(Families, TheIdleHandsComeUpAgainBetween116And243) {
     }
     ChopsSetRetract(pp);
     ASSERT_TRUE(TicUntil([&] { return pp->Chops == nullptr; }));
+}
+
+TEST_F(Families, AStuckStarWithinReachIsTakenBackAndBringsTheStarsWhenNoneWereOwned) {
+    pp->WpnFlags &= ~(1u << WPN_STAR);
+    pp->WpnAmmo[WPN_STAR] = 2;
+    std::int16_t far = Weapon(2130, pp->posx + 2000, pp->posy);
+    std::int16_t near = Weapon(2130, pp->posx + 300, pp->posy);
+    sprite[far].z = sprite[near].z = pp->posz;
+    StarQueue.slot.fill(-1);
+    StarQueue.slot[4] = far;
+    StarQueue.slot[9] = near;
+    EXPECT_TRUE(DoPlayerGrabStar(pp));
+    EXPECT_EQ(-1, StarQueue.slot[9]);
+    EXPECT_EQ(far, StarQueue.slot[4]);
+    EXPECT_EQ(3, pp->WpnAmmo[WPN_STAR]);
+    EXPECT_TRUE(pp->WpnFlags & (1u << WPN_STAR));
+    EXPECT_NE(nullptr, pp->Wpn[WPN_STAR]) << "the star comes into the hand";
+    EXPECT_FALSE(DoPlayerGrabStar(pp));
+    StarQueue.slot.fill(-1);
 }
 
 } // namespace
