@@ -241,8 +241,9 @@ bool pWeaponUnHideKeys(PANEL_SPRITE* psp, PANEL_STATE* present_state) {
     return false;
 }
 
+// A player can die with no weapon in the hands (between an uzi's reload and its return).
 void pWeaponForceRest(PLAYER* pp) {
-    pSetState(pp->CurWpn, pp->CurWpn->rest_state);
+    if (pp->CurWpn) pSetState(pp->CurWpn, pp->CurWpn->rest_state);
 }
 
 const std::int16_t PanelOverlayPictures[] = {
