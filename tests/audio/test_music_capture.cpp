@@ -7,6 +7,7 @@
 #include "audio/music.h"
 #include "audio/user.h"
 #include "platform/pc/audio_out.h"
+#include "tests/support/temp_path.h"
 #include "utility/task_man.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ double loudest_db(const std::vector<std::int16_t>& samples) {
 
 // Plays a one-second song on the card and reads back the captured output.
 Heard capture(const char* cards, int card, const char* name) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = test_support::unique_temp_path(name, ".wav");
     ::setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     ::unsetenv("QX_MIDI_SYNTH");
     audio_test::start_machine(cards, nullptr);
@@ -99,7 +100,7 @@ TEST(MusicCapture, SongThroughTheFmChipAndTheGeneralMidiSynthesizer) {
         int card;
         const char* file;
     };
-    const Case cases[] = {{"adlib", Adlib, "fm_song.wav"}, {"none", GenMidi, "gm_song.wav"}};
+    const Case cases[] = {{"adlib", Adlib, "fm_song"}, {"none", GenMidi, "gm_song"}};
     for (const Case& c : cases) {
         Heard h = capture(c.cards, c.card, c.file);
         // Output runs from the card's start to the end of the three seconds; the notes sound for a
@@ -116,7 +117,7 @@ TEST(MusicCapture, SongThroughTheFmChipAndTheGeneralMidiSynthesizer) {
 
 // The loudest 100 ms of a song on the music card at the music volume.
 double song_db(int card, int volume) {
-    std::string path = ::testing::TempDir() + "level_song.wav";
+    std::string path = test_support::unique_temp_path("level_song", ".wav");
     ::setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     audio_test::start_machine("sb16", nullptr);
     USER_SetArguments(0, nullptr);
@@ -138,7 +139,7 @@ double song_db(int card, int volume) {
 // The same for an effect as loud as the sample data's (a square wave at half scale) at the effects
 // volume.
 double effect_db(int volume) {
-    std::string path = ::testing::TempDir() + "level_fx.wav";
+    std::string path = test_support::unique_temp_path("level_fx", ".wav");
     ::setenv("QX_AUDIO_CAPTURE", path.c_str(), 1);
     audio_test::start_machine("sb16", "A220 I5 D1 H5 T6");
     BLASTER_CONFIG config;

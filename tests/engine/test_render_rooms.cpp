@@ -3,11 +3,11 @@
 #include "test_render_world.h"
 
 #include "engine/engine.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -333,28 +333,25 @@ TEST(RenderRooms, MapViewFillsShownSectorsWithTheirFloor) {
 TEST(RenderRooms, VoxelSpriteShowsItsModel) {
     fresh_engine();
     std::int16_t s = east_room();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qx_render_voxel";
-    std::filesystem::create_directories(dir);
-    std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    // A 4 x 4 x 8 block: red above, blue below.
-    engine::VoxelModel model;
-    model.xsiz = model.ysiz = 4;
-    model.zsiz = 8;
-    model.xpivot = model.ypivot = 2 * 256;
-    model.zpivot = 4 * 256;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y)
-            for (int z = 0; z < 8; ++z)
-                model.voxels.push_back(z < 4 ? 80 : 81);
-    std::vector<std::uint8_t> bytes = engine::encode_voxel(model);
-    std::FILE* f = std::fopen("block.kvx", "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    ASSERT_EQ(qloadkvx(3, "block.kvx"), 0);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
+    {
+        test_support::ScopedFolder folder("render_voxel");
+        // A 4 x 4 x 8 block: red above, blue below.
+        engine::VoxelModel model;
+        model.xsiz = model.ysiz = 4;
+        model.zsiz = 8;
+        model.xpivot = model.ypivot = 2 * 256;
+        model.zpivot = 4 * 256;
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 4; ++y)
+                for (int z = 0; z < 8; ++z)
+                    model.voxels.push_back(z < 4 ? 80 : 81);
+        std::vector<std::uint8_t> bytes = engine::encode_voxel(model);
+        std::FILE* f = std::fopen("block.kvx", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        ASSERT_EQ(qloadkvx(3, "block.kvx"), 0);
+    }
     // 64 repeat: a voxel is 16 map units and 256 z; the block 64 wide and 2048 high, centred on the eye at
     // 300.
     add_sprite(s, 300, 0, 0, 3, 0x30 | 0x80, 64);

@@ -4,6 +4,7 @@
 
 #include "platform/dos/files.h"
 #include "platform/pc/vga.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -189,18 +190,13 @@ TEST(RenderScreen, PaletteReachesTheDac) {
 
 TEST(RenderScreen, ScreencaptureWritesNumberedPcx) {
     fresh_engine();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qx_render_capture";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    test_support::ScopedFolder folder("render_capture");
     clearview(0xC5); // a colour that needs a run byte
     ASSERT_EQ(screencapture("qxcpxxxx.pcx", 0), 0);
     ASSERT_EQ(screencapture("qxcpxxxx.pcx", 1), 0);
-    std::filesystem::current_path(old);
-    ASSERT_TRUE(std::filesystem::exists(dir / "qxcp0000.pcx"));
-    ASSERT_TRUE(std::filesystem::exists(dir / "qxcp0001.pcx"));
-    std::FILE* f = std::fopen((dir / "qxcp0000.pcx").c_str(), "rb");
+    ASSERT_TRUE(std::filesystem::exists("qxcp0000.pcx"));
+    ASSERT_TRUE(std::filesystem::exists("qxcp0001.pcx"));
+    std::FILE* f = std::fopen("qxcp0000.pcx", "rb");
     ASSERT_NE(f, nullptr);
     std::vector<std::uint8_t> b(200000);
     b.resize(std::fread(b.data(), 1, b.size(), f));
@@ -212,7 +208,6 @@ TEST(RenderScreen, ScreencaptureWritesNumberedPcx) {
     EXPECT_EQ(b[128], 0xC0 | 63); // a full run
     EXPECT_EQ(b[129], 0xC5);
     EXPECT_EQ(b[b.size() - 769], 12);
-    std::filesystem::remove_all(dir);
 }
 
 // In a mode whose rows lie further apart in the frame than their width, the page flip and the capture
@@ -232,19 +227,15 @@ TEST(RenderScreen, WideModesShowAndCaptureEveryRowAsDrawn) {
         for (int x = 0; x < 640; ++x)
             wrong += video[y * 640 + x] != colour(x, y);
     EXPECT_EQ(wrong, 0) << "pixels of the video memory";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qx_render_wide_capture";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(screencapture("wide.pcx", 0), 0);
-    std::filesystem::current_path(old);
-    std::FILE* f = std::fopen((dir / "wide.pcx").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
     std::vector<std::uint8_t> b(1 << 20);
-    b.resize(std::fread(b.data(), 1, b.size(), f));
-    std::fclose(f);
-    std::filesystem::remove_all(dir);
+    {
+        test_support::ScopedFolder folder("render_wide_capture");
+        ASSERT_EQ(screencapture("wide.pcx", 0), 0);
+        std::FILE* f = std::fopen("wide.pcx", "rb");
+        ASSERT_NE(f, nullptr);
+        b.resize(std::fread(b.data(), 1, b.size(), f));
+        std::fclose(f);
+    }
     std::vector<std::uint8_t> pixels;
     for (std::size_t i = 128; i + 769 < b.size() + 1 && pixels.size() < 640u * 480;) {
         int run = 1;
