@@ -210,6 +210,8 @@ int DoFireball(std::int16_t SpriteNum);
 int DoNapalm(std::int16_t SpriteNum);
 int DoBloodWorm(std::int16_t SpriteNum);
 int DoRing(std::int16_t SpriteNum);
+// A skull of the serpent's ring: orbits, and breaks away toward the serpent's target.
+int DoSerpRing(std::int16_t SpriteNum);
 int DoCoolgDrip(std::int16_t SpriteNum);
 int DoDefaultStat(std::int16_t SpriteNum);
 int DoTeleRipper(std::int16_t SpriteNum);
@@ -437,6 +439,11 @@ int InitSumoNapalm(std::int16_t SpriteNum);
 int InitEnemyRail(std::int16_t SpriteNum);
 int InitEnemyFireball(std::int16_t SpriteNum);
 int InitSerpRing(std::int16_t SpriteNum);
+// The bosses' spells: the serpent's two meteors, the sumo's skull, the zilla's rail and six rockets.
+int InitSerpSpell(std::int16_t SpriteNum);
+int InitSumoSkull(std::int16_t SpriteNum);
+int InitZillaRail(std::int16_t SpriteNum);
+int InitZillaRocket(std::int16_t SpriteNum);
 // The traps fire along their own angle; the missile.
 std::int16_t InitFireballTrap(std::int16_t SpriteNum);
 std::int16_t InitBoltTrap(std::int16_t SpriteNum);

@@ -1,6 +1,7 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
 // and the fireball, bolt and spear traps.
-// Stand-ins until the vehicles' guns land: InitSobjGun fires nothing.
+// Stand-ins until the bosses' spells and the vehicles' guns land: InitSerpSpell, InitSumoSkull,
+// InitZillaRail and InitZillaRocket launch nothing; InitSobjGun fires nothing.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
@@ -436,5 +437,21 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
 }
 
 int InitSobjGun(PLAYER*) {
+    return 0;
+}
+
+int InitSerpSpell(std::int16_t) {
+    return 0;
+}
+
+int InitSumoSkull(std::int16_t) {
+    return 0;
+}
+
+int InitZillaRail(std::int16_t) {
+    return 0;
+}
+
+int InitZillaRocket(std::int16_t) {
     return 0;
 }
