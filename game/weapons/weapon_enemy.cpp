@@ -1,8 +1,8 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
 // and the fireball, bolt and spear traps.
-// Stand-ins until the bosses' spells land: InitSerpSpell, InitSumoSkull, InitZillaRail and
-// InitZillaRocket launch nothing; until their launchers land, InitCoolgFire, InitSkelSpell,
-// InitLavaThrow and InitEnemyMine launch nothing.
+// Stand-ins until the bosses' spells and the vehicles' guns land: InitSerpSpell, InitSumoSkull,
+// InitZillaRail and InitZillaRocket launch nothing; InitSobjGun fires nothing; until their launchers
+// land, InitCoolgFire, InitSkelSpell, InitLavaThrow and InitEnemyMine launch nothing.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
@@ -435,6 +435,10 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
     SetChanges(w);
     PlaySound(2, &sp->x, &sp->y, &sp->z, 0);
     return w;
+}
+
+int InitSobjGun(PLAYER*) {
+    return 0;
 }
 
 int InitSerpSpell(std::int16_t) {

@@ -1,5 +1,6 @@
 // Melee attacks and contact damage: the enemies' slashes, shock, sting, stomp and clap, the fist's
 // power-mode effect, and the blades and static flames that hurt whatever touches them.
+// Stand-ins until the player's blows land: InitSwordAttack and InitFistAttack hit nothing.
 #include "game/actors/ai.h"
 #include "game/actors/actor.h"
 #include "game/actors/move.h"
@@ -216,5 +217,13 @@ int DoStaticFlamesDamage(std::int16_t SpriteNum) {
                 DoDamage(i, SpriteNum);
         }
     }
+    return 0;
+}
+
+int InitSwordAttack(PLAYER*) {
+    return 0;
+}
+
+int InitFistAttack(PLAYER*) {
     return 0;
 }

@@ -354,3 +354,8 @@ int QueueLoKeshs(std::int16_t SpriteNum) {
     Advance(LoKeshsQueue);
     return SpriteNum;
 }
+
+int SpawnShell(std::int16_t SpriteNum, std::int16_t ShellNum) {
+    InitShell(SpriteNum, ShellNum);
+    return 1;
+}
