@@ -3,6 +3,7 @@
 #include "game/front/text.h"
 #include "game/frame/symutil.h"
 #include "engine/build.h"
+#include "game/actors/bunny.h"
 #include "game/actors/sprite.h"
 #include "game/actors/sumo.h"
 #include "game/actors/user.h"
@@ -195,6 +196,7 @@ void InitLevelGlobals() {
     zillawasseen = serpwasseen = sumowasseen = 0;
     BossSpriteNum[0] = BossSpriteNum[1] = BossSpriteNum[2] = -1;
     wait_active_check_offset = 0;
+    Bunny_Count = 0;
     pskybits = 0;
     pskyoff[0] = 0;
     gNet.TimeLimitClock = gNet.TimeLimit;
@@ -406,6 +408,7 @@ void TerminateLevel() {
         std::memset(pp->KeyOwned, 0, sizeof pp->KeyOwned);
         pp->CurWpn = nullptr;
         std::memset(pp->Wpn, 0, sizeof pp->Wpn);
+        pp->Chops = nullptr;
         std::memset(pp->InvSprite, 0, sizeof pp->InvSprite);
         std::memset(pp->InvTics, 0, sizeof pp->InvTics);
         pp->Killer = -1;

@@ -396,6 +396,15 @@ int DoStaticFlamesDamage(std::int16_t SpriteNum);
 extern STATE s_UziSmoke[], s_UziSpark[], s_ShotgunSmoke[];
 // A shell ejected by an actor's gun (-2 an enemy's, -3 a civilian's).
 int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum);
+// A shell thrown out of the player's gun: -2 the right uzi, -3 the left uzi, -4 the shotgun.
+int SpawnShell(std::int16_t SpriteNum, std::int16_t ShellNum);
+// The player's guns and blows, fired by the weapons in the hands.
+int InitUzi(PLAYER* pp);
+int InitShotgun(PLAYER* pp);
+int InitSwordAttack(PLAYER* pp);
+int InitFistAttack(PLAYER* pp);
+// The guns of the sector object the player drives.
+int InitSobjGun(PLAYER* pp);
 // Backs a puff 16 units away from the wall it hit (turned to the wall's normal); hitwall -1 keeps its angle.
 int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall);
 // 1 when the hit sprite is an actor that takes bullets: its puff, blood and damage are dealt. ID 0
@@ -439,3 +448,9 @@ int InitZillaRocket(std::int16_t SpriteNum);
 std::int16_t InitFireballTrap(std::int16_t SpriteNum);
 std::int16_t InitBoltTrap(std::int16_t SpriteNum);
 std::int16_t InitSpearTrap(std::int16_t SpriteNum);
+// The coolie ghost's and ripper's fire ball, the skeleton's spell, the lava monster's boulder and the
+// girl ninja's sticky mine.
+int InitCoolgFire(std::int16_t SpriteNum);
+int InitSkelSpell(std::int16_t SpriteNum);
+int InitLavaThrow(std::int16_t SpriteNum);
+int InitEnemyMine(std::int16_t SpriteNum);

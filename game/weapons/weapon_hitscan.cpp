@@ -1,5 +1,6 @@
 // Hitscan weapons: the enemies' uzi burst, the bullet hits on actors, and the puffs and sparks a
 // bullet or blade leaves where it struck.
+// Stand-ins until the player's guns land: InitUzi and InitShotgun spend a round and shoot nothing.
 #include "game/actors/actor.h"
 #include "game/frame/symutil.h"
 #include "game/actors/move.h"
@@ -241,6 +242,16 @@ int InitEnemyUzi(std::int16_t SpriteNum) {
     sprite[n].cstat |= 0x80;
     HitscanSpriteAdjust(n, hitwall);
     Ricochet(&hitx, &hity, &hitz);
+    return 0;
+}
+
+int InitUzi(PLAYER* pp) {
+    PlayerUpdateAmmo(pp, User[pp->PlayerSprite]->WeaponNum, -1);
+    return 0;
+}
+
+int InitShotgun(PLAYER* pp) {
+    PlayerUpdateAmmo(pp, User[pp->PlayerSprite]->WeaponNum, -1);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Melee attacks and contact damage: the enemies' slashes, shock, sting, stomp and clap, the fist's
 // power-mode effect, and the blades and static flames that hurt whatever touches them.
+// Stand-ins until the player's blows land: InitSwordAttack and InitFistAttack hit nothing.
 #include "game/actors/ai.h"
 #include "game/frame/symutil.h"
 #include "game/actors/actor.h"
@@ -217,6 +218,14 @@ int DoStaticFlamesDamage(std::int16_t SpriteNum) {
                 DoDamage(i, SpriteNum);
         }
     }
+    return 0;
+}
+
+int InitSwordAttack(PLAYER*) {
+    return 0;
+}
+
+int InitFistAttack(PLAYER*) {
     return 0;
 }
 

@@ -356,6 +356,11 @@ int QueueLoKeshs(std::int16_t SpriteNum) {
     return SpriteNum;
 }
 
+int SpawnShell(std::int16_t SpriteNum, std::int16_t ShellNum) {
+    InitShell(SpriteNum, ShellNum);
+    return 1;
+}
+
 SYM_DATA(s_FloorBlood1, s_FootPrint1, s_FootPrint2, s_FootPrint3, s_WallBlood1, s_WallBlood2, s_WallBlood3,
          s_WallBlood4, s_DeadLoKesh);
 SYM_CODE(QueueFloorBlood, DoFloorBlood, QueueFootPrint, DoWallBlood, QueueLoKeshs);

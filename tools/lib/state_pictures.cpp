@@ -1,20 +1,32 @@
 #include "tools/lib/state_pictures.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/bunny.h"
+#include "game/actors/coolg.h"
+#include "game/actors/coolie.h"
 #include "game/actors/eel.h"
+#include "game/actors/girlninj.h"
+#include "game/actors/goro.h"
 #include "game/actors/hornet.h"
 #include "game/actors/items.h"
+#include "game/actors/lava.h"
 #include "game/actors/miscactr.h"
 #include "game/actors/ninja.h"
+#include "game/actors/ripper.h"
+#include "game/actors/ripper2.h"
 #include "game/actors/serp.h"
+#include "game/actors/skel.h"
 #include "game/actors/skull.h"
 #include "game/actors/sumo.h"
 #include "game/actors/zilla.h"
+#include "game/actors/zombie.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
+#include "game/weapons/panel_weapons.h"
 #include "game/weapons/weapon.h"
 
 #include <set>
+#include <vector>
 
 namespace sample {
 
@@ -83,6 +95,48 @@ void add_action_set(const ACTOR_ACTION_SET& a, Found& pics) {
     pics.look = look, pics.pose = pose;
 }
 
+// Every picture of a weapon's panel table, following its links.
+void add_panel_table(const PANEL_STATE* first, Found& pics) {
+    std::set<const PANEL_STATE*> seen;
+    std::vector<const PANEL_STATE*> todo = {first};
+    while (!todo.empty()) {
+        const PANEL_STATE* s = todo.back();
+        todo.pop_back();
+        if (!s || !seen.insert(s).second) continue;
+        if (s->pic > 0) pics.insert(s->pic);
+        todo.push_back(s->next);
+    }
+}
+
+// The weapons in the hands: their tables, with the pictures they show as overlays and substitutes.
+void add_panel_pictures(Found& pics) {
+    for (const PANEL_STATE* t :
+         {ps_PresentShotgun,  ps_ShotgunRest,      ps_ShotgunHide,       ps_ShotgunFire,
+          ps_ShotgunAutoFire, ps_ShotgunRecoil,    ps_ShotgunRecoilAuto, ps_ShotgunReload,
+          ps_RetractShotgun,  ps_FireUzi,          ps_FireUzi2,          ps_PresentUzi,
+          ps_PresentUzi2,     ps_PresentUziReload, ps_UziHide,           ps_Uzi2Hide,
+          ps_RetractUzi,      ps_RetractUzi2,      ps_UziEject,          ps_UziClip,
+          ps_UziReload,       ps_UziDoneReload,    ps_PresentRail,       ps_RailRest,
+          ps_RailHide,        ps_RailFire,         ps_RetractRail,       ps_PresentMicro,
+          ps_MicroRest,       ps_MicroHide,        ps_InitNuke,          ps_MicroSingleFire,
+          ps_RetractMicro,    ps_PresentGrenade,   ps_GrenadeRest,       ps_GrenadeHide,
+          ps_GrenadeFire,     ps_RetractGrenade,   ps_PresentMine,       ps_MineRest,
+          ps_MineHide,        ps_MineThrow,        ps_RetractMine,       ps_PresentHothead,
+          ps_HotheadRest,     ps_HotheadRestRing,  ps_HotheadRestNapalm, ps_HotheadAttack,
+          ps_HotheadRing,     ps_HotheadNapalm,    ps_HotheadHide,       ps_RetractHothead,
+          ps_PresentHeart,    ps_HeartRest,        ps_HeartHide,         ps_HeartAttack,
+          ps_RetractHeart,    ps_HeartBlood,       ps_HeartBloodSmall,   ps_PresentSword,
+          ps_SwordRest,       ps_SwordHide,        ps_SwordSwing,        ps_RetractSword,
+          ps_PresentFist,     ps_FistRest,         ps_PresentFist2,      ps_Fist2Rest,
+          ps_FistHide,        ps_FistSwing,        ps_RetractFist,       ps_PresentStar,
+          ps_StarRest,        ps_StarHide,         ps_ThrowStar,         ps_RetractStar,
+          ps_ChopsAttack1,    ps_ChopsAttack2,     ps_ChopsAttack3,      ps_ChopsAttack4,
+          ps_ChopsWait,       ps_ChopsRetract})
+        add_panel_table(t, pics);
+    for (int k = 0; k < PanelOverlayPictureCount; ++k)
+        pics.insert(PanelOverlayPictures[k]);
+}
+
 } // namespace
 
 std::map<int, Shown> game_state_pictures() {
@@ -93,6 +147,16 @@ std::map<int, Shown> game_state_pictures() {
         add_action_set(*set, pics);
     pics.pose = Pose::die;
     for (const STATE_GROUP* g : {&sg_NinjaDieSliced, &sg_NinjaGrabThroat, &sg_NinjaKneelCrawl})
+        add_group(g, pics);
+    // Rippers, coolies and their ghosts, bunnies, the skeleton priest, guardian, lava monster, girl ninja
+    // and zombie, with the groups their sets do not name.
+    for (const ACTOR_ACTION_SET* set :
+         {&RipperActionSet, &RipperBrownActionSet, &Ripper2ActionSet, &Ripper2BrownActionSet,
+          &CoolieActionSet, &CoolgActionSet, &BunnyActionSet, &BunnyWhiteActionSet, &SkelActionSet,
+          &GoroActionSet, &LavaActionSet, &GirlNinjaActionSet, &ZombieActionSet})
+        add_action_set(*set, pics);
+    for (const STATE_GROUP* g : {&sg_RipperHangJump, &sg_RipperHangFall, &sg_Ripper2RunFast,
+                                 &sg_Ripper2HangJump, &sg_Ripper2HangFall, &sg_CoolgBirth, &sg_BunnyScrew})
         add_group(g, pics);
     for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl,
                                  &sg_PlayerNinjaSword, &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
@@ -213,6 +277,7 @@ std::map<int, Shown> game_state_pictures() {
             STATE_GROUP held = {{icon}};
             add_group(&held, pics);
         }
+    add_panel_pictures(pics);
     return pics.pictures;
 }
 
