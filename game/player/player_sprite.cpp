@@ -491,3 +491,5 @@ SYM_CODE(DoPlayerSpriteReset, DoFootPrints, EchoOff, ViewedPalette, StartingWeap
          ClearEffects, ClearObjects, InitPlayerSprite, PlayerGameReset, PlayerLevelReset, PlayerDeathReset,
          DoPlayerSpriteThrow, SpawnPlayerUnderSprite, KillUnderSprite, UpdatePlayerUnderSprite,
          UpdatePlayerSprite);
+
+SYM_CODE(BringWeaponUp);

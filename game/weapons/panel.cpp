@@ -652,3 +652,5 @@ void DoPlayerChooseYell(PLAYER* pp) {
 SYM_CODE(AdvanceOverlays, pKillSprite, pSuicide, pSetSuicide, pStateControl, PanelMove, DoPanelFall,
          DoBeginPanelFall, DoPanelJump, pClearSpriteList, pFlushPerms, pSpriteControl, pDisplaySprites,
          WeaponOperate, PlayerUpdateKeys, PlayerUpdateTimeLimit, PlayerUpdatePanelInfo, DoPlayerChooseYell);
+
+SYM_CODE(RemovePanelSprite, pNullAnimator);

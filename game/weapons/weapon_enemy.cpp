@@ -473,4 +473,4 @@ int InitEnemyMine(std::int16_t) {
 
 SYM_CODE(InitEnemyRocket, InitEnemyStar, InitEnemyNapalm, InitEnemyCrossbow, InitSumoNapalm, InitEnemyMirv,
          InitSpriteGrenade, InitEnemyRail, InitEnemyFireball, InitSerpRing, InitSerpSpell, InitSumoSkull,
-         InitZillaRail, InitZillaRocket);
+         InitZillaRail, InitZillaRocket, InitCoolgFire, InitSkelSpell, InitLavaThrow, InitEnemyMine);

@@ -648,7 +648,7 @@ std::int16_t SpawnBreakStaticFlames(std::int16_t SpriteNum) {
 
 SYM_DATA(s_BoltExp, s_TankShellExp, s_SectorExp, s_TracerExp, s_MicroExp, s_GrenadeExp, s_GrenadeSmallExp,
          s_MineExp, s_FireballExp, s_NukeMushroom, s_FireballFlames, s_BreakFlames);
-SYM_CODE(SpawnBoltExp, SpawnTankShellExp, SpawnMicroExp, SpawnTracerExp, SpawnFireballExp,
+SYM_CODE(InitLavaFlame, SpawnBoltExp, SpawnTankShellExp, SpawnMicroExp, SpawnTracerExp, SpawnFireballExp,
          SpawnGoroFireballExp, SpawnGrenadeExp, SpawnMineExp, SpawnBunnyExp, SpawnNuclearExp,
          SpawnGrenadeSmallExp, DoMineExp, DoSectorExp, DoUziSmoke, DoShotgunSmoke, DoFireballFlames,
          DoBreakFlames);

@@ -78,7 +78,10 @@ bool write_saved_game_seeds(const std::string& game_folder, const std::string& c
             domovethings();
         }
         std::snprintf(SaveGameDescr[0], sizeof SaveGameDescr[0], "%s", map);
-        ok = SaveGame(0) == 0 && ok;
+        if (SaveGame(0) != 0) {
+            std::fprintf(stderr, "make_sample_data: %s not saved: %s\n", map, SaveGameError());
+            ok = false;
+        }
         std::error_code error;
         fs::rename("0game0.sav", fs::path(dir) / (std::string(map + 1) + ".sav"), error);
         ok = !error && ok;
