@@ -369,6 +369,9 @@ extern STATE_TABLE<1, 20> s_RadiationCloud;
 extern STATE_TABLE<1, 21> s_PhosphorExp;
 
 // ---- Melee attacks and contact damage
+// The player's sword and fist, called by their weapon families.
+int InitSwordAttack(PLAYER* pp);
+int InitFistAttack(PLAYER* pp);
 // The enemies' close attacks, animators of their attack states.
 int InitRipperSlash(std::int16_t SpriteNum);
 int InitBunnySlash(std::int16_t SpriteNum);
@@ -412,6 +415,19 @@ std::int16_t SpawnSwordSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwal
                               std::int32_t y, std::int32_t z, std::int16_t ang);
 // The uzi burst of ninjas, zombies, the large boss and the armed civilians.
 int InitEnemyUzi(std::int16_t SpriteNum);
+// The player's guns, fired by their weapon families.
+int InitUzi(PLAYER* pp);
+int InitShotgun(PLAYER* pp);
+int InitEMP(PLAYER* pp);
+// A bullet that crossed a water surface goes on from the matching point.
+int ContinueHitscan(PLAYER* pp, std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t z,
+                    std::int16_t ang, std::int32_t xvect, std::int32_t yvect, std::int32_t zvect);
+// The visible tracers of the player's uzi, a driven gun (along the horizon) and an automatic turret
+// (along the given step); Operator -1 leaves the tracer unowned.
+int InitTracerUzi(PLAYER* pp);
+int InitTracerTurret(std::int16_t SpriteNum, std::int16_t Operator, std::int32_t horiz);
+int InitTracerAutoTurret(std::int16_t SpriteNum, std::int16_t Operator, std::int32_t xchange,
+                         std::int32_t ychange, std::int32_t zchange);
 
 // ---- Enemy and trap launchers
 // The enemies' ranged attacks, animators of their attack states; the last missile, or 0.
