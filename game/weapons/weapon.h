@@ -138,7 +138,8 @@ void PlayerInitCaltrops(PLAYER* pp);
 // A fountain of blood from the victim's feet; the weapon may be null.
 int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 
-// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
+// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns; an automatic turret
+// fires all its shoot points at once.
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);
 
@@ -428,6 +429,8 @@ int InitTracerUzi(PLAYER* pp);
 int InitTracerTurret(std::int16_t SpriteNum, std::int16_t Operator, std::int32_t horiz);
 int InitTracerAutoTurret(std::int16_t SpriteNum, std::int16_t Operator, std::int32_t xchange,
                          std::int32_t ychange, std::int32_t zchange);
+// The machine gun at a shoot point of the sector object the player drives.
+int InitSobjMachineGun(std::int16_t SpriteNum, PLAYER* pp);
 
 // ---- Enemy and trap launchers
 // The enemies' ranged attacks, animators of their attack states; the last missile, or 0.

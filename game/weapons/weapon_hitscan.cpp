@@ -13,7 +13,9 @@
 #include "game/world/break.h"
 #include "game/world/rooms.h"
 #include "game/world/sector.h"
+#include "game/world/track.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -289,8 +291,8 @@ struct Struck {
 
 Struck Cast(const Shot& s) {
     Struck h{};
-    FAFhitscan(s.x, s.y, s.z, s.sect, s.xvect, s.yvect, s.zvect, &h.sect, &h.wall, &h.sprite, &h.x, &h.y, &h.z,
-               HITSCAN_MASK);
+    FAFhitscan(s.x, s.y, s.z, s.sect, s.xvect, s.yvect, s.zvect, &h.sect, &h.wall, &h.sprite, &h.x, &h.y,
+               &h.z, HITSCAN_MASK);
     return h;
 }
 
@@ -378,9 +380,10 @@ void TrashCanHit(std::int16_t hitsprite) {
     }
 }
 
-// A sprite hit of the player's guns: true when a trigger fired, the sprite broke (or, with
-// break_ends, was breakable) or it took the bullet itself.
-bool SpriteEnds(PLAYER* pp, const Struck& h, std::int16_t match_weapon, bool break_ends, std::int16_t puff) {
+// A sprite hit of the guns: true when a trigger fired, the sprite broke (or, with break_ends, was
+// breakable) or it took the bullet itself.
+bool SpriteEnds(spritetype* shooter, const Struck& h, std::int16_t match_weapon, bool break_ends,
+                std::int16_t puff) {
     if (h.sprite < 0) return false;
     spritetype* hp = &sprite[h.sprite];
     if (hp->lotag == 257 && MissileHitMatch(-1, match_weapon, h.sprite)) return true;
@@ -388,7 +391,7 @@ bool SpriteEnds(PLAYER* pp, const Struck& h, std::int16_t match_weapon, bool bre
         bool broke = HitBreakSprite(h.sprite, 0);
         if (broke || break_ends) return true;
     }
-    if (BulletHitSprite(pp->SpriteP, h.sprite, h.sect, h.wall, h.x, h.y, h.z, puff)) return true;
+    if (BulletHitSprite(shooter, h.sprite, h.sect, h.wall, h.x, h.y, h.z, puff)) return true;
     if (TaggedWallSprite(*hp)) ShootableSwitch(h.sprite);
     return false;
 }
@@ -428,7 +431,7 @@ void ShotgunPellet(PLAYER* pp, const Shot& s) {
     std::int16_t cstat = 0;
     if (PlaneEnds(pp, h, s, &cstat)) return;
     if (WallEnds(h, s.ang, User[pp->PlayerSprite]->ID)) return;
-    if (SpriteEnds(pp, h, 2, true, SHOTGUN_SMOKE)) return;
+    if (SpriteEnds(pp->SpriteP, h, 2, true, SHOTGUN_SMOKE)) return;
     std::int16_t n = SpawnShotgunSparks(pp, h.sect, h.wall, h.x, h.y, h.z, s.ang);
     DoHitscanDamage(n, h.sprite);
 }
@@ -479,7 +482,7 @@ int ContinueHitscan(PLAYER* pp, std::int16_t sectnum, std::int32_t x, std::int32
         if (SkyCeiling(h.sect)) return 0;
     }
     if (WallEnds(h, ang, User[pp->PlayerSprite]->ID)) return 0;
-    if (SpriteEnds(pp, h, 2, true, 0)) return 0;
+    if (SpriteEnds(pp->SpriteP, h, 2, true, 0)) return 0;
     std::int16_t n = SpawnShotgunSparks(pp, h.sect, h.wall, h.x, h.y, h.z, ang);
     DoHitscanDamage(n, h.sprite);
     return 0;
@@ -509,7 +512,7 @@ int InitUzi(PLAYER* pp) {
     if (PlaneEnds(pp, h, s, &cstat)) return 0;
     if (WallEnds(h, ang, User[pp->PlayerSprite]->ID)) return 0;
     if (h.sprite >= 0) TrashCanHit(h.sprite);
-    if (SpriteEnds(pp, h, 3, false, 0)) return 0;
+    if (SpriteEnds(pp->SpriteP, h, 3, false, 0)) return 0;
     UziPuff(pp, h, ang, cstat);
     return 0;
 }
@@ -572,7 +575,8 @@ int InitEMP(PLAYER* pp) {
     if (h.wall >= 0 && h.sprite < 0) {
         if (IntoSky(h.wall, h.z)) return 0;
         HitscanSpriteAdjust(b, h.wall);
-        if (wall[h.wall].lotag == 307) HitBreakWall(&wall[h.wall], h.x, h.y, h.z, ang, User[pp->PlayerSprite]->ID);
+        if (wall[h.wall].lotag == 307)
+            HitBreakWall(&wall[h.wall], h.x, h.y, h.z, ang, User[pp->PlayerSprite]->ID);
         return 0;
     }
     if (h.sprite < 0) return 0;
@@ -642,5 +646,121 @@ int InitTracerAutoTurret(std::int16_t SpriteNum, std::int16_t Operator, std::int
     wu->xchange = xchange;
     wu->ychange = ychange;
     wu->zchange = zchange;
+    return 0;
+}
+
+int InitSobjMachineGun(std::int16_t SpriteNum, PLAYER* pp) {
+    spritetype* sp = &sprite[SpriteNum];
+    PlayAtPlayer(pp, 145, 12);
+    if ((krand() & 1023) < 200) InitTracerTurret(SpriteNum, pp->PlayerSprite, pp->horiz);
+    std::int32_t zvect = sp->z;
+    std::int16_t ang = 64;
+    if (WeaponAutoAimHitscan(sp, &zvect, &ang, false) != -1) {
+        zvect += RandomRange(7680) - 3840;
+    } else {
+        zvect = (100 - std::max<std::int32_t>(pp->horiz, 75)) * 2000 + RandomRange(20480) - 10240;
+        ang = sp->ang;
+    }
+    Struck h = Cast(ShotAlong(sp->x, sp->y, sp->z, sp->sectnum, ang, zvect));
+    if (h.sect < 0) return 0;
+    switch (PlaneOf(h)) {
+    case Plane::Ceiling:
+        h.z += 4096;
+        if (SkyCeiling(h.sect)) return 0;
+        break;
+    case Plane::Floor:
+        if (LiquidFloor(h.sect)) {
+            SpawnSplashXY(h.x, h.y, h.z, h.sect);
+            return 0;
+        }
+        break;
+    case Plane::None:
+        break;
+    }
+    if (h.sprite >= 0) {
+        spritetype* hp = &sprite[h.sprite];
+        if (hp->lotag == 257) {
+            std::int16_t spark = SpawnBoatSparks(pp, h.sect, h.wall, h.x, h.y, h.z, ang);
+            User[spark]->Flags2 |= UF2_VEHICLE_SHOT;
+            MissileHitMatch(spark, -1, h.sprite);
+            return 0;
+        }
+        if (hp->extra & SPRX_BREAKABLE) {
+            HitBreakSprite(h.sprite, 0);
+            return 0;
+        }
+        if (BulletHitSprite(pp->SpriteP, h.sprite, h.sect, h.wall, h.x, h.y, h.z, 0)) return 0;
+        if (TaggedWallSprite(*hp)) ShootableSwitch(h.sprite);
+    }
+    std::int16_t spark = SpawnBoatSparks(pp, h.sect, h.wall, h.x, h.y, h.z, ang);
+    DoHitscanDamage(spark, h.sprite);
+    return 0;
+}
+
+namespace {
+
+// An automatic turret's gun aims at its target's height but fires along its own facing: false when
+// the target lies more than 128 off that facing, which ends the volley.
+bool AimTurret(spritetype* sp, bool automatic, std::int32_t* zvect, std::int16_t* ang, bool* fire) {
+    *zvect = sp->z;
+    *ang = automatic ? 512 : 64;
+    std::int16_t target = WeaponAutoAimHitscan(sp, zvect, ang, false);
+    // Left open by the rules: a gun whose aim found no target does not fire that time.
+    *fire = target != -1;
+    if (!*fire) return true;
+    if (!automatic) {
+        *zvect += RandomRange(7680) - 3840;
+        return true;
+    }
+    std::int16_t d = static_cast<std::int16_t>(std::abs(GetDeltaAngle(*ang, sp->ang)));
+    if (d > 128) return false;
+    if (d > 24) {
+        WeaponHitscanShootFeet(sp, &sprite[target], zvect);
+        *ang = static_cast<std::int16_t>((sp->ang + (krand() & 31) - 16) & 2047);
+    } else {
+        *zvect += RandomRange(30720) - 15360;
+        *ang = static_cast<std::int16_t>((sp->ang + (krand() & 63) - 32) & 2047);
+    }
+    return true;
+}
+
+void TurretShot(std::int16_t SpriteNum, std::int16_t ang, std::int32_t zvect) {
+    spritetype* sp = &sprite[SpriteNum];
+    Struck h = Cast(ShotAlong(sp->x, sp->y, sp->z, sp->sectnum, ang, zvect));
+    if ((krand() & 1023) < 400) InitTracerAutoTurret(SpriteNum, -1, Cos(ang) >> 4, Sin(ang) >> 4, zvect >> 4);
+    if (h.sect < 0) return;
+    switch (PlaneOf(h)) {
+    case Plane::Ceiling:
+        if (SkyCeiling(h.sect)) return;
+        break;
+    case Plane::Floor:
+        if (LiquidFloor(h.sect)) {
+            SpawnSplashXY(h.x, h.y, h.z, h.sect);
+            return;
+        }
+        break;
+    case Plane::None:
+        break;
+    }
+    if (WallEnds(h, ang, 0)) return;
+    if (SpriteEnds(sp, h, 3, true, 0)) return;
+    std::int16_t spark = SpawnTurretSparks(h.sect, h.wall, h.x, h.y, h.z, ang);
+    DoHitscanDamage(spark, h.sprite);
+}
+
+} // namespace
+
+int InitTurretMgun(SECTOR_OBJECT* sop) {
+    PlaySound(145, &sop->pivot_x, &sop->pivot_y, &sop->pivot_z, 12);
+    bool automatic = sop->tic_hook != nullptr;
+    for (int k = 0; k < MAX_SO_SPRITE && sop->sprite_nums[k] != -1; k++) {
+        std::int16_t i = sop->sprite_nums[k];
+        if (sprite[i].statnum != STAT_SO_SHOOT_POINT) continue;
+        std::int32_t zvect;
+        std::int16_t ang;
+        bool fire;
+        if (!AimTurret(&sprite[i], automatic, &zvect, &ang, &fire)) return 0;
+        if (fire) TurretShot(i, ang, zvect);
+    }
     return 0;
 }

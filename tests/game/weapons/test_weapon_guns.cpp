@@ -13,6 +13,7 @@ class Guns : public Weapons {
   protected:
     void SetUp() override {
         Weapons::SetUp();
+        QueueReset();
         saved_width = tilesizx[PIC];
         tilesizx[PIC] = 64;
     }
