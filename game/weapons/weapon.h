@@ -343,6 +343,10 @@ extern STATE_TABLE<1, 25> s_MineExp;
 extern STATE_TABLE<1, 6> s_FireballExp;
 extern STATE_TABLE<1, 4> s_FireballFlames, s_BreakFlames;
 extern STATE_TABLE<1, 1> s_NukeMushroom;
+// The muzzle fire of a sector object's gun (a negative gun number: a small one), carried with the
+// object; -1 when no sprite is free.
+extern STATE s_BigGunFlame[];
+std::int16_t SpawnBigGunFlames(std::int16_t Weapon, std::int16_t Operator, SECTOR_OBJECT* sop);
 
 // ---- Blood spray, splashes and thrown hazards
 int SpawnFloorSplash(std::int16_t SpriteNum);
@@ -447,6 +451,15 @@ int InitSumoNapalm(std::int16_t SpriteNum);
 int InitEnemyRail(std::int16_t SpriteNum);
 int InitEnemyFireball(std::int16_t SpriteNum);
 int InitSerpRing(std::int16_t SpriteNum);
+// The guns of the sector object the player drives: every shoot point fires by its kind, and the
+// player's FirePause is set; the launchers of the kinds.
+int InitSobjGun(PLAYER* pp);
+int InitTankShell(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretRocket(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretFireball(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretRail(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretLaser(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretMicro(std::int16_t SpriteNum, PLAYER* pp);
 // The traps fire along their own angle; the missile.
 std::int16_t InitFireballTrap(std::int16_t SpriteNum);
 std::int16_t InitBoltTrap(std::int16_t SpriteNum);

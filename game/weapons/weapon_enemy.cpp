@@ -1,5 +1,5 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
-// and the fireball, bolt and spear traps.
+// and the fireball, bolt and spear traps; the guns of a driven sector object.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
@@ -10,8 +10,14 @@
 #include "game/frame/game.h"
 #include "game/frame/net.h"
 #include "game/front/sounds.h"
+#include "game/front/vis.h"
+#include "game/player/player.h"
 #include "game/weapons/weapon.h"
+#include "game/world/quake.h"
+#include "game/world/sector.h"
+#include "game/world/track.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -432,4 +438,208 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
     SetChanges(w);
     PlaySound(2, &sp->x, &sp->y, &sp->z, 0);
     return w;
+}
+
+// ---- The guns of a driven sector object
+
+namespace {
+
+// Clock units until the driven gun may fire again (see the weapon selection).
+std::int16_t& FirePause(PLAYER* pp) {
+    return pp->WpnState2Word;
+}
+
+// A shoot point's shot: owned by the driver, its height from the view's horizon.
+std::int16_t GunShot(std::int16_t gun, PLAYER* pp, std::int16_t id, STATE* state, std::int16_t sect,
+                     std::int32_t vel) {
+    spritetype* gp = &sprite[gun];
+    std::int16_t w = SpawnSprite(STAT_MISSILE, id, state, sect, gp->x, gp->y, gp->z, gp->ang, vel);
+    SetOwner(pp->PlayerSprite, w);
+    spritetype* wp = &sprite[w];
+    wp->zvel = static_cast<std::int16_t>((wp->xvel / 8) * (100 - pp->horiz));
+    return w;
+}
+
+void GunLooks(std::int16_t w, std::uint8_t repeat, std::int8_t shade, std::uint8_t clipdist,
+              std::int32_t radius, std::int32_t clearance) {
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    wp->xrepeat = wp->yrepeat = repeat;
+    wp->shade = shade;
+    wp->clipdist = clipdist;
+    wu->Radius = radius;
+    wu->ceiling_dist = wu->floor_dist = clearance;
+}
+
+// The shell, rocket and fireball take the shoot point's weapon number and know when they start
+// under water.
+void GunShellRecord(std::int16_t w, std::int16_t gun) {
+    USER* wu = User[w];
+    wu->Flags2 |= UF2_VEHICLE_SHOT;
+    if (USER* gu = User[gun]) wu->WeaponNum = gu->WeaponNum;
+    if (sector[sprite[w].sectnum].extra & 0x300) wu->Flags |= UF_UNDERWATER;
+}
+
+void Spread(std::int16_t w) {
+    sprite[w].ang = Norm(sprite[w].ang + RandomRange(30) - 15);
+}
+
+} // namespace
+
+int InitTankShell(std::int16_t SpriteNum, PLAYER* pp) {
+    PlaySound(514, &pp->posx, &pp->posy, &pp->posz, 12);
+    std::int16_t w = GunShot(SpriteNum, pp, 0, s_TankShell, sprite[SpriteNum].sectnum, 1200);
+    GunLooks(w, 8, -40, 8, 50, 1024);
+    sprite[w].cstat |= static_cast<std::int16_t>(0x8080);
+    GunShellRecord(w, SpriteNum);
+    WeaponAutoAim(&sprite[SpriteNum], w, 64, false);
+    Spread(w);
+    SetChanges(w);
+    return 0;
+}
+
+int InitTurretRocket(std::int16_t SpriteNum, PLAYER* pp) {
+    std::int16_t w = GunShot(SpriteNum, pp, 2018, s_Rocket.s[0], sprite[SpriteNum].sectnum, 1350);
+    GunLooks(w, 40, -40, 8, 50, 1024);
+    sprite[w].cstat |= 0x80;
+    GunShellRecord(w, SpriteNum);
+    WeaponAutoAim(&sprite[SpriteNum], w, 64, false);
+    SetChanges(w);
+    return 0;
+}
+
+int InitTurretFireball(std::int16_t SpriteNum, PLAYER* pp) {
+    std::int16_t w = GunShot(SpriteNum, pp, 2035, s_Fireball, sprite[SpriteNum].sectnum, 2000);
+    GunLooks(w, 40, -40, 8, 50, 1024);
+    sprite[w].cstat |= 0x80;
+    GunShellRecord(w, SpriteNum);
+    WeaponAutoAim(&sprite[SpriteNum], w, 64, false);
+    Spread(w);
+    SetChanges(w);
+    return 0;
+}
+
+int InitTurretRail(std::int16_t SpriteNum, PLAYER* pp) {
+    std::int16_t w = GunShot(SpriteNum, pp, 2017, s_Rail.s[0], pp->cursectnum, 1200);
+    USER* wu = User[w];
+    wu->RotNum = 5;
+    NewStateGroup(w, &sg_Rail);
+    GunLooks(w, 52, -15, 16, 200, 256);
+    sprite[w].cstat |= static_cast<std::int16_t>(0x8181);
+    wu->Flags2 |= UF2_VEHICLE_SHOT;
+    sprite[w].zvel = static_cast<std::int16_t>((100 - pp->horiz) * 128);
+    WeaponAutoAim(pp->SpriteP, w, 32, false);
+    SetChanges(w);
+    return 0;
+}
+
+int InitTurretLaser(std::int16_t SpriteNum, PLAYER* pp) {
+    std::int16_t w = GunShot(SpriteNum, pp, 2018, s_Laser, pp->cursectnum, 300);
+    GunLooks(w, 52, -15, 16, 200, 256);
+    sprite[w].cstat |= 0x181;
+    User[w]->Flags2 |= UF2_VEHICLE_SHOT;
+    sprite[w].zvel = static_cast<std::int16_t>(((100 - pp->horiz) * 128) / 4);
+    WeaponAutoAim(&sprite[SpriteNum], w, 32, false);
+    SetChanges(w);
+    return 0;
+}
+
+int InitTurretMicro(std::int16_t SpriteNum, PLAYER* pp) {
+    spritetype* gp = &sprite[SpriteNum];
+    DoPickTarget(pp->SpriteP, 256, 0);
+    std::int16_t targets = std::min<std::int16_t>(TargetSortCount, 10);
+    USER* pu = User[pp->PlayerSprite];
+    for (std::int16_t i = 0; i < 10; i++) {
+        std::int32_t z = gp->z + RandomRange(20) * 256 - 2560;
+        std::int16_t w =
+            SpawnSprite(STAT_MISSILE, 2018, s_Micro.s[0], gp->sectnum, gp->x, gp->y, z, gp->ang, 1200);
+        SetOwner(pp->PlayerSprite, w);
+        spritetype* wp = &sprite[w];
+        USER* wu = User[w];
+        GunLooks(w, 24, -15, 16, 200, 512);
+        wp->cstat = static_cast<std::int16_t>((wp->cstat & ~0x8181) | 0x8080);
+        wu->RotNum = 5;
+        NewStateGroup(w, &sg_Micro);
+        wu->WaitTics = static_cast<std::int16_t>(RandomRange(40) + 10);
+        wu->WeaponNum = pu ? pu->WeaponNum : 0;
+        wp->zvel = static_cast<std::int16_t>((100 - pp->horiz) * 128 + RandomRange(2048) - 1280);
+        if (i < targets && TargetSort[i].sprite >= 0) {
+            std::int16_t t = TargetSort[i].sprite;
+            spritetype* tp = &sprite[t];
+            wp->ang = Norm(getangle(tp->x - gp->x, tp->y - gp->y));
+            AimAt(w, tp);
+            wu->goal = t;
+            if (User[t]) User[t]->Flags |= UF_TARGETED | UF_MISSILE_LOCK;
+        } else {
+            wp->ang = Norm(gp->ang + RandomRange(400) - 216);
+        }
+        SetChanges(w);
+    }
+    return 0;
+}
+
+int InitSobjGun(PLAYER* pp) {
+    SECTOR_OBJECT* sop = pp->sop;
+    if (!sop) return 0;
+    bool first = true;
+    for (int k = 0; k < MAX_SO_SPRITE && sop->sprite_nums[k] != -1; k++) {
+        std::int16_t i = sop->sprite_nums[k];
+        spritetype* sp = &sprite[i];
+        if (sp->statnum != STAT_SO_SHOOT_POINT) continue;
+        if (sp->lotag) {
+            DoMatchEverything(pp, sp->lotag, -1);
+            if (sp->extra & 0x40) sp->lotag = 0;
+        }
+        if (sp->clipdist == 255) break;
+        if (first) {
+            first = false;
+            if (sp->yvel) DoSoundSpotMatch(sp->yvel, 1);
+        }
+        std::int16_t pause;
+        switch (sp->clipdist) {
+        case 0:
+        case 32:
+            SpawnVis(i, -1, -1, -1, -1, 8);
+            SpawnBigGunFlames(i, pp->PlayerSprite, sop);
+            SetGunQuake(i);
+            InitTankShell(i, pp);
+            pause = 80;
+            break;
+        case 1:
+            SpawnVis(i, -1, -1, -1, -1, 32);
+            SpawnBigGunFlames(static_cast<std::int16_t>(-i), pp->PlayerSprite, sop);
+            InitSobjMachineGun(i, pp);
+            pause = 10;
+            break;
+        case 2:
+            SpawnVis(i, -1, -1, -1, -1, 32);
+            InitTurretLaser(i, pp);
+            pause = 120;
+            break;
+        case 3:
+            SpawnVis(i, -1, -1, -1, -1, 32);
+            InitTurretRail(i, pp);
+            pause = 120;
+            break;
+        case 4:
+            SpawnVis(i, -1, -1, -1, -1, 32);
+            InitTurretFireball(i, pp);
+            pause = 20;
+            break;
+        case 5:
+            SpawnVis(i, -1, -1, -1, -1, 32);
+            InitTurretRocket(i, pp);
+            pause = 100;
+            break;
+        case 6:
+            SpawnVis(i, -1, -1, -1, -1, 32);
+            InitTurretMicro(i, pp);
+            pause = 100;
+            break;
+        default:
+            continue;
+        }
+        FirePause(pp) = sp->xvel ? sp->xvel : pause;
+    }
+    return 0;
 }

@@ -1,6 +1,6 @@
 // Explosions, fire and smoke: the explosion kinds with their damage identities, reaches and state
 // sequences, the nuclear blast and its secondaries, flames on burning sprites and on the floor, and
-// the drift and smoke animators.
+// the drift and smoke animators, and the muzzle fire of the sector objects' guns.
 #include "game/actors/actor.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
@@ -13,6 +13,7 @@
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
 #include "game/world/quake.h"
+#include "game/world/track.h"
 #include "utility/mathutil.h"
 
 #include <algorithm>
@@ -642,5 +643,44 @@ std::int16_t SpawnBreakStaticFlames(std::int16_t SpriteNum) {
     fp->z = getflorzofslope(fp->sectnum, fp->x, fp->y);
     PlayAt(185, fp, 12);
     Set3DSoundOwner(f);
+    return f;
+}
+
+// ---- Sector objects
+
+STATE s_BigGunFlame[8] = {
+    {3100, 15, nullptr, &s_BigGunFlame[1], nullptr},
+    {3101, 15, nullptr, &s_BigGunFlame[2], nullptr},
+    {3102, 15, nullptr, &s_BigGunFlame[3], nullptr},
+    {3117, 15, nullptr, &s_BigGunFlame[4], nullptr},
+    {3118, 15, nullptr, &s_BigGunFlame[5], nullptr},
+    {3119, 15, nullptr, &s_BigGunFlame[6], nullptr},
+    {3120, 15, nullptr, &s_BigGunFlame[7], nullptr},
+    {3120, 0 | SF_QUICK_CALL, DoSuicide, &s_BigGunFlame[7], nullptr},
+};
+
+std::int16_t SpawnBigGunFlames(std::int16_t Weapon, std::int16_t Operator, SECTOR_OBJECT* sop) {
+    bool small = Weapon < 0;
+    std::int16_t gun = small ? static_cast<std::int16_t>(-Weapon) : Weapon;
+    spritetype* gp = &sprite[gun];
+    USER* gu = User[gun];
+    std::int16_t f =
+        SpawnEffect(STAT_MISSILE, 3105, s_BigGunFlame, gp->sectnum, gp->x, gp->y, gp->z, gp->ang, 0);
+    if (f < 0) return -1;
+    spritetype* fp = &sprite[f];
+    USER* fu = User[f];
+    fp->hitag = 9999;
+    SetOwner(Operator, f);
+    fp->shade = -40;
+    fp->xrepeat = fp->yrepeat = small ? 12 : 34;
+    fp->cstat = static_cast<std::int16_t>((fp->cstat | 0x80) & ~0x101);
+    XFlip(fp);
+    YFlip(fp);
+    AddSpriteToSectorObject(f, sop);
+    constexpr std::int32_t carried = UF_ON_SO | UF_SO_SPRITE;
+    fu->Flags = (fu->Flags & ~carried) | (gu->Flags & carried);
+    std::int16_t floor_sect = (gu->Flags & UF_SO_SPRITE) ? gp->sectnum : sop->mid_sector;
+    fp->z = fu->oz = sector[floor_sect].floorz - gu->sz;
+    fu->sx = gu->sx, fu->sy = gu->sy, fu->sz = gu->sz;
     return f;
 }
