@@ -1,11 +1,7 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
-// the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// Stand-ins until the weapon code lands: InitVulcanBoulder
-// (nothing is launched), the puff states s_UziSmoke, s_UziSpark and s_ShotgunSmoke (a short hold,
-// then removal), InitShell (no shell is left), SpawnMeteorExp (nothing is spawned), s_MirvMeteorExp
-// and s_NapExp (one picture, then gone).
+// Stand-ins until the weapon code lands: InitVulcanBoulder (nothing is launched) and s_NapExp (one
+// picture, then gone).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
@@ -56,19 +52,6 @@ int InitVulcanBoulder(std::int16_t) {
 }
 
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
-
-// Until the bullets' puffs land: each holds its picture briefly and goes.
-STATE s_UziSmoke[2] = {{2146, 24, nullptr, &s_UziSmoke[1], nullptr},
-                       {2146, 100, DoSuicide, &s_UziSmoke[1], nullptr}};
-STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr},
-                       {2140, 100, DoSuicide, &s_UziSpark[1], nullptr}};
-STATE s_ShotgunSmoke[2] = {{2147, 24, nullptr, &s_ShotgunSmoke[1], nullptr},
-                           {2147, 100, DoSuicide, &s_ShotgunSmoke[1], nullptr}};
-
-int InitShell(std::int16_t SpriteNum, std::int16_t) {
-    Watch("InitShell", SpriteNum);
-    return 0;
-}
 
 // ---- The damage model
 
@@ -1646,12 +1629,6 @@ std::int32_t WeaponHitscanShootFeet(spritetype* sp, spritetype* hp, std::int32_t
 
 // ---- Effects not built yet
 
-int SpawnMeteorExp(std::int16_t Weapon) {
-    Watch("SpawnMeteorExp", Weapon);
-    return -1;
-}
-// A meteor's and a napalm flame's blast: one picture each, then gone.
-STATE s_MirvMeteorExp[] = {{2115, 60, nullptr, &s_MirvMeteorExp[1], nullptr},
-                           {2115, SF_QUICK_CALL, DoSuicide, &s_MirvMeteorExp[1], nullptr}};
+// A napalm flame: one picture, then gone.
 STATE s_NapExp[] = {{3072, 60, nullptr, &s_NapExp[1], nullptr},
                     {3072, SF_QUICK_CALL, DoSuicide, &s_NapExp[1], nullptr}};

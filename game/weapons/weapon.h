@@ -341,6 +341,7 @@ extern STATE_TABLE<1, 22> s_TracerExp;
 extern STATE_TABLE<1, 26> s_GrenadeExp;
 extern STATE_TABLE<1, 25> s_MineExp;
 extern STATE_TABLE<1, 6> s_FireballExp;
+extern STATE_TABLE<1, 7> s_MeteorExp;
 extern STATE_TABLE<1, 4> s_FireballFlames, s_BreakFlames;
 extern STATE_TABLE<1, 1> s_NukeMushroom;
 // The muzzle fire of a sector object's gun (a negative gun number: a small one), carried with the
@@ -400,8 +401,10 @@ int DoStaticFlamesDamage(std::int16_t SpriteNum);
 // ---- Hitscan weapons
 // The puffs and sparks a bullet leaves.
 extern STATE s_UziSmoke[], s_UziSpark[], s_ShotgunSmoke[];
-// A shell ejected by an actor's gun (-2 an enemy's, -3 a civilian's).
+// A shell ejected by a gun: -2 the right uzi's and the enemies', -3 the left uzi's and the
+// civilians', -4 the shotgun's.
 int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum);
+extern STATE s_UziShellShrap[], s_ShotgunShellShrap[];
 // Backs a puff 16 units away from the wall it hit (turned to the wall's normal); hitwall -1 keeps its angle.
 int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall);
 // 1 when the hit sprite is an actor that takes bullets: its puff, blood and damage are dealt. ID 0

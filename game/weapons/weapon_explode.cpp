@@ -8,6 +8,7 @@
 #include "game/actors/user.h"
 #include "game/frame/game.h"
 #include "game/front/colormap.h"
+#include "game/front/console.h"
 #include "game/front/sounds.h"
 #include "game/front/vis.h"
 #include "game/player/player.h"
@@ -74,6 +75,32 @@ STATE_TABLE<1, 25> s_MineExp = ExpandStates<1, 25>(
     {3121}, Sequence<25>(22, 6, nullptr, {{3124 - 3121, DoMineExp}, {3138 - 3121, DoMineExpMine}}),
     s_MineExp.s);
 STATE_TABLE<1, 6> s_FireballExp = ExpandStates<1, 6>({3196}, Sequence<6>(5, 8, nullptr, {}), s_FireballExp.s);
+STATE_TABLE<1, 7> s_MeteorExp = ExpandStates<1, 7>({2115}, Sequence<7>(6, 7, nullptr, {}), s_MeteorExp.s);
+// A meteor of the mirv or the serpent ends in the meteor's blast pictures.
+STATE s_MirvMeteorExp[7] = {
+    {2115, 7, nullptr, &s_MirvMeteorExp[1], nullptr},
+    {2116, 7, nullptr, &s_MirvMeteorExp[2], nullptr},
+    {2117, 7, nullptr, &s_MirvMeteorExp[3], nullptr},
+    {2118, 7, nullptr, &s_MirvMeteorExp[4], nullptr},
+    {2119, 7, nullptr, &s_MirvMeteorExp[5], nullptr},
+    {2120, 7, nullptr, &s_MirvMeteorExp[6], nullptr},
+    {2120, 0 | SF_QUICK_CALL, DoSuicide, &s_MirvMeteorExp[6], nullptr},
+};
+// The smoke of a bullet rises over its four pictures and goes.
+STATE s_UziSmoke[5] = {
+    {2146, 16, DoUziSmoke, &s_UziSmoke[1], nullptr},
+    {2147, 16, DoUziSmoke, &s_UziSmoke[2], nullptr},
+    {2148, 16, DoUziSmoke, &s_UziSmoke[3], nullptr},
+    {2149, 16, DoUziSmoke, &s_UziSmoke[4], nullptr},
+    {2149, 0 | SF_QUICK_CALL, DoSuicide, &s_UziSmoke[4], nullptr},
+};
+STATE s_ShotgunSmoke[5] = {
+    {2146, 16, DoShotgunSmoke, &s_ShotgunSmoke[1], nullptr},
+    {2147, 16, DoShotgunSmoke, &s_ShotgunSmoke[2], nullptr},
+    {2148, 16, DoShotgunSmoke, &s_ShotgunSmoke[3], nullptr},
+    {2149, 16, DoShotgunSmoke, &s_ShotgunSmoke[4], nullptr},
+    {2149, 0 | SF_QUICK_CALL, DoSuicide, &s_ShotgunSmoke[4], nullptr},
+};
 // The mushroom cloud rises over the blast pictures, held until its poison source is done.
 STATE_TABLE<1, 1> s_NukeMushroom = ExpandStates<1, 1>({3280}, {{{0, 100, nullptr, 0}}}, s_NukeMushroom.s);
 // Flames loop over their pictures.
@@ -255,6 +282,17 @@ int SpawnGoroFireballExp(std::int16_t Weapon) {
     std::uint8_t spal = User[Weapon] ? User[Weapon]->spal : 0;
     User[e]->spal = spal, sprite[e].pal = spal;
     SpawnExpZadjust(Weapon, e, 3840, 3840);
+    return e;
+}
+
+int SpawnMeteorExp(std::int16_t Weapon) {
+    if (Removed(Weapon)) return -1;
+    spritetype* wp = &sprite[Weapon];
+    bool teleport = User[Weapon] && User[Weapon]->spal == 25;
+    if (!teleport) PlayAt(182, wp);
+    std::int16_t size = wp->yrepeat < 64 ? 64 : 80;
+    std::int16_t e = ExplosionAt(Weapon, 2115, teleport ? s_TeleportEffect2 : First(s_MeteorExp), size,
+                                 DamageData[DMG_BASIC_EXP].radius, false);
     return e;
 }
 

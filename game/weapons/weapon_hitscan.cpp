@@ -77,6 +77,10 @@ std::int16_t VehicleSparks(std::int16_t owner, std::int16_t sect, std::int16_t h
 
 } // namespace
 
+// A bullet's spark flares and goes.
+STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr},
+                       {2140, 0 | SF_QUICK_CALL, DoSuicide, &s_UziSpark[1], nullptr}};
+
 int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall) {
     spritetype* sp = &sprite[SpriteNum];
     if (hitwall >= 0) {
