@@ -1,7 +1,6 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// Stand-ins until the weapon code lands: InitVulcanBoulder (nothing is launched) and s_NapExp (one
-// picture, then gone).
+// Stand-in until the weapon code lands: s_NapExp (one picture, then gone).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
@@ -45,11 +44,6 @@ void Watch(const char* routine, std::int16_t SpriteNum) {
     if (weapon_stand_in_watch) weapon_stand_in_watch(routine, SpriteNum);
 }
 } // namespace
-
-// Until the lava lands: a lava marker throws no boulder.
-int InitVulcanBoulder(std::int16_t) {
-    return 0;
-}
 
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
 

@@ -220,6 +220,7 @@ int DoMirv(std::int16_t SpriteNum);
 extern STATE_TABLE<5, 1> s_MirvMeteor;
 extern STATE_GROUP sg_MirvMeteor;
 extern STATE s_SerpMeteor[], s_Mirv[];
+extern STATE_GROUP sg_SerpMeteor;
 std::int16_t InitCoolgDrip(std::int16_t SpriteNum);
 // The action of a dripping marker: a drip or bubble when its wait runs out.
 int GenerateDrips(std::int16_t SpriteNum);
@@ -463,6 +464,18 @@ int InitTurretFireball(std::int16_t SpriteNum, PLAYER* pp);
 int InitTurretRail(std::int16_t SpriteNum, PLAYER* pp);
 int InitTurretLaser(std::int16_t SpriteNum, PLAYER* pp);
 int InitTurretMicro(std::int16_t SpriteNum, PLAYER* pp);
+// The zombie's nuke, the large boss's rail and six rockets, the serpent's two meteors (and its
+// monster form's one), the skeleton priest's bolt, the coolie ghost's fire, the lava monster's
+// boulder and the girl ninja's mine; the last missile, or 0.
+int InitEnemyNuke(std::int16_t SpriteNum);
+int InitZillaRail(std::int16_t SpriteNum);
+int InitZillaRocket(std::int16_t SpriteNum);
+int InitSerpSpell(std::int16_t SpriteNum);
+int InitSerpMonstSpell(std::int16_t SpriteNum);
+int InitSkelSpell(std::int16_t SpriteNum);
+int InitCoolgFire(std::int16_t SpriteNum);
+int InitLavaThrow(std::int16_t SpriteNum);
+int InitEnemyMine(std::int16_t SpriteNum);
 // The traps fire along their own angle; the missile.
 std::int16_t InitFireballTrap(std::int16_t SpriteNum);
 std::int16_t InitBoltTrap(std::int16_t SpriteNum);

@@ -1,5 +1,6 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
-// and the fireball, bolt and spear traps; the guns of a driven sector object.
+// and the fireball, bolt and spear traps; the bosses', priests', ghosts' and monsters' spells, the
+// volcano's boulders; the guns of a driven sector object.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
@@ -642,4 +643,312 @@ int InitSobjGun(PLAYER* pp) {
         FirePause(pp) = sp->xvel ? sp->xvel : pause;
     }
     return 0;
+}
+
+// ---- The bosses', priests', ghosts' and monsters' spells
+
+namespace {
+
+// The attacker's clip size while its missile is placed, restored after.
+struct AttackerAside {
+    spritetype* sp;
+    std::uint8_t clipdist;
+    AttackerAside(spritetype* s, std::uint8_t during) : sp(s), clipdist(s->clipdist) {
+        sp->clipdist = during;
+    }
+    ~AttackerAside() { sp->clipdist = clipdist; }
+};
+
+// The vertical speed that carries a missile started at z from the attacker's place to the target.
+void AimFromAttacker(std::int16_t w, const spritetype* sp, const spritetype* tp, std::int32_t z) {
+    spritetype* wp = &sprite[w];
+    std::int32_t dist = Distance(sp->x, sp->y, tp->x, tp->y);
+    if (dist == 0) return;
+    std::int32_t aim = SpriteTopZ(*tp) + SizeZ(*tp) / 4;
+    wp->zvel = static_cast<std::int16_t>(wp->xvel * (aim - z) / dist);
+    User[w]->zchange = wp->zvel;
+}
+
+void Looks(std::int16_t w, std::uint8_t repeat, std::int8_t shade, std::uint8_t clipdist) {
+    spritetype* wp = &sprite[w];
+    wp->xrepeat = wp->yrepeat = repeat;
+    wp->shade = shade;
+    wp->clipdist = clipdist;
+}
+
+void RandomFlips(spritetype* wp) {
+    if ((krand() & 1023) > 512) wp->cstat |= 0x4;
+    if ((krand() & 1023) > 512) wp->cstat |= 0x8;
+}
+
+// The rocket pattern of the nuke and the boss's rail: placed with a vertical speed, then the half of
+// it or the aim at a target; none turns the missile a little aside. False when it hit while placed.
+bool PlaceAimed(std::int16_t w, spritetype* sp, ANIMATOR placing, std::int32_t zvel, std::int16_t turn) {
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    wu->Counter = 1;
+    if (TestMissileSetPos(w, placing, 1200, zvel)) {
+        KillSprite(w);
+        return false;
+    }
+    wu->Counter = 0;
+    wp->zvel = static_cast<std::int16_t>(zvel >> 1);
+    if (WeaponAutoAim(sp, w, 32, false) == -1)
+        wp->ang = Norm(wp->ang - turn);
+    else
+        zvel = wp->zvel;
+    wu->xchange = (wp->xvel * Cos(wp->ang)) >> 14;
+    wu->ychange = (wp->xvel * Sin(wp->ang)) >> 14;
+    wu->zchange = zvel;
+    return true;
+}
+
+// A meteor of the serpent: i 0 starts to its right and turns left, 1 the other way.
+std::int16_t SerpMeteor(std::int16_t SpriteNum, int i, std::int32_t vel, std::uint8_t xrepeat,
+                        std::uint8_t yrepeat, std::uint8_t pal, STATE* end) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    PlaySound(129, &sp->x, &sp->y, &sp->z, 0);
+    TurnToTarget(sp, tp);
+    std::int16_t w = Missile(2099, s_SerpMeteor, sp, SpriteTopZ(*sp), sp->ang, vel, SpriteNum);
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    wu->RotNum = 5;
+    NewStateGroup(w, &sg_SerpMeteor);
+    wu->StateEnd = end;
+    wp->xrepeat = xrepeat;
+    wp->yrepeat = yrepeat;
+    wp->shade = -40;
+    wp->clipdist = 8;
+    wu->spal = wp->pal = pal;
+    wp->zvel = 0;
+    wp->cstat |= 0x80;
+    wu->ceiling_dist = wu->floor_dist = 4096;
+    wu->TargetDist = 200;
+    SetChanges(w);
+    AttackerAside aside(sp, 1);
+    Lateral(w, static_cast<std::int16_t>(i == 0 ? 512 : -512), 4200);
+    AimAt(w, tp);
+    wp->ang = Norm(wp->ang + (i == 0 ? -10 : 10));
+    SetChanges(w);
+    wu->zchange = wp->zvel;
+    MissileSetPos(w, DoMirvMissile, 400);
+    if (u->Flags & UF_UNDERWATER) wu->Flags |= UF_UNDERWATER;
+    return w;
+}
+
+} // namespace
+
+int InitEnemyNuke(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    PlaySound(11, &sp->x, &sp->y, &sp->z, 12);
+    // 10240 below the top: the attacker's feet plus 10240 would start it under the floor.
+    std::int16_t w =
+        Missile(2018, s_Rocket.s[0], sp, SpriteTopZ(*sp) + 10240, sp->ang, 700, MissileOwner(SpriteNum));
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    wu->RotNum = 5;
+    NewStateGroup(w, &sg_Rocket);
+    Looks(w, 128, -15, 16);
+    wu->spal = wp->pal = 19;
+    u->PauseTics = 128;
+    wu->Radius = 30000;
+    wp->cstat |= 0x181;
+    wp->zvel = 0;
+    SetChanges(w);
+    Lateral(w, 512, 500);
+    return PlaceAimed(w, sp, DoRocket, 9200, 5) ? w : 0;
+}
+
+int InitZillaRail(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    PlaySound(269, &sp->x, &sp->y, &sp->z, 12);
+    std::int16_t w = Missile(2017, s_Rail.s[0], sp, SpriteTopZ(*sp), sp->ang, 1200, SpriteNum);
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    wu->RotNum = 5;
+    NewStateGroup(w, &sg_Rail);
+    Looks(w, 52, -15, 8);
+    u->PauseTics = 128;
+    wu->Radius = 3500;
+    wu->ceiling_dist = wu->floor_dist = 256;
+    wp->cstat |= static_cast<std::int16_t>(0x8181);
+    wp->zvel = 0;
+    SetChanges(w);
+    AttackerAside aside(sp, 0);
+    Lateral(w, 512, 700);
+    return PlaceAimed(w, sp, DoRailStart, 14500, 4) ? w : 0;
+}
+
+int InitZillaRocket(std::int16_t SpriteNum) {
+    static constexpr struct {
+        std::int32_t side;
+        std::int16_t forward, ang;
+    } rows[] = {{3600, 400, 512},  {5400, 400, 512},  {6600, 400, 512},
+                {3600, 400, -512}, {5400, 400, -512}, {6600, 400, -512}};
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    if (!tp) return 0;
+    PlaySound(94, &sp->x, &sp->y, &sp->z, 0);
+    TurnToTarget(sp, tp);
+    std::int16_t w = 0;
+    for (int i = 0; i < 6; i++) {
+        w = Missile(2016, s_Rocket.s[0], sp, sp->z - SizeZ(*sp) / 2 - 4096, tp->ang, 500, SpriteNum);
+        spritetype* wp = &sprite[w];
+        USER* wu = User[w];
+        wp->ang = sp->ang;
+        bool seeks = i == 1 || i == 4;
+        wu->spal = wp->pal = seeks ? 20 : 17;
+        if (seeks) wu->Flags |= UF_ROCKET_SEEK;
+        wp->xrepeat = wp->yrepeat = 28;
+        wp->shade = -15;
+        wp->zvel = 0;
+        wp->clipdist = 16;
+        wu->RotNum = 5;
+        NewStateGroup(w, &sg_Rocket);
+        wu->Radius = 200;
+        wp->cstat |= 0x80;
+        SetChanges(w);
+        Lateral(w, rows[i].ang, rows[i].side);
+        MissileSetPos(w, DoRocket, rows[i].forward);
+        AimAt(w, tp);
+    }
+    return w;
+}
+
+int InitSerpSpell(std::int16_t SpriteNum) {
+    if (!User[SpriteNum]->tgt_sp) return 0;
+    std::int16_t w = 0;
+    for (int i = 0; i < 2; i++)
+        w = SerpMeteor(SpriteNum, i, 1500, 64, 64, 27, s_MirvMeteorExp);
+    return w;
+}
+
+int InitSerpMonstSpell(std::int16_t SpriteNum) {
+    if (!User[SpriteNum]->tgt_sp) return 0;
+    return SerpMeteor(SpriteNum, 0, 500, 122, 116, 25, s_TeleportEffect2);
+}
+
+int InitSkelSpell(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    if (!tp) return 0;
+    PlaySound(113, &sp->x, &sp->y, &sp->z, 0);
+    TurnToTarget(sp, tp);
+    std::int32_t z = sp->z - SizeZ(*sp) / 2;
+    std::int16_t w = Missile(2026, s_Electro, sp, z, sp->ang, 850, SpriteNum);
+    spritetype* wp = &sprite[w];
+    wp->xrepeat = static_cast<std::uint8_t>(wp->xrepeat - 20);
+    wp->yrepeat = static_cast<std::uint8_t>(wp->yrepeat - 20);
+    wp->shade = -40;
+    wp->clipdist = 16;
+    wp->zvel = 0;
+    wp->cstat |= 0x80;
+    SetChanges(w);
+    MissileSetPos(w, DoElectro, 400);
+    AimFromAttacker(w, sp, tp, wp->z);
+    return w;
+}
+
+int InitCoolgFire(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    if (!tp) return 0;
+    PlaySound(85, &sp->x, &sp->y, &sp->z, 1);
+    TurnToTarget(sp, tp);
+    std::int16_t w = Missile(2430, s_CoolgFire, sp, sp->z - 4096, sp->ang, 400, SpriteNum);
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    Looks(w, 18, -40, 8);
+    wu->spal = wp->pal = u->ID == 1580 ? 27 : 25;
+    wp->hitag = 9999;
+    wp->zvel = 0;
+    wu->ceiling_dist = wu->floor_dist = 1024;
+    PlaySound(40, &wp->x, &wp->y, &wp->z, 5);
+    AimFromAttacker(w, sp, tp, sp->z - 4096);
+    SetChanges(w);
+    std::int16_t a = Norm(getangle(tp->x - sp->x, tp->y - sp->y));
+    move_missile(w, (728 * Cos(a)) >> 14, (728 * Sin(a)) >> 14, 0, wu->ceiling_dist, wu->floor_dist, 0, 3);
+    return w;
+}
+
+int InitLavaThrow(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    const spritetype* tp = u->tgt_sp;
+    if (!tp) return 0;
+    TurnToTarget(sp, tp);
+    std::int16_t w =
+        Missile(2196, s_LavaBoulder, sp, SpriteTopZ(*sp) + SizeZ(*sp) / 4, sp->ang, 500, SpriteNum);
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    Looks(w, 72, -15, 64);
+    wp->hitag = 9999;
+    wp->zvel = 0;
+    RandomFlips(wp);
+    wu->Radius = 200;
+    wp->cstat |= 0x80;
+    wu->ceiling_dist = wu->floor_dist = 3584;
+    SetChanges(w);
+    MissileSetPos(w, DoLavaBoulder, 1200);
+    AimAt(w, tp);
+    return w;
+}
+
+int InitEnemyMine(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    PlaySound(23, &sp->x, &sp->y, &sp->z, 12);
+    std::int16_t w = Missile(2223, s_Mine, sp, sp->z - 10240, sp->ang, 520, SpriteNum);
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    Looks(w, 32, -15, 32);
+    wu->Radius = 200;
+    wu->ceiling_dist = wu->floor_dist = 1280;
+    wu->Counter = 0;
+    wu->WeaponNum = u->WeaponNum;
+    wp->cstat = static_cast<std::int16_t>((wp->cstat | 0x80) & ~0x101);
+    wu->spal = wp->pal = u->spal;
+    if (sector[wp->sectnum].extra & 0x300) wu->Flags |= UF_UNDERWATER;
+    MissileSetPos(w, DoMine, 300);
+    wp->ang = Norm(wp->ang - 512);
+    MissileSetPos(w, DoMine, 300);
+    wp->ang = Norm(wp->ang + 512);
+    wu->zchange = -5000;
+    wu->xchange = (wp->xvel * Cos(wp->ang)) >> 14;
+    wu->ychange = (wp->xvel * Sin(wp->ang)) >> 14;
+    return w;
+}
+
+int InitVulcanBoulder(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    std::int32_t vel = sp->yvel ? sp->yvel : 800;
+    std::int32_t zhigh = (static_cast<std::uint16_t>(sp->zvel) >> 8) & 0xFF;
+    std::int32_t zlow = static_cast<std::uint16_t>(sp->zvel) & 0xFF;
+    std::int32_t ang = zhigh ? sp->ang + RandomRange(sp->xvel) - sp->xvel / 2 : krand();
+    std::int16_t w = SpawnSprite(STAT_MISSILE, 2196, s_VulcanBoulder, sp->sectnum, sp->x, sp->y,
+                                 sp->z - 10240, Norm(ang), vel / 2 + vel / 4 + RandomRange(vel / 4));
+    SetOwner(SpriteNum, w);
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    std::int32_t size = RandomRange(72);
+    wp->shade = -40;
+    wp->xrepeat = wp->yrepeat = static_cast<std::uint8_t>(size + 8);
+    wu->Counter = 0;
+    wu->Radius = 200;
+    wp->cstat |= 0x80;
+    wp->clipdist = 64;
+    wu->ceiling_dist = wu->floor_dist = SizeZ(*wp) / 2;
+    RandomFlips(wp);
+    wu->xchange = (wp->xvel * Cos(wp->ang)) >> 14;
+    wu->ychange = (wp->xvel * Sin(wp->ang)) >> 14;
+    std::int32_t base = zhigh ? zhigh : 50, range = zhigh ? zlow : 40;
+    wu->zchange = -(base + RandomRange(range)) * 256;
+    return w;
 }

@@ -466,4 +466,6 @@ STATE s_SerpMeteor[] = {{2031, 6, DoSerpMeteor, &s_SerpMeteor[1], nullptr},
                         {2032, 6, DoSerpMeteor, &s_SerpMeteor[2], nullptr},
                         {2033, 6, DoSerpMeteor, &s_SerpMeteor[3], nullptr},
                         {2034, 6, DoSerpMeteor, &s_SerpMeteor[0], nullptr}};
+// A meteor looks the same from every side.
+STATE_GROUP sg_SerpMeteor = {{s_SerpMeteor, s_SerpMeteor, s_SerpMeteor, s_SerpMeteor, s_SerpMeteor}};
 STATE s_Mirv[] = {{2098, 6, DoMirv, &s_Mirv[0], nullptr}};
