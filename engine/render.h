@@ -70,6 +70,7 @@ struct View {
     std::int64_t horizon16 = 0; // absolute screen row of the eye level, 16.16
     std::int64_t yfocus16 = 0;  // vertical focal length in pixels, 16.16
     std::int64_t kd = 0;        // a column's ray: side / depth = kn(x) / kd
+    std::int32_t ray_shift = 0; // the power of two common to kd and every kn(x)
     std::int16_t sector = -1;
 };
 extern View view;
@@ -92,6 +93,9 @@ struct LineHit {
     std::int64_t depth = 0;
 };
 bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit);
+// The two halves of column_hit: the depth (false when the ray runs along the line) and the fraction.
+bool column_depth(const CamPoint& a, const CamPoint& b, std::int32_t column, std::int64_t* depth);
+std::int64_t column_t30(const CamPoint& a, const CamPoint& b, std::int32_t column);
 // The window columns (inclusive) of the segment between two camera points; false when unseen.
 bool wall_columns(const CamPoint& a, const CamPoint& b, std::int32_t* x1, std::int32_t* x2);
 // The first screen row whose centre lies at or below a 16.16 row.

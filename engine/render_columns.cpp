@@ -147,31 +147,36 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
 // Level planes: open rows per column, turned into runs of one row at the end of the pass.
 constexpr std::int16_t unused_top = 32767;
 
+struct FlatRows {
+    std::int16_t column, top, bottom;
+};
+
+// A level plane's rows kept in the order added, with a bit per window column that has them: a frame
+// of many sectors has many planes, each over a few columns.
 struct FlatPlane {
     std::int16_t sectnum = 0;
     bool ceiling = false;
     std::int32_t x1 = 0, x2 = -1;
-    std::vector<std::int16_t> top, bottom;
+    std::vector<FlatRows> rows;
+    std::vector<std::uint64_t> used;
 };
 
 std::vector<FlatPlane> flat_planes;
 std::size_t flat_used = 0;
 std::array<std::int32_t, MAXSECTORS * 2> open_plane;
 std::array<std::int32_t, MAXYDIM> span_start;
+std::array<std::int16_t, MAXXDIM> plane_top, plane_bottom; // the plane being drawn, per column
 
 FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
     if (flat_used == flat_planes.size()) flat_planes.emplace_back();
     FlatPlane& p = flat_planes[flat_used];
     open_plane[sectnum * 2 + ceiling] = static_cast<std::int32_t>(flat_used++);
-    // Only the columns the record covered last time are cleared: a frame of many sectors has many
-    // planes, each over a few columns.
-    if (p.top.size() != static_cast<std::size_t>(view.width)) {
-        p.top.assign(view.width, unused_top);
-        p.bottom.assign(view.width, -1);
-    } else if (p.x1 <= p.x2) {
-        std::fill(p.top.begin() + p.x1, p.top.begin() + p.x2 + 1, unused_top);
-        std::fill(p.bottom.begin() + p.x1, p.bottom.begin() + p.x2 + 1, -1);
-    }
+    std::size_t words = (static_cast<std::size_t>(view.width) + 63) / 64;
+    if (p.used.size() != words)
+        p.used.assign(words, 0);
+    else if (p.x1 <= p.x2)
+        std::fill(p.used.begin() + p.x1 / 64, p.used.begin() + p.x2 / 64 + 1, 0);
+    p.rows.clear();
     p.sectnum = sectnum;
     p.ceiling = ceiling;
     p.x1 = view.width;
@@ -238,10 +243,17 @@ void draw_flat_plane(const FlatPlane& fp) {
                    fp.ceiling ? s.ceilingshade : s.floorshade,
                    numpalookups > 0 ? numpalookups - 1 : 0,
                    shade_table(fp.ceiling ? s.ceilingpal : s.floorpal, 0)};
+    std::fill(plane_top.begin() + fp.x1, plane_top.begin() + fp.x2 + 1, unused_top);
+    std::fill(plane_bottom.begin() + fp.x1, plane_bottom.begin() + fp.x2 + 1, -1);
+    for (const FlatRows& r : fp.rows) {
+        plane_top[r.column] = r.top;
+        plane_bottom[r.column] = r.bottom;
+    }
     // A run starts where a row enters the plane and ends where it leaves, column by column.
     for (std::int32_t x = fp.x1; x <= fp.x2 + 1; ++x) {
-        std::int32_t t1 = x > fp.x1 ? fp.top[x - 1] : unused_top, b1 = x > fp.x1 ? fp.bottom[x - 1] : -1;
-        std::int32_t t2 = x <= fp.x2 ? fp.top[x] : unused_top, b2 = x <= fp.x2 ? fp.bottom[x] : -1;
+        std::int32_t t1 = x > fp.x1 ? plane_top[x - 1] : unused_top;
+        std::int32_t b1 = x > fp.x1 ? plane_bottom[x - 1] : -1;
+        std::int32_t t2 = x <= fp.x2 ? plane_top[x] : unused_top, b2 = x <= fp.x2 ? plane_bottom[x] : -1;
         for (; t1 < t2 && t1 <= b1; ++t1)
             draw_span(src, t1, span_start[t1], x - 1);
         for (; b1 > b2 && b1 >= t1; --b1)
@@ -391,9 +403,11 @@ void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std:
     if (y1 > y2) return;
     std::int32_t i = open_plane[sectnum * 2 + ceiling];
     FlatPlane* p = i >= 0 ? &flat_planes[i] : nullptr;
-    if (p == nullptr || p->top[column] != unused_top) p = &new_flat_plane(sectnum, ceiling);
-    p->top[column] = static_cast<std::int16_t>(y1);
-    p->bottom[column] = static_cast<std::int16_t>(y2);
+    std::uint64_t bit = std::uint64_t{1} << (column & 63);
+    if (p == nullptr || (p->used[column >> 6] & bit)) p = &new_flat_plane(sectnum, ceiling);
+    p->used[column >> 6] |= bit;
+    p->rows.push_back(
+        {static_cast<std::int16_t>(column), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(y2)});
     p->x1 = std::min(p->x1, column);
     p->x2 = std::max(p->x2, column);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -23,7 +24,6 @@ std::array<std::int16_t, MAXXDIM> umost, dmost; // open rows per window column (
 std::array<std::int64_t, MAXXDIM> entry_depth;
 std::array<std::int64_t, MAXXDIM> best_depth;
 std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
-std::array<LineHit, MAXXDIM> best_hit;
 
 constexpr std::int64_t one30 = std::int64_t{1} << 30;
 constexpr std::size_t max_visits = 16384;
@@ -87,8 +87,12 @@ Heights heights_at(std::int16_t sectnum, std::int32_t x, std::int32_t y) {
 void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const walltype& w,
                     std::int16_t picnum, std::int64_t zref, const LineHit& hit, const walltype& sidewall,
                     std::uint8_t sector_vis) {
+    if (y1 > y2) {
+        mark_gotpic(animate_tile(picnum));
+        return;
+    }
     TileRef tile = use_tile(picnum);
-    if (y1 > y2 || tile.pixels == nullptr) return;
+    if (tile.pixels == nullptr) return;
     std::int64_t t30 = std::clamp<std::int64_t>(hit.t30, 0, one30 - 1);
     std::int64_t u = ((t30 * sidewall.xrepeat * 8) >> 30) + sidewall.xpanning;
     if (w.cstat & 8) u = -u - 1;
@@ -98,11 +102,11 @@ void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const
     src.texels = tile.pixels + u * tile.ysiz;
     src.ysiz = tile.ysiz;
     std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
-    __int128 rel = div_wide(static_cast<__int128>(dy16) * hit.depth * sidewall.yrepeat * 4096, view.yfocus16);
+    __int128 scale = static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096;
+    __int128 rel = mul_div(dy16, scale, view.yfocus16);
     src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - zref) * sidewall.yrepeat * 64 +
               (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
-    src.step16 = static_cast<std::int64_t>(
-        div_wide(static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096, view.yfocus16));
+    src.step16 = static_cast<std::int64_t>(div_wide(scale, view.yfocus16));
     if (w.cstat & 0x100) {
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;
@@ -237,6 +241,21 @@ const WallView& view_of_wall(std::int32_t wn) {
     return v;
 }
 
+std::size_t visiting = 0; // the index of the visit being drawn
+
+// A run of columns of the same sector as the last waiting visit, just right of it, joins it: the
+// columns are drawn in the same order either way.
+void queue_visit(const Visit& v) {
+    if (visits.size() > visiting + 1) {
+        Visit& last = visits.back();
+        if (last.sectnum == v.sectnum && last.x2 + 1 == v.x1) {
+            last.x2 = v.x2;
+            return;
+        }
+    }
+    visits.push_back(v);
+}
+
 void visit(const Visit& v) {
     const sectortype& s = sector[v.sectnum];
     mark_sector_seen(v.sectnum);
@@ -254,12 +273,11 @@ void visit(const Visit& v) {
         std::int32_t x2 = std::min(seen_wall.x2, v.x2);
         bool seen = false;
         for (std::int32_t x = x1; x <= x2; ++x) {
-            LineHit hit;
-            if (umost[x] > dmost[x] || !column_hit(a, b, x, &hit)) continue;
-            if (hit.depth > entry_depth[x] && hit.depth < best_depth[x]) {
-                best_depth[x] = hit.depth;
+            std::int64_t depth;
+            if (umost[x] > dmost[x] || !column_depth(a, b, x, &depth)) continue;
+            if (depth > entry_depth[x] && depth < best_depth[x]) {
+                best_depth[x] = depth;
                 best_wall[x] = wn;
-                best_hit[x] = hit;
                 seen = true;
             }
         }
@@ -270,15 +288,18 @@ void visit(const Visit& v) {
     }
     for (std::int32_t x = v.x1; x <= v.x2; ++x) {
         portal_wall[x] = -1;
-        if (best_wall[x] >= 0 && umost[x] <= dmost[x])
-            draw_wall_column(v.sectnum, best_wall[x], x, best_hit[x]);
+        if (best_wall[x] >= 0 && umost[x] <= dmost[x]) {
+            const WallView& nearest = wall_views[best_wall[x]];
+            LineHit hit{column_t30(nearest.a, nearest.b, x), best_depth[x]};
+            draw_wall_column(v.sectnum, best_wall[x], x, hit);
+        }
     }
     for (std::int32_t x = v.x1; x <= v.x2;) {
         std::int32_t wn = portal_wall[x];
         std::int32_t end = x;
         while (end + 1 <= v.x2 && portal_wall[end + 1] == wn)
             ++end;
-        if (wn >= 0) visits.push_back({wall[wn].nextsector, x, end});
+        if (wn >= 0) queue_visit({wall[wn].nextsector, x, end});
         x = end + 1;
     }
 }
@@ -297,6 +318,8 @@ void set_view(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, 
     view.width = windowx2 - windowx1 + 1;
     view.height = windowy2 - windowy1 + 1;
     view.kd = static_cast<std::int64_t>(view.width) * 65536;
+    view.ray_shift = std::min(std::countr_zero(static_cast<std::uint64_t>(view.kd)),
+                              std::countr_zero(static_cast<std::uint64_t>(viewingrange)));
     std::int64_t xfocus16 = (static_cast<std::int64_t>(view.width) << 15) * 65536 / viewingrange;
     view.yfocus16 = xfocus16 * yxaspect / 65536;
     std::int64_t look16 =
@@ -347,8 +370,8 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     }
     visits.push_back({sectnum, 0, view.width - 1});
     // A cap on visits keeps a damaged map's portal loops finite.
-    for (std::size_t i = 0; i < visits.size() && i < max_visits; ++i) {
-        Visit v = visits[i];
+    for (visiting = 0; visiting < visits.size() && visiting < max_visits; ++visiting) {
+        Visit v = visits[visiting];
         visit(v);
     }
     faketimerhandler();

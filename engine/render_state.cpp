@@ -211,16 +211,44 @@ std::int64_t screen_row16(std::int64_t z, std::int64_t depth) {
     return view.horizon16 + static_cast<std::int64_t>(off);
 }
 
-bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit) {
-    std::int64_t kn = column_kn(column);
-    std::int64_t ds = b.side - a.side, dd = b.depth - a.depth;
-    __int128 den = static_cast<__int128>(view.kd) * ds - static_cast<__int128>(kn) * dd;
+namespace {
+
+// kd and a column's kn without their common power of two: the same quotients from smaller operands,
+// which mostly fit the 64-bit divide.
+struct Ray {
+    std::int64_t kd, kn;
+};
+Ray reduced_ray(std::int32_t column) {
+    return {view.kd >> view.ray_shift, column_kn(column) >> view.ray_shift};
+}
+
+__int128 hit_den(const CamPoint& a, const CamPoint& b, const Ray& r) {
+    return static_cast<__int128>(r.kd) * (b.side - a.side) -
+           static_cast<__int128>(r.kn) * (b.depth - a.depth);
+}
+
+} // namespace
+
+bool column_depth(const CamPoint& a, const CamPoint& b, std::int32_t column, std::int64_t* depth) {
+    Ray r = reduced_ray(column);
+    __int128 den = hit_den(a, b, r);
     if (den == 0) return false;
-    __int128 num = static_cast<__int128>(kn) * a.depth - static_cast<__int128>(view.kd) * a.side;
-    hit->t30 = static_cast<std::int64_t>(div_wide(num << 30, den));
-    __int128 d = static_cast<__int128>(view.kd) *
+    std::int64_t ds = b.side - a.side, dd = b.depth - a.depth;
+    __int128 d = static_cast<__int128>(r.kd) *
                  (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
-    hit->depth = static_cast<std::int64_t>(div_wide(d, den));
+    *depth = static_cast<std::int64_t>(div_wide(d, den));
+    return true;
+}
+
+std::int64_t column_t30(const CamPoint& a, const CamPoint& b, std::int32_t column) {
+    Ray r = reduced_ray(column);
+    __int128 num = static_cast<__int128>(r.kn) * a.depth - static_cast<__int128>(r.kd) * a.side;
+    return static_cast<std::int64_t>(mul_div(std::int64_t{1} << 30, num, hit_den(a, b, r)));
+}
+
+bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit) {
+    if (!column_depth(a, b, column, &hit->depth)) return false;
+    hit->t30 = column_t30(a, b, column);
     return true;
 }
 

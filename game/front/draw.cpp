@@ -9,6 +9,7 @@
 #include "game/front/draw.h"
 
 #include "game/actors/user.h"
+#include "game/world/track.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/input.h"
@@ -117,8 +118,13 @@ void MoveCamera(PLAYER* pp, PLAYER* camera, Camera* c) {
     c->v.z += dz, c->v.x += dx, c->v.y += dy;
     c->v.ang = static_cast<std::int16_t>((c->v.ang + dang) & 2047);
     VisViewChange(camera, &visibility);
-    if (pp->sop_remote && pp->remote_sprite && (pp->remote_sprite->extra & 0x40))
-        c->v.ang = pp->remote_sprite->ang;
+    if (pp->sop_remote) {
+        if (pp->remote_sprite && (pp->remote_sprite->extra & 0x40))
+            c->v.ang = pp->remote_sprite->ang;
+        else
+            c->v.ang = static_cast<std::int16_t>(
+                getangle(pp->sop_remote->pivot_x - c->v.x, pp->sop_remote->pivot_y - c->v.y));
+    }
     std::int32_t bob = 0;
     if (pp->Flags & PLF_VIEW_OUTSIDE) {
         BackView(&c->v.x, &c->v.y, &c->v.z, &c->sectnum, &c->v.ang, c->v.horiz);

@@ -279,10 +279,22 @@ void DoPlayerDiveMeter(PLAYER* pp);
 void DoPlayerDivePalette(PLAYER* pp);
 // Ends a screen tint (diving, night vision): the base palette and shade table with the brightness.
 void RemoveTint(PLAYER* pp);
-// Driving sector objects.
+// Driving sector objects: getting in (in place, or by remote control from the marker in
+// remote_sprite), the operate routines run as DoPlayerAction, and getting out.
 void DoPlayerBeginOperate(PLAYER* pp);
-void DoPlayerBeginRemoteOperate(PLAYER* pp, std::int16_t sop_num);
+void DoPlayerBeginRemoteOperate(PLAYER* pp, SECTOR_OBJECT* sop);
 void DoPlayerStopOperate(PLAYER* pp);
+void DoPlayerOperateTurret(PLAYER* pp);
+void DoPlayerOperateTank(PLAYER* pp);
+void DoPlayerOperateBoat(PLAYER* pp);
+// The object's match on getting in (starting) and out.
+void DoPlayerOperateMatch(PLAYER* pp, bool starting);
+// The engine sounds of the sound spots in a sector: 1 idling, 2 moving.
+void PlaySOsound(std::int16_t sectnum, std::int16_t sound_type);
+void StopSOsound(std::int16_t sectnum);
+void DoTankTreads(PLAYER* pp);
+// What the driven object's rectangle (corners x, y) drives over is broken, pushed or crushed.
+void DriveCrush(PLAYER* pp, const std::int32_t* x, const std::int32_t* y);
 
 // The tic counters that spread work over 2, 4 and 8 tics.
 extern std::int16_t MoveSkip2, MoveSkip4, MoveSkip8;

@@ -6,6 +6,7 @@
 #include "game/front/sounds.h"
 #include "game/weapons/weapon.h"
 #include "game/world/rooms.h"
+#include "game/world/track.h"
 #include "game/world/warp.h"
 
 #include <cstdlib>
@@ -77,16 +78,22 @@ void Operate(PLAYER* pp) {
         return;
     }
     if (!(pp->KeyPressFlags & SK_OPERATE)) return;
+    if (pp->sop) { // an object without a driving mode (track 90 to 95) is let go by the use key
+        pp->KeyPressFlags &= ~SK_OPERATE;
+        DoPlayerStopOperate(pp);
+        return;
+    }
     const sectortype& sec = sector[pp->cursectnum];
     if (sec.extra & 0x2) {
         pp->KeyPressFlags &= ~SK_OPERATE;
         DoPlayerBeginOperate(pp);
     } else if ((sec.extra & 0x4000) && pp->SpriteP) {
         spritetype* sp = FindNearSprite(pp->SpriteP, STAT_REMOTE_CONTROL);
-        if (sp && sp->xvel == 0) {
+        int object = sp ? (sp->zvel >> 8) & 0xff : MAX_SECTOR_OBJECTS;
+        if (sp && sp->xvel == 0 && object < MAX_SECTOR_OBJECTS && SO_IN_USE(SectorObject[object])) {
             pp->remote_sprite = sp;
             pp->KeyPressFlags &= ~SK_OPERATE;
-            DoPlayerBeginRemoteOperate(pp, static_cast<std::int16_t>((sp->zvel >> 8) & 0xff));
+            DoPlayerBeginRemoteOperate(pp, &SectorObject[object]);
         }
     }
 }

@@ -557,6 +557,25 @@ void AttachBoundSprites(SECTOR_OBJECT& so, std::int32_t xl, std::int32_t yl, std
         User[so.sprite_nums[k]]->sz = so.pivot_z - sprite[so.sprite_nums[k]].z;
 }
 
+// A driven object clips by a rectangle of exactly four outer corners, or by its clip distance, or by
+// at least one clip point; a level that gives it none of these is refused here rather than mid-drive.
+void CheckDrivenClipping(const SECTOR_OBJECT& so) {
+    if (so.flags & SOBJ_RECT_CLIP) {
+        int corners = 0;
+        for (int k = 0; k < so.num_sectors; ++k) {
+            const sectortype& sec = *so.sector_ptrs[k];
+            for (std::int16_t w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w)
+                corners +=
+                    (wall[w].extra & WALLFX_LOOP_OUTER) && !(wall[w].extra & WALLFX_LOOP_OUTER_SECONDARY);
+        }
+        if (corners != 4)
+            WorldLevelError(
+                "Sector Object #%d drives with rectangle clipping but has %d outer corners, not 4",
+                SoIndex(&so), corners);
+    } else if (so.track == 98 && so.clip_dist == 0 && so.clip_point_count == 0)
+        WorldLevelError("Sector Object #%d drives with clip points but has none", SoIndex(&so));
+}
+
 } // namespace
 
 void SectorObjectReset() {
@@ -636,7 +655,10 @@ void FindMainSector(SECTOR_OBJECT* sop) {
 
 void PostSetupSectorObject() {
     for (SECTOR_OBJECT& so : SectorObject)
-        if (SO_IN_USE(so)) FindMainSector(&so);
+        if (SO_IN_USE(so)) {
+            FindMainSector(&so);
+            CheckDrivenClipping(so);
+        }
 }
 
 SECTOR_OBJECT* PlayerOnObject(std::int16_t sectnum) {

@@ -1,8 +1,11 @@
 #include "engine/build.h"
+#include "engine/wide_divide.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 TEST(EngineMaths, SineTableHasExactQuartersAndHalfTurnSymmetry) {
     EXPECT_EQ(sintable[0], 0);
@@ -70,4 +73,42 @@ TEST(EngineMaths, RotatePointAndFixedPoint) {
     EXPECT_EQ(divscale16(5, 0), INT32_MAX);
     EXPECT_EQ(dmulscale14(16384, 3, 16384, 4), 7);
     EXPECT_EQ(scale(1 << 30, 8, 16), 1 << 29);
+}
+
+// The renderer's two-step m x n / d gives the 128-bit quotient, truncated toward zero, at every sign
+// and where its 64-bit steps do not fit.
+TEST(EngineMaths, MulDivIsTheWideQuotient) {
+    using engine::mul_div;
+    auto wide = [](std::int64_t m, __int128 n, __int128 d) { return static_cast<__int128>(m) * n / d; };
+    const std::int64_t big = INT64_MAX;
+    struct Case {
+        std::int64_t m;
+        __int128 n, d;
+    } cases[] = {{1 << 30, 7, 3},
+                 {1 << 30, -7, 3},
+                 {1 << 30, 7, -3},
+                 {1 << 30, -7, -3},
+                 {-5, 1000003, 7},
+                 {0, 123, 4},
+                 {5, 0, -4},
+                 {1, INT64_MIN, 1},
+                 {3, big, 2},
+                 {big, big, 5},
+                 {2, -big, big},
+                 {1 << 30, 1, (std::int64_t{1} << 40) + 1},
+                 {9, static_cast<__int128>(big) * 4, 3},
+                 {7, 11, static_cast<__int128>(big) * 2}};
+    for (const Case& c : cases)
+        EXPECT_TRUE(mul_div(c.m, c.n, c.d) == wide(c.m, c.n, c.d)) << c.m;
+    std::mt19937_64 random(24);
+    for (int i = 0; i < 100000; ++i) {
+        int mbits = static_cast<int>(random() % 34), nbits = static_cast<int>(random() % 63),
+            dbits = static_cast<int>(random() % 40);
+        auto value = [&](int bits) {
+            return static_cast<std::int64_t>(random() >> (63 - bits)) - (std::int64_t{1} << bits) / 2;
+        };
+        std::int64_t m = value(mbits), n = value(nbits), d = value(dbits);
+        if (d == 0) continue;
+        ASSERT_TRUE(mul_div(m, n, d) == wide(m, n, d)) << m << " " << n << " " << d;
+    }
 }

@@ -1,9 +1,9 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
-// record and skill as the program starts with them, no pictures (the picture data a case loaded goes
-// with them), the 320x200 screen, an empty world with none of the last map's actor records,
-// animations, interpolations, sine waves, sector records, tracks, sector objects, 3D sounds,
-// visibility or sky, no mirrors, the 3D view without the debug lines, no message or console lines, no cheats
-// on, the random numbers from their start, and a game of one local player.
+// record, network rules and skill as the program starts with them, no level ending, no pictures (the
+// picture data a case loaded goes with them), the 320x200 screen, an empty world with none of the last
+// map's actor records, animations, interpolations, sine waves, sector records, tracks, sector objects,
+// 3D sounds, visibility or sky, no mirrors, the 3D view without the debug lines, no message or console
+// lines, no cheats on, the random numbers from their start, and a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
@@ -32,6 +32,7 @@
 namespace {
 
 const GAME_OPTIONS StartOptions = gs;
+const NET_RULES StartNet = gNet;
 const std::int16_t StartSkill = Skill;
 const std::int32_t StartVisibility = visibility, StartSkyScale = parallaxyscale;
 const std::int32_t StartZoom = zoom, StartRandomSeed = randomseed;
@@ -40,6 +41,9 @@ const std::int32_t StartConBot = conbot, StartConBotGoal = conbotgoal, StartInfo
 
 const bool Registered = test_support::after_each_case([] {
     gs = StartOptions;
+    gNet = StartNet;
+    ExitLevel = FinishedLevel = 0;
+    FinishTimer = 0;
     Skill = StartSkill;
     visibility = StartVisibility;
     NormalVisibility = 0;

@@ -155,9 +155,9 @@ TEST_F(SampleGroup, FontAndTexturePicturesHaveSizes) {
 
 TEST_F(SampleGroup, EveryPictureOfTheGamesStateTablesHasASize) {
     ASSERT_EQ(loadpics("tiles000.art"), 0);
-    std::set<int> pics = sample::game_state_pictures();
+    std::map<int, sample::Shown> pics = sample::game_state_pictures();
     ASSERT_FALSE(pics.empty());
-    for (int pic : pics) {
+    for (const auto& [pic, shown] : pics) {
         SCOPED_TRACE(pic);
         ASSERT_LT(pic, MAXTILES);
         EXPECT_GT(tilesizx[pic], 0);

@@ -617,6 +617,81 @@ sprite ledge 2048 4608 floor pic 1800 xrepeat 32 yrepeat 32
 sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 )";
 
+// The lagoon, where the player drives: in the yard a tank that clips by the four clip points at its
+// corners, a tank that clips by its rectangle (marker 147, extra 0x200), where the player starts, with
+// a crate, a pot and two ninjas in its path east, a turret held in a 256-wide arc about angle 2000
+// (marker 68) with a gun, and a broken tank smoking beside a repair kit; a booth west of the first
+// tank whose control spot drives it by remote; and a boat on the water south of the yard. Each
+// vehicle's deck is marked operable (marker hitag 1) and has an engine sound spot (idle sound in ang,
+// moving sound in xvel); the booth is marked for remote control (hitag 14). Each vehicle's marker 147
+// gives it a drive speed (yvel): the default speeds never pass the stopping speed of 12,800.
+constexpr const char* lagoon = R"(
+sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 16384,0 16384,8192 0,8192 0,3072 0,2048 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
+sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8192 16384,8192 16384,16384 0,16384 | 4096,10240 4096,11008 5120,11008 5120,10240
+sector booth floor 0 ceil -24576 floorpic 4 wallpic 3 : -1024,2048 0,2048 0,3072 -1024,3072
+sector boat floor -512 ceil -40960 sky floorpic 9 lotag 501 hitag 99 wallpic 4 : 4096,10240 5120,10240 5120,11008 4096,11008
+wall boat 0 lotag 504
+sector tank floor -512 ceil -40960 sky floorpic 10 lotag 506 hitag 98 wallpic 4 : 2048,2048 3072,2048 3072,3072 2048,3072
+wall tank 0 lotag 504
+sector crusher floor -512 ceil -40960 sky floorpic 11 lotag 511 hitag 98 wallpic 4 : 5120,2048 6144,2048 6144,3072 5120,3072
+wall crusher 0 lotag 504
+sector turret floor -512 ceil -40960 sky floorpic 4 lotag 516 hitag 96 wallpic 4 : 2048,5120 2816,5120 2816,5888 2048,5888
+wall turret 0 lotag 504
+sector wreck floor -512 ceil -40960 sky floorpic 3 lotag 521 hitag 98 wallpic 4 : 10240,5120 11264,5120 11264,6144 10240,6144
+wall wreck 0 lotag 504
+start crusher 5632 2700 0
+sprite boat 4200 10300 floor pic 2307 hitag 1
+sprite tank 2150 2150 floor pic 2307 hitag 1
+sprite crusher 5200 2150 floor pic 2307 hitag 1
+sprite turret 2150 5200 floor pic 2307 hitag 1
+sprite wreck 10300 5200 floor pic 2307 hitag 1
+sprite booth -900 2150 floor pic 2307 hitag 14
+# network starts on the two tanks' decks
+sprite crusher 5632 2800 floor pic 2307 hitag 42 lotag 0 ang 0
+sprite tank 2560 2800 floor pic 2307 hitag 42 lotag 1 ang 0
+sprite crusher 5632 2800 floor pic 2307 hitag 48 lotag 0 ang 0
+sprite tank 2560 2800 floor pic 2307 hitag 48 lotag 1 ang 0
+# the boat
+sprite lagoon 4000 10140 floor pic 2307 hitag 500
+sprite lagoon 5220 11108 floor pic 2307 hitag 501
+sprite boat 4608 10624 floor pic 2307 hitag 134 lotag 80 ang 206 xvel 207 extra 0x80
+sprite boat 4608 10600 floor pic 2307 hitag 147 yvel 12288 zvel 0x800
+# the tank with clip points at its corners
+sprite yard 2000 2000 floor pic 2307 hitag 505
+sprite yard 3100 3100 floor pic 2307 hitag 506
+sprite tank 2056 2056 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
+sprite tank 3064 2056 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
+sprite tank 3064 3064 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
+sprite tank 2056 3064 floor pic 0 hitag 78 xrepeat 0 yrepeat 0
+sprite tank 2560 2560 floor pic 2307 hitag 134 lotag 81 ang 206 xvel 207 extra 0x80
+sprite tank 2560 2600 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
+# the tank that clips by its rectangle and crushes what it drives over
+sprite yard 5070 2000 floor pic 2307 hitag 510
+sprite yard 6194 3120 floor pic 2307 hitag 511
+sprite crusher 5632 2560 -4096 pic 2307 hitag 147 extra 0x200 yvel 16384 zvel 0x400
+sprite crusher 5632 2600 floor pic 2307 hitag 134 lotag 82 ang 206 xvel 207 extra 0x80
+sprite yard 7168 2400 floor pic 593 cstat 1
+sprite yard 7168 2720 floor pic 2700 cstat 1
+sprite yard 9216 2300 floor pic 4096 ang 0
+sprite yard 9216 2820 floor pic 4096 ang 0
+# the turret, its arc and its gun
+sprite yard 2000 5070 floor pic 2307 hitag 515
+sprite yard 2866 5938 floor pic 2307 hitag 516
+sprite turret 2432 5504 floor pic 2307 hitag 68 lotag 256 ang 2000
+sprite turret 2700 5504 -4096 pic 3 hitag 62 xrepeat 16 yrepeat 16
+sprite turret 2432 5540 floor pic 2307 hitag 134 lotag 83 ang 206 xvel 207 extra 0x80
+# the broken tank, smoking, and the repair kit beside it
+sprite yard 10190 5070 floor pic 2307 hitag 520
+sprite yard 11314 6194 floor pic 2307 hitag 521
+sprite wreck 10752 5632 floor pic 2307 hitag 76 lotag 100 xvel -1
+sprite wreck 10752 5700 floor pic 2307 hitag 69 clipdist 3 lotag 84
+sprite wreck 10752 5740 floor pic 2307 hitag 134 lotag 85 ang 206 xvel 207 extra 0x80
+sprite wreck 10752 5780 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
+sprite yard 9728 5632 floor pic 1813 xrepeat 32 yrepeat 32
+# the remote-control spot for object 1, the first tank
+sprite booth -512 2560 floor pic 2307 hitag 140 zvel 0x100
+)";
+
 // The menu level's backdrop: one open-air room.
 constexpr const char* title = R"(
 sector court floor 0 ceil -40960 sky floorpic 5 wallpic 1 : 0,0 4096,0 4096,4096 0,4096
@@ -627,6 +702,7 @@ sprite court 2048 1024 floor pic 1024 ang 512
 } // namespace
 
 std::string level_description(std::string_view map_name) {
+    if (std::string episode = episode_description(map_name); !episode.empty()) return episode;
     if (map_name == "title.map") return title;
     if (map_name == "$woods.map") return woods;
     if (map_name == "$harbor.map") return harbor;
@@ -640,6 +716,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$cliff.map") return cliff;
     if (map_name == "$mines.map") return mines;
     if (map_name == "$arena2.map") return arena2;
+    if (map_name == "$lagoon.map") return lagoon;
     return map_name == "$dozer.map" ? world : showcase;
 }
 

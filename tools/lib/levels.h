@@ -15,5 +15,7 @@ Bytes compile_level(std::string_view description);
 
 // The description of a map of the level table ("title.map", "$bullet.map", ...).
 std::string level_description(std::string_view map_name);
+// The description of a level of the sample episode, empty for a map that is not one.
+std::string episode_description(std::string_view map_name);
 
 } // namespace sample

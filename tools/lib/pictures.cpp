@@ -3,6 +3,8 @@
 #include "tools/lib/screen_pictures.h"
 #include "tools/lib/state_pictures.h"
 
+#include "tools/lib/art_style.h"
+
 #include "game/front/border.h"
 #include "tools/lib/palette.h"
 
@@ -17,12 +19,6 @@ using TileMap = std::map<int, Tile>;
 
 void put(TileMap& tiles, int number, Image img, std::int32_t picanm = 0) {
     tiles[number] = Tile{number, std::move(img), picanm};
-}
-
-std::string number_text(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", n);
-    return buf;
 }
 
 // A glyph tile: the character's own width plus one column, the given scale, a dark shadow.
@@ -159,7 +155,11 @@ void add_textures(TileMap& t) {
         put(t, pic::water + f, waves(colour::aqua + 4, f), anim);
         put(t, pic::lava + f, waves(colour::orange, f), anim);
     }
-    put(t, pic::mirror, labelled(64, 64, colour::steel + 2, "MIRROR"));
+    Image mirror(64, 64, colour::steel + 2);
+    for (int i = 0; i < 64; ++i)
+        mirror.fill_rect(i, 0, 1, 64, colour::steel + 1 + ((i / 8) & 1) * 3);
+    mirror.frame(0, 0, 64, 64, colour::steel + 20);
+    put(t, pic::mirror, mirror);
     const int switches[] = {551, 553, 561, 563, 565, 567, 569, 571, 573, 575, 577, 579, 581, 583, 2470};
     for (int off : switches) {
         put(t, off, switch_plate(colour::red + 2));
@@ -168,19 +168,6 @@ void add_textures(TileMap& t) {
     put(t, 558, switch_plate(colour::yellow + 2));
     put(t, 559, switch_plate(colour::yellow + 6));
     put(t, 560, switch_plate(colour::grey + 20));
-}
-
-// A standing figure about 64 high: head, body in the actor's colour, legs; the tile number on it.
-Image figure(int number, int body, int frame) {
-    Image img(40, 64, transparent_colour);
-    img.disc(20, 7, 6, colour::brown + 6);
-    img.fill_rect(10, 14, 20, 24, body);
-    img.fill_rect(4 + (frame & 1) * 2, 15, 6, 18, body + 4);
-    img.fill_rect(30 - (frame & 1) * 2, 15, 6, 18, body + 4);
-    img.fill_rect(11, 38, 7, 26 - (frame & 3), body + 8);
-    img.fill_rect(22, 38, 7, 23 + (frame & 3), body + 8);
-    draw_text(img, 11, 22, number_text(number % 1000), colour::grey + 1, 1, -1);
-    return img;
 }
 
 struct Range {
@@ -201,10 +188,34 @@ constexpr Range actor_ranges[] = {
     {5032, 5035, colour::orange + 8},
 };
 
+const std::map<int, Shown>& shown_pictures() {
+    static const std::map<int, Shown> shown = game_state_pictures();
+    return shown;
+}
+
+int actor_ramp(int n) {
+    for (const Range& r : actor_ranges)
+        if (n >= r.first && n <= r.last) return r.body;
+    return colour::player + 4;
+}
+
+// A picture as the state tables show it, else a plate; w x h.
+Image drawn(int n, int w, int h) {
+    auto it = shown_pictures().find(n);
+    return it != shown_pictures().end() ? state_picture(n, it->second, actor_ramp(n), w, h)
+                                        : object_picture(n, w, h);
+}
+
+// An actor's picture no table shows yet stands in the rotation and frame its place in the range gives.
 void add_actors(TileMap& t) {
     for (const Range& r : actor_ranges)
-        for (int n = r.first; n <= r.last; ++n)
-            put(t, n, figure(n, r.body, n - r.first));
+        for (int n = r.first; n <= r.last; ++n) {
+            Shown standing{Look::figure, Pose::stand, (n - r.first) % 5, (n - r.first) / 5, 1};
+            auto it = shown_pictures().find(n);
+            put(t, n,
+                it != shown_pictures().end() ? state_picture(n, it->second, r.body, 40, 64)
+                                             : figure_picture(r.body, standing));
+        }
 }
 
 struct Sized {
@@ -236,10 +247,10 @@ constexpr int named_pictures[] = {
 // The panel's substitutes: throwing stars as darts, bloody star.
 constexpr int panel_substitutes[] = {2138, 2510, 2511, 2512, 2513, 2514, 2515, 2516, 2517, 2518};
 
-// A figure for every picture the state tables show that no range above covers.
+// Every picture the state tables show that no range above covers.
 void add_state_pictures(TileMap& t) {
-    for (int n : game_state_pictures())
-        if (!t.count(n)) put(t, n, figure(n, colour::player + 4, n));
+    for (const auto& [n, shown] : shown_pictures())
+        if (!t.count(n)) put(t, n, state_picture(n, shown, colour::player + 4, 40, 64));
 }
 
 // The screen-border pictures the options choose among: stone blocks in a different colour each.
@@ -280,20 +291,89 @@ Image title_screen() {
     return img;
 }
 
+// The three help pages list the keys to play with (the configuration's defaults).
+Image help_page(int page) {
+    static constexpr const char* lines[3][9] = {
+        {"MOVING", "Arrows  walk and turn", "Shift  run", "Alt  strafe   , .  sidestep",
+         "A  jump   Z  crouch", "PgUp PgDn  look   Home End  aim", "Space  open doors, press switches",
+         "Tab  map", ""},
+        {"FIGHTING", "Ctrl  fire", "1 - 0  choose a weapon", "; '  previous, next weapon", "ScrLck  holster",
+         "Enter  use item   [ ]  choose item", "M  medkit   N  night vision", "S G F C  bombs, caltrops", ""},
+        {"THE GAME", "Esc  menu", "F1  these pages", "F2  save   F3  load", "- =  screen size",
+         "Swim down with Z, up with A", "Find keys for locked doors", "Find the exit switch", ""},
+    };
+    Image img(320, 200, colour::blue + 14);
+    img.frame(4, 4, 312, 192, colour::yellow + 6);
+    draw_text(img, (320 - text_width(lines[page][0], 3)) / 2, 14, lines[page][0], colour::yellow + 2, 3,
+              colour::black);
+    for (int i = 1; i < 9 && lines[page][i][0]; ++i)
+        draw_text(img, 40, 46 + i * 16, lines[page][i], colour::grey + 2, 1, colour::black);
+    return img;
+}
+
+// A key's small picture in the status bar's keys box.
+Image key_icon(int ramp) {
+    Image img(12, 12, transparent_colour);
+    img.disc(3, 6, 2, ramp);
+    img.fill_rect(5, 5, 6, 2, ramp);
+    img.fill_rect(9, 7, 2, 2, ramp);
+    return img;
+}
+
+// The screens, strips and boxes the game draws at fixed places.
+Image screen_picture(int n, int w, int h) {
+    switch (n) {
+    case 5115:
+    case 5116:
+    case 5117:
+        return help_page(n - 5115);
+    case 2392:
+        return key_icon(colour::red + 2);
+    case 2393:
+        return key_icon(colour::green + 2);
+    case 2394:
+        return key_icon(colour::blue + 2);
+    case 2395:
+        return key_icon(colour::yellow + 2);
+    case 2448:
+        return key_icon(colour::yellow + 6);
+    case 2449:
+        return key_icon(colour::grey + 4);
+    case 2458:
+        return key_icon(colour::orange + 6);
+    case 2459:
+        return key_icon(colour::blood + 2);
+    case pic::st1: {
+        Image img(w, h, transparent_colour);
+        for (int i = 0; i < 8; ++i)
+            img.fill_rect(8 - i, i, 2 * i, 1, colour::purple + 4),
+                img.fill_rect(8 - i, 15 - i, 2 * i, 1, colour::purple + 4);
+        return img;
+    }
+    default:
+        break;
+    }
+    Image img(w, h, colour::steel + 22); // the console's back, the frag bar and its boxes
+    for (int y = 0; y < h; ++y)
+        img.fill_rect(0, y, w, 1, colour::steel + 18 + (y * 8) / std::max(h, 1));
+    img.frame(0, 0, w, h, colour::steel + 8);
+    return img;
+}
+
 // The blanks a status-bar box is cleared with before its number is drawn: the boxes' own colour.
 constexpr Sized status_blanks[] = {{2401, 34, 24}, {2404, 36, 24}, {2405, 36, 6}, {2406, 30, 6}};
 
 void add_placeholders(TileMap& t) {
     for (const Sized& s : screen_pictures)
-        put(t, s.number, labelled(s.width, s.height, colour::steel + 16, number_text(s.number)));
+        put(t, s.number, screen_picture(s.number, s.width, s.height));
     for (const Sized& s : status_blanks)
         put(t, s.number, Image(s.width, s.height, colour::steel + 26));
     put(t, 2434, status_bar());
     put(t, 2324, title_screen());
     for (int n : named_pictures)
-        if (!t.count(n)) put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
+        if (!t.count(n)) put(t, n, drawn(n, 32, 32));
     for (int n : panel_substitutes)
-        if (!t.count(n)) put(t, n, labelled(32, 32, colour::purple + 8, number_text(n)));
+        if (!t.count(n)) put(t, n, drawn(n, 32, 32));
 }
 
 // ---- The old mill's pictures: glass and its cracked pane, breakable things whole and broken, the
@@ -464,7 +544,8 @@ void add_cursors_and_heads(TileMap& t) {
 // The monitors' pictures, 128 x 128, which cameras draw into; a test card until the first drawing.
 void add_monitors(TileMap& t) {
     for (int n = 3830; n <= 3837; ++n) {
-        Image card = labelled(128, 128, colour::blue + 8, number_text(n));
+        Image card(128, 128, colour::blue + 8);
+        card.frame(0, 0, 128, 128, colour::grey + 2);
         for (int i = 0; i < 8; ++i)
             card.fill_rect(8 + i * 14, 96, 14, 16, colour::red + i * 4);
         put(t, n, card);
@@ -473,74 +554,10 @@ void add_monitors(TileMap& t) {
 
 // The inventory: the seven item icons (24 by 20) and the bar's selection frame, the mini bar's boxes,
 // and the air meter's label with its 30 bars (picture 5406 - n shows n steps).
-Image item_icon(int item) {
-    Image img(24, 20, transparent_colour);
-    switch (item) {
-    case 0: // portable medkit: a white case with a red cross
-        img.fill_rect(2, 4, 20, 14, colour::grey + 2);
-        img.frame(2, 4, 20, 14, colour::grey + 12);
-        img.fill_rect(10, 6, 4, 10, colour::red + 2);
-        img.fill_rect(6, 9, 12, 4, colour::red + 2);
-        img.fill_rect(9, 1, 6, 3, colour::grey + 12);
-        break;
-    case 1: // repair kit: a steel box with a spanner
-        img.fill_rect(1, 7, 22, 11, colour::steel + 10);
-        img.frame(1, 7, 22, 11, colour::steel + 2);
-        for (int i = 0; i < 12; ++i)
-            img.set(6 + i, 15 - i / 2, colour::yellow + 2);
-        img.fill_rect(4, 14, 3, 3, colour::yellow + 2);
-        break;
-    case 2: // smoke bomb: a grey ball in a puff
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 24; ++x) {
-                int dx = x - 12, dy = y - 11;
-                if (dx * dx + dy * dy < 49)
-                    img.set(x, y, colour::grey + 16);
-                else if (dx * dx + dy * dy < 81 && (x + y) % 3 == 0)
-                    img.set(x, y, colour::grey + 6);
-            }
-        img.fill_rect(11, 1, 2, 4, colour::brown + 4);
-        break;
-    case 3: // night vision: two green lenses on a strap
-        img.fill_rect(0, 9, 24, 2, colour::grey + 20);
-        img.fill_rect(3, 5, 8, 9, colour::grey + 24);
-        img.fill_rect(13, 5, 8, 9, colour::grey + 24);
-        img.fill_rect(5, 7, 4, 5, colour::green + 2);
-        img.fill_rect(15, 7, 4, 5, colour::green + 2);
-        break;
-    case 4: // gas bomb: a green canister
-        img.fill_rect(7, 4, 10, 15, colour::green + 8);
-        img.frame(7, 4, 10, 15, colour::green + 14);
-        img.fill_rect(9, 1, 6, 3, colour::steel + 8);
-        img.fill_rect(9, 9, 6, 4, colour::yellow + 2);
-        break;
-    case 5: // flash bomb: a yellow burst
-        for (int i = -8; i <= 8; ++i) {
-            img.set(12 + i, 10, colour::yellow + 1);
-            img.set(12, 10 + i, colour::yellow + 1);
-            img.set(12 + i, 10 + i, colour::yellow + 4);
-            img.set(12 + i, 10 - i, colour::yellow + 4);
-        }
-        img.fill_rect(9, 7, 7, 7, colour::grey + 1);
-        break;
-    default: // caltrops: three spiked stars
-        for (int k = 0; k < 3; ++k) {
-            int cx = 5 + k * 7, cy = k == 1 ? 7 : 14;
-            for (int i = -3; i <= 3; ++i) {
-                img.set(cx + i, cy, colour::steel + 4);
-                img.set(cx, cy + i, colour::steel + 4);
-                img.set(cx + i, cy + i, colour::steel + 12);
-            }
-        }
-        break;
-    }
-    return img;
-}
-
 void add_inventory_pictures(TileMap& t) {
     const int icons[7] = {2396, 2397, 2398, 2399, 2400, 2407, 2408};
     for (int n = 0; n < 7; ++n)
-        put(t, icons[n], item_icon(n));
+        put(t, icons[n], inventory_icon(n));
     Image select(34, 30, transparent_colour);
     select.frame(0, 0, 34, 30, colour::yellow + 2);
     select.frame(1, 1, 32, 28, colour::yellow + 8);

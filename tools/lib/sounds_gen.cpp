@@ -1,16 +1,28 @@
 #include "tools/lib/sounds_gen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace sample {
 namespace {
 
-enum class Shape { blip, burst, cry, shot, hum };
+// Every sound is one of a few kinds, each with a sound of its own: an item's chime rises, a door's or
+// lift's rumble is low noise that swells and fades, water is bubbling noise, a loop (machinery, wind,
+// fire) a steady hum.
+enum class Shape { blip, burst, cry, shot, hum, chime, rumble, water };
+
+// The doors' and lifts' start and stop sounds the sample levels name, besides the named door sounds.
+constexpr std::string_view mover_sounds[] = {"SND190.VOC", "SND206.VOC", "SND207.VOC", "SND209.VOC"};
 
 Shape shape_of(std::string_view name, bool looping) {
     auto has = [&](std::string_view k) { return name.find(k) != std::string_view::npos; };
     if (looping) return Shape::hum;
+    for (std::string_view m : mover_sounds)
+        if (name == m) return Shape::rumble;
+    if (has("DOOR") || has("LIFT") || has("VATOR")) return Shape::rumble;
+    if (has("KEY") || has("ITEM") || has("COIN") || has("PEARL")) return Shape::chime;
+    if (has("SPLASH") || has("SWIM") || has("DRIP") || has("BUBL") || has("STSPL")) return Shape::water;
     if (has("EXP") || has("BRK") || has("BOMB") || has("GIBS")) return Shape::burst;
     if (has("SCRM") || has("PAIN") || has("DIE") || has("DETH") || has("SCREAM") || has("CRY"))
         return Shape::cry;
@@ -30,12 +42,16 @@ int triangle(std::uint32_t phase) {
 Bytes synth_sound(std::string_view name, bool looping) {
     Random r(name_seed(name));
     Shape shape = shape_of(name, looping);
-    int length = shape == Shape::hum ? sound_rate / 2 : sound_rate / 8 + r.range(sound_rate / 4);
+    bool long_one = shape == Shape::hum || shape == Shape::rumble;
+    int length = long_one ? sound_rate / 2 : sound_rate / 8 + r.range(sound_rate / 4);
     std::uint32_t step = 0x100000u / 64 * static_cast<std::uint32_t>(2 + r.range(12)); // 190-1300 Hz
+    if (shape == Shape::chime) step = 0x100000u / 64 * 8;                              // 700 Hz, then up
     std::uint32_t phase = 0;
+    int low = 0; // the rumble's and water's smoothed noise
     Bytes out(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) {
         int env = shape == Shape::hum ? 64 : 64 * (length - i) / length;
+        if (shape == Shape::rumble) env = 64 * std::min(i, length - i) / (length / 2);
         int v = 0;
         switch (shape) {
         case Shape::burst:
@@ -51,12 +67,25 @@ Bytes synth_sound(std::string_view name, bool looping) {
         case Shape::hum:
             v = (triangle(phase) + triangle(phase * 2 + phase / 2)) / 2;
             break;
+        case Shape::chime:
+            v = triangle(phase);
+            if (i == length / 3) step += step / 2; // a fifth up
+            break;
+        case Shape::rumble:
+            low += (static_cast<int>(r.next() % 129) - 64 - low) / 8;
+            v = low * 2 + triangle(phase / 4) / 3;
+            break;
+        case Shape::water:
+            low += (static_cast<int>(r.next() % 129) - 64 - low) / 3;
+            v = low + triangle(phase * static_cast<std::uint32_t>(1 + (i / 300) % 3)) / 3;
+            break;
         case Shape::blip:
             v = triangle(phase);
             break;
         }
         phase += step / 16;
-        out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(128 + v * env / 40);
+        v = std::clamp(v * env / 40, -127, 127);
+        out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(128 + v);
     }
     if (shape == Shape::hum) // whole periods, so the loop has no click
         for (std::size_t i = 0; i < out.size() && i < 32; ++i)

@@ -7,49 +7,96 @@
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
 
+#include <set>
+
 namespace sample {
 
 namespace {
 
+// The pictures found so far, each with the look, pose, rotation and frame it was first found at;
+// `look` and `pose` say how the groups added next are shown.
+struct Found {
+    Look look = Look::figure;
+    Pose pose = Pose::stand;
+    std::map<int, Shown> pictures;
+
+    void insert(int pic) { pictures.emplace(pic, Shown{look, pose, 0, 0, 1}); }
+};
+
 // Every state reachable in each rotation of a group (a redirected picture is not a tile number).
-void add_group(const STATE_GROUP* group, std::set<int>& pics) {
+void add_group(const STATE_GROUP* group, Found& pics) {
     if (!group) return;
-    for (const STATE* first : group->Rotation) {
+    for (int r = 0; r < MAX_ROTATIONS; ++r) {
+        std::vector<int> chain;
         std::set<const STATE*> seen;
-        for (const STATE* s = first; s && seen.insert(s).second; s = s->NextState)
-            if (s->Pic > 0 && !(s->Tics & SF_PIC_REDIRECT)) pics.insert(s->Pic);
+        for (const STATE* s = group->Rotation[r]; s && seen.insert(s).second; s = s->NextState)
+            if (s->Pic > 0 && !(s->Tics & SF_PIC_REDIRECT)) chain.push_back(s->Pic);
+        for (std::size_t f = 0; f < chain.size(); ++f)
+            pics.pictures.emplace(chain[f], Shown{pics.look, pics.pose, r, static_cast<int>(f),
+                                                  static_cast<int>(chain.size())});
     }
 }
 
-void add_action_set(const ACTOR_ACTION_SET& a, std::set<int>& pics) {
-    for (const STATE_GROUP* g :
-         {a.Stand,      a.Run,       a.Jump,      a.Fall,  a.Crawl, a.Swim,           a.Fly,
-          a.Rise,       a.Sit,       a.Look,      a.Climb, a.Pain,  a.Death1,         a.Death2,
-          a.Dead,       a.DeathJump, a.DeathFall, a.Duck,  a.Dive,  a.CloseAttack[0], a.CloseAttack[1],
-          a.Special[0], a.Special[1]})
-        add_group(g, pics);
+void add_action_set(const ACTOR_ACTION_SET& a, Found& pics) {
+    const struct {
+        const STATE_GROUP* group;
+        Pose pose;
+    } actions[] = {{a.Stand, Pose::stand},
+                   {a.Run, Pose::run},
+                   {a.Jump, Pose::jump},
+                   {a.Fall, Pose::fall},
+                   {a.Crawl, Pose::crawl},
+                   {a.Swim, Pose::swim},
+                   {a.Fly, Pose::fly},
+                   {a.Rise, Pose::stand},
+                   {a.Sit, Pose::sit},
+                   {a.Look, Pose::stand},
+                   {a.Climb, Pose::climb},
+                   {a.Pain, Pose::pain},
+                   {a.Death1, Pose::die},
+                   {a.Death2, Pose::die},
+                   {a.Dead, Pose::dead},
+                   {a.DeathJump, Pose::die},
+                   {a.DeathFall, Pose::die},
+                   {a.Duck, Pose::duck},
+                   {a.Dive, Pose::swim},
+                   {a.CloseAttack[0], Pose::attack},
+                   {a.CloseAttack[1], Pose::attack},
+                   {a.Special[0], Pose::attack},
+                   {a.Special[1], Pose::attack}};
+    Look look = pics.look;
+    Pose pose = pics.pose;
+    for (const auto& action : actions) {
+        pics.look = Look::figure, pics.pose = action.pose;
+        add_group(action.group, pics);
+    }
+    pics.pose = Pose::attack;
     for (const STATE_GROUP* g : a.Attack)
         add_group(g, pics);
+    pics.look = look, pics.pose = pose;
 }
 
 } // namespace
 
-std::set<int> game_state_pictures() {
-    std::set<int> pics;
+std::map<int, Shown> game_state_pictures() {
+    Found pics;
     add_action_set(PlayerNinjaActionSet, pics);
     for (const ACTOR_ACTION_SET* set : {&NinjaActionSet, &NinjaRedActionSet, &NinjaSeekerActionSet,
                                         &NinjaGrenadeActionSet, &NinjaGreenActionSet, &NinjaSniperActionSet})
         add_action_set(*set, pics);
+    pics.pose = Pose::die;
     for (const STATE_GROUP* g : {&sg_NinjaDieSliced, &sg_NinjaGrabThroat, &sg_NinjaKneelCrawl})
         add_group(g, pics);
     for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl,
                                  &sg_PlayerNinjaSword, &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
         add_group(g, pics);
+    pics.look = Look::item;
     for (STATE* key : {s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard,
                        s_YellowCard, s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey}) {
         STATE_GROUP held = {{key}};
         add_group(&held, pics);
     }
+    pics.look = Look::missile;
     // The missiles, their trails and the water's and drips' effects.
     for (const STATE_GROUP* g : {&sg_Rocket, &sg_BunnyRocket, &sg_Rail, &sg_Grenade, &sg_RailPuff, &sg_Micro,
                                  &sg_MicroMini, &sg_CrossBolt, &sg_MirvMeteor})
@@ -64,6 +111,7 @@ std::set<int> game_state_pictures() {
         STATE_GROUP held = {{s}};
         add_group(&held, pics);
     }
+    pics.look = Look::effect;
     // The weapons' effects: explosions, flames, blood, hazards, decals and the pieces of every table.
     for (STATE* first : {&s_BoltExp.s[0][0],
                          &s_TankShellExp.s[0][0],
@@ -106,6 +154,7 @@ std::set<int> game_state_pictures() {
         STATE_GROUP held = {{first}};
         add_group(&held, pics);
     }
+    pics.look = Look::debris;
     for (const SHRAP_PIECE* table :
          {ShrapGlass,      ShrapWood,       ShrapStone,         ShrapMetal,         ShrapPaper,
           ShrapCoins,      ShrapMarbles,    ShrapEMP,           ShrapElectro,       ShrapLava,
@@ -120,16 +169,34 @@ std::set<int> game_state_pictures() {
     for (int pic : {2151, 2152, 2153, 2154, 2155, 2156, 2157, 2181, 2183, 2187, 900,
                     901,  902,  915,  916,  917,  930,  931,  932,  1670, 3143, 3157})
         pics.insert(pic);
+    pics.look = Look::effect;
     for (STATE* shot : {s_UziSmoke, s_UziSpark, s_ShotgunSmoke}) {
         STATE_GROUP held = {{shot}};
         add_group(&held, pics);
     }
+    pics.look = Look::item;
     for (int n = 0; n < MAXTILES; ++n)
         if (STATE* icon = IconState(static_cast<std::int16_t>(n))) {
             STATE_GROUP held = {{icon}};
             add_group(&held, pics);
         }
-    return pics;
+    return pics.pictures;
+}
+
+Image state_picture(int number, const Shown& shown, int ramp, int w, int h) {
+    switch (shown.look) {
+    case Look::figure:
+        return fitted(figure_picture(ramp, shown), w, h);
+    case Look::missile:
+        return missile_picture(number, shown, w, h);
+    case Look::effect:
+        return effect_picture(number, shown, w, h);
+    case Look::debris:
+        return debris_picture(number, w, h);
+    case Look::item:
+        break;
+    }
+    return item_picture(number, w, h);
 }
 
 } // namespace sample

@@ -309,7 +309,7 @@ TEST_F(Frames, AViewCrowdedWithSprites) {
     const struct {
         std::int32_t width, height;
         std::uint64_t sum;
-    } cases[] = {{320, 200, 0x0835636db47679b9}, {1024, 768, 0x828c7372ec293bc2}};
+    } cases[] = {{320, 200, 0x25accd3eb80b1dd7}, {1024, 768, 0xf07a8fceddb79db6}};
     for (const auto& c : cases) {
         std::uint64_t sum = DrawAt(c.width, c.height);
         EXPECT_EQ(sum, c.sum) << c.width << "x" << c.height << ": 0x" << std::hex << sum;

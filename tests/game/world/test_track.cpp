@@ -238,6 +238,20 @@ TEST_F(Objects, LevelsBreakingALimitAreRefused) {
         "Sector Object #0 has more than 32 clip points");
     ExpectRefused(
         [this] {
+            Deck(98);
+            sprite[DeckMarker(147, 0)].extra = 0x200; // rectangle clipping, with a second member of 3 corners
+            add_room({{1200, 1200}, {1300, 1200}, {1300, 1300}}, -32768, -512);
+            wall[sector[numsectors - 1].wallptr].lotag = TAG_WALL_LOOP_OUTER;
+        },
+        "Sector Object #0 drives with rectangle clipping but has 7 outer corners, not 4");
+    ExpectRefused(
+        [this] {
+            Deck(98);
+            DeckMarker(39, 0); // clip distance 0 and no clip point
+        },
+        "Sector Object #0 drives with clip points but has none");
+    ExpectRefused(
+        [this] {
             Deck();
             wall[sector[deck].wallptr + 1].x = PIVOT + 60000;
             sprite[high_bound].x = PIVOT + 60100; // keeps the box around it

@@ -1,0 +1,196 @@
+// The sample episode, set up as the level start does: the levels chain from the episode menu's second
+// entry, each has its secret, exit and movers, skill adds enemies; and the art and sounds it shows.
+#include "engine/build.h"
+#include "game/actors/ninja.h"
+#include "game/actors/sprite.h"
+#include "game/actors/user.h"
+#include "game/frame/game.h"
+#include "game/front/sounds.h"
+#include "game/world/light.h"
+#include "game/world/sector.h"
+#include "game/world/tags.h"
+#include "game/world/track.h"
+#include "platform/pc/machine.h"
+#include "tools/lib/levels.h"
+#include "tools/lib/palette.h"
+#include "tools/lib/pictures.h"
+#include "tools/lib/sounds_gen.h"
+#include "tools/lib/state_pictures.h"
+#include "tests/support/sample_level.h"
+#include "game/player/player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace {
+
+void LoadLevel(const std::string& map, std::int16_t skill) {
+    pc::reset_machine();
+    sample::compile_level(sample::level_description(map));
+    std::int16_t kept = Skill;
+    Skill = skill;
+    randomseed = 1;
+    SpriteSetup();
+    SpriteSetupPost();
+    InitLighting();
+    SectorSetup();
+    Skill = kept;
+}
+
+int Count(std::int16_t stat, std::int16_t pic) {
+    int n = 0;
+    for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
+        if (pic < 0 || sprite[i].picnum == pic) ++n;
+    return n;
+}
+
+// The level table's number of a map.
+int LevelOf(const std::string& map) {
+    for (int i = 0; LevelInfo[i].LevelName; ++i)
+        if (map == LevelInfo[i].LevelName) return i;
+    return -1;
+}
+
+struct EpisodeLevel {
+    const char* map;
+    int next; // the exit switch's level, 0 for the one after in the table
+    bool rides, dives;
+};
+
+constexpr EpisodeLevel episode[] = {{"$canal.map", 10, true, false},
+                                    {"$vault.map", 11, false, false},
+                                    {"$bridge.map", 20, false, true},
+                                    {"$volcano.map", 0, false, false}};
+
+TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMoversAndMoreFoesAtHarderSkill) {
+    ASSERT_EQ(LevelOf(episode[0].map), 5) << "the episode menu's second entry starts at level 5";
+    for (std::size_t k = 0; k < std::size(episode); ++k) {
+        const EpisodeLevel& e = episode[k];
+        SCOPED_TRACE(e.map);
+        if (k + 1 < std::size(episode)) {
+            EXPECT_EQ(e.next, LevelOf(episode[k + 1].map));
+        }
+        LoadLevel(e.map, 0);
+        int easy = Count(STAT_ENEMY, -1);
+        int secrets = 0;
+        for (int s = 0; s < numsectors; ++s)
+            secrets += sector[s].lotag == 217;
+        EXPECT_GE(secrets, 1);
+        int exits = 0;
+        for (int i = 0; i < MAXSPRITES; ++i)
+            if (sprite[i].statnum < MAXSTATUS && sprite[i].picnum == 2470 && sprite[i].lotag == 116) {
+                ++exits;
+                EXPECT_EQ(sprite[i].hitag, e.next);
+            }
+        EXPECT_EQ(exits, 1);
+        int movers = 0;
+        for (int s = 0; s < numsectors; ++s)
+            movers += (sector[s].extra & SECTFX_VATOR) != 0;
+        EXPECT_GE(movers, 2) << "doors and lifts";
+        bool riding =
+            std::any_of(std::begin(SectorObject), std::end(SectorObject),
+                        [](const SECTOR_OBJECT& so) { return so.num_sectors > 0 && so.track >= 0; });
+        EXPECT_EQ(riding, e.rides);
+        bool surface = false, under = false; // a dive link's two ends
+        for (int sect = 0; sect < numsectors; ++sect)
+            surface = surface || (sector[sect].extra & 0x80), under = under || (sector[sect].extra & 0x100);
+        EXPECT_EQ(surface && under, e.dives);
+        LoadLevel(e.map, 3);
+        EXPECT_GT(easy, 0);
+        EXPECT_GT(Count(STAT_ENEMY, -1), easy) << "the hardest skill places more";
+    }
+}
+
+// On the sample data, the rope bridge's river: crouching in its south reach dives into the sunken reach.
+TEST(EpisodeBridge, CrouchingInTheRiverDivesIntoTheSunkenReach) {
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$bridge.map"));
+    PLAYER* pp = &Player[0];
+    std::int16_t surface = -1;
+    for (std::int16_t s = 0; s < numsectors; ++s)
+        if (sector[s].extra & 0x80) surface = s;
+    ASSERT_GE(surface, 0);
+    pp->posx = pp->oposx = 4096, pp->posy = pp->oposy = 1600;
+    pp->posz = pp->oposz = sector[surface].floorz - PLAYER_HEIGHT;
+    pp->cursectnum = surface;
+    DoPlayerZrange(pp);
+    for (int i = 0; i < 60; ++i)
+        test_support::PlayTic(pp, 0, 0);
+    ASSERT_EQ(pp->DoPlayerAction, DoPlayerWade) << pp->cursectnum << " " << surface;
+    for (int i = 0; i < 10 && !(pp->Flags & PLF_UNDER_WATER); ++i)
+        test_support::PlayTic(pp, SK_CRAWL, 0);
+    EXPECT_TRUE(pp->Flags & PLF_UNDER_WATER);
+    EXPECT_GT(pp->posx, 16384) << "in the reach built apart";
+    test_support::EndSampleLevel();
+}
+
+// The canal's raft rides its track, and in the counting house the well drops the player into the shaft
+// under it.
+TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$canal.map"));
+    PLAYER* pp = &Player[0];
+    ASSERT_GT(SectorObject[0].num_sectors, 0);
+    std::int16_t raft = SectorObject[0].sector_nums[0];
+    std::int32_t x = wall[sector[raft].wallptr].x;
+    for (int i = 0; i < 80; ++i)
+        test_support::PlayTic(pp, 0, 0);
+    EXPECT_GT(wall[sector[raft].wallptr].x, x) << "riding east along its track";
+    test_support::EndSampleLevel();
+
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$vault.map"));
+    std::int16_t well = -1, shaft = -1;
+    for (std::int16_t s = 0; s < numsectors; ++s) {
+        if (sector[s].floorpicnum == 2356) well = s;
+        if (sector[s].ceilingpicnum == 2356) shaft = s;
+    }
+    ASSERT_GE(well, 0);
+    ASSERT_GE(shaft, 0);
+    pp->posx = pp->oposx = 3072, pp->posy = pp->oposy = 1024;
+    pp->posz = pp->oposz = sector[well].floorz - PLAYER_HEIGHT;
+    pp->cursectnum = well;
+    DoPlayerZrange(pp);
+    for (int i = 0; i < 80 && pp->cursectnum != shaft; ++i)
+        test_support::PlayTic(pp, 0, 0);
+    EXPECT_EQ(pp->cursectnum, shaft);
+    test_support::EndSampleLevel();
+}
+
+// Every picture the state tables show is drawn, and a figure's rotations and frames differ.
+TEST(EpisodeArt, StatePicturesAreDrawnAndFiguresTurnAndMove) {
+    std::map<int, sample::Tile> tiles;
+    for (sample::Tile& t : sample::make_tiles())
+        tiles.emplace(t.number, std::move(t));
+    std::map<int, sample::Shown> shown = sample::game_state_pictures();
+    std::map<std::pair<int, int>, int> first_of; // (rotation, frame) of the ninja's run -> picture
+    for (const auto& [pic, how] : shown) {
+        SCOPED_TRACE(pic);
+        ASSERT_TRUE(tiles.count(pic));
+        const sample::Image& img = tiles.at(pic).image;
+        EXPECT_TRUE(std::any_of(img.pixels.begin(), img.pixels.end(),
+                                [](std::uint8_t p) { return p != sample::transparent_colour; }));
+    }
+    const STATE* run0 = NinjaActionSet.Run->Rotation[0];
+    const STATE* run2 = NinjaActionSet.Run->Rotation[2];
+    ASSERT_TRUE(run0 && run2 && run0->NextState);
+    EXPECT_NE(tiles.at(run0->Pic).image.pixels, tiles.at(run2->Pic).image.pixels) << "front and side";
+    EXPECT_NE(tiles.at(run0->Pic).image.pixels, tiles.at(run0->NextState->Pic).image.pixels) << "two steps";
+}
+
+TEST(EpisodeSounds, EverySoundIsAudible) {
+    for (int n = 0; n < DIGI_MAX; ++n) {
+        if (voc[n].name[0] == 0) continue;
+        SCOPED_TRACE(voc[n].name);
+        sample::Bytes s = sample::synth_sound(voc[n].name, (voc[n].sound_flags & VF_LOOP) != 0);
+        int peak = 0;
+        for (std::uint8_t v : s)
+            peak = std::max(peak, std::abs(v - 128));
+        EXPECT_GE(peak, 32);
+    }
+}
+
+} // namespace
