@@ -1,6 +1,6 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// Stand-in until the weapon code lands: s_NapExp (one picture, then gone).
+// Stand-ins until the napalm's flame lands: s_NapExp (one picture, then gone).
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
