@@ -455,6 +455,8 @@ int InitSumoNapalm(std::int16_t SpriteNum);
 int InitEnemyRail(std::int16_t SpriteNum);
 int InitEnemyFireball(std::int16_t SpriteNum);
 int InitSerpRing(std::int16_t SpriteNum);
+// The sumo throws a skull mine; the orbit flag alternates from one throw to the next.
+int InitSumoSkull(std::int16_t SpriteNum);
 // The guns of the sector object the player drives: every shoot point fires by its kind, and the
 // player's FirePause is set; the launchers of the kinds.
 int InitSobjGun(PLAYER* pp);

@@ -2,6 +2,7 @@
 // and the fireball, bolt and spear traps; the bosses', priests', ghosts' and monsters' spells, the
 // volcano's boulders; the guns of a driven sector object.
 #include "game/actors/actor.h"
+#include "game/actors/ai.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
 #include "game/actors/move.h"
@@ -387,6 +388,38 @@ int InitSerpRing(std::int16_t SpriteNum) {
         np->cstat |= 0x80;
         nu->Radius = 400;
     }
+    return 0;
+}
+
+int InitSumoSkull(std::int16_t SpriteNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    PlaySound(130, &sp->x, &sp->y, &sp->z, 0);
+    std::int32_t mid = (SpriteTopZ(*sp) + SpriteBottomZ(*sp)) / 2;
+    std::int16_t n = SpawnSprite(STAT_ENEMY, 820, s_SkullWait, sp->sectnum, sp->x, sp->y, mid, sp->ang, 0);
+    spritetype* np = &sprite[n];
+    USER* nu = User[n];
+    np->xvel = 500;
+    SetOwner(SpriteNum, n);
+    np->shade = -20;
+    np->xrepeat = np->yrepeat = 64;
+    np->pal = 0;
+    np->ang = Norm(krand() >> 5);
+    u->Flags ^= UF_BOUNCE;
+    nu->Flags = (nu->Flags & ~UF_BOUNCE) | (u->Flags & UF_BOUNCE);
+    nu->StateEnd = s_SkullExplode;
+    nu->Rot = &sg_SkullWait;
+    nu->Attrib = &SkullAttrib;
+    DoActorSetSpeed(SpriteNum, 1);
+    nu->Counter = static_cast<std::int16_t>(krand() & 2047);
+    nu->sz = np->z;
+    nu->Health = 100;
+    EnemyDefaults(n, nullptr, nullptr);
+    np->clipdist = 48;
+    np->extra |= SPRX_PLAYER_OR_ENEMY;
+    nu->Flags |= UF_ALT_ROTATION;
+    np->cstat |= 0x80;
+    nu->Radius = 400;
     return 0;
 }
 

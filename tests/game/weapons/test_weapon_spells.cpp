@@ -75,6 +75,24 @@ TEST_F(Spells, EachSpellThrowsItsMissilesAtTheTarget) {
     }
 }
 
+TEST_F(Spells, TheSumosSkullsAlternateTheOrbitFlagFromThrowToThrow) {
+    std::int16_t sumo = Enemy(0, 0, 1210);
+    std::vector<bool> flags;
+    for (int k = 0; k < 3; ++k) {
+        std::int16_t before = headspritestat[STAT_ENEMY];
+        InitSumoSkull(sumo);
+        std::int16_t skull = headspritestat[STAT_ENEMY];
+        ASSERT_NE(skull, before);
+        EXPECT_EQ(User[skull]->ID, 820);
+        EXPECT_EQ(sprite[skull].owner, sumo);
+        EXPECT_EQ(User[skull]->Health, 100);
+        EXPECT_TRUE(sprite[skull].extra & SPRX_PLAYER_OR_ENEMY);
+        flags.push_back((User[skull]->Flags & UF_BOUNCE) != 0);
+    }
+    EXPECT_NE(flags[0], flags[1]);
+    EXPECT_NE(flags[1], flags[2]);
+}
+
 TEST_F(Spells, AVolcanoThrowsBouldersAsItsMarkerSays) {
     std::int16_t v = add_sprite(room, 0, 0, 0, 2307, 0, 0);
     sprite[v].ang = 512;
