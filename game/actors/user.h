@@ -92,7 +92,7 @@ enum : std::int16_t {
     STAT_START_COOP = 610,
 };
 
-// The game record of a sprite. Saved games write it field by field in this order, 273 bytes with
+// The game record of a sprite. Saved games write it field by field in this order, 275 bytes with
 // 4-byte pointers; in memory the pointers are the machine's.
 struct USER {
     ROTATOR* rotator;
@@ -175,6 +175,7 @@ struct USER {
     std::int16_t aux_value;
     std::int16_t PauseTics;
     std::uint8_t DidAlert;
+    std::int16_t play_pnum; // the player who started a pachinko machine's play
 };
 
 // Packed in saved games: the offsets of the fields are part of the format.

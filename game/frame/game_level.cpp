@@ -3,6 +3,7 @@
 #include "game/front/text.h"
 #include "engine/build.h"
 #include "game/actors/sprite.h"
+#include "game/actors/sumo.h"
 #include "game/actors/user.h"
 #include "game/frame/cache.h"
 #include "game/frame/cheats.h"
@@ -189,6 +190,8 @@ void InitLevelGlobals() {
     screenpeek = myconnectindex;
     left_foot = 0;
     FinishedLevel = 0;
+    zillawasseen = serpwasseen = sumowasseen = 0;
+    BossSpriteNum[0] = BossSpriteNum[1] = BossSpriteNum[2] = -1;
     wait_active_check_offset = 0;
     pskybits = 0;
     pskyoff[0] = 0;

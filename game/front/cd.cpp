@@ -20,6 +20,7 @@
 
 std::uint8_t cdvalid;
 std::int32_t lastUpdate;
+std::uint8_t playTrack;
 const std::uint8_t RedBookSong[30] = {2, 4,  9, 12, 10, 5,  6,  8, 11, 12, 5, 10, 4, 6, 9,
                                       7, 10, 8, 7,  9,  10, 11, 5, 11, 8,  7, 13, 5, 6, 13};
 
@@ -27,8 +28,7 @@ namespace {
 
 constexpr int MAX_TRACKS = 32;
 
-std::uint8_t initialized, enabled = 1, playing, wasPlaying, playLooping, playTrack, mediaCheck, cdvolume,
-                          cdrom;
+std::uint8_t initialized, enabled = 1, playing, wasPlaying, playLooping, mediaCheck, cdvolume, cdrom;
 std::uint8_t remap[256];
 std::int32_t last_media_check;
 

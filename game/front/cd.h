@@ -8,6 +8,7 @@
 extern std::uint8_t cdvalid;
 extern std::int32_t lastUpdate; // clock value of the last update
 extern const std::uint8_t RedBookSong[30];
+extern std::uint8_t playTrack; // the track that plays or played last
 
 int CDAudio_Init();
 void CDAudio_Shutdown();

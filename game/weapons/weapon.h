@@ -211,6 +211,8 @@ int DoFireball(std::int16_t SpriteNum);
 int DoNapalm(std::int16_t SpriteNum);
 int DoBloodWorm(std::int16_t SpriteNum);
 int DoRing(std::int16_t SpriteNum);
+// A skull of the serpent's ring: orbits, and breaks away toward the serpent's target.
+int DoSerpRing(std::int16_t SpriteNum);
 int DoCoolgDrip(std::int16_t SpriteNum);
 int DoDefaultStat(std::int16_t SpriteNum);
 int DoTeleRipper(std::int16_t SpriteNum);

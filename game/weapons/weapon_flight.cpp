@@ -3,7 +3,9 @@
 // one-line animators many state tables end with.
 #include "game/actors/actor.h"
 #include "game/actors/move.h"
+#include "game/actors/ai.h"
 #include "game/actors/ripper2.h"
+#include "game/actors/skull.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
 #include "game/actors/user.h"
@@ -227,6 +229,53 @@ int DoRing(std::int16_t Weapon) {
     if (sp->z > fz) sp->z = fz;
     if (sp->z < cz + SizeZ(*sp)) sp->z = cz + SizeZ(*sp);
     DoDamageTest(Weapon);
+    return 0;
+}
+
+int DoSerpRing(std::int16_t Weapon) {
+    spritetype* sp = &sprite[Weapon];
+    USER* u = User[Weapon];
+    std::int16_t o = sp->owner;
+    USER* ou = o >= 0 && o < MAXSPRITES ? User[o] : nullptr;
+    if (!ou || ou->RotNum < 5) {
+        UpdateSinglePlayKills(Weapon);
+        DoSkullBeginDeath(Weapon);
+        u->ID = 822;
+        return 0;
+    }
+    const spritetype* op = &sprite[o];
+    std::int32_t z = std::min(sp->z + sp->zvel, op->z - u->sz);
+    if (u->Counter2 == 0) {
+        u->TargetDist = static_cast<std::int16_t>(u->TargetDist + 96);
+        if (u->TargetDist > u->Dist) u->Counter2 = 1;
+    }
+    u->slide_ang = static_cast<std::int16_t>((u->slide_ang + sp->yvel) & 2047);
+    sp->ang = static_cast<std::int16_t>((sp->ang + ((u->Flags & UF_BOUNCE) ? 336 : -336)) & 2047);
+    OLDsetsprite(Weapon, op->x + (u->TargetDist * Cos(u->slide_ang) >> 14),
+                 op->y + (u->TargetDist * Sin(u->slide_ang) >> 14), z);
+    std::int32_t cz, fz;
+    getzsofslope(sp->sectnum, sp->x, sp->y, &cz, &fz);
+    if (sp->z > fz) sp->z = fz;
+    if (sp->z < cz + SizeZ(*sp)) sp->z = cz + SizeZ(*sp);
+    if (u->Counter2 <= 0) return 0;
+    // Breaking away toward the serpent's target: rarely while many skulls orbit, readily when few.
+    spritetype* tp = ou->tgt_sp;
+    if (!tp) return 0;
+    const USER* tu = User[tp - sprite];
+    if (tu && tu->PlayerP && (tu->PlayerP->Flags & PLF_DEAD)) return 0;
+    u->tgt_sp = tp;
+    std::int32_t d = Distance(sp->x, sp->y, tp->x, tp->y);
+    if (ou->Counter >= 4 && !(d <= 17999 && ((krand() & 65535) >> 5) < 16)) return 0;
+    std::int16_t sect = sp->sectnum;
+    COVERupdatesector(sp->x, sp->y, &sect);
+    if (sect < 0 || !CanSeePlayer(Weapon)) return 0;
+    u->ID = 820;
+    sp->ang = static_cast<std::int16_t>(getangle(tp->x - sp->x, tp->y - sp->y));
+    sp->xvel = static_cast<std::int16_t>((d >> 5) * 3 / 2 + ((krand() & 32767) >> 8));
+    u->jump_speed = -800;
+    change_sprite_stat(Weapon, STAT_ENEMY);
+    NewStateGroup(Weapon, &sg_SkullJump);
+    DoBeginJump(Weapon);
     return 0;
 }
 

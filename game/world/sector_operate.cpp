@@ -3,6 +3,7 @@
 // Stand-in until the throwing star lands: DoPlayerGrabStar takes none.
 #include "game/frame/predict.h"
 #include "game/front/text.h"
+#include "game/actors/miscactr.h"
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
 #include "game/frame/player.h"
@@ -115,6 +116,47 @@ int OperateSwitchSprite(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
     default:
         return -1;
     }
+}
+
+// The remarks the local player makes to a talking character, by its lotag.
+struct TalkRow {
+    std::int16_t lotag;
+    std::int16_t sounds[4];
+};
+constexpr TalkRow talk_rows[] = {{4590, {539, 540, 541, 542}}, {4594, {543, 544, 545, 546}},
+                                 {4600, {547, 548, 549, 550}}, {4604, {551, 552, 553, 554}},
+                                 {5023, {460, 461, 462, 463}}, {5032, {464, 465, 466, 467}}};
+constexpr std::int16_t pachinko_lotags[] = {4768, 4792, 4816, 4840};
+
+// A talking character reacts after a while; a machine starts a play unless one is running. -1 when
+// the sprite is neither.
+int OperateCharacter(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
+    USER* u = User[SpriteNum];
+    for (const TalkRow& row : talk_rows) {
+        if (row.lotag != sp->lotag) continue;
+        if (u) {
+            u->aux_value = 1;
+            u->WaitTics = 480;
+        }
+        if (pp && pp == &Player[myconnectindex]) {
+            std::int32_t r = StdRandomRange(1000);
+            std::int16_t n = row.sounds[r > 700 ? 0 : r > 500 ? 1 : r > 250 ? 2 : 3];
+            PlayerSound(n, &pp->posx, &pp->posy, &pp->posz, 9, pp);
+        }
+        return 1;
+    }
+    for (int n = 0; n < 4; ++n) {
+        if (pachinko_lotags[n] != sp->lotag) continue;
+        if (!u || u->WaitTics > 0) return 1;
+        PlayOperateSound(420, sp);
+        u->WaitTics = static_cast<std::int16_t>(RandomRange(10) * 120 + 360);
+        STATE* play[] = {&s_Pachinko1Operate.s[0][0], &s_Pachinko2Operate.s[0][0],
+                         &s_Pachinko3Operate.s[0][0], &s_Pachinko4Operate.s[0][0]};
+        ChangeState(SpriteNum, play[n]);
+        u->play_pnum = static_cast<std::int16_t>(pp ? pp - Player : -1);
+        return 1;
+    }
+    return -1;
 }
 
 int OperateComboOrOther(std::int16_t SpriteNum, spritetype* sp, PLAYER* pp) {
@@ -298,6 +340,7 @@ int OperateSprite(std::int16_t SpriteNum, bool player_is_operating) {
     PLAYER* pp = player_is_operating ? GlobPlayerP : nullptr;
     if (pp && !PlayerSeesSprite(pp, *sp)) return 0;
     int r = OperateSwitchSprite(SpriteNum, sp, pp);
+    if (r < 0) r = OperateCharacter(SpriteNum, sp, pp);
     return r >= 0 ? r : OperateComboOrOther(SpriteNum, sp, pp);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 // Canal District: a quay (a secret nook in its south wall), a door into a warehouse of breakable
 // crates whose switch opens the office holding the red key; a lift up to the canal bank, the red door
-// onto the canal, where a raft rides a looped track to the wharf and its exit.
+// onto the canal, where a raft rides a looped track to the wharf, its serpent and its exit.
 constexpr const char* canal = R"(
 sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,768 2048,1280 2048,2048 768,2048 256,2048 0,2048
 wall quay 2 pic 8
@@ -79,6 +79,7 @@ sprite canal 7680 1536 floor pic 1900
 sprite wharf 10600 1024 floor pic 4096 ang 1024 pal 19
 sprite wharf 10800 300 floor pic 1802 xrepeat 32 yrepeat 32
 sprite wharf 11258 1024 -12288 pic 2470 lotag 116 hitag 10 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite wharf 10496 1024 floor pic 1300 ang 1024
 )";
 
 // The Counting House: a lobby with a mirror on its north wall and, on its south wall, a screen showing
@@ -139,7 +140,8 @@ sprite vault 3392 2426 4096 pic 2470 lotag 116 hitag 11 cstat 0x10 ang 1536 xrep
 // and its lodge behind a gate. The gate's switch is down in the river (a secret cave opens off it);
 // the river's south reach, 40 deep (a dive needs that), is the surface of a dive link (markers hitag 7
 // and 8 of link 1) to a sunken reach built apart, with supplies on its bed; a lift climbs back to the
-// ledge. The lodge looks out through a glass window; its exit leads on.
+// ledge, where the sumo waits: its death opens the gate (match 40) too. The lodge looks out through a
+// glass window; its exit leads on.
 constexpr const char* bridge = R"(
 sector cliff floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
 sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 3072,0 3584,0 6144,0 6144,896 2048,896
@@ -184,11 +186,12 @@ sprite lodge 9600 400 floor pic 4096 ang 1024 extra 3
 sprite lodge 9000 1800 floor pic 1803 xrepeat 32 yrepeat 32
 sprite lodge 9000 300 floor pic 2700 cstat 1
 sprite lodge 10234 1800 -12288 pic 2470 lotag 116 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite ledge 7168 1536 floor pic 1210 ang 1024 lotag 40
 )";
 
 // Fire Mountain: a crater rim, a causeway over lava fields to the forge, where the green key lies among
-// ninjas; a lift up to the temple door it opens, and the temple, the last hall (the episode's boss
-// comes with its kind), with a secret shrine behind the altar and the exit.
+// ninjas; a lift up to the temple door it opens, and the temple, the last hall, where the serpent, the
+// sumo and the zilla wait, with a secret shrine behind the altar and the exit.
 constexpr const char* volcano = R"(
 sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
 sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,896 2048,896
@@ -232,6 +235,9 @@ sprite temple 8700 -2500 floor pic 3030 xrepeat 32 yrepeat 32
 sprite shrine 7424 -5400 floor pic 1802 xrepeat 32 yrepeat 32
 sprite shrine 7300 -5500 floor pic 1823 xrepeat 32 yrepeat 32
 sprite temple 8954 -3600 -20480 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite temple 6656 -3072 floor pic 1300 ang 512
+sprite temple 7552 -4352 floor pic 1210 ang 512
+sprite temple 8448 -3072 floor pic 5426 ang 512
 )";
 
 } // namespace

@@ -617,6 +617,56 @@ sprite ledge 2048 4608 floor pic 1800 xrepeat 32 yrepeat 32
 sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 )";
 
+// The forge: a street of the non-hostile (the six civilians and the trash can) and a parlour of four
+// pachinko machines, each with its lamps (hitag = the machine's xvel); a machine that pays out while the
+// combination switch (lotag 213, hitag 20) is off opens the prize room's door (match 20). East, a yard
+// with a hive (hitag 1008, lotag 2) and its swarm (lotag 1), a pool with eels, and mines: resting ones
+// with payloads 0 to 2, floating ones with payloads 3 to 5. The player starts facing the first machine.
+constexpr const char* forge = R"(
+sector street floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 8192,0 8192,4096 0,4096
+sector parlour floor 0 ceil -32768 floorpic 10 wallpic 4 : 0,4096 8192,4096 8192,8192 2560,8192 1536,8192 0,8192
+sector prizedoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 1536,8192 2560,8192 2560,8448 1536,8448
+sector prize floor 0 ceil -32768 floorpic 9 wallpic 3 : 0,8448 1536,8448 2560,8448 4096,8448 4096,10240 0,10240
+sector yard floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 8192,0 16384,0 16384,4096 12288,4096 10240,4096 8192,4096
+sector pool floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 10240,4096 12288,4096 12288,6144 10240,6144
+start parlour 1024 6144 512
+sprite street 1024 512 floor pic 5023 ang 512
+sprite street 2048 512 floor pic 5032 ang 512
+sprite street 3072 512 floor pic 4594 ang 512
+sprite street 4096 512 floor pic 4590 ang 512
+sprite street 5120 512 floor pic 4600 ang 512
+sprite street 6144 512 floor pic 4604 ang 512
+sprite street 7168 3584 floor pic 2540
+sprite parlour 1024 7680 floor pic 4768 ang 1536 hitag 20 xvel 1
+sprite parlour 3072 7680 floor pic 4792 ang 1536 hitag 20 xvel 2
+sprite parlour 5120 7680 floor pic 4816 ang 1536 hitag 20 xvel 3
+sprite parlour 7168 7680 floor pic 4840 ang 1536 hitag 20 xvel 4
+sprite parlour 768 7936 -12288 pic 623 hitag 1
+sprite parlour 1280 7936 -12288 pic 623 hitag 1
+sprite parlour 2816 7936 -12288 pic 623 hitag 2
+sprite parlour 3328 7936 -12288 pic 623 hitag 2
+sprite parlour 4864 7936 -12288 pic 623 hitag 3
+sprite parlour 5376 7936 -12288 pic 623 hitag 3
+sprite parlour 6912 7936 -12288 pic 623 hitag 4
+sprite parlour 7424 7936 -12288 pic 623 hitag 4
+sprite parlour 6 6144 -8192 pic 551 lotag 213 hitag 20 clipdist 0 cstat 0x10 ang 0 xrepeat 32 yrepeat 32
+sprite prizedoor 2048 8320 -32768 pic 2307 hitag 92 lotag 20 cstat 0x8 ang 256 xvel 8 owner 0
+sprite prizedoor 2048 8320 floor pic 2307 hitag 134 lotag 20 ang 160 xvel 207
+sprite prize 2048 9344 floor pic 1770 xrepeat 32 yrepeat 32
+sprite yard 15360 1024 -16384 pic 800 hitag 1008 lotag 2
+sprite yard 14336 1024 -16384 pic 800 hitag 1008 lotag 1
+sprite yard 14336 2048 -20480 pic 800 hitag 1008 lotag 1
+sprite yard 15360 2048 -12288 pic 800 hitag 1008 lotag 1
+sprite pool 10752 5120 12288 pic 3780 ang 0
+sprite pool 11776 5120 16384 pic 3780 ang 1024
+sprite yard 9216 1024 floor pic 820 hitag 0
+sprite yard 9216 2048 floor pic 820 hitag 1 lotag 3
+sprite yard 9216 3072 floor pic 820 hitag 2
+sprite yard 12288 1024 -16384 pic 820 hitag 3
+sprite yard 12288 2048 -16384 pic 820 hitag 4 lotag 4
+sprite yard 12288 3072 -16384 pic 817 hitag 5
+)";
+
 // The lagoon, where the player drives: in the yard a tank that clips by the four clip points at its
 // corners, a tank that clips by its rectangle (marker 147, extra 0x200), where the player starts, with
 // a crate, a pot and two ninjas in its path east, a turret held in a 256-wide arc about angle 2000
@@ -716,6 +766,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$cliff.map") return cliff;
     if (map_name == "$mines.map") return mines;
     if (map_name == "$arena2.map") return arena2;
+    if (map_name == "$forge.map") return forge;
     if (map_name == "$lagoon.map") return lagoon;
     return map_name == "$dozer.map" ? world : showcase;
 }

@@ -1,8 +1,15 @@
 #include "tools/lib/state_pictures.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/eel.h"
+#include "game/actors/hornet.h"
 #include "game/actors/items.h"
+#include "game/actors/miscactr.h"
 #include "game/actors/ninja.h"
+#include "game/actors/serp.h"
+#include "game/actors/skull.h"
+#include "game/actors/sumo.h"
+#include "game/actors/zilla.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
@@ -90,6 +97,36 @@ std::map<int, Shown> game_state_pictures() {
     for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl,
                                  &sg_PlayerNinjaSword, &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})
         add_group(g, pics);
+    // The flyers, the eel, the mines, the bosses, the civilians and the machines; the mines' blasts;
+    // the bosses' bars.
+    for (const ACTOR_ACTION_SET* set : {&HornetActionSet, &EelActionSet, &SerpActionSet, &SumoActionSet,
+                                        &MiniSumoActionSet, &ZillaActionSet})
+        add_action_set(*set, pics);
+    pics.look = Look::figure, pics.pose = Pose::attack;
+    add_group(&sg_SerpSkullSpell, pics);
+    pics.pose = Pose::fly;
+    for (const STATE_GROUP* g : {&sg_SkullWait, &sg_SkullRing, &sg_SkullJump, &sg_BettyWait, &sg_BettyJump})
+        add_group(g, pics);
+    pics.pose = Pose::stand;
+    for (STATE* s : {&s_ToiletGirlStand.s[0][0],   &s_ToiletGirlUzi.s[0][0],
+                     &s_WashGirlStand.s[0][0],     &s_WashGirlStandScrub.s[0][0],
+                     &s_WashGirlUzi.s[0][0],       &s_CarGirlStand.s[0][0],
+                     &s_CarGirlUzi.s[0][0],        &s_MechanicGirlStand.s[0][0],
+                     &s_MechanicGirlDrill.s[0][0], &s_SailorGirlStand.s[0][0],
+                     &s_SailorGirlThrow.s[0][0],   &s_PruneGirlStand.s[0][0],
+                     &s_TrashCan.s[0][0],          s_TrashCanPain,
+                     &s_PachinkoLight.s[0][0],     &s_PachinkoLightOperate.s[0][0],
+                     &s_Pachinko1Operate.s[0][0],  &s_Pachinko2Operate.s[0][0],
+                     &s_Pachinko3Operate.s[0][0],  &s_Pachinko4Operate.s[0][0]}) {
+        STATE_GROUP held = {{s}};
+        add_group(&held, pics);
+    }
+    pics.look = Look::effect, pics.pose = Pose::die;
+    for (const STATE_GROUP* g : {&sg_SkullExplode, &sg_BettyExplode})
+        add_group(g, pics);
+    pics.look = Look::item, pics.pose = Pose::stand;
+    for (int pic = 5376; pic <= 5407; ++pic)
+        pics.insert(pic);
     pics.look = Look::item;
     for (STATE* key : {s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard,
                        s_YellowCard, s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey}) {

@@ -262,8 +262,8 @@ TEST(MillDemo, TheSwitchFiresTheQuakeInARunThatPlaysBackInSync) {
     std::string config = read_file(dir / "QX.CFG");
     config.replace(config.find("MusicDevice = 0"), 15, "MusicDevice = 13");
     std::ofstream(dir / "QX.CFG") << config;
-    std::ofstream(dir / "record.txt") << "1300 press backspace\n2300 key up down\n"
-                                         "3000 key up up\n3200 press space\n3600 press space\n9000 quit\n";
+    std::ofstream(dir / "record.txt") << "1500 press backspace\n2500 key up down\n"
+                                         "3200 key up up\n3400 press space\n3800 press space\n9000 quit\n";
     std::ofstream(dir / "play.txt") << "60000 quit\n";
     auto run = [&dir](const std::string& args, const char* script) {
         std::string cmd = "cd " + dir.string() +
