@@ -406,6 +406,7 @@ void TerminateLevel() {
         std::memset(pp->KeyOwned, 0, sizeof pp->KeyOwned);
         pp->CurWpn = nullptr;
         std::memset(pp->Wpn, 0, sizeof pp->Wpn);
+        pp->Chops = nullptr;
         std::memset(pp->InvSprite, 0, sizeof pp->InvSprite);
         std::memset(pp->InvTics, 0, sizeof pp->InvTics);
         pp->Killer = -1;

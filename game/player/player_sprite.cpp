@@ -5,6 +5,7 @@
 #include "game/actors/ninja.h"
 #include "game/actors/sprite.h"
 #include "game/frame/qxconfig.h"
+#include "game/front/console.h"
 #include "game/front/sounds.h"
 #include "game/weapons/weapon.h"
 #include "game/world/warp.h"
@@ -181,6 +182,13 @@ void SetBodyWeapon(PLAYER* pp, std::int8_t weapon) {
     if (USER* u = User[pp->PlayerSprite]) u->WeaponNum = weapon;
 }
 
+// The weapon in hand comes up.
+void BringWeaponUp(PLAYER* pp) {
+    USER* u = User[pp->PlayerSprite];
+    if (!u || u->WeaponNum < 0 || u->WeaponNum > WPN_SWORD) return;
+    if (auto select = DamageData[u->WeaponNum].select_fn) select(pp);
+}
+
 } // namespace
 
 void InitAllPlayerSprites() {
@@ -246,6 +254,7 @@ void PlayerGameReset(PLAYER* pp) {
     pp->SpriteP->cstat &= ~0x2;
     ClearObjects(pp);
     DoPlayerResetMovement(pp);
+    BringWeaponUp(pp);
 }
 
 void PlayerLevelReset(PLAYER* pp) {
@@ -264,6 +273,7 @@ void PlayerLevelReset(PLAYER* pp) {
     ClearObjects(pp);
     pp->Flags &= ~(PLF_DEAD | PLF_WEAPON_RETRACT | PLF_WEAPON_DOWN);
     DoPlayerResetMovement(pp);
+    BringWeaponUp(pp);
 }
 
 void PlayerDeathReset(PLAYER* pp) {
@@ -288,6 +298,7 @@ void PlayerDeathReset(PLAYER* pp) {
     ClearObjects(pp);
     pp->Flags &= ~(PLF_DEAD | PLF_WEAPON_RETRACT | PLF_WEAPON_DOWN);
     DoPlayerResetMovement(pp);
+    BringWeaponUp(pp);
 }
 
 void PlayerPanelSetup() {

@@ -2,10 +2,6 @@
 // stepped once a tic and drawn once a frame.
 // The status bar's boxes: health, armour, ammunition, the weapon summary, keys, time limit, and the
 // rules by which those values change.
-// Stand-ins until the weapons land: WeaponOperate (only the inventory keys), pWeaponForceRest,
-// InitChops, ChopsSetRetract and the weapons' bring-up routines InitWeaponFist, InitWeaponStar,
-// InitWeaponShotgun, InitWeaponUzi, InitWeaponMicro, InitWeaponGrenade, InitWeaponMine,
-// InitWeaponRail, InitWeaponHothead, InitWeaponHeart and InitWeaponSword do nothing.
 #include "game/weapons/panel.h"
 
 #include "engine/build.h"
@@ -45,18 +41,6 @@ PANEL_SPRITE*& PrevLink(PLAYER* pp, PANEL_SPRITE* p) {
 
 void CheckSprite(const PANEL_SPRITE* psp, unsigned line) {
     if (!psp) _Assert("psp", "panel.cpp", line);
-}
-
-// In front of the first sprite of equal or higher priority, so among equals the newest comes first.
-void InsertPanelSprite(PLAYER* pp, PANEL_SPRITE* psp) {
-    PANEL_SPRITE* at = pFirstSprite(pp);
-    while (!pListEnd(pp, at) && at->priority < psp->priority)
-        at = at->next;
-    PANEL_SPRITE* before = PrevLink(pp, at);
-    psp->next = at;
-    psp->prev = before;
-    NextLink(pp, before) = psp;
-    PrevLink(pp, at) = psp;
 }
 
 std::int32_t Whole(std::int32_t v) {
@@ -100,6 +84,24 @@ bool pListEnd(PLAYER* pp, const PANEL_SPRITE* p) {
     return p == Head(pp);
 }
 
+// In front of the first sprite of equal or higher priority, so among equals the newest comes first.
+void InsertPanelSprite(PLAYER* pp, PANEL_SPRITE* psp) {
+    PANEL_SPRITE* at = pFirstSprite(pp);
+    while (!pListEnd(pp, at) && at->priority < psp->priority)
+        at = at->next;
+    PANEL_SPRITE* before = PrevLink(pp, at);
+    psp->next = at;
+    psp->prev = before;
+    NextLink(pp, before) = psp;
+    PrevLink(pp, at) = psp;
+}
+
+void RemovePanelSprite(PANEL_SPRITE* psp) {
+    PLAYER* pp = psp->owner;
+    NextLink(pp, psp->prev) = psp->next;
+    PrevLink(pp, psp->next) = psp->prev;
+}
+
 void pNullAnimator(PANEL_SPRITE*) {}
 
 PANEL_SPRITE* pSpawnSprite(PLAYER* pp, PANEL_STATE* state, std::uint8_t priority, std::int32_t x,
@@ -123,9 +125,7 @@ PANEL_SPRITE* pSpawnSprite(PLAYER* pp, PANEL_STATE* state, std::uint8_t priority
 
 void pKillSprite(PANEL_SPRITE* psp) {
     CheckSprite(psp, __LINE__);
-    PLAYER* pp = psp->owner;
-    NextLink(pp, psp->prev) = psp->next;
-    PrevLink(pp, psp->next) = psp->prev;
+    RemovePanelSprite(psp);
     FreeMem(psp);
 }
 
@@ -163,9 +163,11 @@ void pStateControl(PANEL_SPRITE* psp) {
     for (int steps = 0; psp->state && psp->tics >= psp->state->tics && steps < 64; ++steps) {
         psp->tics = static_cast<std::int16_t>(psp->tics - psp->state->tics);
         psp->state = psp->state->next;
+        // A quick call that chose another state (a rest test, a reload) is left in the state it chose.
         for (int chain = 0; psp->state && (psp->state->flags & PSF_QUICK_CALL) && chain < 64; ++chain) {
-            psp->state->animator(psp);
-            psp->state = psp->state->next;
+            PANEL_STATE* quick = psp->state;
+            quick->animator(psp);
+            if (psp->state == quick) psp->state = quick->next;
         }
     }
     if (!psp->state) return;
@@ -424,25 +426,6 @@ void PreUpdatePanel() {
     DrawViewedPanel();
     DrawBeforeView = 0;
 }
-
-void WeaponOperate(PLAYER* pp) {
-    InventoryKeys(pp);
-}
-void pWeaponForceRest(PLAYER*) {}
-void InitChops(PLAYER*) {}
-void ChopsSetRetract(PLAYER*) {}
-
-void InitWeaponFist(PLAYER*) {}
-void InitWeaponStar(PLAYER*) {}
-void InitWeaponShotgun(PLAYER*) {}
-void InitWeaponUzi(PLAYER*) {}
-void InitWeaponMicro(PLAYER*) {}
-void InitWeaponGrenade(PLAYER*) {}
-void InitWeaponMine(PLAYER*) {}
-void InitWeaponRail(PLAYER*) {}
-void InitWeaponHothead(PLAYER*) {}
-void InitWeaponHeart(PLAYER*) {}
-void InitWeaponSword(PLAYER*) {}
 
 namespace {
 

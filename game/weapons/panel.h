@@ -109,6 +109,10 @@ extern std::uint8_t UziRecoilYadj;
 
 void pNullAnimator(PANEL_SPRITE* psp);
 
+// The list's links: a sprite goes in by its priority, and out without being freed.
+void InsertPanelSprite(PLAYER* pp, PANEL_SPRITE* psp);
+void RemovePanelSprite(PANEL_SPRITE* psp);
+
 PANEL_SPRITE* pSpawnSprite(PLAYER* pp, PANEL_STATE* state, std::uint8_t priority, std::int32_t x,
                            std::int32_t y);
 void pKillSprite(PANEL_SPRITE* psp);
@@ -139,7 +143,8 @@ PANEL_SPRITE* pFirstSprite(PLAYER* pp);
 bool pListEnd(PLAYER* pp, const PANEL_SPRITE* p);
 
 // The player's weapon for this tic: selection, firing and the weapon panel sprites.
-void WeaponOperate(PLAYER* pp);
+// 1 when it did nothing because the uzi reloads.
+int WeaponOperate(PLAYER* pp);
 // The weapon in hand goes to its rest state (at death).
 void pWeaponForceRest(PLAYER* pp);
 // The idle hand gesture.

@@ -408,6 +408,8 @@ extern STATE s_UziSmoke[], s_UziSpark[], s_ShotgunSmoke[];
 // civilians', -4 the shotgun's.
 int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum);
 extern STATE s_UziShellShrap[], s_ShotgunShellShrap[];
+// A shell thrown out of the player's gun: -2 the right uzi, -3 the left uzi, -4 the shotgun.
+int SpawnShell(std::int16_t SpriteNum, std::int16_t ShellNum);
 // Backs a puff 16 units away from the wall it hit (turned to the wall's normal); hitwall -1 keeps its angle.
 int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall);
 // 1 when the hit sprite is an actor that takes bullets: its puff, blood and damage are dealt. ID 0

@@ -14,6 +14,7 @@
 #include "game/front/sounds.h"
 #include "game/front/vis.h"
 #include "game/player/player.h"
+#include "game/weapons/panel_weapons.h"
 #include "game/weapons/weapon.h"
 #include "game/world/quake.h"
 #include "game/world/sector.h"
@@ -477,11 +478,6 @@ std::int16_t InitSpearTrap(std::int16_t SpriteNum) {
 // ---- The guns of a driven sector object
 
 namespace {
-
-// Clock units until the driven gun may fire again (see the weapon selection).
-std::int16_t& FirePause(PLAYER* pp) {
-    return pp->WpnState2Word;
-}
 
 // A shoot point's shot: owned by the driver, its height from the view's horizon.
 std::int16_t GunShot(std::int16_t gun, PLAYER* pp, std::int16_t id, STATE* state, std::int16_t sect,

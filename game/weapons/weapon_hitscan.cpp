@@ -9,6 +9,7 @@
 #include "game/frame/game.h"
 #include "game/front/sounds.h"
 #include "game/player/player.h"
+#include "game/weapons/panel_weapons.h"
 #include "game/weapons/weapon.h"
 #include "game/world/break.h"
 #include "game/world/rooms.h"
@@ -262,17 +263,6 @@ namespace {
 // The uzi's firing-sound clock; it only chooses when the sound plays.
 std::int32_t uzi_sound_clock;
 
-// The mode bytes of the player's guns (see the weapon selection).
-std::uint8_t UziType(const PLAYER* pp) {
-    return pp->WpnState[0];
-}
-std::uint8_t ShotgunType(const PLAYER* pp) {
-    return pp->WpnModes[1];
-}
-std::uint8_t& ShotgunAuto(PLAYER* pp) {
-    return pp->WpnState[1];
-}
-
 std::int8_t PlayerWeaponNum(const PLAYER* pp) {
     USER* u = User[pp->PlayerSprite];
     return u ? u->WeaponNum : 0;
@@ -524,8 +514,8 @@ int InitUzi(PLAYER* pp) {
 int InitShotgun(PLAYER* pp) {
     PlayerUpdateAmmo(pp, PlayerWeaponNum(pp), -1);
     PlayAtPlayer(pp, 12, 12);
-    bool automatic = ShotgunType(pp) == 1;
-    if (ShotgunAuto(pp) > 0 && automatic) ShotgunAuto(pp)--;
+    bool automatic = WpnShotgunType(pp) == 1;
+    if (WpnShotgunAuto(pp) > 0 && automatic) WpnShotgunAuto(pp)--;
     std::int32_t zvect;
     std::int16_t ang;
     AimShotgun(pp, &zvect, &ang);
@@ -610,7 +600,7 @@ int InitTracerUzi(PLAYER* pp) {
     std::uint8_t clipdist = pp->SpriteP->clipdist;
     pp->SpriteP->clipdist = 0;
     std::int16_t side = 800;
-    if ((pp->Flags & PLF_TWO_UZIS) && UziType(pp) == 0) side = ((krand() & 511) >> 8) ? -800 : 800;
+    if ((pp->Flags & PLF_TWO_UZIS) && WpnUziType(pp) == 0) side = ((krand() & 511) >> 8) ? -800 : 800;
     wp->ang = static_cast<std::int16_t>((wp->ang + 512) & 2047);
     HelpMissileLateral(w, side);
     wp->ang = static_cast<std::int16_t>((wp->ang - 512) & 2047);

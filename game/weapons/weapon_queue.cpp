@@ -414,3 +414,8 @@ int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum) {
     wu->jump_grav = 8;
     return 0;
 }
+
+int SpawnShell(std::int16_t SpriteNum, std::int16_t ShellNum) {
+    InitShell(SpriteNum, ShellNum);
+    return 1;
+}

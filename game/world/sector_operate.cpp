@@ -1,6 +1,5 @@
 // Operating: the player's use action, switches, sector damage and the trip triggers that entering a
 // sector sets off.
-// Stand-in until the throwing star lands: DoPlayerGrabStar takes none.
 #include "game/frame/predict.h"
 #include "game/front/text.h"
 #include "game/actors/miscactr.h"
@@ -21,6 +20,9 @@
 #include "game/world/spike.h"
 #include "game/world/tags.h"
 #include "game/world/vator.h"
+
+#include "game/front/console.h"
+#include "utility/mathutil.h"
 
 #include <cstring>
 
@@ -531,6 +533,23 @@ void PlayerOperateEnv(PLAYER* pp) {
     }
 }
 
-bool DoPlayerGrabStar(PLAYER*) {
+// A star stuck in a wall within reach is picked up; the star comes into the hand when it was not owned.
+bool DoPlayerGrabStar(PLAYER* pp) {
+    for (std::int16_t& slot : StarQueue.slot) {
+        std::int16_t i = slot;
+        if (i < 0) continue;
+        spritetype* sp = &sprite[i];
+        if (FindDistance3D(sp->x - pp->posx, sp->y - pp->posy, (sp->z - pp->posz + 3072) / 16) >= 500)
+            continue;
+        PlayerUpdateAmmo(pp, WPN_STAR, 1);
+        PlaySound(54, &sp->x, &sp->y, &sp->z, V3DF_NONE);
+        KillSprite(i);
+        slot = -1;
+        if (!(pp->WpnFlags & (1u << WPN_STAR))) {
+            pp->WpnFlags |= 1u << WPN_STAR;
+            InitWeaponStar(pp);
+        }
+        return true;
+    }
     return false;
 }

@@ -12,9 +12,11 @@
 #include "game/actors/zilla.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
+#include "game/weapons/panel_weapons.h"
 #include "game/weapons/weapon.h"
 
 #include <set>
+#include <vector>
 
 namespace sample {
 
@@ -81,6 +83,48 @@ void add_action_set(const ACTOR_ACTION_SET& a, Found& pics) {
     for (const STATE_GROUP* g : a.Attack)
         add_group(g, pics);
     pics.look = look, pics.pose = pose;
+}
+
+// Every picture of a weapon's panel table, following its links.
+void add_panel_table(const PANEL_STATE* first, Found& pics) {
+    std::set<const PANEL_STATE*> seen;
+    std::vector<const PANEL_STATE*> todo = {first};
+    while (!todo.empty()) {
+        const PANEL_STATE* s = todo.back();
+        todo.pop_back();
+        if (!s || !seen.insert(s).second) continue;
+        if (s->pic > 0) pics.insert(s->pic);
+        todo.push_back(s->next);
+    }
+}
+
+// The weapons in the hands: their tables, with the pictures they show as overlays and substitutes.
+void add_panel_pictures(Found& pics) {
+    for (const PANEL_STATE* t :
+         {ps_PresentShotgun,  ps_ShotgunRest,      ps_ShotgunHide,       ps_ShotgunFire,
+          ps_ShotgunAutoFire, ps_ShotgunRecoil,    ps_ShotgunRecoilAuto, ps_ShotgunReload,
+          ps_RetractShotgun,  ps_FireUzi,          ps_FireUzi2,          ps_PresentUzi,
+          ps_PresentUzi2,     ps_PresentUziReload, ps_UziHide,           ps_Uzi2Hide,
+          ps_RetractUzi,      ps_RetractUzi2,      ps_UziEject,          ps_UziClip,
+          ps_UziReload,       ps_UziDoneReload,    ps_PresentRail,       ps_RailRest,
+          ps_RailHide,        ps_RailFire,         ps_RetractRail,       ps_PresentMicro,
+          ps_MicroRest,       ps_MicroHide,        ps_InitNuke,          ps_MicroSingleFire,
+          ps_RetractMicro,    ps_PresentGrenade,   ps_GrenadeRest,       ps_GrenadeHide,
+          ps_GrenadeFire,     ps_RetractGrenade,   ps_PresentMine,       ps_MineRest,
+          ps_MineHide,        ps_MineThrow,        ps_RetractMine,       ps_PresentHothead,
+          ps_HotheadRest,     ps_HotheadRestRing,  ps_HotheadRestNapalm, ps_HotheadAttack,
+          ps_HotheadRing,     ps_HotheadNapalm,    ps_HotheadHide,       ps_RetractHothead,
+          ps_PresentHeart,    ps_HeartRest,        ps_HeartHide,         ps_HeartAttack,
+          ps_RetractHeart,    ps_HeartBlood,       ps_HeartBloodSmall,   ps_PresentSword,
+          ps_SwordRest,       ps_SwordHide,        ps_SwordSwing,        ps_RetractSword,
+          ps_PresentFist,     ps_FistRest,         ps_PresentFist2,      ps_Fist2Rest,
+          ps_FistHide,        ps_FistSwing,        ps_RetractFist,       ps_PresentStar,
+          ps_StarRest,        ps_StarHide,         ps_ThrowStar,         ps_RetractStar,
+          ps_ChopsAttack1,    ps_ChopsAttack2,     ps_ChopsAttack3,      ps_ChopsAttack4,
+          ps_ChopsWait,       ps_ChopsRetract})
+        add_panel_table(t, pics);
+    for (int k = 0; k < PanelOverlayPictureCount; ++k)
+        pics.insert(PanelOverlayPictures[k]);
 }
 
 } // namespace
@@ -217,6 +261,7 @@ std::map<int, Shown> game_state_pictures() {
             STATE_GROUP held = {{icon}};
             add_group(&held, pics);
         }
+    add_panel_pictures(pics);
     return pics.pictures;
 }
 

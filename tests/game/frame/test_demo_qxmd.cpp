@@ -115,6 +115,26 @@ TEST_F(DemoRun, TheMovementCoursePlaysBackInSync) {
     EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
 }
 
+// Stars thrown, the fist and the sword swung: recorded and played back in sync, the stars in flight
+// showing in the missiles' checksum.
+TEST_F(DemoRun, TheWeaponsInTheHandsPlayBackInSync) {
+    std::ofstream(dir_ / "weapons.txt")
+        << "1500 key 2 down\n1800 key 2 up\n2000 key lctrl down\n3200 key lctrl up\n3400 key 1 down\n"
+           "3700 key 1 up\n3900 key lctrl down\n4900 key lctrl up\n5100 key 1 down\n5400 key 1 up\n"
+           "5600 key lctrl down\n6400 key lctrl up\n7000 quit\n";
+    ASSERT_EQ(Run("-level1 -dr", "weapons.txt").code, 0);
+    ASSERT_EQ(Run("-level1 -dp -demosyncrecord", "play.txt").code, 0);
+    std::string sync = read_file(dir_ / "demo.dms");
+    ASSERT_GT(sync.size(), 9u * 150);
+    std::size_t missiles = 0;
+    for (std::size_t i = 5; i < sync.size(); i += 9)
+        missiles += sync[i] != 0;
+    EXPECT_GT(missiles, 0u) << "thrown stars fly";
+    RunResult r = Run("-level1 -dp -demosynctest", "play.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("out of sync"), std::string::npos) << r.out;
+}
+
 // The tower: recorded in the chase view with the maps, in sight of its mirrors, camera screen and
 // monitor, walking into the gallery and dropping into the cellar; played back (the demo cameras
 // then move the view) with other views, still in sync.

@@ -33,7 +33,8 @@ struct Outputs {
 
 // Runs programs a (index 0) and b (index 1) in one network game, each with its input script, and
 // returns what each printed; both must end with 0.
-Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b) {
+Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b,
+                       const std::string& options_a = "") {
     fs::path dir = fs::temp_directory_path() / ("qx_net_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const char* names[2] = {"a", "b"};
@@ -49,7 +50,8 @@ Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b)
     for (int i = 0; i < 2; i++)
         cmd += "(cd " + (dir / names[i]).string() +
                " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=input.txt timeout 90 " +
-               (build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
+               (build_dir() / "game" / "qxmd").string() + (i == 0 ? options_a : "") + " -net " +
+               std::to_string(i) + ":" + word +
                " -autonet 0,1,0,0,0,0,0,0,0,0 > out.txt 2>&1; echo $? > rc.txt) & ";
     cmd += "wait";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -66,6 +68,27 @@ TEST(NetGame, TwoProgramsPlayAndTheOneLeftHearsTheQuit) {
     Outputs out = RunTwoPrograms("4000 quit\n", "60000 quit\n");
     EXPECT_NE(out.b.find("has quit the game."), std::string::npos) << out.b;
     EXPECT_EQ(out.a.find("has quit the game."), std::string::npos);
+}
+
+// Both players throw stars and swing the fist and the sword again and again, one program without
+// prediction: the panel code runs in the tic alike on both machines, and no checksum byte differs.
+TEST(NetGame, PlayersFiringTheirWeaponsStayInSyncWithAndWithoutPrediction) {
+    std::string script;
+    for (int t = 1000; t < 14000; t += 2600) {
+        auto at = [&](int ms, const char* what) { script += std::to_string(t + ms) + " " + what + "\n"; };
+        at(0, "key 2 down");
+        at(200, "key 2 up");
+        at(400, "key lctrl down");
+        at(1200, "key lctrl up");
+        at(1400, "key 1 down");
+        at(1600, "key 1 up");
+        at(1800, "key lctrl down");
+        at(2400, "key lctrl up");
+    }
+    Outputs out = RunTwoPrograms(script + "16000 quit\n", script + "60000 quit\n", " -nopredict");
+    EXPECT_EQ(out.a.find("OUT OF SYNC"), std::string::npos) << out.a;
+    EXPECT_EQ(out.b.find("OUT OF SYNC"), std::string::npos) << out.b;
+    EXPECT_NE(out.b.find("has quit the game."), std::string::npos) << out.b;
 }
 
 // Keys tapped before the level runs are lost, and the level starts after the ready handshake, whose

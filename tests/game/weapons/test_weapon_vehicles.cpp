@@ -2,6 +2,7 @@
 // the hits of a driven object's moves, the driven guns' volley and the automatic turret's guns.
 #include "game/weapons/weapons_fixture.h"
 
+#include "game/weapons/panel_weapons.h"
 #include "game/world/track.h"
 
 #include <algorithm>
@@ -166,7 +167,7 @@ TEST_F(Vehicles, ADrivenVolleyFiresEachKindAndStopsAtTheEndMark) {
     Gun(sop, 5, 0, 14);
     InitSobjGun(pp);
     EXPECT_EQ(Missiles(2018), 1) << "the rocket; kind 7 fires nothing, and nothing after the end mark";
-    EXPECT_EQ(pp->WpnState2Word, 100) << "the rocket's pause";
+    EXPECT_EQ(FirePause(pp), 100) << "the rocket's pause";
     EXPECT_TRUE(Gone(once));
     EXPECT_EQ(sprite[g1].lotag, 0) << "its match fires once";
     EXPECT_TRUE(Gone(every));
@@ -177,7 +178,7 @@ TEST_F(Vehicles, ADrivenVolleyFiresEachKindAndStopsAtTheEndMark) {
     sprite[g1].clipdist = 0;
     InitSobjGun(pp);
     EXPECT_EQ(Missiles(3105), 1) << "the cannon's muzzle flame";
-    EXPECT_EQ(pp->WpnState2Word, 33);
+    EXPECT_EQ(FirePause(pp), 33);
 }
 
 TEST_F(Vehicles, TheTurretsMicroMissilesSpreadOverItsTargets) {

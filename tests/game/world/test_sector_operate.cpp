@@ -1,6 +1,7 @@
 // Operating: switches and their pictures, combinations, trip triggers, key locks, the use action and
 // sector damage.
 #include "game/frame/player.h"
+#include "game/weapons/weapon.h"
 #include "game/world/tags.h"
 #include "game/world/vator.h"
 #include "tests/game/world/movers.h"
@@ -26,6 +27,7 @@ class Operate : public Movers {
     // The player stands in the room facing east, his body sprite with its record.
     PLAYER* Stand(std::int32_t x, std::int32_t y) {
         PLAYER* pp = &Player[0];
+        QueueReset(); // no stars stuck in walls, as at a level start
         pp->posx = x, pp->posy = y, pp->posz = -0x3a00;
         pp->cursectnum = pp->lastcursectnum = room;
         pp->pang = 0;
