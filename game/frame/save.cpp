@@ -404,7 +404,7 @@ template <class V> constexpr void Fields(V& v, SECTOR_OBJECT& r) {
     Visit(v, r.unused_e);
     Visit(v, r.mid_sector);
     Visit(v, r.health);
-    Visit(v, r.unused_f);
+    Visit(v, r.ram_damage);
     Visit(v, r.wait_tics);
     Visit(v, r.num_sectors);
     Visit(v, r.num_walls);

@@ -35,6 +35,9 @@ inline std::uint8_t& ShotgunShells(PLAYER* pp) {
 inline std::uint8_t& WpnRocketHeat(PLAYER* pp) {
     return pp->WpnState[2];
 }
+inline std::uint8_t& WpnShotgunAuto(PLAYER* pp) {
+    return pp->WpnState[3];
+}
 inline std::int32_t& NukeVoice(PLAYER* pp) {
     return pp->WpnState2Long;
 }

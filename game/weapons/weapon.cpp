@@ -1,12 +1,6 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
-// the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// Stand-ins until the weapon code lands: InitTurretMgun (no turret shot), InitVulcanBoulder
-// (nothing is launched), the puff states s_UziSmoke, s_UziSpark and s_ShotgunSmoke (a short hold,
-// then removal), InitShell (no shell is left), SpawnMeteorExp (nothing is spawned), s_MirvMeteorExp
-// and s_NapExp (one picture, then gone); until vehicles land, SopDamage and SopCheckKill (no object
-// is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven vehicle (no one drives).
+// Stand-ins until the napalm's flame lands: s_NapExp (one picture, then gone).
 #include "game/actors/actor.h"
 #include "game/frame/symutil.h"
 #include "game/actors/ai.h"
@@ -52,40 +46,7 @@ void Watch(const char* routine, std::int16_t SpriteNum) {
 }
 } // namespace
 
-// Until the lava lands: a lava marker throws no boulder.
-int InitVulcanBoulder(std::int16_t) {
-    return 0;
-}
-
 STATE s_Suicide[1] = {{1, 100, DoSuicide, &s_Suicide[0], nullptr}};
-
-// Until the bullets' puffs land: each holds its picture briefly and goes.
-STATE s_UziSmoke[2] = {{2146, 24, nullptr, &s_UziSmoke[1], nullptr},
-                       {2146, 100, DoSuicide, &s_UziSmoke[1], nullptr}};
-STATE s_UziSpark[2] = {{2140, 24, nullptr, &s_UziSpark[1], nullptr},
-                       {2140, 100, DoSuicide, &s_UziSpark[1], nullptr}};
-STATE s_ShotgunSmoke[2] = {{2147, 24, nullptr, &s_ShotgunSmoke[1], nullptr},
-                           {2147, 100, DoSuicide, &s_ShotgunSmoke[1], nullptr}};
-
-int InitShell(std::int16_t SpriteNum, std::int16_t) {
-    Watch("InitShell", SpriteNum);
-    return 0;
-}
-
-bool SopDamage(SECTOR_OBJECT*, std::int16_t) {
-    return false;
-}
-bool SopCheckKill(SECTOR_OBJECT*) {
-    return false;
-}
-// Tests watch the turret's gun by its centre sprite.
-int InitTurretMgun(SECTOR_OBJECT* sop) {
-    Watch("InitTurretMgun", static_cast<std::int16_t>(sop->centre_sprite - sprite));
-    return 0;
-}
-bool VehicleMoveHit(std::int16_t) {
-    return false;
-}
 
 // ---- The damage model
 
@@ -217,7 +178,9 @@ bool OnSectorObject(const Hit& h) {
     return h.u->so_link != nullptr;
 }
 void SectorObjectHit(Hit& h) {
-    if (SopDamage(h.u->so_link, static_cast<std::int16_t>(h.d))) SopCheckKill(h.u->so_link);
+    SECTOR_OBJECT* sop = h.u->so_link;
+    if (sop->flags & SOBJ_DIE_HARD) return; // weapons do it no damage
+    if (SopDamage(sop, static_cast<std::int16_t>(h.d))) SopCheckKill(sop);
 }
 
 void Blood(const Hit& h) {
@@ -731,6 +694,37 @@ RowFn FindRow(std::int16_t id) {
     return nullptr;
 }
 
+// A driven tank (98) or boat (99) rams what its driver's body strikes, before the body's own
+// melee hit. True when the ram destroyed the victim and nothing more follows.
+bool Ram(Hit& h) {
+    PLAYER* driver = h.wu->PlayerP;
+    SECTOR_OBJECT* sop = driver ? driver->sop : nullptr;
+    if (!sop || (sop->track != 98 && sop->track != 99)) return false;
+    bool tank = sop->track == 98;
+    h.d = tank ? -200 : -100;
+    if (OnSectorObject(h)) return false;
+    if (h.pp) {
+        PlayerHit(h, Slide::Wa);
+    } else if (tank) {
+        ActorHealth(h.victim, -200);
+        if (h.u->Health <= 0) {
+            if (StdRandomRange(1024) > 512 && screenpeek == myconnectindex) {
+                PLAYER* vp = &Player[screenpeek];
+                PlayerSound(TauntAIVocs[StdRandomRange(33)], &vp->posx, &vp->posy, &vp->posz, 9, vp);
+            }
+            SpawnShrap(h.victim, h.weapon);
+            SetSuicide(h.victim);
+            return true;
+        }
+    } else {
+        ActorHealth(h.victim, -100);
+        ActorPain(h.victim);
+        ActorChooseDeath(h.victim, h.weapon);
+    }
+    if (!tank) Blood(h);
+    return false;
+}
+
 void PainCries(const Hit& h) {
     spritetype* sp = &sprite[h.victim];
     if (h.d <= -40 && RandomRange(1000) > 700)
@@ -775,6 +769,7 @@ int DoDamage(std::int16_t SpriteNum, std::int16_t Weapon) {
         return 0;
     }
     Hit h{SpriteNum, Weapon, u, wu, u->PlayerP, 0};
+    if (Ram(h)) return 0;
     RowFn row = FindRow(wu->ID);
     if (row) row(h);
     if (h.pp) PainCries(h);
@@ -1061,6 +1056,26 @@ int SetSuicide(std::int16_t SpriteNum) {
     return 0;
 }
 
+bool SopDamage(SECTOR_OBJECT* sop, std::int16_t amt) {
+    if (sop->health == SO_CANNOT_DAMAGE) return false;
+    sop->health = static_cast<std::int16_t>(sop->health + amt);
+    if (amt < 0 && sop->centre_sprite) {
+        USER* cu = User[sop->centre_sprite - sprite];
+        if (cu) cu->LastDamage = static_cast<std::int16_t>(-amt);
+    }
+    return true;
+}
+
+bool SopCheckKill(SECTOR_OBJECT* sop) {
+    if ((sop->flags & SOBJ_BROKEN) || sop->health == SO_CANNOT_DAMAGE || sop->health > 0) return false;
+    bool killed = TestKillSectorObject(sop);
+    if (!killed) {
+        VehicleSetSmoke(sop, SpawnVehicleSmoke);
+        sop->flags |= SOBJ_BROKEN;
+    }
+    return killed;
+}
+
 void StarBlood(std::int16_t SpriteNum, std::int16_t Weapon) {
     int n = User[SpriteNum]->Health > 0 ? 1 : 4;
     for (int k = 0; k < n; ++k)
@@ -1241,6 +1256,43 @@ bool HitSprite(std::int16_t Weapon, std::int16_t hit) {
 }
 
 } // namespace
+
+bool VehicleMoveHit(std::int16_t SpriteNum) {
+    USER* u = User[SpriteNum];
+    if (!u || !u->so_link) return false;
+    SECTOR_OBJECT* sop = u->so_link;
+    spritetype* driver = sop->controller;
+    std::int32_t ret = u->ret;
+    switch (ret & HIT_MASK) {
+    case HIT_SECTOR:
+        return true;
+    case HIT_SPRITE: {
+        auto h = static_cast<std::int16_t>(ret & 4095);
+        spritetype* hp = &sprite[h];
+        if (hp->extra & SPRX_BREAKABLE)
+            HitBreakSprite(h, u->ID);
+        else if ((hp->extra & SPRX_PLAYER_OR_ENEMY) && driver && h != driver->owner)
+            DoDamage(h, static_cast<std::int16_t>(driver - sprite));
+        else if (hp->statnum == STAT_MINE_STUCK)
+            DoDamage(h, SpriteNum);
+        return true;
+    }
+    case HIT_WALL: {
+        walltype* wph = &wall[ret & 8191];
+        SECTOR_OBJECT* hsop = (wph->extra & 0x40) ? DetectSectorObjectByWall(wph) : nullptr;
+        if (hsop) {
+            SopDamage(hsop, sop->ram_damage);
+            if (hsop->health <= 0)
+                SopCheckKill(hsop);
+            else
+                DoSpawnSpotsForDamage(hsop->match);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 bool WeaponMoveHit(std::int16_t SpriteNum) {
     USER* u = User[SpriteNum];
@@ -1572,15 +1624,9 @@ std::int32_t WeaponHitscanShootFeet(spritetype* sp, spritetype* hp, std::int32_t
 
 // ---- Effects not built yet
 
-int SpawnMeteorExp(std::int16_t Weapon) {
-    Watch("SpawnMeteorExp", Weapon);
-    return -1;
-}
-// A meteor's and a napalm flame's blast: one picture each, then gone.
-STATE s_MirvMeteorExp[] = {{2115, 60, nullptr, &s_MirvMeteorExp[1], nullptr},
-                           {2115, SF_QUICK_CALL, DoSuicide, &s_MirvMeteorExp[1], nullptr}};
+// A napalm flame: one picture, then gone.
 STATE s_NapExp[] = {{3072, 60, nullptr, &s_NapExp[1], nullptr},
                     {3072, SF_QUICK_CALL, DoSuicide, &s_NapExp[1], nullptr}};
 
-SYM_DATA(s_Suicide, s_UziSmoke, s_UziSpark, s_ShotgunSmoke, s_MirvMeteorExp, s_NapExp);
-SYM_CODE(SetSuicide, DoExpDamageTest, DoDamageTest, DoFlamesDamageTest, DoMineExpMine, SpawnMeteorExp);
+SYM_DATA(s_Suicide, s_NapExp);
+SYM_CODE(SetSuicide, DoExpDamageTest, DoDamageTest, DoFlamesDamageTest, DoMineExpMine);

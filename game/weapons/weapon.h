@@ -138,7 +138,8 @@ void PlayerInitCaltrops(PLAYER* pp);
 // A fountain of blood from the victim's feet; the weapon may be null.
 int InitPlasmaFountain(spritetype* wp, spritetype* sp);
 
-// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns.
+// The sector objects' weapons: a vehicle's smoke spots, blades and turret guns; an automatic turret
+// fires all its shoot points at once.
 int SpawnVehicleSmoke(std::int16_t SpriteNum);
 int InitTurretMgun(SECTOR_OBJECT* sop);
 
@@ -221,6 +222,7 @@ int DoMirv(std::int16_t SpriteNum);
 extern STATE_TABLE<5, 1> s_MirvMeteor;
 extern STATE_GROUP sg_MirvMeteor;
 extern STATE s_SerpMeteor[], s_Mirv[];
+extern STATE_GROUP sg_SerpMeteor;
 std::int16_t InitCoolgDrip(std::int16_t SpriteNum);
 // The action of a dripping marker: a drip or bubble when its wait runs out.
 int GenerateDrips(std::int16_t SpriteNum);
@@ -342,8 +344,13 @@ extern STATE_TABLE<1, 22> s_TracerExp;
 extern STATE_TABLE<1, 26> s_GrenadeExp;
 extern STATE_TABLE<1, 25> s_MineExp;
 extern STATE_TABLE<1, 6> s_FireballExp;
+extern STATE_TABLE<1, 7> s_MeteorExp;
 extern STATE_TABLE<1, 4> s_FireballFlames, s_BreakFlames;
 extern STATE_TABLE<1, 1> s_NukeMushroom;
+// The muzzle fire of a sector object's gun (a negative gun number: a small one), carried with the
+// object; -1 when no sprite is free.
+extern STATE s_BigGunFlame[];
+std::int16_t SpawnBigGunFlames(std::int16_t Weapon, std::int16_t Operator, SECTOR_OBJECT* sop);
 
 // ---- Blood spray, splashes and thrown hazards
 int SpawnFloorSplash(std::int16_t SpriteNum);
@@ -371,6 +378,9 @@ extern STATE_TABLE<1, 20> s_RadiationCloud;
 extern STATE_TABLE<1, 21> s_PhosphorExp;
 
 // ---- Melee attacks and contact damage
+// The player's sword and fist, called by their weapon families.
+int InitSwordAttack(PLAYER* pp);
+int InitFistAttack(PLAYER* pp);
 // The enemies' close attacks, animators of their attack states.
 int InitRipperSlash(std::int16_t SpriteNum);
 int InitBunnySlash(std::int16_t SpriteNum);
@@ -394,17 +404,12 @@ int DoStaticFlamesDamage(std::int16_t SpriteNum);
 // ---- Hitscan weapons
 // The puffs and sparks a bullet leaves.
 extern STATE s_UziSmoke[], s_UziSpark[], s_ShotgunSmoke[];
-// A shell ejected by an actor's gun (-2 an enemy's, -3 a civilian's).
+// A shell ejected by a gun: -2 the right uzi's and the enemies', -3 the left uzi's and the
+// civilians', -4 the shotgun's.
 int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum);
+extern STATE s_UziShellShrap[], s_ShotgunShellShrap[];
 // A shell thrown out of the player's gun: -2 the right uzi, -3 the left uzi, -4 the shotgun.
 int SpawnShell(std::int16_t SpriteNum, std::int16_t ShellNum);
-// The player's guns and blows, fired by the weapons in the hands.
-int InitUzi(PLAYER* pp);
-int InitShotgun(PLAYER* pp);
-int InitSwordAttack(PLAYER* pp);
-int InitFistAttack(PLAYER* pp);
-// The guns of the sector object the player drives.
-int InitSobjGun(PLAYER* pp);
 // Backs a puff 16 units away from the wall it hit (turned to the wall's normal); hitwall -1 keeps its angle.
 int HitscanSpriteAdjust(std::int16_t SpriteNum, std::int16_t hitwall);
 // 1 when the hit sprite is an actor that takes bullets: its puff, blood and damage are dealt. ID 0
@@ -423,6 +428,21 @@ std::int16_t SpawnSwordSparks(PLAYER* pp, std::int16_t sect, std::int16_t hitwal
                               std::int32_t y, std::int32_t z, std::int16_t ang);
 // The uzi burst of ninjas, zombies, the large boss and the armed civilians.
 int InitEnemyUzi(std::int16_t SpriteNum);
+// The player's guns, fired by their weapon families.
+int InitUzi(PLAYER* pp);
+int InitShotgun(PLAYER* pp);
+int InitEMP(PLAYER* pp);
+// A bullet that crossed a water surface goes on from the matching point.
+int ContinueHitscan(PLAYER* pp, std::int16_t sectnum, std::int32_t x, std::int32_t y, std::int32_t z,
+                    std::int16_t ang, std::int32_t xvect, std::int32_t yvect, std::int32_t zvect);
+// The visible tracers of the player's uzi, a driven gun (along the horizon) and an automatic turret
+// (along the given step); Operator -1 leaves the tracer unowned.
+int InitTracerUzi(PLAYER* pp);
+int InitTracerTurret(std::int16_t SpriteNum, std::int16_t Operator, std::int32_t horiz);
+int InitTracerAutoTurret(std::int16_t SpriteNum, std::int16_t Operator, std::int32_t xchange,
+                         std::int32_t ychange, std::int32_t zchange);
+// The machine gun at a shoot point of the sector object the player drives.
+int InitSobjMachineGun(std::int16_t SpriteNum, PLAYER* pp);
 
 // ---- Enemy and trap launchers
 // The enemies' ranged attacks, animators of their attack states; the last missile, or 0.
@@ -439,18 +459,30 @@ int InitSumoNapalm(std::int16_t SpriteNum);
 int InitEnemyRail(std::int16_t SpriteNum);
 int InitEnemyFireball(std::int16_t SpriteNum);
 int InitSerpRing(std::int16_t SpriteNum);
-// The bosses' spells: the serpent's two meteors, the sumo's skull, the zilla's rail and six rockets.
-int InitSerpSpell(std::int16_t SpriteNum);
+// The sumo throws a skull mine; the orbit flag alternates from one throw to the next.
 int InitSumoSkull(std::int16_t SpriteNum);
+// The guns of the sector object the player drives: every shoot point fires by its kind, and the
+// player's FirePause is set; the launchers of the kinds.
+int InitSobjGun(PLAYER* pp);
+int InitTankShell(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretRocket(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretFireball(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretRail(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretLaser(std::int16_t SpriteNum, PLAYER* pp);
+int InitTurretMicro(std::int16_t SpriteNum, PLAYER* pp);
+// The zombie's nuke, the large boss's rail and six rockets, the serpent's two meteors (and its
+// monster form's one), the skeleton priest's bolt, the coolie ghost's fire, the lava monster's
+// boulder and the girl ninja's mine; the last missile, or 0.
+int InitEnemyNuke(std::int16_t SpriteNum);
 int InitZillaRail(std::int16_t SpriteNum);
 int InitZillaRocket(std::int16_t SpriteNum);
+int InitSerpSpell(std::int16_t SpriteNum);
+int InitSerpMonstSpell(std::int16_t SpriteNum);
+int InitSkelSpell(std::int16_t SpriteNum);
+int InitCoolgFire(std::int16_t SpriteNum);
+int InitLavaThrow(std::int16_t SpriteNum);
+int InitEnemyMine(std::int16_t SpriteNum);
 // The traps fire along their own angle; the missile.
 std::int16_t InitFireballTrap(std::int16_t SpriteNum);
 std::int16_t InitBoltTrap(std::int16_t SpriteNum);
 std::int16_t InitSpearTrap(std::int16_t SpriteNum);
-// The coolie ghost's and ripper's fire ball, the skeleton's spell, the lava monster's boulder and the
-// girl ninja's sticky mine.
-int InitCoolgFire(std::int16_t SpriteNum);
-int InitSkelSpell(std::int16_t SpriteNum);
-int InitLavaThrow(std::int16_t SpriteNum);
-int InitEnemyMine(std::int16_t SpriteNum);

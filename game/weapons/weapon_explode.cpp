@@ -1,6 +1,6 @@
 // Explosions, fire and smoke: the explosion kinds with their damage identities, reaches and state
 // sequences, the nuclear blast and its secondaries, flames on burning sprites and on the floor, and
-// the drift and smoke animators.
+// the drift and smoke animators, and the muzzle fire of the sector objects' guns.
 #include "game/actors/actor.h"
 #include "game/frame/symutil.h"
 #include "game/actors/move.h"
@@ -9,11 +9,13 @@
 #include "game/actors/user.h"
 #include "game/frame/game.h"
 #include "game/front/colormap.h"
+#include "game/front/console.h"
 #include "game/front/sounds.h"
 #include "game/front/vis.h"
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
 #include "game/world/quake.h"
+#include "game/world/track.h"
 #include "utility/mathutil.h"
 
 #include <algorithm>
@@ -74,6 +76,32 @@ STATE_TABLE<1, 25> s_MineExp = ExpandStates<1, 25>(
     {3121}, Sequence<25>(22, 6, nullptr, {{3124 - 3121, DoMineExp}, {3138 - 3121, DoMineExpMine}}),
     s_MineExp.s);
 STATE_TABLE<1, 6> s_FireballExp = ExpandStates<1, 6>({3196}, Sequence<6>(5, 8, nullptr, {}), s_FireballExp.s);
+STATE_TABLE<1, 7> s_MeteorExp = ExpandStates<1, 7>({2115}, Sequence<7>(6, 7, nullptr, {}), s_MeteorExp.s);
+// A meteor of the mirv or the serpent ends in the meteor's blast pictures.
+STATE s_MirvMeteorExp[7] = {
+    {2115, 7, nullptr, &s_MirvMeteorExp[1], nullptr},
+    {2116, 7, nullptr, &s_MirvMeteorExp[2], nullptr},
+    {2117, 7, nullptr, &s_MirvMeteorExp[3], nullptr},
+    {2118, 7, nullptr, &s_MirvMeteorExp[4], nullptr},
+    {2119, 7, nullptr, &s_MirvMeteorExp[5], nullptr},
+    {2120, 7, nullptr, &s_MirvMeteorExp[6], nullptr},
+    {2120, 0 | SF_QUICK_CALL, DoSuicide, &s_MirvMeteorExp[6], nullptr},
+};
+// The smoke of a bullet rises over its four pictures and goes.
+STATE s_UziSmoke[5] = {
+    {2146, 16, DoUziSmoke, &s_UziSmoke[1], nullptr},
+    {2147, 16, DoUziSmoke, &s_UziSmoke[2], nullptr},
+    {2148, 16, DoUziSmoke, &s_UziSmoke[3], nullptr},
+    {2149, 16, DoUziSmoke, &s_UziSmoke[4], nullptr},
+    {2149, 0 | SF_QUICK_CALL, DoSuicide, &s_UziSmoke[4], nullptr},
+};
+STATE s_ShotgunSmoke[5] = {
+    {2146, 16, DoShotgunSmoke, &s_ShotgunSmoke[1], nullptr},
+    {2147, 16, DoShotgunSmoke, &s_ShotgunSmoke[2], nullptr},
+    {2148, 16, DoShotgunSmoke, &s_ShotgunSmoke[3], nullptr},
+    {2149, 16, DoShotgunSmoke, &s_ShotgunSmoke[4], nullptr},
+    {2149, 0 | SF_QUICK_CALL, DoSuicide, &s_ShotgunSmoke[4], nullptr},
+};
 // The mushroom cloud rises over the blast pictures, held until its poison source is done.
 STATE_TABLE<1, 1> s_NukeMushroom = ExpandStates<1, 1>({3280}, {{{0, 100, nullptr, 0}}}, s_NukeMushroom.s);
 // Flames loop over their pictures.
@@ -255,6 +283,17 @@ int SpawnGoroFireballExp(std::int16_t Weapon) {
     std::uint8_t spal = User[Weapon] ? User[Weapon]->spal : 0;
     User[e]->spal = spal, sprite[e].pal = spal;
     SpawnExpZadjust(Weapon, e, 3840, 3840);
+    return e;
+}
+
+int SpawnMeteorExp(std::int16_t Weapon) {
+    if (Removed(Weapon)) return -1;
+    spritetype* wp = &sprite[Weapon];
+    bool teleport = User[Weapon] && User[Weapon]->spal == 25;
+    if (!teleport) PlayAt(182, wp);
+    std::int16_t size = wp->yrepeat < 64 ? 64 : 80;
+    std::int16_t e = ExplosionAt(Weapon, 2115, teleport ? s_TeleportEffect2 : First(s_MeteorExp), size,
+                                 DamageData[DMG_BASIC_EXP].radius, false);
     return e;
 }
 
@@ -646,9 +685,49 @@ std::int16_t SpawnBreakStaticFlames(std::int16_t SpriteNum) {
     return f;
 }
 
+// ---- Sector objects
+
+STATE s_BigGunFlame[8] = {
+    {3100, 15, nullptr, &s_BigGunFlame[1], nullptr},
+    {3101, 15, nullptr, &s_BigGunFlame[2], nullptr},
+    {3102, 15, nullptr, &s_BigGunFlame[3], nullptr},
+    {3117, 15, nullptr, &s_BigGunFlame[4], nullptr},
+    {3118, 15, nullptr, &s_BigGunFlame[5], nullptr},
+    {3119, 15, nullptr, &s_BigGunFlame[6], nullptr},
+    {3120, 15, nullptr, &s_BigGunFlame[7], nullptr},
+    {3120, 0 | SF_QUICK_CALL, DoSuicide, &s_BigGunFlame[7], nullptr},
+};
+
+std::int16_t SpawnBigGunFlames(std::int16_t Weapon, std::int16_t Operator, SECTOR_OBJECT* sop) {
+    bool small = Weapon < 0;
+    std::int16_t gun = small ? static_cast<std::int16_t>(-Weapon) : Weapon;
+    spritetype* gp = &sprite[gun];
+    USER* gu = User[gun];
+    std::int16_t f =
+        SpawnEffect(STAT_MISSILE, 3105, s_BigGunFlame, gp->sectnum, gp->x, gp->y, gp->z, gp->ang, 0);
+    if (f < 0) return -1;
+    spritetype* fp = &sprite[f];
+    USER* fu = User[f];
+    fp->hitag = 9999;
+    SetOwner(Operator, f);
+    fp->shade = -40;
+    fp->xrepeat = fp->yrepeat = small ? 12 : 34;
+    fp->cstat = static_cast<std::int16_t>((fp->cstat | 0x80) & ~0x101);
+    XFlip(fp);
+    YFlip(fp);
+    AddSpriteToSectorObject(f, sop);
+    constexpr std::int32_t carried = UF_ON_SO | UF_SO_SPRITE;
+    fu->Flags = (fu->Flags & ~carried) | (gu->Flags & carried);
+    std::int16_t floor_sect = (gu->Flags & UF_SO_SPRITE) ? gp->sectnum : sop->mid_sector;
+    fp->z = fu->oz = sector[floor_sect].floorz - gu->sz;
+    fu->sx = gu->sx, fu->sy = gu->sy, fu->sz = gu->sz;
+    return f;
+}
+
 SYM_DATA(s_BoltExp, s_TankShellExp, s_SectorExp, s_TracerExp, s_MicroExp, s_GrenadeExp, s_GrenadeSmallExp,
-         s_MineExp, s_FireballExp, s_NukeMushroom, s_FireballFlames, s_BreakFlames);
-SYM_CODE(InitLavaFlame, SpawnBoltExp, SpawnTankShellExp, SpawnMicroExp, SpawnTracerExp, SpawnFireballExp,
-         SpawnGoroFireballExp, SpawnGrenadeExp, SpawnMineExp, SpawnBunnyExp, SpawnNuclearExp,
-         SpawnGrenadeSmallExp, DoMineExp, DoSectorExp, DoUziSmoke, DoShotgunSmoke, DoFireballFlames,
-         DoBreakFlames);
+         s_MineExp, s_FireballExp, s_NukeMushroom, s_FireballFlames, s_BreakFlames, s_MirvMeteorExp,
+         s_UziSmoke, s_ShotgunSmoke, s_MeteorExp, s_BigGunFlame);
+SYM_CODE(InitLavaFlame, SpawnMeteorExp, SpawnBoltExp, SpawnTankShellExp, SpawnMicroExp, SpawnTracerExp,
+         SpawnFireballExp, SpawnGoroFireballExp, SpawnGrenadeExp, SpawnMineExp, SpawnBunnyExp,
+         SpawnNuclearExp, SpawnGrenadeSmallExp, DoMineExp, DoSectorExp, DoUziSmoke, DoShotgunSmoke,
+         DoFireballFlames, DoBreakFlames);

@@ -516,10 +516,12 @@ STATE s_SerpMeteor[] = {{2031, 6, DoSerpMeteor, &s_SerpMeteor[1], nullptr},
                         {2032, 6, DoSerpMeteor, &s_SerpMeteor[2], nullptr},
                         {2033, 6, DoSerpMeteor, &s_SerpMeteor[3], nullptr},
                         {2034, 6, DoSerpMeteor, &s_SerpMeteor[0], nullptr}};
+// A meteor looks the same from every side.
+STATE_GROUP sg_SerpMeteor = {{s_SerpMeteor, s_SerpMeteor, s_SerpMeteor, s_SerpMeteor, s_SerpMeteor}};
 STATE s_Mirv[] = {{2098, 6, DoMirv, &s_Mirv[0], nullptr}};
 
 SYM_DATA(s_MirvMeteor, s_Fireball, s_Ring, s_Napalm, s_BloodWorm, s_CoolgDrip, s_TeleportEffect,
-         s_TeleportEffect2, sg_MirvMeteor, s_SerpMeteor, s_Mirv);
+         s_TeleportEffect2, sg_MirvMeteor, s_SerpMeteor, sg_SerpMeteor, s_Mirv);
 SYM_CODE(DoFireball, DoNapalm, DoBloodWorm, DoRing, DoFindGround, DoFindGroundPoint, GenerateDrips,
          DoCoolgDrip, DoSuicide, DoDefaultStat, DoTeleRipper, MeteorEnd, DoSerpMeteor, DoMirvMissile, DoMirv);
 

@@ -1,18 +1,23 @@
-// Melee attacks and contact damage: the enemies' slashes, shock, sting, stomp and clap, the fist's
-// power-mode effect, and the blades and static flames that hurt whatever touches them.
-// Stand-ins until the player's blows land: InitSwordAttack and InitFistAttack hit nothing.
+// Melee attacks and contact damage: the player's sword and fist, the enemies' slashes, shock, sting,
+// stomp and clap, the fist's power-mode effect, and the blades and static flames that hurt whatever
+// touches them.
 #include "game/actors/ai.h"
 #include "game/frame/symutil.h"
 #include "game/actors/actor.h"
+#include "game/actors/miscactr.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
+#include "game/actors/state.h"
 #include "game/actors/user.h"
 #include "game/frame/game.h"
 #include "game/front/console.h"
 #include "game/front/sounds.h"
 #include "game/player/player.h"
+#include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
+#include "game/world/break.h"
 #include "game/world/rooms.h"
+#include "game/world/sector.h"
 #include "utility/mathutil.h"
 
 #include <cstdlib>
@@ -221,11 +226,132 @@ int DoStaticFlamesDamage(std::int16_t SpriteNum) {
     return 0;
 }
 
-int InitSwordAttack(PLAYER*) {
+// ---- The player's sword and fist
+
+namespace {
+
+constexpr std::int16_t SPRX_BREAKABLE = 0x2000;
+constexpr std::int16_t ID_ZILLA = 5426, ID_TRASHCAN = 2540;
+
+bool Diving(const PLAYER* pp) {
+    return pp->Flags & PLF_UNDER_WATER;
+}
+
+// Bubbles thrown forward from the blade or fist under water.
+void SwingBubble(PLAYER* pp, std::int16_t offset) {
+    std::int16_t b = SpawnBubble(pp->PlayerSprite);
+    if (b < 0) return;
+    sprite[b].ang = pp->pang;
+    auto a = static_cast<std::int16_t>((sprite[b].ang + offset + ((krand() & 8191) >> 8) - 16) & 2047);
+    move_missile(b, (3840 * sintable[(a + 512) & 2047]) >> 14, (3840 * sintable[a & 2047]) >> 14, 0,
+                 pp->ceiling_dist, pp->floor_dist, 0x10001, 1);
+}
+
+// The reach of a swing: its extra distance, angle limit and whether the victim must overlap in height.
+struct Swing {
+    std::int32_t reach;
+    std::int16_t limit;
+    bool overlap;
+    bool demon_fist; // the smoke bomb's power mode marks every victim in reach and angle
+};
+
+void SwingDamage(PLAYER* pp, const Swing& s) {
+    spritetype* psp = pp->SpriteP;
+    for (std::int16_t stat : StatDamageList) {
+        for (std::int16_t i = headspritestat[stat], next; i >= 0; i = next) {
+            next = nextspritestat[i];
+            if (User[i] && User[i]->PlayerP == pp) break;
+            spritetype* hp = &sprite[i];
+            if (!(hp->extra & SPRX_PLAYER_OR_ENEMY)) continue;
+            if (Distance(pp->posx, pp->posy, hp->x, hp->y) >= Reach(*psp, *hp, s.reach)) continue;
+            auto to = static_cast<std::int16_t>(getangle(hp->x - pp->posx, hp->y - pp->posy) & 2047);
+            if (std::abs(GetDeltaAngle(pp->pang, to)) >= s.limit) continue;
+            if (s.demon_fist) SpawnDemonFist(i);
+            if (s.overlap && !SpriteOverlapZ(pp->PlayerSprite, i, 5120)) continue;
+            if (Sees(*psp, *hp)) DoDamage(i, pp->PlayerSprite);
+        }
+    }
+}
+
+void Clang(std::int32_t num, std::int32_t x, std::int32_t y, std::int32_t z) {
+    PlaySound(num, &x, &y, &z, 0);
+}
+
+// What the swing's blow strikes: sparks off hard things, triggers, breakables and switches. Returns
+// the hit wall when the blow ended on a plain wall (its sparks are made), else -1.
+std::int16_t SwingEffects(PLAYER* pp, std::int32_t hit_sound, bool fist) {
+    std::int16_t hitsect, hitwall, hitsprite;
+    std::int32_t hitx, hity, hitz;
+    std::int32_t zvect = (100 - pp->horiz) * 2000 + RandomRange(24000) - 12000;
+    FAFhitscan(pp->posx, pp->posy, pp->posz, pp->cursectnum, sintable[(pp->pang + 512) & 2047],
+               sintable[pp->pang & 2047], zvect, &hitsect, &hitwall, &hitsprite, &hitx, &hity, &hitz,
+               0x41000040);
+    if (hitsect < 0) return -1;
+    if (FindDistance3D(pp->posx - hitx, pp->posy - hity, (pp->posz - hitz) >> 4) >= 700) return -1;
+    if (hitsprite >= 0) {
+        spritetype* hp = &sprite[hitsprite];
+        USER* hu = User[hitsprite];
+        std::int16_t id = hu ? hu->ID : 0;
+        if (id == ID_ZILLA || id == 623 || id == 4768 || id == 4792 || id == 4816 || id == 4840) {
+            SpawnSwordSparks(pp, hitsect, -1, hitx, hity, hitz, pp->pang);
+            Clang(hit_sound, hitx, hity, hitz);
+        } else if (id == ID_TRASHCAN) {
+            if (hu->WaitTics <= 0) {
+                hu->WaitTics = 240;
+                ChangeState(hitsprite, s_TrashCanPain);
+            }
+            SpawnSwordSparks(pp, hitsect, -1, hitx, hity, hitz, pp->pang);
+            Clang(hit_sound, hitx, hity, hitz);
+            PlaySound(416, &hp->x, &hp->y, &hp->z, 0);
+        }
+        if (hp->lotag == 257 && MissileHitMatch(-1, 1, hitsprite)) return -1;
+        if (hp->extra & SPRX_BREAKABLE) HitBreakSprite(hitsprite, 0);
+        if ((hp->cstat & 0x10) && (hp->lotag || hp->hitag)) ShootableSwitch(hitsprite);
+        if (fist && (hp->picnum == 4947 || hp->picnum == 5062 || hp->picnum == 5063)) {
+            SpawnSwordSparks(pp, hitsect, -1, hitx, hity, hitz, pp->pang);
+            Clang(hit_sound, hitx, hity, hitz);
+            if (RandomRange(1000) > 700) PlayerUpdateHealth(pp, 1);
+            hp->cstat |= 0x101;
+        }
+        return -1;
+    }
+    if (hitwall < 0) return -1;
+    std::int16_t behind = wall[hitwall].nextsector;
+    if (behind >= 0 && (sector[behind].ceilingstat & 1) && hitz < sector[behind].ceilingz) return -1;
+    if (wall[hitwall].lotag == 307) {
+        HitBreakWall(&wall[hitwall], hitx, hity, hitz, pp->pang, User[pp->PlayerSprite]->ID);
+        return -1;
+    }
+    SpawnSwordSparks(pp, hitsect, hitwall, hitx, hity, hitz, pp->pang);
+    Clang(hit_sound, hitx, hity, hitz);
+    return hitwall;
+}
+
+} // namespace
+
+int InitSwordAttack(PLAYER* pp) {
+    PlaySound(1, &pp->posx, &pp->posy, &pp->posz, 12);
+    if (Diving(pp))
+        for (std::int16_t offset : {-256, -128, 0, 128, 256})
+            if (RandomRange(1000) >= 500) SwingBubble(pp, offset);
+    SwingDamage(pp, {1000, 200, true, false});
+    SwingEffects(pp, 312, false);
     return 0;
 }
 
-int InitFistAttack(PLAYER*) {
+int InitFistAttack(PLAYER* pp) {
+    PlaySound(2, &pp->posx, &pp->posy, &pp->posz, 12);
+    if (Diving(pp))
+        for (std::int16_t offset : {-128, 128})
+            SwingBubble(pp, offset);
+    if (pp->InvActive[2])
+        SwingDamage(pp, {2300, 190, false, true});
+    else
+        SwingDamage(pp, {1000, 200, true, false});
+    if (SwingEffects(pp, 295, true) >= 0 && PlayerTakeDamage(pp, -1)) {
+        PlayerUpdateHealth(pp, static_cast<std::int16_t>(-(RandomRange(512) >> 8)));
+        PlayerCheckDeath(pp, -1);
+    }
     return 0;
 }
 

@@ -1,12 +1,13 @@
 // The decal rings: stars stuck in walls, bullet holes, wall blood, floor pools and footprints, lying
 // debris and the bodies dead players leave. Each ring holds sprite numbers; a full ring recycles its
-// oldest mark, so lasting decals never exceed the rings' sizes.
+// oldest mark, so lasting decals never exceed the rings' sizes. The shell casings guns throw out.
 #include "game/actors/actor.h"
-#include "game/frame/symutil.h"
+#include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
 #include "game/actors/user.h"
 #include "game/frame/game.h"
+#include "game/frame/symutil.h"
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
 #include "game/world/rooms.h"
@@ -356,11 +357,70 @@ int QueueLoKeshs(std::int16_t SpriteNum) {
     return SpriteNum;
 }
 
+// ---- Shell casings
+
+// A shell tumbles as a bouncing piece and settles into lying debris.
+STATE s_UziShellShrap[1] = {{2152, 8, DoShrapJumpFall, &s_UziShellShrap[0], nullptr}};
+STATE s_ShotgunShellShrap[1] = {{2180, 8, DoShrapJumpFall, &s_ShotgunShellShrap[0], nullptr}};
+
+namespace {
+
+void ShellTurn(spritetype* wp, std::int32_t by) {
+    wp->ang = static_cast<std::int16_t>((wp->ang + by) & 2047);
+}
+
+} // namespace
+
+int InitShell(std::int16_t SpriteNum, std::int16_t ShellNum) {
+    spritetype* sp = &sprite[SpriteNum];
+    USER* u = User[SpriteNum];
+    bool shotgun = ShellNum == -4;
+    std::int16_t id = shotgun ? 2180 : 2152;
+    std::int32_t vel = shotgun ? 2000 + RandomRange(1000) : 1500 + RandomRange(1000);
+    std::int32_t z = (SpriteTopZ(*sp) + SpriteBottomZ(*sp)) / 2;
+    std::int16_t w = SpawnSprite(STAT_SKIP4, id, shotgun ? s_ShotgunShellShrap : s_UziShellShrap, sp->sectnum,
+                                 sp->x, sp->y, z, sp->ang, vel);
+    spritetype* wp = &sprite[w];
+    USER* wu = User[w];
+    wp->zvel = static_cast<std::int16_t>(-vel);
+    if (u && u->PlayerP) wp->z += (100 - u->PlayerP->horiz) * 42;
+    wp->z -= 3328;
+    wp->ang = sp->ang;
+    HelpMissileLateral(w, 2500);
+    if (shotgun) {
+        ShellTurn(wp, 512);
+        HelpMissileLateral(w, 1300);
+        ShellTurn(wp, -192);
+    } else if (ShellNum == -3) {
+        ShellTurn(wp, -512);
+        HelpMissileLateral(w, 1000);
+        ShellTurn(wp, 712);
+    } else {
+        ShellTurn(wp, 512);
+        HelpMissileLateral(w, 1500);
+        ShellTurn(wp, -128);
+    }
+    ShellTurn(wp, ((krand() & 4095) >> 5) - 64);
+    wp->xrepeat = wp->yrepeat = shotgun ? 18 : 13;
+    SetOwner(SpriteNum, w);
+    wp->shade = -15;
+    wu->ceiling_dist = wu->floor_dist = 256;
+    wp->cstat = 0x80;
+    wu->Flags &= ~(UF_JUMPING | UF_FALLING);
+    wu->xchange = (wp->xvel * sintable[(wp->ang + 512) & 2047]) >> 14;
+    wu->ychange = (wp->xvel * sintable[wp->ang & 2047]) >> 14;
+    wu->zchange = wp->zvel;
+    wu->jump_speed = static_cast<std::int16_t>(-(200 + RandomRange(400)));
+    DoBeginJump(w);
+    wu->jump_grav = 8;
+    return 0;
+}
+
 int SpawnShell(std::int16_t SpriteNum, std::int16_t ShellNum) {
     InitShell(SpriteNum, ShellNum);
     return 1;
 }
 
 SYM_DATA(s_FloorBlood1, s_FootPrint1, s_FootPrint2, s_FootPrint3, s_WallBlood1, s_WallBlood2, s_WallBlood3,
-         s_WallBlood4, s_DeadLoKesh);
+         s_WallBlood4, s_DeadLoKesh, s_UziShellShrap, s_ShotgunShellShrap);
 SYM_CODE(QueueFloorBlood, DoFloorBlood, QueueFootPrint, DoWallBlood, QueueLoKeshs);

@@ -301,7 +301,7 @@ void InitSectorObject(SECTOR_OBJECT& so) {
     so.spin_speed = so.spin_ang = so.ang = so.ang_orig = so.ang_moving = so.ang_tgt = 0;
     so.scale_type = so.scale_dist = 0;
     so.pre_move_hook = so.post_move_hook = so.tic_hook = nullptr;
-    so.unused_a = so.unused_b = 0, so.unused_f = so.unused_h = 0;
+    so.unused_a = so.unused_b = 0, so.ram_damage = so.unused_h = 0;
     so.unused_c = 15000;
     so.z_speed = 256;
     so.vel_shift = 6;
@@ -404,7 +404,7 @@ bool SectorObjectMarker(SECTOR_OBJECT& so, std::int16_t SpriteNum) {
         return true;
     }
     case 77:
-        so.unused_f = sp.lotag;
+        so.ram_damage = sp.lotag;
         return true;
     case 80:
         so.flags |= SOBJ_KILLABLE;

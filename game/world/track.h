@@ -88,7 +88,7 @@ struct SECTOR_OBJECT {
     std::int16_t wall_x_offset[MAX_SO_POINTS], wall_y_offset[MAX_SO_POINTS];
     std::int16_t unused_e;
     std::int16_t mid_sector, health;
-    std::int16_t unused_f;
+    std::int16_t ram_damage; // what its ram does to another object (marker 77)
     std::int16_t wait_tics, num_sectors, num_walls, track, point, vel_shift, dir, ang_moving, ang, clip_dist;
     std::int16_t clip_point_tag[MAX_CLIPBOX], clip_point_dx[MAX_CLIPBOX], clip_point_dy[MAX_CLIPBOX],
         clip_point_ang[MAX_CLIPBOX], clip_point_dist[MAX_CLIPBOX];

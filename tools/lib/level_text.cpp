@@ -343,7 +343,8 @@ sprite yard 256 1024 floor pic 2307 hitag 134 lotag 70 ang 206
 // until the switch beside it), items (one deathmatch-only) and keys, decorations and
 // breakables, track points, and a section built far away that the level start joins onto its base
 // marker. The red key opens the door at the hall's north-west corner. The door, the swinging and
-// sliding doors and the switch sound through sound spots of their matches.
+// sliding doors and the switch sound through sound spots of their matches. The dive link's two
+// markers stand together in the store, so what falls into it stays where it fell.
 constexpr const char* steps = R"(
 sector hall floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 1024,0 2048,0 3072,0 4096,0 5120,0 6144,0 7168,0 8192,0 8192,4096 7168,4096 6144,4096 5120,4096 4096,4096 3072,4096 2048,4096 1024,4096 0,4096
 sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 0,-256 1024,-256 1024,0 0,0

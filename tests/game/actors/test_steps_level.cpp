@@ -94,7 +94,8 @@ TEST_F(StepsLevel, EveryMarkerKindIsSetUp) {
 }
 
 // The game state after each tic: every sprite in use (a free slot keeps what its last sprite left),
-// and every record without its pointers.
+// and their records without their pointers (a map load empties the sprite lists but leaves the
+// records of the last run's sprites).
 std::vector<std::uint8_t> Snapshot() {
     std::vector<std::uint8_t> v;
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
@@ -105,7 +106,7 @@ std::vector<std::uint8_t> Snapshot() {
             v.insert(v.end(), bytes, bytes + sizeof(spritetype));
         }
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
-        if (const USER* u = User[i]) {
+        if (const USER* u = User[i]; u && sprite[i].statnum < MAXSTATUS) {
             for (std::int32_t f : {u->Flags, u->Flags2, u->Tics, u->hiz, u->loz, u->ret, u->active_range,
                                    std::int32_t{u->wait_active_check}, std::int32_t{u->WaitTics},
                                    std::int32_t{u->ID}, u->ox, u->oy, u->oz})

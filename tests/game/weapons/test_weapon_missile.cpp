@@ -171,7 +171,7 @@ TEST_F(Flight, MeteorsPassThroughSkullsAndTheCarrierReleasesTwoEveryOtherCall) {
     watched.clear();
     RunUntilGone(m, DoSerpMeteor, 40);
     EXPECT_FALSE(User[m]);
-    EXPECT_TRUE(Watched("SpawnMeteorExp"));
+    EXPECT_EQ(Made(&s_MeteorExp.s[0][0]), 1) << "the meteor's blast";
     EXPECT_EQ(User[skull]->Health, 1000) << "passed through";
     EXPECT_EQ(sprite[skull].cstat & 0x101, 0x101);
 

@@ -9,6 +9,8 @@
 #include "tests/game/world/movers.h"
 #include "game/weapons/weapon.h"
 #include "game/world/tags.h"
+#include "game/frame/qxconfig.h"
+#include "game/front/sounds.h"
 
 #include <string>
 
@@ -526,17 +528,21 @@ TEST_F(Objects, AnAutomaticTurretTurnsWithinItsArcAndFiresAtItsGunsRate) {
         Player[0].posx = PIVOT, Player[0].posy = PIVOT + 400;
         MoveSkip2 = 0;
         USER* centre = User[so().centre_sprite - sprite];
-        static int shots;
-        shots = 0;
-        weapon_stand_in_watch = [](const char* routine, std::int16_t) {
-            shots += std::string(routine) == "InitTurretMgun";
+        // Each volley of the guns starts with the turret's sound.
+        gs.FxOn = 1;
+        auto volleys = [] {
+            int n = 0;
+            for (SOUND3D* p = voc3dstart; p; p = p->next)
+                n += p->num == 145;
+            return n;
         };
         for (auto [counter, fired] : {std::pair{20, 2}, {14, 2}, {8, 2}, {2, 2}, {20, 4}}) {
             DoSector();
             EXPECT_EQ(centre->Counter, counter);
-            EXPECT_EQ(shots, fired) << "one shot a gun when the count runs out";
+            EXPECT_EQ(volleys(), fired) << "a volley for each gun when the count runs out";
         }
-        weapon_stand_in_watch = nullptr;
+        gs.FxOn = 0;
+        Terminate3DSounds();
         EXPECT_EQ(centre->tgt_sp, &sprite[body]);
         EXPECT_EQ(sprite[gun].statnum, STAT_SO_SHOOT_POINT);
         for (int k = 0; k < 100; ++k)
