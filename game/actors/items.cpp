@@ -74,10 +74,10 @@ constexpr std::array<STATE, N> IconStates(const std::array<std::int16_t, N>& pic
 
 std::array<STATE, icon_pics.size()> s_Icon = IconStates(icon_pics, s_Icon.data());
 
-constexpr const char* KeyMsg[8] = {
-    "Got the RED key!",           "Got the BLUE key!",          "Got the GREEN key!",
-    "Got the YELLOW key!",        "Got the GOLD master key!",   "Got the SILVER master key!",
-    "Got the BRONZE master key!", "Got the RED master key!"};
+constexpr const char* KeyMsg[8] = {"Got the RED key!",           "Got the BLUE key!",
+                                   "Got the GREEN key!",         "Got the YELLOW key!",
+                                   "Got the GOLD master key!",   "Got the SILVER master key!",
+                                   "Got the BRONZE master key!", "Got the RED master key!"};
 
 constexpr const char* Fortunes[16] = {
     "You never going to score.",
@@ -189,9 +189,9 @@ bool NoRespawnItem(std::int16_t SpriteNum) {
 // Selects the weapon just given when the player holds nothing above it (or holds the sword).
 void SwitchTo(PLAYER* pp, std::int16_t weapon) {
     using Select = void (*)(PLAYER*);
-    static constexpr Select select[10] = {nullptr,         InitWeaponStar, InitWeaponShotgun, InitWeaponUzi,
-                                          InitWeaponMicro, InitWeaponGrenade, InitWeaponMine, InitWeaponRail,
-                                          InitWeaponHothead, InitWeaponHeart};
+    static constexpr Select select[10] = {
+        nullptr,           InitWeaponStar, InitWeaponShotgun, InitWeaponUzi,     InitWeaponMicro,
+        InitWeaponGrenade, InitWeaponMine, InitWeaponRail,    InitWeaponHothead, InitWeaponHeart};
     if (pp->WpnFlags >> weapon & 1) return;
     pp->WpnFlags |= 1u << weapon;
     std::int16_t cur = pp->CurWpn ? pp->CurWpn->weapon : -1;
@@ -305,7 +305,8 @@ bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
         return true;
     case 1803:
     case 1813:
-        if (pp->InvAmount[u->ID == 1803 ? 0 : 1] && pp->InvPercent[u->ID == 1803 ? 0 : 1] >= 100) return false;
+        if (pp->InvAmount[u->ID == 1803 ? 0 : 1] && pp->InvPercent[u->ID == 1803 ? 0 : 1] >= 100)
+            return false;
         InventoryGive(pp, u->ID == 1803 ? 0 : 1, 0);
         if (u->ID == 1803) {
             t.msg = "Portable MedKit";
@@ -563,11 +564,11 @@ namespace {
 // The item picture of a spot's code; 0 none.
 std::int16_t SpotItem(std::int32_t code) {
     static constexpr std::int16_t table[][2] = {
-        {0, 1797},  {32, 1797}, {20, 1807}, {40, 1813}, {41, 1793}, {42, 1842}, {43, 1818}, {44, 1800},
-        {45, 1817}, {46, 1831}, {47, 1811}, {48, 1812}, {49, 1843}, {51, 1794}, {52, 1823}, {53, 1814},
-        {69, 1814}, {54, 3035}, {55, 1824}, {70, 1824}, {56, 1820}, {57, 3030}, {58, 1803}, {59, 1802},
-        {60, 1808}, {61, 1805}, {62, 1809}, {63, 1829}, {64, 1810}, {65, 1819}, {66, 1804}, {67, 3031},
-        {68, 1799}};
+        {0, 1797},  {32, 1797}, {20, 1807}, {40, 1813}, {41, 1793}, {42, 1842}, {43, 1818},
+        {44, 1800}, {45, 1817}, {46, 1831}, {47, 1811}, {48, 1812}, {49, 1843}, {51, 1794},
+        {52, 1823}, {53, 1814}, {69, 1814}, {54, 3035}, {55, 1824}, {70, 1824}, {56, 1820},
+        {57, 3030}, {58, 1803}, {59, 1802}, {60, 1808}, {61, 1805}, {62, 1809}, {63, 1829},
+        {64, 1810}, {65, 1819}, {66, 1804}, {67, 3031}, {68, 1799}};
     for (const auto& row : table)
         if (row[0] == code) return row[1];
     return 0;
@@ -576,8 +577,8 @@ std::int16_t SpotItem(std::int32_t code) {
 void SpawnSpotItem(std::int16_t spot_num, std::int16_t id) {
     spritetype* spot = &sprite[spot_num];
     if (!ItemSpotClear(spot, STAT_ITEM, id)) return;
-    std::int16_t n = SpawnSprite(STAT_ITEM, id, IconState(id), spot->sectnum, spot->x, spot->y, spot->z,
-                                 spot->ang, 0);
+    std::int16_t n =
+        SpawnSprite(STAT_ITEM, id, IconState(id), spot->sectnum, spot->x, spot->y, spot->z, spot->ang, 0);
     if (n < 0) return;
     User[n]->Flags2 |= UF2_NO_RESPAWN;
     IconDefault(n);
@@ -589,7 +590,8 @@ void SpawnSpotKey(std::int16_t spot_num, int k) {
     if (gNet.MultiGameType == 1 || gNet.MultiGameType == 4) return;
     spritetype* spot = &sprite[spot_num];
     std::int16_t pic = s_Key[k]->Pic;
-    std::int16_t n = SpawnSprite(STAT_ITEM, pic, s_Key[k], spot->sectnum, spot->x, spot->y, spot->z, spot->ang, 0);
+    std::int16_t n =
+        SpawnSprite(STAT_ITEM, pic, s_Key[k], spot->sectnum, spot->x, spot->y, spot->z, spot->ang, 0);
     if (n < 0) return;
     sprite[n].picnum = pic;
     sprite[n].pal = key_pal[k];
@@ -639,23 +641,52 @@ int ActorCoughItem(std::int16_t SpriteNum) {
             if (r > 200) break;
             PLAYER* pp = u->PlayerP;
             switch (pp->CurWpn ? pp->CurWpn->weapon : -1) {
-            case 1: code = pp->WpnAmmo[1] >= 9 ? 41 : -1; break;
-            case 2: code = 51; break;
-            case 4: case 12: code = 43; break;
-            case 5: code = 45; break;
-            case 6: code = pp->WpnAmmo[6] >= 5 ? 42 : -1; break;
-            case 7: code = 47; break;
-            case 8: code = 55; break;
-            case 9: code = 53; break;
-            default: code = 0; break;
+            case 1:
+                code = pp->WpnAmmo[1] >= 9 ? 41 : -1;
+                break;
+            case 2:
+                code = 51;
+                break;
+            case 4:
+            case 12:
+                code = 43;
+                break;
+            case 5:
+                code = 45;
+                break;
+            case 6:
+                code = pp->WpnAmmo[6] >= 5 ? 42 : -1;
+                break;
+            case 7:
+                code = 47;
+                break;
+            case 8:
+                code = 55;
+                break;
+            case 9:
+                code = 53;
+                break;
+            default:
+                code = 0;
+                break;
             }
         } else if (r >= 512) {
             switch (u->spal) {
-            case 24: code = 44; break;
-            case 17: code = 46; break;
-            case 21: code = (krand() & 1023) < 700 ? 61 : 60; break;
-            case 19: code = (krand() & 1023) >= 800 ? 44 : 68; break;
-            default: code = (krand() & 1023) >= 512 ? 68 : 41; break;
+            case 24:
+                code = 44;
+                break;
+            case 17:
+                code = 46;
+                break;
+            case 21:
+                code = (krand() & 1023) < 700 ? 61 : 60;
+                break;
+            case 19:
+                code = (krand() & 1023) >= 800 ? 44 : 68;
+                break;
+            default:
+                code = (krand() & 1023) >= 512 ? 68 : 41;
+                break;
             }
         }
         break;

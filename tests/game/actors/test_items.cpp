@@ -88,10 +88,9 @@ TEST_F(Items, ATakenItemsFateByGameType) {
         std::int16_t pic;
         int fate; // 0 removed, 1 hidden, 2 stays
     };
-    const Case cases[] = {
-        {0, false, 1804, 0}, {1, false, 1804, 1}, {2, false, 1804, 2}, {3, false, 1804, 0},
-        {1, true, 1823, 0},  {1, false, 1823, 1}, {1, true, 1794, 2},  {3, false, 1794, 2},
-        {0, false, 1794, 0}, {3, false, 1813, 2}, {1, true, 1802, 0},  {1, false, 1802, 1}};
+    const Case cases[] = {{0, false, 1804, 0}, {1, false, 1804, 1}, {2, false, 1804, 2}, {3, false, 1804, 0},
+                          {1, true, 1823, 0},  {1, false, 1823, 1}, {1, true, 1794, 2},  {3, false, 1794, 2},
+                          {0, false, 1794, 0}, {3, false, 1813, 2}, {1, true, 1802, 0},  {1, false, 1802, 1}};
     for (const Case& c : cases) {
         SetUp();
         gNet.MultiGameType = c.game_type;
