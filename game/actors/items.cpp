@@ -498,8 +498,6 @@ int DoGet(std::int16_t SpriteNum) {
         bool seen = FAFcansee(sp->x, sp->y, sp->z, sp->sectnum, pp->posx, pp->posy, pp->posz, pp->cursectnum);
         sp->cstat = cstat;
         if (!seen) continue;
-        // The sprite may be gone once the pick-up ran: keep where it stood for the sound.
-        std::int32_t x = sp->x, y = sp->y, z = sp->z;
         Taken t;
         if (!PickUp(pp, SpriteNum, t)) continue;
         if (!t.msg) return 0;
@@ -507,7 +505,8 @@ int DoGet(std::int16_t SpriteNum) {
         std::snprintf(buffer, sizeof buffer, "%s", t.msg);
         PutStringInfo(pp, buffer);
         SetFadeAmt(pp, -8, 144);
-        if (LocalPlayer(pp)) PlaySound(t.sound, &x, &y, &z, V3DF_NO_PAN);
+        if (LocalPlayer(pp))
+            PlaySound(t.sound, &sp->x, &sp->y, &sp->z, V3DF_NO_PAN); // a killed sprite keeps its place
         return 0;
     }
     return 0;

@@ -196,5 +196,41 @@ TEST_F(Items, ThrownItemsFlyFromTheirSpot) {
     EXPECT_EQ(User[item]->xchange, 40);
 }
 
+TEST_F(Items, DyingActorsLeaveTheirItems) {
+    struct Case {
+        std::int16_t id;
+        std::uint8_t spal;
+        std::int32_t lo, hi, second_lo, second_hi; // the draws' bands
+        std::int16_t item;                         // 0: none
+    };
+    const Case cases[] = {{4600, 0, 685, 854, 0, 1023, 1812},     {4600, 0, 0, 174, 0, 1023, 1799},
+                          {1469, 0, 700, 1023, 0, 1023, 1814},    {1469, 0, 0, 699, 0, 1023, 0},
+                          {4320, 0, 700, 1023, 0, 1023, 1824},    {4096, 24, 512, 1023, 0, 1023, 1800},
+                          {4096, 24, 0, 511, 0, 1023, 0},         {4096, 21, 512, 1023, 0, 699, 1805},
+                          {4096, 21, 512, 1023, 700, 1023, 1808}, {4792, 0, 0, 1023, 0, 599, 1823},
+                          {4792, 0, 0, 1023, 600, 1023, 1799}};
+    for (const Case& c : cases) {
+        SetUp();
+        std::int32_t seed = 0;
+        for (;; ++seed) {
+            randomseed = seed;
+            std::int32_t r = krand() & 1023, r2 = krand() & 1023;
+            if (r >= c.lo && r <= c.hi && r2 >= c.second_lo && r2 <= c.second_hi) break;
+        }
+        randomseed = seed;
+        std::int16_t actor = add_sprite(room, 5000, 5000, 0, c.id, 0, 0);
+        SpawnUser(actor, c.id, nullptr)->spal = c.spal;
+        ActorCoughItem(actor);
+        std::int16_t item = headspritestat[STAT_SKIP4];
+        EXPECT_EQ(headspritestat[STAT_ITEM_SPOT], -1);
+        if (!c.item) {
+            EXPECT_EQ(item, -1) << c.id;
+            continue;
+        }
+        ASSERT_GE(item, 0) << c.id;
+        EXPECT_EQ(User[item]->ID, c.item) << c.id << " spal " << int(c.spal);
+    }
+}
+
 } // namespace
 } // namespace actors_test
