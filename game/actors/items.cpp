@@ -6,6 +6,7 @@
 #include "game/actors/items.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/bunny.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/front/colormap.h"
@@ -603,6 +604,14 @@ void SpawnSpotKey(std::int16_t spot_num, int k) {
     SetupItemForJump(spot, n);
 }
 
+// A bunny hatched at the spot: 90 a pink one, 91 a white one, 92 as it is born.
+void SpawnSpotBunny(std::int16_t spot_num, std::int32_t code) {
+    std::int16_t n = BunnyHatch2(spot_num);
+    if (n < 0) return;
+    if (code != 92) sprite[n].pal = User[n]->spal = code == 90 ? 24 : 16;
+    sprite[n].ang = sprite[spot_num].ang;
+}
+
 } // namespace
 
 void SpawnItemsMatch(std::int16_t match) {
@@ -613,6 +622,8 @@ void SpawnItemsMatch(std::int16_t match) {
         std::int32_t code = spot->clipdist;
         if (code >= 1 && code <= 12)
             SpawnSpotKey(i, static_cast<int>(code - 1));
+        else if (code >= 90 && code <= 92)
+            SpawnSpotBunny(i, code);
         else if (std::int16_t id = SpotItem(code))
             SpawnSpotItem(i, id);
         if (!(spot->extra & 0x40)) KillSprite(i);

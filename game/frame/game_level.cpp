@@ -2,6 +2,7 @@
 // the tear-down and the menu level.
 #include "game/front/text.h"
 #include "engine/build.h"
+#include "game/actors/bunny.h"
 #include "game/actors/sprite.h"
 #include "game/actors/sumo.h"
 #include "game/actors/user.h"
@@ -193,6 +194,7 @@ void InitLevelGlobals() {
     zillawasseen = serpwasseen = sumowasseen = 0;
     BossSpriteNum[0] = BossSpriteNum[1] = BossSpriteNum[2] = -1;
     wait_active_check_offset = 0;
+    Bunny_Count = 0;
     pskybits = 0;
     pskyoff[0] = 0;
     gNet.TimeLimitClock = gNet.TimeLimit;

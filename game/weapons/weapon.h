@@ -448,3 +448,9 @@ int InitZillaRocket(std::int16_t SpriteNum);
 std::int16_t InitFireballTrap(std::int16_t SpriteNum);
 std::int16_t InitBoltTrap(std::int16_t SpriteNum);
 std::int16_t InitSpearTrap(std::int16_t SpriteNum);
+// The coolie ghost's and ripper's fire ball, the skeleton's spell, the lava monster's boulder and the
+// girl ninja's sticky mine.
+int InitCoolgFire(std::int16_t SpriteNum);
+int InitSkelSpell(std::int16_t SpriteNum);
+int InitLavaThrow(std::int16_t SpriteNum);
+int InitEnemyMine(std::int16_t SpriteNum);

@@ -1,7 +1,8 @@
 // The enemy and trap launchers: the ninjas' and zombies' rockets, stars, napalm, mirv and grenades,
 // and the fireball, bolt and spear traps.
 // Stand-ins until the bosses' spells and the vehicles' guns land: InitSerpSpell, InitSumoSkull,
-// InitZillaRail and InitZillaRocket launch nothing; InitSobjGun fires nothing.
+// InitZillaRail and InitZillaRocket launch nothing; InitSobjGun fires nothing; until their launchers
+// land, InitCoolgFire, InitSkelSpell, InitLavaThrow and InitEnemyMine launch nothing.
 #include "game/actors/actor.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
@@ -453,5 +454,18 @@ int InitZillaRail(std::int16_t) {
 }
 
 int InitZillaRocket(std::int16_t) {
+    return 0;
+}
+
+int InitCoolgFire(std::int16_t) {
+    return 0;
+}
+int InitSkelSpell(std::int16_t) {
+    return 0;
+}
+int InitLavaThrow(std::int16_t) {
+    return 0;
+}
+int InitEnemyMine(std::int16_t) {
     return 0;
 }

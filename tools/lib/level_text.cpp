@@ -616,6 +616,42 @@ sprite ledge 2048 4608 floor pic 1800 xrepeat 32 yrepeat 32
 sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 )";
 
+// The wine cellars, the beasts' level: a hall with the guardian in its far corner; east of it a trip
+// trigger (match 50) and a grass lawn under the sky whose walls stand 2,000 to 7,000 from the rippers
+// in its middle (plain and brown, small and big), with white, male and female bunnies and three item
+// spots that hatch bunnies (codes 90 to 92) when the trigger is crossed; south of the hall a crypt under
+// a low ceiling with the skeleton priest, a coolie, a coolie ghost and the girl ninja; south of it a
+// bank where the lava monster stands beside a pool 20 deep.
+constexpr const char* cellar = R"(
+sector hall floor 0 ceil -32768 floorpic 6 wallpic 3 : 0,0 4096,0 4096,4096 0,4096
+sector trigger floor 0 ceil -32768 floorpic 9 wallpic 3 lotag 44 hitag 50 : 4096,0 5120,0 5120,4096 4096,4096
+sector lawn floor 0 ceil -49152 sky floorpic 153 wallpic 2 : 5120,-2048 13312,-2048 13312,6144 5120,6144 5120,4096 5120,0
+sector crypt floor 0 ceil -18432 ceilpic 7 floorpic 10 wallpic 4 : 0,4096 4096,4096 4096,8192 2048,8192 0,8192
+sector bank floor 0 ceil -32768 floorpic 6 wallpic 3 : 0,8192 2048,8192 2048,10240 0,10240
+sector pool floor 0 ceil -32768 floorpic 300 wallpic 3 : 2048,8192 4096,8192 4096,10240 2048,10240
+start hall 1024 2048 0
+sprite pool 3072 9216 floor pic 2307 hitag 0 lotag 20
+sprite trigger 4608 2048 floor pic 2307 hitag 134 lotag 50 ang 428
+sprite hall 3584 512 floor pic 1469 ang 1024
+sprite lawn 8192 1024 floor pic 1580 ang 1024
+sprite lawn 10240 3072 floor pic 1580 ang 1024 pal 7
+sprite lawn 9216 0 floor pic 4320 ang 1024
+sprite lawn 11264 1024 floor pic 4320 ang 1024 pal 7
+sprite lawn 7168 5120 floor pic 4550 ang 1024 pal 17
+sprite lawn 6144 5120 floor pic 4550 ang 0 pal 24
+sprite lawn 6656 5632 floor pic 4550 ang 512 pal 24
+sprite lawn 7680 5632 floor pic 4550 ang 1536 pal 16
+sprite lawn 8192 5120 floor pic 4550 ang 1024
+sprite lawn 6144 -1024 floor pic 2307 hitag 149 lotag 50 clipdist 90 ang 512
+sprite lawn 7168 -1024 floor pic 2307 hitag 149 lotag 50 clipdist 91 ang 512
+sprite lawn 8192 -1024 floor pic 2307 hitag 149 lotag 50 clipdist 92 ang 512 pal 17
+sprite crypt 1024 6144 floor pic 1367 ang 1536
+sprite crypt 2048 7168 floor pic 1400 ang 1536
+sprite crypt 3072 6144 -8192 pic 4277 ang 1536
+sprite crypt 3584 7680 floor pic 5162 ang 1536
+sprite bank 1024 9216 floor pic 2355 ang 1536
+)";
+
 // The forge: a street of the non-hostile (the six civilians and the trash can) and a parlour of four
 // pachinko machines, each with its lamps (hitag = the machine's xvel); a machine that pays out while the
 // combination switch (lotag 213, hitag 20) is off opens the prize room's door (match 20). East, a yard
@@ -765,6 +801,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$cliff.map") return cliff;
     if (map_name == "$mines.map") return mines;
     if (map_name == "$arena2.map") return arena2;
+    if (map_name == "$cellar.map") return cellar;
     if (map_name == "$forge.map") return forge;
     if (map_name == "$lagoon.map") return lagoon;
     return map_name == "$dozer.map" ? world : showcase;

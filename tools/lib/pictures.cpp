@@ -129,6 +129,7 @@ void add_textures(TileMap& t) {
             if (((x / 16) ^ (y / 16)) & 1) checker.set(x, y, colour::grey + 16);
     put(t, pic::floor_tiles, checker);
     put(t, pic::grass, noise(colour::green + 6, 5, 6));
+    put(t, 153, noise(colour::green + 4, 5, 6)); // the grass the bunnies graze on
     put(t, pic::ceiling, noise(colour::grey + 14, 3, 7));
     Image door = planks(colour::brown + 4);
     door.fill_rect(0, 12, 64, 4, colour::steel + 18);

@@ -1,15 +1,25 @@
 #include "tools/lib/state_pictures.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/bunny.h"
+#include "game/actors/coolg.h"
+#include "game/actors/coolie.h"
 #include "game/actors/eel.h"
+#include "game/actors/girlninj.h"
+#include "game/actors/goro.h"
 #include "game/actors/hornet.h"
 #include "game/actors/items.h"
+#include "game/actors/lava.h"
 #include "game/actors/miscactr.h"
 #include "game/actors/ninja.h"
+#include "game/actors/ripper.h"
+#include "game/actors/ripper2.h"
 #include "game/actors/serp.h"
+#include "game/actors/skel.h"
 #include "game/actors/skull.h"
 #include "game/actors/sumo.h"
 #include "game/actors/zilla.h"
+#include "game/actors/zombie.h"
 #include "game/actors/state.h"
 #include "game/player/player.h"
 #include "game/weapons/panel_weapons.h"
@@ -137,6 +147,16 @@ std::map<int, Shown> game_state_pictures() {
         add_action_set(*set, pics);
     pics.pose = Pose::die;
     for (const STATE_GROUP* g : {&sg_NinjaDieSliced, &sg_NinjaGrabThroat, &sg_NinjaKneelCrawl})
+        add_group(g, pics);
+    // Rippers, coolies and their ghosts, bunnies, the skeleton priest, guardian, lava monster, girl ninja
+    // and zombie, with the groups their sets do not name.
+    for (const ACTOR_ACTION_SET* set :
+         {&RipperActionSet, &RipperBrownActionSet, &Ripper2ActionSet, &Ripper2BrownActionSet,
+          &CoolieActionSet, &CoolgActionSet, &BunnyActionSet, &BunnyWhiteActionSet, &SkelActionSet,
+          &GoroActionSet, &LavaActionSet, &GirlNinjaActionSet, &ZombieActionSet})
+        add_action_set(*set, pics);
+    for (const STATE_GROUP* g : {&sg_RipperHangJump, &sg_RipperHangFall, &sg_Ripper2RunFast,
+                                 &sg_Ripper2HangJump, &sg_Ripper2HangFall, &sg_CoolgBirth, &sg_BunnyScrew})
         add_group(g, pics);
     for (const STATE_GROUP* g : {&sg_PlayerDeath, &sg_PlayerHeadFly, &sg_PlayerHead, &sg_PlayerHeadHurl,
                                  &sg_PlayerNinjaSword, &sg_PlayerNinjaPunch, &sg_PlayerNinjaThrow})

@@ -58,6 +58,13 @@ class Actors : public ::testing::Test {
             SpriteControl();
         }
     }
+    // The next RandomRange(range) draws d: the seed is set to the one before the first random value
+    // that draws it (the generator steps seed * 21 + 1 through every 16-bit value).
+    static void NextDraw(std::int32_t d, std::int32_t range) {
+        const std::uint32_t value = 1073725440u / static_cast<std::uint32_t>(range);
+        std::uint32_t r = (static_cast<std::uint32_t>(d) * value + 16383) >> 14;
+        randomseed = static_cast<std::int32_t>(((r - 1) * 53053u) & 0xFFFF);
+    }
     // A sprite with a record in a list.
     std::int16_t Actor(std::int16_t sect, std::int32_t x, std::int32_t y, std::int16_t stat,
                        STATE* state = nullptr) {

@@ -268,7 +268,11 @@ TEST_F(Flight, TheWormRaisesAZombieOnItsFourthCallAndEndsTheOldOne) {
     std::int16_t w = Missile(2106, s_BloodWorm, 0, 0, 100, 0, pp->PlayerSprite);
     watched.clear();
     EXPECT_EQ(RunUntilGone(w, DoBloodWorm, 10), 4);
-    EXPECT_TRUE(Watched("SpawnZombie2"));
+    int raised = 0;
+    for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+        if (i != old && i != other && User[i] && User[i]->ID == 1095 && sprite[i].owner == pp->PlayerSprite)
+            ++raised;
+    EXPECT_EQ(raised, 1) << "a zombie rises for the worm's owner";
     EXPECT_TRUE(User[old]->Flags & UF_SUICIDE);
     EXPECT_FALSE(User[other]->Flags & UF_SUICIDE) << "another player's zombie stays";
 }
