@@ -167,7 +167,8 @@ void Remarks(PLAYER* pp, Remark r) {
         if (StdRandomRange(1000) > 800) n = 360;
         break;
     }
-    if (n >= 0) PlayerSound(n, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN | V3DF_TIMED, pp);
+    if (n >= 0)
+        PlayerSound(n, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_DOPPLER | V3DF_NO_PAN, pp);
 }
 
 void Respawn(std::int16_t SpriteNum) {
@@ -253,7 +254,8 @@ bool TakeUzi(PLAYER* pp, std::int16_t SpriteNum) {
         pp->Flags |= PLF_TWO_UZIS;
         WpnUziType(pp) = 0;
         if (LocalPlayer(pp))
-            PlayerSound(445, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN | V3DF_TIMED, pp);
+            PlayerSound(445, &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_DOPPLER | V3DF_NO_PAN,
+                        pp);
     } else {
         pp->WpnFlags |= 1u << WPN_UZI;
         Remarks(pp, Remark::Choose);
