@@ -2,6 +2,7 @@
 // swimming, the knock-back slide, floor damage and crushing, the common death, the death flight and
 // bodies in liquid. One pass of an actor stands for 6 clock units.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/ai.h"
 #include "game/actors/move.h"
@@ -469,3 +470,6 @@ int DoActorDebris(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_CODE(KeepActorOnFloor, DoActorBeginJump, DoActorJump, DoActorBeginFall, DoActorFall, DoActorStopFall,
+         DoBeginJump, DoJump, DoBeginFall, DoFall, DoActorDeathMove, DoDebrisCurrent, DoActorDebris);

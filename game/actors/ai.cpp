@@ -2,6 +2,7 @@
 // line-of-fire tests and the action routines the kinds' lists name. Every draw comes from krand in
 // the order written here: network games and demos depend on it.
 #include "game/actors/ai.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/actor.h"
 #include "game/actors/move.h"
@@ -759,3 +760,12 @@ std::int32_t move_scan(std::int16_t SpriteNum, std::int16_t ang, std::int32_t di
     u->hi_sp = hi_sp, u->lo_sp = lo_sp;
     return ret;
 }
+
+SYM_DATA(GenericFlaming);
+SYM_CODE(Decide, DoActorDecide, InitActorDecide, DoActorPickClosePlayer, DoActorOperate, InitActorMoveCloser,
+         DoActorMoveCloser, DoActorCantMoveCloser, InitActorAttack, DoActorAttack, InitActorRunAway,
+         InitActorRunToward, InitActorEvade, InitActorWanderAround, InitActorFindPlayer, InitActorDuck,
+         DoActorDuck, InitActorReposition, DoActorReposition, InitActorPause, DoActorPause, DoActorMoveJump,
+         InitActorAmbientNoise, InitActorAlertNoise, InitActorAttackNoise, InitActorPainNoise,
+         InitActorDieNoise, InitActorExtra1Noise, InitActorExtra2Noise, InitActorExtra3Noise,
+         InitActorExtra4Noise, InitActorExtra5Noise, InitActorExtra6Noise);

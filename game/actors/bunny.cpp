@@ -2,6 +2,7 @@
 // a partner, fights another male now and then; a female (pal 16) mates, carries and gives birth while
 // fewer than 20 bunnies live. The young grow a step every 60 units to full size.
 #include "game/actors/bunny.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -553,3 +554,13 @@ int BunnySpew(std::int16_t SpriteNum) {
     InitBloodSpray(SpriteNum, true, -1);
     return 0;
 }
+
+SYM_DATA(s_BunnyRun, s_BunnyStand, s_BunnyScrew, s_BunnySwipe, s_BunnyHeart, s_BunnyPain, s_BunnyJump,
+         s_BunnyFall, s_BunnyDie, s_BunnyDead, s_BunnyDeathJump, s_BunnyDeathFall, sg_BunnyRun,
+         BunnyActionSet, BunnyWhiteActionSet, BunnyBattle, BunnyOffense, BunnyBroadcast, BunnySurprised,
+         BunnyEvasive, BunnyLostTarget, BunnyCloseRange, BunnyWander, BunnyPersonality, WhiteBunnyPersonality,
+         BunnyAttrib, WhiteBunnyAttrib, sg_BunnyStand, sg_BunnyScrew, sg_BunnySwipe, sg_BunnyHeart,
+         sg_BunnyPain, sg_BunnyJump, sg_BunnyFall, sg_BunnyDie, sg_BunnyDead, sg_BunnyDeathJump,
+         sg_BunnyDeathFall);
+SYM_CODE(SetupBunny, DoBunnyMove, DoBunnyEat, NullBunny, DoBunnyPain, DoBunnyMoveJump, DoBunnyGrowUp,
+         DoBunnyQuickJump, DoBunnyScrew, BunnyHatch, DoBunnyRipHeart, DoBunnyStandKill, BunnySpew);

@@ -3,6 +3,7 @@
 // Rotations: the run and stand 4277, 4281, ... 4293; the fire 4297, 4300, ... 4309; the pain shows
 // 4306 in every rotation; the birth and death groups have one rotation.
 #include "game/actors/coolg.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -353,3 +354,10 @@ int DoCoolgDeath(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_DATA(s_CoolgRun, s_CoolgStand, s_CoolgAttack, s_CoolgPain, s_CoolgDie, s_CoolgDead, s_CoolgBirth,
+         sg_CoolgRun, CoolgActionSet, CoolgBattle, CoolgOffense, CoolgBroadcast, CoolgSurprised, CoolgEvasive,
+         CoolgLostTarget, CoolgCloseRange, CoolgTouchTarget, CoolgPersonality, CoolgAttrib, sg_CoolgStand,
+         sg_CoolgAttack, sg_CoolgPain, sg_CoolgDie, sg_CoolgDead, sg_CoolgBirth);
+SYM_CODE(SetupCoolg, NewCoolg, DoCoolgBirth, DoCoolgMatchPlayerZ, DoCoolgMove, NullCoolg, DoCoolgPain,
+         InitCoolgCircle, DoCoolgCircle, DoCoolgDeath);

@@ -3,6 +3,7 @@
 // Rotations: the run and stand 1400, 1404, ... 1416; the charge and pain 1420, 1424, ... 1436; the
 // death groups have one rotation.
 #include "game/actors/coolie.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/coolg.h"
 #include "game/actors/move.h"
@@ -179,3 +180,10 @@ int SpawnCoolg(std::int16_t SpriteNum) {
     PlaySpriteSound(SpriteNum, 5, V3DF_FOLLOW);
     return 0;
 }
+
+SYM_DATA(s_CoolieRun, s_CoolieCharge, s_CoolieStand, s_CooliePain, s_CoolieDie, s_CoolieDead, sg_CoolieRun,
+         CoolieActionSet, CoolieBattle, CoolieOffense, CoolieBroadcast, CoolieSurprised, CoolieEvasive,
+         CoolieLostTarget, CoolieCloseRange, CooliePersonality, CoolieAttrib, sg_CoolieCharge, sg_CoolieStand,
+         sg_CooliePain, sg_CoolieDie, sg_CoolieDead);
+SYM_CODE(CoolieExp, SetupCoolie, DoCoolieMove, NullCoolie, CooliePain, InitCoolieCharge, DoCoolieWaitBirth,
+         SpawnCoolg);

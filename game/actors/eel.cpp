@@ -2,6 +2,7 @@
 // the death fall with its random flips. Rotations 1 to 4 of a group show the pictures that follow their
 // own start picture; the attack ends on the rotation's own last attack picture, rotation 0 on 3783.
 #include "game/actors/eel.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -204,3 +205,8 @@ int DoEelDeath(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_DATA(s_EelRun, s_EelStand, s_EelAttack, s_EelDie, s_EelDead, sg_EelRun, EelActionSet, EelBattle,
+         EelOffense, EelBroadcast, EelSurprised, EelEvasive, EelLostTarget, EelCloseRange, EelTouchTarget,
+         EelPersonality, EelAttrib, sg_EelStand, sg_EelAttack, sg_EelDie, sg_EelDead);
+SYM_CODE(SetupEel, DoEelMatchPlayerZ, DoEelMove, NullEel, DoEelDeath);

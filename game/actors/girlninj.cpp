@@ -4,6 +4,7 @@
 // Rotations: as the groups' starts give them; the pain shows 5192 in every rotation; the death
 // groups have one rotation.
 #include "game/actors/girlninj.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -205,3 +206,13 @@ int DoGirlNinjaSpecial(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_DATA(s_GirlNinjaRun, s_GirlNinjaStand, s_GirlNinjaRise, s_GirlNinjaDuck, s_GirlNinjaSit, s_GirlNinjaJump,
+         s_GirlNinjaFall, s_GirlNinjaPain, s_GirlNinjaCrossbow, s_GirlNinjaSticky, s_GirlNinjaDie,
+         s_GirlNinjaDead, s_GirlNinjaDeathJump, s_GirlNinjaDeathFall, sg_GirlNinjaRun, GirlNinjaActionSet,
+         GirlNinjaBattle, GirlNinjaOffense, GirlNinjaBroadcast, GirlNinjaSurprised, GirlNinjaEvasive,
+         GirlNinjaLostTarget, GirlNinjaCloseRange, GirlNinjaPersonality, GirlNinjaAttrib, sg_GirlNinjaStand,
+         sg_GirlNinjaRise, sg_GirlNinjaDuck, sg_GirlNinjaSit, sg_GirlNinjaJump, sg_GirlNinjaFall,
+         sg_GirlNinjaPain, sg_GirlNinjaCrossbow, sg_GirlNinjaSticky, sg_GirlNinjaDie, sg_GirlNinjaDead,
+         sg_GirlNinjaDeathJump, sg_GirlNinjaDeathFall);
+SYM_CODE(SetupGirlNinja, DoGirlNinjaMove, NullGirlNinja, DoGirlNinjaPain, DoGirlNinjaSpecial);

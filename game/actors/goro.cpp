@@ -2,6 +2,7 @@
 // Rotations: as the groups' starts give them (the last two rotations of the stand, chop and spell
 // borrow the run's); the death groups have one rotation.
 #include "game/actors/goro.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -145,3 +146,9 @@ int DoGoroMove(std::int16_t SpriteNum) {
     DoActorSectorDamage(SpriteNum);
     return 0;
 }
+
+SYM_DATA(s_GoroRun, s_GoroStand, s_GoroPain, s_GoroChop, s_GoroSpell, s_GoroDie, s_GoroDead, sg_GoroRun,
+         GoroActionSet, GoroBattle, GoroOffense, GoroBroadcast, GoroSurprised, GoroEvasive, GoroLostTarget,
+         GoroCloseRange, GoroPersonality, GoroAttrib, sg_GoroStand, sg_GoroPain, sg_GoroChop, sg_GoroSpell,
+         sg_GoroDie, sg_GoroDead);
+SYM_CODE(SetupGoro, NullGoro, DoGoroPain, DoGoroMove);

@@ -2,6 +2,7 @@
 // death fall, which keeps its buzz until it lands. Rotations 1 to 4 show the two wing pictures that
 // follow their own start picture.
 #include "game/actors/hornet.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -223,3 +224,9 @@ int DoCheckSwarm(std::int16_t SpriteNum) {
     }
     return 1;
 }
+
+SYM_DATA(s_HornetRun, s_HornetStand, s_HornetDie, s_HornetDead, sg_HornetRun, HornetActionSet, HornetBattle,
+         HornetOffense, HornetBroadcast, HornetSurprised, HornetEvasive, HornetLostTarget, HornetCloseRange,
+         HornetTouchTarget, HornetPersonality, HornetAttrib, sg_HornetStand, sg_HornetDie, sg_HornetDead);
+SYM_CODE(SetupHornet, DoHornetMatchPlayerZ, InitHornetCircle, DoHornetCircle, DoHornetMove, NullHornet,
+         DoHornetDeath, DoCheckSwarm);

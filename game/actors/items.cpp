@@ -16,6 +16,7 @@
 #include "game/front/text.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
+#include "game/frame/symutil.h"
 #include "game/player/inv.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
@@ -731,3 +732,8 @@ int ActorCoughItem(std::int16_t SpriteNum) {
     SpawnItemsMatch(-1);
     return 0;
 }
+
+SYM_DATA(s_RedKey, s_BlueKey, s_GreenKey, s_YellowKey, s_RedCard, s_BlueCard, s_GreenCard, s_YellowCard,
+         s_GoldSkelKey, s_SilverSkelKey, s_BronzeSkelKey, s_RedSkelKey, s_Icon, s_RedCoin, s_YellowCoin,
+         s_GreenCoin);
+SYM_CODE(DoGet, DoKey, DoCoin);

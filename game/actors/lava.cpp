@@ -1,6 +1,7 @@
 // The lava monster: throws boulders from afar; its flame attack only waits. Every group shows 2355 in
 // all its rotations. It has no pain group, so no pain animator either.
 #include "game/actors/lava.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -128,3 +129,8 @@ int DoLavaMove(std::int16_t SpriteNum) {
     DoActorSectorDamage(SpriteNum);
     return 0;
 }
+
+SYM_DATA(s_LavaStand, s_LavaRun, s_LavaThrow, s_LavaFlame, s_LavaDie, s_LavaDead, sg_LavaStand, LavaActionSet,
+         LavaBattle, LavaOffense, LavaBroadcast, LavaSurprised, LavaEvasive, LavaLostTarget, LavaCloseRange,
+         LavaPersonality, LavaAttrib, sg_LavaRun, sg_LavaThrow, sg_LavaFlame, sg_LavaDie, sg_LavaDead);
+SYM_CODE(SetupLava, NullLava, DoLavaMove);

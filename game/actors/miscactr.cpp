@@ -3,6 +3,7 @@
 // machines' play and pay-out. Every synchronised draw is made whether or not a sound then plays: which
 // sounds still play differs between machines, the world may not.
 #include "game/actors/miscactr.h"
+#include "game/frame/symutil.h"
 
 #include "audio/fx_man.h"
 #include "game/actors/ai.h"
@@ -463,3 +464,18 @@ int PachinkoCheckWin(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_DATA(CarGirlAttrib, MechanicGirlAttrib, Pachinko1Attrib, Pachinko2Attrib, Pachinko3Attrib,
+         Pachinko4Attrib, PachinkoLightAttrib, PruneGirlAttrib, SailorGirlAttrib, WashGirlAttrib,
+         s_TrashCanPain);
+
+SYM_DATA(s_ToiletGirlStand, s_ToiletGirlUzi, s_WashGirlStand, s_WashGirlStandScrub, s_WashGirlUzi,
+         s_CarGirlStand, s_CarGirlUzi, s_MechanicGirlStand, s_MechanicGirlDrill, s_SailorGirlStand,
+         s_SailorGirlThrow, s_PruneGirlStand, s_TrashCan, s_PachinkoLight, s_PachinkoLightOperate,
+         s_Pachinko1Stand, s_Pachinko2Stand, s_Pachinko3Stand, s_Pachinko4Stand, s_Pachinko1Operate,
+         s_Pachinko2Operate, s_Pachinko3Operate, s_Pachinko4Operate, ToiletGirlAttrib, TrashCanAttrib);
+SYM_CODE(SetupToiletGirl, SetupWashGirl, SetupCarGirl, SetupMechanicGirl, SetupSailorGirl, SetupPruneGirl,
+         DoToiletGirl, DoWashGirl, DoCarGirl, DoMechanicGirl, DoSailorGirl, DoPruneGirl, ToiletGirlUzi,
+         WashGirlUzi, CarGirlUzi, MechanicGirlDrill, SailorGirlThrow, SetupTrashCan, DoTrashCan, TrashCanPain,
+         SetupPachinkoLight, PachinkoLightOperate, SetupPachinko1, SetupPachinko2, SetupPachinko3,
+         SetupPachinko4, Pachinko1Operate, PachinkoCheckWin);

@@ -1,5 +1,6 @@
 // Actor and missile movement.
 #include "game/actors/move.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/items.h"
 #include "game/actors/sprite.h"
@@ -443,3 +444,6 @@ int SpearOnCeiling(std::int16_t SpriteNum) {
     sp->z = u->hi_sp ? u->hiz : sector[sp->sectnum].ceilingz + u->sz;
     return 0;
 }
+
+SYM_CODE(pushmove_sprite, DoActorGlobZ, MissileZrange, MissileWaterAdjust, DoStayOnFloor, DoGrating,
+         SpearOnFloor, SpearOnCeiling);

@@ -3,6 +3,7 @@
 // kinds share. Each group is written once; rotations 1 to 4 take the same frames from their own start
 // pictures, their later pictures following the start as rotation 0's follow its own.
 #include "game/actors/ninja.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
@@ -536,3 +537,19 @@ int DoNinjaGrabThroat(std::int16_t SpriteNum) {
     PlaySound(DIGI_NINJASCREAM, &sp->x, &sp->y, &sp->z, V3DF_FOLLOW);
     return 0;
 }
+
+SYM_DATA(s_NinjaRun, s_NinjaStand, s_NinjaRise, s_NinjaCrawl, s_NinjaKneelCrawl, s_NinjaDuck, s_NinjaSit,
+         s_NinjaJump, s_NinjaFall, s_NinjaSwim, s_NinjaDive, s_NinjaClimb, s_NinjaFly, s_NinjaPain,
+         s_NinjaStar, s_NinjaMirv, s_NinjaNapalm, s_NinjaRocket, s_NinjaGrenade, s_NinjaFlashBomb, s_NinjaUzi,
+         s_NinjaHariKari, s_NinjaGrabThroat, s_NinjaDie, s_NinjaDieSliced, s_NinjaDead, s_NinjaDeathJump,
+         s_NinjaDeathFall, sg_NinjaRun, NinjaActionSet, NinjaRedActionSet, NinjaSeekerActionSet,
+         NinjaGrenadeActionSet, NinjaGreenActionSet, NinjaSniperActionSet, NinjaBattle, NinjaOffense,
+         NinjaBroadcast, NinjaSurprised, NinjaEvasive, NinjaLostTarget, NinjaCloseRange, NinjaSniperBattle,
+         NinjaSniperRoam, NinjaPersonality, NinjaSniperPersonality, NinjaAttrib, InvisibleNinjaAttrib,
+         sg_NinjaStand, sg_NinjaRise, sg_NinjaCrawl, sg_NinjaKneelCrawl, sg_NinjaDuck, sg_NinjaSit,
+         sg_NinjaJump, sg_NinjaFall, sg_NinjaSwim, sg_NinjaDive, sg_NinjaClimb, sg_NinjaFly, sg_NinjaPain,
+         sg_NinjaStar, sg_NinjaMirv, sg_NinjaNapalm, sg_NinjaRocket, sg_NinjaGrenade, sg_NinjaFlashBomb,
+         sg_NinjaUzi, sg_NinjaHariKari, sg_NinjaGrabThroat, sg_NinjaDie, sg_NinjaDieSliced, sg_NinjaDead,
+         sg_NinjaDeathJump, sg_NinjaDeathFall);
+SYM_CODE(StillPass, SetupNinja, DoNinjaMove, NullNinja, DoNinjaPain, NinjaJumpActionFunc, CheckFire,
+         DoNinjaSpecial, DoNinjaHariKari, DoNinjaGrabThroat);

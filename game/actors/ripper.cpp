@@ -5,6 +5,7 @@
 // 1580, 1584, ... 1596; the swipe 1600 ... 1616; the stand, jump and pain 1620, 1622, ... 1628; the
 // heart 1635 ... 1639; the hang 1645 ... 1649); the death groups have one rotation.
 #include "game/actors/ripper.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -408,3 +409,15 @@ int DoRipperStandHeart(std::int16_t SpriteNum) {
     if (u->WaitTics <= 0) NewStateGroup(SpriteNum, &sg_RipperRun);
     return 0;
 }
+
+SYM_DATA(s_RipperRun, s_RipperStand, s_RipperSwipe, s_RipperSpew, s_RipperJumpAttack, s_RipperJump,
+         s_RipperFall, s_RipperHang, s_RipperHangJump, s_RipperHangFall, s_RipperHeart, s_RipperPain,
+         s_RipperDie, s_RipperDead, s_RipperDeathJump, s_RipperDeathFall, sg_RipperRun, RipperActionSet,
+         RipperBrownActionSet, RipperBattle, RipperOffense, RipperBroadcast, RipperSurprised, RipperEvasive,
+         RipperLostTarget, RipperCloseRange, RipperPersonality, RipperAttrib, sg_RipperStand, sg_RipperSwipe,
+         sg_RipperSpew, sg_RipperJumpAttack, sg_RipperJump, sg_RipperFall, sg_RipperHang, sg_RipperHangJump,
+         sg_RipperHangFall, sg_RipperHeart, sg_RipperPain, sg_RipperDie, sg_RipperDead, sg_RipperDeathJump,
+         sg_RipperDeathFall);
+SYM_CODE(SetupRipper, DoScaleSprite, DoRipperMove, NullRipper, DoRipperPain, DoRipperBeginJumpAttack,
+         DoRipperMoveJump, DoRipperHangJF, DoRipperMoveHang, DoRipperHang, InitRipperHang, DoRipperRipHeart,
+         DoRipperStandHeart);

@@ -5,6 +5,7 @@
 // 4410; the jumps 4374, 4377, ... 4386; the heart 4422 ... 4430); one-picture groups step by one
 // (the stand 4377 ..., the hang 4369 ..., the pain 4414 ...); the death groups have one rotation.
 #include "game/actors/ripper2.h"
+#include "game/frame/symutil.h"
 
 #include "audio/fx_man.h"
 #include "game/actors/hornet.h"
@@ -383,3 +384,16 @@ int Ripper2Hatch(std::int16_t Weapon) {
     DoJump(n);
     return 0;
 }
+
+SYM_DATA(s_Ripper2Run, s_Ripper2RunFast, s_Ripper2Stand, s_Ripper2Swipe, s_Ripper2Kong, s_Ripper2JumpAttack,
+         s_Ripper2Jump, s_Ripper2Fall, s_Ripper2Hang, s_Ripper2HangJump, s_Ripper2HangFall, s_Ripper2Heart,
+         s_Ripper2Pain, s_Ripper2Die, s_Ripper2Dead, s_Ripper2DeathJump, s_Ripper2DeathFall, sg_Ripper2Run,
+         Ripper2ActionSet, Ripper2BrownActionSet, Ripper2Battle, Ripper2Offense, Ripper2Broadcast,
+         Ripper2Surprised, Ripper2Evasive, Ripper2LostTarget, Ripper2CloseRange, Ripper2Personality,
+         Ripper2Attrib, sg_Ripper2RunFast, sg_Ripper2Stand, sg_Ripper2Swipe, sg_Ripper2Kong,
+         sg_Ripper2JumpAttack, sg_Ripper2Jump, sg_Ripper2Fall, sg_Ripper2Hang, sg_Ripper2HangJump,
+         sg_Ripper2HangFall, sg_Ripper2Heart, sg_Ripper2Pain, sg_Ripper2Die, sg_Ripper2Dead,
+         sg_Ripper2DeathJump, sg_Ripper2DeathFall);
+SYM_CODE(SetupRipper2, DoRipper2Move, NullRipper2, DoRipper2Pain, DoRipper2BeginJumpAttack, DoRipper2MoveJump,
+         DoRipper2HangJF, DoRipper2MoveHang, DoRipper2Hang, InitRipper2Hang, InitRipper2Charge, ChestRipper2,
+         DoRipper2RipHeart, DoRipper2StandHeart, Ripper2Hatch);

@@ -2,6 +2,7 @@
 // again when its skulls are gone, and its death, which broadcasts its lotag and brings the level music
 // back. Rotations 1 to 4 take the pictures around their own start as rotation 0 does around its own.
 #include "game/actors/serp.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/ninja.h"
 #include "game/actors/sprite.h"
@@ -183,3 +184,9 @@ int DoDeathSpecial(std::int16_t SpriteNum) {
     BossSpriteNum[0] = -2;
     return 0;
 }
+
+SYM_DATA(s_SerpRun, s_SerpStand, s_SerpSlash, s_SerpSkullSpell, s_SerpSpell, s_SerpRapidSpell, s_SerpDie,
+         s_SerpDead, sg_SerpRun, SerpActionSet, SerpBattle, SerpOffense, SerpBroadcast, SerpSurprised,
+         SerpEvasive, SerpLostTarget, SerpCloseRange, SerpPersonality, SerpAttrib, sg_SerpStand, sg_SerpSlash,
+         sg_SerpSkullSpell, sg_SerpSpell, sg_SerpRapidSpell, sg_SerpDie, sg_SerpDead);
+SYM_CODE(SetupSerp, NullSerp, DoSerpMove, DoDeathSpecial);

@@ -4,6 +4,7 @@
 // The teleport's draw of a new point is tried at most SKEL_TELEPORT_TRIES times: a priest with no
 // sector within reach of any drawn point stays where it is.
 #include "game/actors/skel.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -191,3 +192,9 @@ int DoSkelMove(std::int16_t SpriteNum) {
     DoActorSectorDamage(SpriteNum);
     return 0;
 }
+
+SYM_DATA(s_SkelRun, s_SkelStand, s_SkelSlash, s_SkelSpell, s_SkelPain, s_SkelTeleport, s_SkelDie, sg_SkelRun,
+         SkelActionSet, SkelBattle, SkelOffense, SkelBroadcast, SkelSurprised, SkelEvasive, SkelLostTarget,
+         SkelCloseRange, SkelPersonality, SkelAttrib, sg_SkelStand, sg_SkelSlash, sg_SkelSpell, sg_SkelPain,
+         sg_SkelTeleport, sg_SkelDie);
+SYM_CODE(SetupSkel, DoSkelInitTeleport, DoSkelTeleport, DoSkelTermTeleport, NullSkel, DoSkelPain, DoSkelMove);

@@ -1,6 +1,7 @@
 // The skull and Betty mines: tables, set-up resting or floating, the wait that screams and leaps, the
 // leap that explodes near the target, at the floor or when it tops out, and the payloads.
 #include "game/actors/skull.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/ai.h"
 #include "game/actors/move.h"
@@ -327,3 +328,11 @@ int DoSkullBeginDeath(std::int16_t SpriteNum) {
 int DoBettyBeginDeath(std::int16_t SpriteNum) {
     return BeginDeath(SpriteNum, ID_BETTY);
 }
+
+SYM_DATA(s_SkullRing, sg_SkullRing, s_SkullExplode);
+
+SYM_DATA(s_BettyWait, s_BettyJump, s_BettyExplode, s_SkullWait, s_SkullJump, sg_SkullWait, sg_SkullJump,
+         sg_SkullExplode, sg_BettyWait, SkullAttrib, BettyAttrib, sg_BettyJump, sg_BettyExplode);
+SYM_CODE(MineMove, MineBob, SetupSkull, SetupBetty, DoSkullWait, DoBettyWait, DoSkullJump, DoBettyJump,
+         DoSkullMove, DoBettyMove, DoSkullBob, DoBettyBob, DoSkullSpawnShrap, DoSkullBeginDeath,
+         DoBettyBeginDeath);

@@ -1,5 +1,6 @@
 // The state machine: entering states and groups, and the state step of one sprite.
 #include "game/actors/state.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/actor.h"
 
@@ -82,3 +83,5 @@ void StateControl(std::int16_t SpriteNum) {
         sp->picnum = u->State->Pic;
     if (u->State->Animator && u->State->Animator != NullAnimator) u->State->Animator(SpriteNum);
 }
+
+SYM_CODE(NullAnimator);

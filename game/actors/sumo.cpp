@@ -3,6 +3,7 @@
 // boss music at the first sight, the bars of those seen and the level music back at a boss's death.
 // Rotations 1 to 4 take the pictures that follow their own start as rotation 0 does.
 #include "game/actors/sumo.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/ninja.h"
 #include "game/actors/sprite.h"
@@ -329,3 +330,9 @@ void BossHealthMeter() {
         DrawBar(i, std::min<std::int32_t>(meter, 30));
     }
 }
+
+SYM_DATA(s_SumoRun, s_SumoStand, s_SumoPain, s_SumoFart, s_SumoClap, s_SumoStomp, s_SumoDie, s_SumoDead,
+         sg_SumoRun, SumoActionSet, MiniSumoActionSet, SumoBattle, SumoOffense, SumoBroadcast, SumoSurprised,
+         SumoEvasive, SumoLostTarget, SumoCloseRange, SumoPersonality, SumoAttrib, sg_SumoStand, sg_SumoPain,
+         sg_SumoFart, sg_SumoClap, sg_SumoStomp, sg_SumoDie, sg_SumoDead);
+SYM_CODE(SetupSumo, NullSumo, DoSumoMove, InitSumoFart, InitSumoStomp, InitSumoClap, DoSumoDeathMelt);

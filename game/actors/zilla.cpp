@@ -2,6 +2,7 @@
 // melting death that throws blasts and brings the level music back. Its rotations' start pictures
 // count down by 4; each rotation's later pictures follow its own start as rotation 0's do.
 #include "game/actors/zilla.h"
+#include "game/frame/symutil.h"
 
 #include "audio/fx_man.h"
 #include "game/actors/ninja.h"
@@ -183,3 +184,9 @@ int DoZillaDeathMelt(std::int16_t SpriteNum) {
     BossSpriteNum[2] = -2;
     return 0;
 }
+
+SYM_DATA(s_ZillaRun, s_ZillaStand, s_ZillaPain, s_ZillaRail, s_ZillaRocket, s_ZillaUzi, s_ZillaDie,
+         s_ZillaDead, sg_ZillaRun, ZillaActionSet, ZillaBattle, ZillaOffense, ZillaBroadcast, ZillaSurprised,
+         ZillaEvasive, ZillaLostTarget, ZillaCloseRange, ZillaPersonality, ZillaAttrib, sg_ZillaStand,
+         sg_ZillaPain, sg_ZillaRail, sg_ZillaRocket, sg_ZillaUzi, sg_ZillaDie, sg_ZillaDead);
+SYM_CODE(SetupZilla, NullZilla, DoZillaMove, DoZillaStomp, DoZillaDeathMelt);

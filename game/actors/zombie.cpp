@@ -2,6 +2,7 @@
 // of its animators it bursts into blood and is gone. Its death group is its run group.
 // Rotations: the run, stand, pain and rail 1094, 1098, ... 1110; the fall 1077, 1081, ... 1093.
 #include "game/actors/zombie.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
@@ -187,3 +188,9 @@ int DoZombiePain(std::int16_t SpriteNum) {
     if (u->WaitTics <= 0) InitActorDecide(SpriteNum);
     return 0;
 }
+
+SYM_DATA(s_ZombieRun, s_ZombieStand, s_ZombiePain, s_ZombieRail, s_ZombieFall, sg_ZombieRun, ZombieActionSet,
+         ZombieBattle, ZombieOffense, ZombieBroadcast, ZombieSurprised, ZombieEvasive, ZombieLostTarget,
+         ZombieCloseRange, ZombiePersonality, ZombieAttrib, sg_ZombieStand, sg_ZombiePain, sg_ZombieRail,
+         sg_ZombieFall);
+SYM_CODE(SetupZombie, DoZombieMove, NullZombie, DoZombiePain);

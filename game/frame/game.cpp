@@ -2,6 +2,7 @@
 // outer loop keep; the screens between the levels (logo, loading, bonus, deathmatch table, end of an
 // episode, credits, the closing advertisement).
 #include "game/frame/game.h"
+#include "game/frame/symutil.h"
 
 #include "audio/fx_man.h"
 #include "engine/build.h"
@@ -542,3 +543,6 @@ void TenScreen() {
     ready2send = send;
     totalclock = clock;
 }
+
+SYM_DATA(s_BonusRest, s_BonusPunch, s_BonusKick, s_BonusGrab);
+SYM_CODE(BonusScreen, StatScreen, BonusPunchSound, BonusKickSound, BonusGrabSound);

@@ -1,6 +1,7 @@
 // Input sampling: the control layer's state becomes the local player's input packet for one tic,
 // with the movement already turned into the map's axes.
 #include "game/frame/predict.h"
+#include "game/frame/symutil.h"
 #include "game/front/border.h"
 #include "engine/build.h"
 #include "game/frame/config.h"
@@ -248,3 +249,5 @@ void getinput(INPUT_PACKET* loc) {
     Rotate(*pp, m, loc);
     ActionBits(pp, loc);
 }
+
+SYM_CODE(MapKeys);

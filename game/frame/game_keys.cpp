@@ -1,6 +1,7 @@
 // The keys that act on this machine only, served while the input packet is sampled: the pause key,
 // the chat line with its team prompt, the console line, the help pages and the function keys.
 #include "game/front/border.h"
+#include "game/frame/symutil.h"
 #include "game/front/text.h"
 #include "engine/build.h"
 #include "game/frame/config.h"
@@ -298,3 +299,5 @@ void FunctionKeys(PLAYER* pp) {
     if (numplayers <= 1) SinglePlayerKeys(pp);
     EveryGameKeys(pp);
 }
+
+SYM_CODE(PauseKey, GetMessageInput, GetHelpInput, SinglePlayerKeys, EveryGameKeys, FunctionKeys);

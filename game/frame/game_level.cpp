@@ -1,6 +1,7 @@
 // The level life cycle: the outer step, set-up from the map, the run of a level with its move loop,
 // the tear-down and the menu level.
 #include "game/front/text.h"
+#include "game/frame/symutil.h"
 #include "engine/build.h"
 #include "game/actors/bunny.h"
 #include "game/actors/sprite.h"
@@ -10,6 +11,7 @@
 #include "game/frame/cheats.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
+#include "game/frame/save.h"
 #include "game/frame/net.h"
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
@@ -215,7 +217,7 @@ void InitNewGame() {
 
 void InitLevel() {
     Terminate3DSounds();
-    InitLevelGlobals();
+    if (!LoadGameOutsideMoveLoop) InitLevelGlobals(); // a loaded game keeps its sky and view
     if (!DemoMode) StopSong();
     if (LoadGameOutsideMoveLoop) return;
     InitTimingVars();
@@ -275,9 +277,7 @@ void InitRunLevel() {
         SetCrosshair();
         PlaySong(LevelSong);
         SetRedrawScreen(&Player[myconnectindex]);
-        std::int32_t clock = PlayClock;
-        InitTimingVars();
-        PlayClock = clock;
+        InitTimingVarsAfterLoad();
         return;
     }
     SendVersion(GameVersion);
@@ -542,3 +542,5 @@ bool KeyPressed() {
         if (key) return true;
     return false;
 }
+
+SYM_CODE(BotPlayerInsert, ManualPlayerInsert);

@@ -2,6 +2,7 @@
 // sprite made non-blocking, its actor record swapped for the copy's and the shared random seed put
 // back afterwards, so the lock-step simulation never sees it.
 #include "game/frame/predict.h"
+#include "game/frame/symutil.h"
 
 #include "engine/build.h"
 #include "game/frame/net.h"
@@ -83,3 +84,5 @@ void CorrectPrediction(int actualfifoplc) {
     while (predictmovefifoplc < real.InputCount)
         DoPrediction(ppp);
 }
+
+SYM_CODE(RunPredictedMove, InitPrediction, DoPrediction);

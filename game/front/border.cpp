@@ -1,6 +1,7 @@
 // The screen-size steps. Border and bevel pieces are box panel sprites of the local player drawn
 // before the view into every page once; the status bar and frag bar are kept pictures as well.
 #include "game/front/border.h"
+#include "game/frame/symutil.h"
 
 #include "engine/build.h"
 #include "game/frame/game.h"
@@ -236,3 +237,5 @@ void SetRedrawScreen(PLAYER* pp) {
     BorderInfo = BorderInfoValues[StepOf(gs.BorderNum)];
     RedrawScreen = 1;
 }
+
+SYM_CODE(BorderRefresh, SetFragBar, SetRedrawScreen);

@@ -1,5 +1,6 @@
 // The shade tables beyond the base one, the palette in its VESA form, fades and colour flashes.
 #include "game/front/colormap.h"
+#include "game/frame/symutil.h"
 
 #include "engine/build.h"
 #include "game/frame/game.h"
@@ -263,3 +264,5 @@ void ResetPalette(PLAYER* pp) {
     pp->FlashColor = 0;
     pp->FadeTics = 0;
 }
+
+SYM_CODE(EndFlash, DoPaletteFlash, ResetPalette);

@@ -2,6 +2,7 @@
 // mirrors and the rooms are drawn, the collected sprites adjusted for the view, then come the
 // panel, the overhead map and the heads-up display. Nothing here advances the simulation.
 #include "game/frame/sync.h"
+#include "game/frame/symutil.h"
 #include "game/frame/config.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/border.h"
@@ -424,3 +425,5 @@ std::int16_t CopySprite(const spritetype* tsp, std::int16_t newsector) {
     s.shade = tsp->shade;
     return n;
 }
+
+SYM_CODE(DrawHud, drawscreen);

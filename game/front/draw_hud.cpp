@@ -2,6 +2,7 @@
 // aimed-at sprite lines, kills and secrets, the typing lines), the view keys read after each frame
 // (screen size, map zoom, video mode, screenshot) and the picture kept with a saved game.
 #include "game/front/draw.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/user.h"
 #include "game/frame/config.h"
@@ -309,3 +310,6 @@ std::int16_t ScreenSaveSetup(PLAYER* pp) {
     setviewback();
     return SCREEN_SAVE_TILE;
 }
+
+SYM_CODE(PrintLocationInfo, PrintSpriteInfo, DrawCrosshair, DrawCompass, SecretInfo, DrawCheckKeys,
+         ResizeView);

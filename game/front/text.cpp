@@ -1,6 +1,7 @@
 // On-screen text: quote and console lines, the tile fonts, timed text lines and the status-bar,
 // mini-bar and frag-bar numbers and strings. Every line is copied into its bounded buffer.
 #include "game/front/menus.h"
+#include "game/frame/symutil.h"
 #include "game/front/text.h"
 
 #include "engine/build.h"
@@ -342,3 +343,5 @@ void DisplayFragNames(PLAYER* pp) {
         std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof pp->PlayerName), pp->PlayerName);
     DisplayFragString(pp, x, y, name);
 }
+
+SYM_CODE(StringTimer, pMenuClearTextLine, DisplayFragNumbers, DisplayFragNames);

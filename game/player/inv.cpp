@@ -4,6 +4,7 @@
 // pictures 2396 to 2400, 2407 and 2408 (24 by 20), the selection frame 2409 (34 by 30), drawn by the sample
 // art.
 #include "game/player/inv.h"
+#include "game/frame/symutil.h"
 
 #include "engine/build.h"
 #include "game/frame/input.h"
@@ -435,3 +436,12 @@ void UpdateMiniBar(PLAYER* pp) {
                  InventoryData[pp->InvCurrent].icon_state->pic, 0, 0, bits, 0, 0, xdim - 1, ydim - 1);
     PlayerUpdateInventory(pp, pp->InvCurrent);
 }
+
+SYM_DATA(ps_PanelMedkit, ps_PanelRepairKit, ps_PanelCloak, ps_PanelNightVision, ps_PanelChemBomb,
+         ps_PanelFlashBomb, ps_PanelCaltrops, ps_PanelSelectionBox);
+SYM_CODE(ShowItemName, InvBorderRefresh, SpawnInventoryBar, InventoryBarUpdatePosition, KillAllPanelInv,
+         KillInventoryBar, InventoryKeys, InventoryUse, InventoryTimer, AutoPickInventory,
+         PlayerUpdateInventoryPercent, PlayerUpdateInventoryState, PlayerUpdateInventoryPic,
+         UseInventoryMedkit, UseInventoryChemBomb, UseInventoryFlashBomb, UseInventoryCaltrops,
+         UseInventoryRepairKit, UseInventoryCloak, UseInventoryNightVision, DoPlayerNightVisionPalette,
+         UpdateMiniBar);

@@ -1,6 +1,7 @@
 // Player records and their level start: start positions, the tic-phase counters and the per-tic
 // bookkeeping after the move; the auto-aim target pick.
 #include "game/front/border.h"
+#include "game/frame/symutil.h"
 #include "game/front/colormap.h"
 #include "game/front/text.h"
 #include "game/player/player.h"
@@ -376,3 +377,6 @@ std::int16_t DoPickTarget(spritetype* sp, std::uint32_t max_angle, std::uint8_t 
     if (TargetSortCount > 1) SortTargets();
     return TargetSort[0].sprite;
 }
+
+SYM_CODE(InitPanelSpriteList, PlayerSpawnPosition, ChopsCheck, DoPlayerAction, RunRecoil, PlayerGlobal);
+SYM_DATA(Player);

@@ -2,6 +2,7 @@
 // flips, drowns, or the head flies, bounces and can be kicked or hurled), the view turning to the
 // killer, and the respawn key.
 #include "game/player/player.h"
+#include "game/frame/symutil.h"
 
 #include "audio/fx_man.h"
 #include "game/actors/items.h"
@@ -620,3 +621,8 @@ void DoPlayerDeathMessage(PLAYER* victim, PLAYER* killer) {
     for (std::int16_t p = connecthead; p >= 0; p = connectpoint2[p])
         if (p != myconnectindex) SendMessage(p, text);
 }
+
+SYM_CODE(BeginFalling, Shrapnel, DeathFrags, DeathStart, DoPlayerBeginDie, DoPlayerDeathZrange,
+         DoPlayerDeathJump, DoPlayerDeathFall, DoPlayerDeathFlip, DoPlayerDeathDrown, DoPlayerDeathCrumble,
+         DoPlayerDeathExplode, DoPlayerDeathFollowKiller, DoPlayerDeathHurl, DoPlayerDeathCheckKick,
+         DoPlayerDeathMoveHead, DoPlayerDeathBounce, DoPlayerDeathCheckKeys);

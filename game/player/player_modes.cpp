@@ -1,6 +1,7 @@
 // The ground movement modes: run (the hub every other mode starts from), crawl, jump, forced jump and
 // fall, with the routines that start them.
 #include "game/player/player.h"
+#include "game/frame/symutil.h"
 
 #include "audio/fx_man.h"
 #include "game/front/sounds.h"
@@ -477,3 +478,7 @@ spritetype* FindNearSprite(spritetype* sp, std::int16_t stat) {
     }
     return best;
 }
+
+SYM_CODE(RunOrStandGroup, Operate, StackedWaterSplash, FallDamage, DoPlayerBeginRun, DoPlayerRun,
+         DoPlayerBeginCrawl, DoPlayerCrawl, DoPlayerBeginJump, DoPlayerJump, DoPlayerBeginForceJump,
+         DoPlayerForceJump, DoPlayerBeginFall, DoPlayerFall, DoPlayerBeginClimb);

@@ -1,6 +1,7 @@
 // The motion the movement modes share: turning, velocity and friction, the clipped move, the z range,
 // the view pitch, the bobs, the body sprite's placement and the sector bookkeeping.
 #include "game/front/text.h"
+#include "game/frame/symutil.h"
 #include "game/player/player.h"
 
 #include "game/actors/sprite.h"
@@ -535,3 +536,9 @@ void MoveScrollMode2D(PLAYER* pp) {
     Follow_posx = std::clamp(Follow_posx, x_min_bound, x_max_bound);
     Follow_posy = std::clamp(Follow_posy, y_min_bound, y_max_bound);
 }
+
+SYM_CODE(SetBodyAngle, AutoRunToggle, ApplyFriction, KeepZInStackedSector, DoPlayerMove, DoPlayerSlide,
+         PlayerCheckValidMove, DoPlayerZrange, DoPlayerSetWadeDepth, DoPlayerHeight, DoPlayerCrawlHeight,
+         DoPlayerTurn, SlipSlope, PlayerAutoLook, DoPlayerHorizon, DoPlayerBob, DoPlayerSectorUpdatePreMove,
+         DoPlayerSectorUpdatePostMove, DoPlayerResetMovement, SaveBodyPosition, CrushOthersInSector,
+         DoPlayerWarpTeleporter, DoPlayerTeleportPause, MoveScrollMode2D);

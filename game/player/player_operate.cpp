@@ -3,6 +3,7 @@
 // engine sounds, crashes and crushing. The object's walls, sprites and riders move through
 // OperateSectorObject.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
 #include "game/actors/user.h"
@@ -595,3 +596,10 @@ void DriveCrush(PLAYER* pp, const std::int32_t* x, const std::int32_t* y) {
                 ShredActor(i);
         }
 }
+
+SYM_CODE(DoPlayerStopOperate);
+
+SYM_CODE(ZeroMotion, StandAtPivotHeight, PlayerToRemote, RemoteToPlayer, PlayerRemoteInit, DriveRunKey,
+         DoPlayerTurnBoat, DoPlayerTurnTurret, DriveStart, NoteMotion, DriveStop, DoPlayerMoveBoat,
+         DoPlayerMoveTank, DoPlayerMoveTurret, DoPlayerBeginOperate, DoPlayerOperateTurret,
+         DoPlayerOperateTank, DoPlayerOperateBoat, DoTankTreads);

@@ -1,6 +1,7 @@
 // The player's body sprite: its animation tables, its set-up at level start with the three resets,
 // its per-tic animation and its placement at the player.
 #include "game/player/player.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/ninja.h"
 #include "game/actors/sprite.h"
@@ -478,3 +479,17 @@ void UpdatePlayerSprite(PLAYER* pp) {
     UpdatePlayerUnderSprite(pp);
     sp->ang = pp->pang;
 }
+
+SYM_DATA(s_PlayerNinjaStand, s_PlayerNinjaRun, s_PlayerNinjaCrawl, s_PlayerNinjaJump, s_PlayerNinjaFall,
+         s_PlayerNinjaClimb, s_PlayerNinjaSwim, s_PlayerNinjaSword, s_PlayerNinjaPunch, s_PlayerNinjaThrow,
+         s_PlayerNinjaFly, s_PlayerDeath, s_PlayerHeadFly, s_PlayerHead, s_PlayerHeadHurl, sg_PlayerDeath,
+         PlayerNinjaActionSet, sg_PlayerNinjaStand, sg_PlayerNinjaRun, sg_PlayerNinjaCrawl,
+         sg_PlayerNinjaJump, sg_PlayerNinjaFall, sg_PlayerNinjaClimb, sg_PlayerNinjaSwim, sg_PlayerNinjaSword,
+         sg_PlayerNinjaPunch, sg_PlayerNinjaThrow, sg_PlayerNinjaFly, sg_PlayerHeadFly, sg_PlayerHead,
+         sg_PlayerHeadHurl);
+SYM_CODE(DoPlayerSpriteReset, DoFootPrints, EchoOff, ViewedPalette, StartingWeapons, StartingAmmo,
+         ClearEffects, ClearObjects, InitPlayerSprite, PlayerGameReset, PlayerLevelReset, PlayerDeathReset,
+         DoPlayerSpriteThrow, SpawnPlayerUnderSprite, KillUnderSprite, UpdatePlayerUnderSprite,
+         UpdatePlayerSprite);
+
+SYM_CODE(BringWeaponUp);

@@ -2,6 +2,7 @@
 // the currents and the sky-pit death, the two ways of diving (a warp between paired sectors, or
 // through a room-over-room plane), the diving tint and the air meter.
 #include "game/player/player.h"
+#include "game/frame/symutil.h"
 
 #include "audio/fx_man.h"
 #include "game/actors/move.h"
@@ -804,3 +805,9 @@ void DoPlayerDiveMeter(PLAYER* pp) {
     rotatesprite(265 << 16, y << 16, 65536, 0, static_cast<std::int16_t>(5406 - n), 1, colour, 10, 0, 0,
                  xdim - 1, ydim - 1);
 }
+
+SYM_CODE(PutOutFire, WadeFireOut, WetFootprints, BobOff, ClimbVelocity, ClimbFindLadderAgain, ClimbPlanes,
+         LeaveLadder, KeepOldPosition, StopDiveBegin, StopDiveEnd, DiveSettings, Bubbles, DiveBob, RemoveTint,
+         DoPlayerClimb, DoPlayerBeginFly, DoPlayerFly, DoPlayerBeginWade, DoPlayerWade, DoPlayerCurrent,
+         DoPlayerBeginDive, DoPlayerBeginDiveNoWarp, DoPlayerDive, DoPlayerStopDiveNoWarp,
+         DoPlayerDivePalette, DoPlayerDiveMeter);

@@ -3,6 +3,7 @@
 // The status bar's boxes: health, armour, ammunition, the weapon summary, keys, time limit, and the
 // rules by which those values change.
 #include "game/weapons/panel.h"
+#include "game/frame/symutil.h"
 
 #include "engine/build.h"
 #include "game/frame/cheats.h"
@@ -647,3 +648,9 @@ void DoPlayerChooseYell(PLAYER* pp) {
     static constexpr std::int32_t yells[3] = {261, 262, 263};
     PlayerSound(yells[StdRandomRange(3)], &pp->posx, &pp->posy, &pp->posz, V3DF_FOLLOW | V3DF_NO_PAN, pp);
 }
+
+SYM_CODE(AdvanceOverlays, pKillSprite, pSuicide, pSetSuicide, pStateControl, PanelMove, DoPanelFall,
+         DoBeginPanelFall, DoPanelJump, pClearSpriteList, pFlushPerms, pSpriteControl, pDisplaySprites,
+         WeaponOperate, PlayerUpdateKeys, PlayerUpdateTimeLimit, PlayerUpdatePanelInfo, DoPlayerChooseYell);
+
+SYM_CODE(RemovePanelSprite, pNullAnimator);

@@ -1,6 +1,7 @@
 // The idle hands: after a long idle spell the hands come up, click their fingers or shake, sink below
 // the screen and wait there to come up again somewhere else.
 #include "game/frame/game.h"
+#include "game/frame/symutil.h"
 #include "game/frame/predict.h"
 #include "game/front/sounds.h"
 #include "game/weapons/panel_family.h"
@@ -137,3 +138,7 @@ void pChopsRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_ChopsAttack1, ps_ChopsAttack2, ps_ChopsAttack3, ps_ChopsAttack4, ps_ChopsWait, ps_ChopsRetract);
+SYM_CODE(pChopsUp, pChopsDown, pChopsDownSlow, pChopsClick, pChopsShake, pChopsWait, pChopsRetract, InitChops,
+         ChopsSetRetract);

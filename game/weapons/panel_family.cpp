@@ -1,6 +1,7 @@
 // The common pattern of the weapon panel families: the weapon spawned below the screen and taken into
 // the hands, its rise, rest, bob, fire test, hide and retract.
 #include "game/weapons/panel_family.h"
+#include "game/frame/symutil.h"
 
 #include "engine/build.h"
 #include "game/actors/user.h"
@@ -235,3 +236,6 @@ void pBlurStep(PANEL_SPRITE* psp) {
 }
 
 } // namespace panel_family
+
+SYM_CODE(panel_family::pWeaponMove, panel_family::pNextState, panel_family::WeaponRestTest,
+         panel_family::pBlurStep);

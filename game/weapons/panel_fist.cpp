@@ -1,6 +1,7 @@
 // The fists: punches from either hand in turn while fire is held, each leaving a blur trail; an
 // unowned fist gives the sword.
 #include "game/frame/game.h"
+#include "game/frame/symutil.h"
 #include "game/front/console.h"
 #include "game/front/sounds.h"
 #include "game/weapons/panel_family.h"
@@ -179,3 +180,8 @@ void pFistRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentFist, ps_FistRest, ps_PresentFist2, ps_Fist2Rest, ps_FistHide, ps_RetractFist,
+         ps_FistSwing);
+SYM_CODE(FistBlur, SpawnFistBlur, pFistPresent, pFistRest, pFistSlideR, pFistSlideDown, pFistSlideDownR,
+         pFistAttack, pFistHide, pFistRetract, InitWeaponFist);

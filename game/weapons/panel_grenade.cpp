@@ -1,5 +1,6 @@
 // The grenade launcher in the hands: it swings in from the lower left, turning as it comes.
 #include "game/front/console.h"
+#include "game/frame/symutil.h"
 #include "game/front/sounds.h"
 #include "game/weapons/panel_family.h"
 #include "game/weapons/weapon.h"
@@ -111,3 +112,7 @@ void pGrenadeRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentGrenade, ps_GrenadeRest, ps_GrenadeHide, ps_RetractGrenade, ps_GrenadeFire);
+SYM_CODE(pGrenadePresent, pGrenadeRest, pGrenadeAction, pGrenadeFire, pGrenadeRecoilDown, pGrenadeRecoilUp,
+         pGrenadeHide, pGrenadeRetract, InitWeaponGrenade);

@@ -1,5 +1,6 @@
 // The heart in the hand: it beats and drips at rest, and one squeeze per press sends its attack.
 #include "game/frame/game.h"
+#include "game/frame/symutil.h"
 #include "game/front/console.h"
 #include "game/front/sounds.h"
 #include "game/weapons/panel_family.h"
@@ -186,3 +187,8 @@ void pHeartRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentHeart, ps_HeartRest, ps_HeartHide, ps_RetractHeart, ps_HeartAttack, ps_HeartBlood,
+         ps_HeartBloodSmall);
+SYM_CODE(pHeartPresent, pHeartRest, pHeartAction, pHeartActionBlood, pHeartAttack, SpawnHeartBlood,
+         SpawnSmallHeartBlood, pHeartBlood, pHeartHide, pHeartRetract, InitWeaponHeart);

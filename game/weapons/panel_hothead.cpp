@@ -1,6 +1,7 @@
 // The fireball head in the hand: three fire modes, each with its own rest and attack tables; below
 // 10 rounds it throws fireballs only.
 #include "game/front/console.h"
+#include "game/frame/symutil.h"
 #include "game/front/sounds.h"
 #include "game/weapons/panel_family.h"
 #include "game/weapons/weapon.h"
@@ -161,3 +162,8 @@ void pHotheadRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentHothead, ps_HotheadRest, ps_HotheadRestRing, ps_HotheadRestNapalm, ps_HotheadHide,
+         ps_RetractHothead, ps_HotheadAttack, ps_HotheadRing, ps_HotheadNapalm);
+SYM_CODE(pHotheadPresent, pHotheadRest, pHotheadAction, pHotheadAttack, pHotheadRestTest, pHotheadHide,
+         pHotheadRetract, InitWeaponHothead, AmmoTest);

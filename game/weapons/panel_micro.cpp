@@ -1,5 +1,6 @@
 // The missile launcher in the hands: rockets, heat seekers, and the nuclear missile with its warm-up.
 #include "game/front/console.h"
+#include "game/frame/symutil.h"
 #include "game/front/sounds.h"
 #include "game/frame/game.h"
 #include "game/weapons/panel_family.h"
@@ -211,3 +212,8 @@ void pMicroReady(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentMicro, ps_MicroRest, ps_MicroHide, ps_RetractMicro, ps_InitNuke, ps_MicroSingleFire);
+SYM_CODE(pMicroOverlays, pMicroPresent, pMicroRest, pMicroAction, pMicroFire, pMicroRecoilDown,
+         pMicroRecoilUp, pMicroHide, pMicroRetract, pNukeAction, pMicroStandBy, pMicroCount, pMicroReady,
+         InitWeaponMicro);

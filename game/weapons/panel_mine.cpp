@@ -1,5 +1,6 @@
 // The sticky mine in the hand: thrown, the hand lowered for the next one and raised again.
 #include "game/front/console.h"
+#include "game/frame/symutil.h"
 #include "game/front/sounds.h"
 #include "game/front/text.h"
 #include "game/weapons/panel_family.h"
@@ -113,3 +114,7 @@ void pMineRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentMine, ps_MineRest, ps_MineHide, ps_RetractMine, ps_MineThrow);
+SYM_CODE(pMinePresent, pMineRest, pMineUpSound, pMineThrow, pMineLower, pMineRaise, pMineAction, pMineHide,
+         pMineRetract, InitWeaponMine);

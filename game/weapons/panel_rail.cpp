@@ -1,5 +1,6 @@
 // The rail gun in the hands: it hums while it is out, warms up before each shot and cools down after.
 #include "game/front/console.h"
+#include "game/frame/symutil.h"
 #include "game/front/sounds.h"
 #include "game/weapons/panel_family.h"
 #include "game/weapons/weapon.h"
@@ -134,3 +135,7 @@ void pRailRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentRail, ps_RailRest, ps_RailHide, ps_RetractRail, ps_RailFire);
+SYM_CODE(pRailPresent, pRailRest, pRailRestTest, pRailOkTest, pRailAction, pRailFire, pRailRecoilDown,
+         pRailRecoilUp, pRailHide, pRailRetract, InitWeaponRail);

@@ -1,6 +1,7 @@
 // Weapon selection and ammunition: the weapon keys of each tic, the fall-back when a weapon runs dry,
 // the switch that lowers the weapon in the hands, and the holster key.
 #include "game/actors/user.h"
+#include "game/frame/symutil.h"
 #include "game/front/console.h"
 #include "game/front/sounds.h"
 #include "game/front/text.h"
@@ -256,3 +257,5 @@ const std::int16_t PanelOverlayPictures[] = {
     2510, 2511, 2512, 2513, 2514, 2515, 2516, 2517, 2518,       // darts
 };
 const int PanelOverlayPictureCount = static_cast<int>(std::size(PanelOverlayPictures));
+
+SYM_CODE(SpecialUziRetractFunc, StopNukeWarmUp, RetractCurWpn, pWeaponForceRest);

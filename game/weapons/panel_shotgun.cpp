@@ -1,6 +1,7 @@
 // The shotgun in the hands: single shots and the automatic drum, the recoil, and a reload every
 // fourth shell.
 #include "game/front/console.h"
+#include "game/frame/symutil.h"
 #include "game/front/sounds.h"
 #include "game/weapons/panel_family.h"
 #include "game/weapons/weapon.h"
@@ -198,3 +199,9 @@ void pShotgunRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentShotgun, ps_ShotgunRest, ps_ShotgunHide, ps_RetractShotgun, ps_ShotgunFire,
+         ps_ShotgunAutoFire, ps_ShotgunRecoil, ps_ShotgunRecoilAuto, ps_ShotgunReload);
+SYM_CODE(pShotgunOverlays, pShotgunPresent, pShotgunRest, pShotgunRestTest, pShotgunAction, pShotgunFire,
+         SpawnShotgunShell, pShotgunRecoilDown, pShotgunRecoilUp, pShotgunReloadDown, pShotgunReloadUp,
+         pShotgunHide, pShotgunRetract, InitWeaponShotgun);

@@ -1,5 +1,6 @@
 // The throwing stars in the hand: one thrown per swing, more while fire is held.
 #include "game/frame/game.h"
+#include "game/frame/symutil.h"
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/console.h"
@@ -100,3 +101,6 @@ void pStarRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentStar, ps_StarRest, ps_StarHide, ps_RetractStar, ps_ThrowStar);
+SYM_CODE(pStarPresent, pStarRest, pStarThrow, pStarRestTest, pStarHide, pStarRetract, InitWeaponStar);

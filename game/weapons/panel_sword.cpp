@@ -1,6 +1,7 @@
 // The sword in the hands: blows from right and left in turn while fire is held, each leaving a
 // translucent blur trail.
 #include "game/frame/game.h"
+#include "game/frame/symutil.h"
 #include "game/frame/predict.h"
 #include "game/front/console.h"
 #include "game/front/sounds.h"
@@ -171,3 +172,7 @@ void pSwordRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_PresentSword, ps_SwordRest, ps_SwordHide, ps_RetractSword, ps_SwordSwing);
+SYM_CODE(SwordBlur, SpawnSwordBlur, NewBlow, pSwordPresent, pSwordRest, pSwordSlide, pSwordSlideR,
+         pSwordSlideDown, pSwordSlideDownR, pSwordAttack, pSwordHide, pSwordRetract, InitWeaponSword);

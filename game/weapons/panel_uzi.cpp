@@ -1,6 +1,7 @@
 // The uzi in the hands: one or two, the left one mirrored; both fire from one trigger and reload
 // together every 100 rounds (50 for one), the clip thrown out and a hand bringing the next.
 #include "game/frame/game.h"
+#include "game/frame/symutil.h"
 #include "game/front/console.h"
 #include "game/front/sounds.h"
 #include "game/weapons/panel_family.h"
@@ -352,3 +353,9 @@ void pUziRetract(PANEL_SPRITE* psp) {
 }
 
 } // namespace
+
+SYM_DATA(ps_FireUzi, ps_FireUzi2, ps_PresentUzi, ps_PresentUzi2, ps_PresentUziReload, ps_UziHide, ps_Uzi2Hide,
+         ps_RetractUzi, ps_RetractUzi2, ps_UziEject, ps_UziClip, ps_UziReload, ps_UziDoneReload);
+SYM_CODE(pUziPresent, pUziPresentReload, pUziRest, pUziAction, pUziStartReload, SpawnUziShell, pUziFire,
+         pUziEjectDown, pUziEjectUp, pSpawnUziClip, pSpawnUziReload, pUziClip, MoveAgainst, pUziReload,
+         pUziReloadRetract, pUziDoneReload, pUziHide, pUziRetract, InitWeaponUzi);

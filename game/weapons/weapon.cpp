@@ -8,6 +8,7 @@
 // and s_NapExp (one picture, then gone); until vehicles land, SopDamage and SopCheckKill (no object
 // is harmed), VehicleMoveHit (no vehicle moves) and the ram of a driven vehicle (no one drives).
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
 #include "game/actors/items.h"
@@ -1580,3 +1581,6 @@ STATE s_MirvMeteorExp[] = {{2115, 60, nullptr, &s_MirvMeteorExp[1], nullptr},
                            {2115, SF_QUICK_CALL, DoSuicide, &s_MirvMeteorExp[1], nullptr}};
 STATE s_NapExp[] = {{3072, 60, nullptr, &s_NapExp[1], nullptr},
                     {3072, SF_QUICK_CALL, DoSuicide, &s_NapExp[1], nullptr}};
+
+SYM_DATA(s_Suicide, s_UziSmoke, s_UziSpark, s_ShotgunSmoke, s_MirvMeteorExp, s_NapExp);
+SYM_CODE(SetSuicide, DoExpDamageTest, DoDamageTest, DoFlamesDamageTest, DoMineExpMine, SpawnMeteorExp);

@@ -1,6 +1,7 @@
 // Blood spray and splashes, and the thrown hazards: the chemical bomb and its poison clouds, the
 // phosphorus bits, the caltrops and the flash bomb.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
@@ -953,3 +954,10 @@ int InitFlashBomb(std::int16_t SpriteNum) {
     Flash(SpriteNum, nullptr, SpriteTopZ(*sp));
     return 0;
 }
+
+SYM_DATA(s_RadiationCloud, s_PhosphorExp, s_BloodSprayChunk, s_BloodSprayDrip, s_BloodSpray, s_GoreSplash,
+         s_ChemBomb, s_Phosphorus, s_Caltrops, s_CaltropsStick);
+SYM_CODE(SpawnMidSplash, SpawnFloorSplash, DoBloodSpray, BloodSprayFall, DoWallBloodDrip, InitSpriteChemBomb,
+         InitChemBomb, DoChemBomb, SpawnRadiationCloud, DoRadiationCloud, InitPhosphorus, EndBit,
+         DoPhosphorus, Stick, InitCaltrops, DoCaltrops, DoCaltropsStick, InitFlashBomb, PlayerInitChemBomb,
+         PlayerInitCaltrops, PlayerInitFlashBomb);

@@ -1,6 +1,7 @@
 // Bouncing pieces and shells, their settling into lying debris, the flight of thrown items, and the
 // toughness test of breakables.
 #include "game/actors/move.h"
+#include "game/frame/symutil.h"
 #include "game/actors/sprite.h"
 #include "game/actors/user.h"
 #include "game/frame/game.h"
@@ -228,3 +229,5 @@ bool CheckBreakToughness(const BREAK_INFO* break_info, std::int16_t ID) {
     if (!(break_info->flags & BF_TOUGH)) return true;
     return std::find(std::begin(breakers), std::end(breakers), ID) != std::end(breakers);
 }
+
+SYM_CODE(Settle, DoShrapVelocity, ShrapKillSprite, DoItemFly);

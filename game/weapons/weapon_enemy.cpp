@@ -4,6 +4,7 @@
 // InitZillaRail and InitZillaRocket launch nothing; InitSobjGun fires nothing; until their launchers
 // land, InitCoolgFire, InitSkelSpell, InitLavaThrow and InitEnemyMine launch nothing.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/ninja.h"
 #include "game/actors/skull.h"
 #include "game/actors/move.h"
@@ -469,3 +470,7 @@ int InitLavaThrow(std::int16_t) {
 int InitEnemyMine(std::int16_t) {
     return 0;
 }
+
+SYM_CODE(InitEnemyRocket, InitEnemyStar, InitEnemyNapalm, InitEnemyCrossbow, InitSumoNapalm, InitEnemyMirv,
+         InitSpriteGrenade, InitEnemyRail, InitEnemyFireball, InitSerpRing, InitSerpSpell, InitSumoSkull,
+         InitZillaRail, InitZillaRocket, InitCoolgFire, InitSkelSpell, InitLavaThrow, InitEnemyMine);

@@ -2,6 +2,7 @@
 // sequences, the nuclear blast and its secondaries, flames on burning sprites and on the floor, and
 // the drift and smoke animators.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
@@ -644,3 +645,10 @@ std::int16_t SpawnBreakStaticFlames(std::int16_t SpriteNum) {
     Set3DSoundOwner(f);
     return f;
 }
+
+SYM_DATA(s_BoltExp, s_TankShellExp, s_SectorExp, s_TracerExp, s_MicroExp, s_GrenadeExp, s_GrenadeSmallExp,
+         s_MineExp, s_FireballExp, s_NukeMushroom, s_FireballFlames, s_BreakFlames);
+SYM_CODE(InitLavaFlame, SpawnBoltExp, SpawnTankShellExp, SpawnMicroExp, SpawnTracerExp, SpawnFireballExp,
+         SpawnGoroFireballExp, SpawnGrenadeExp, SpawnMineExp, SpawnBunnyExp, SpawnNuclearExp,
+         SpawnGrenadeSmallExp, DoMineExp, DoSectorExp, DoUziSmoke, DoShotgunSmoke, DoFireballFlames,
+         DoBreakFlames);

@@ -2,6 +2,7 @@
 // floor finders effects use to learn what they stand on; drips from markers and ghosts; and the
 // one-line animators many state tables end with.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/ai.h"
 #include "game/actors/ripper2.h"
@@ -516,3 +517,10 @@ STATE s_SerpMeteor[] = {{2031, 6, DoSerpMeteor, &s_SerpMeteor[1], nullptr},
                         {2033, 6, DoSerpMeteor, &s_SerpMeteor[3], nullptr},
                         {2034, 6, DoSerpMeteor, &s_SerpMeteor[0], nullptr}};
 STATE s_Mirv[] = {{2098, 6, DoMirv, &s_Mirv[0], nullptr}};
+
+SYM_DATA(s_MirvMeteor, s_Fireball, s_Ring, s_Napalm, s_BloodWorm, s_CoolgDrip, s_TeleportEffect,
+         s_TeleportEffect2, sg_MirvMeteor, s_SerpMeteor, s_Mirv);
+SYM_CODE(DoFireball, DoNapalm, DoBloodWorm, DoRing, DoFindGround, DoFindGroundPoint, GenerateDrips,
+         DoCoolgDrip, DoSuicide, DoDefaultStat, DoTeleRipper, MeteorEnd, DoSerpMeteor, DoMirvMissile, DoMirv);
+
+SYM_CODE(DoSerpRing);

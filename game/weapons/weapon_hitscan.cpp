@@ -2,6 +2,7 @@
 // bullet or blade leaves where it struck.
 // Stand-ins until the player's guns land: InitUzi and InitShotgun spend a round and shoot nothing.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/user.h"
@@ -253,3 +254,5 @@ int InitShotgun(PLAYER* pp) {
     PlayerUpdateAmmo(pp, User[pp->PlayerSprite]->WeaponNum, -1);
     return 0;
 }
+
+SYM_CODE(InitEnemyUzi);

@@ -2,6 +2,7 @@
 // power-mode effect, and the blades and static flames that hurt whatever touches them.
 // Stand-ins until the player's blows land: InitSwordAttack and InitFistAttack hit nothing.
 #include "game/actors/ai.h"
+#include "game/frame/symutil.h"
 #include "game/actors/actor.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
@@ -227,3 +228,7 @@ int InitSwordAttack(PLAYER*) {
 int InitFistAttack(PLAYER*) {
     return 0;
 }
+
+SYM_CODE(InitRipperSlash, InitBunnySlash, InitSerpSlash, InitCoolgBash, InitSkelSlash, InitGoroChop,
+         InitEelFire, InitHornetSting, InitSumoStompAttack, InitMiniSumoClap, DoBladeDamage,
+         DoStaticFlamesDamage);

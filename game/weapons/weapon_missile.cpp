@@ -1,6 +1,7 @@
 // Missile flight: the animators of rockets, rail shots, grenades, throwing stars and sticky mines, the
 // puff trails and the blood fountain; homing, and the bounce routines thrown things share.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
@@ -1142,3 +1143,13 @@ BOULDER_STATES(s_LavaBoulder, DoLavaBoulder);
 STATE s_EMPBurst[] = {{2058, 6, DoEMPBurst, &s_EMPBurst[1], nullptr},
                       {2059, 6, DoEMPBurst, &s_EMPBurst[2], nullptr},
                       {2060, 6, DoEMPBurst, &s_EMPBurst[0], nullptr}};
+
+SYM_DATA(s_Rocket, s_BunnyRocket, s_Rail, s_Grenade, s_RailPuff, s_Micro, s_MicroMini, s_CrossBolt, sg_Rocket,
+         s_Star, s_StarDown, s_StarStuck, s_StarDownStuck, s_Mine, s_MineStuck, s_PlasmaFountain, s_Puff,
+         sg_Micro, s_Laser, s_LaserPuff, s_Tracer, s_TankShell, s_Electro, s_CoolgFire, s_CoolgFireDone,
+         s_EMPBurst, sg_BunnyRocket, sg_Rail, sg_Grenade, sg_RailPuff, sg_MicroMini, sg_CrossBolt,
+         s_LavaBoulder, s_VulcanBoulder);
+SYM_CODE(DoRocket, DoPuff, DoRailPuff, RailEnd, DoRail, DoRailStart, GrenadeExplode, DoGrenade, DoStar,
+         SetMineStuck, MineExplode, DoMine, DoMineStuck, DoPlasmaFountain, Delete, DoTracer, DoTracerStart,
+         DoTankShell, DoCrossBolt, DoElectro, DoCoolgFire, DoLavaBoulder, BoulderBurst, DoVulcanBoulder,
+         LaserEnd, DoLaser, DoLaserStart, SpawnExtraMicroMini, DoMicro, DoMicroMini, DoEMPBurst);

@@ -2,6 +2,7 @@
 // debris and the bodies dead players leave. Each ring holds sprite numbers; a full ring recycles its
 // oldest mark, so lasting decals never exceed the rings' sizes.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
 #include "game/actors/user.h"
@@ -359,3 +360,7 @@ int SpawnShell(std::int16_t SpriteNum, std::int16_t ShellNum) {
     InitShell(SpriteNum, ShellNum);
     return 1;
 }
+
+SYM_DATA(s_FloorBlood1, s_FootPrint1, s_FootPrint2, s_FootPrint3, s_WallBlood1, s_WallBlood2, s_WallBlood3,
+         s_WallBlood4, s_DeadLoKesh);
+SYM_CODE(QueueFloorBlood, DoFloorBlood, QueueFootPrint, DoWallBlood, QueueLoKeshs);

@@ -1,6 +1,7 @@
 // Shrapnel and gore: the piece tables, SpawnShrap's choice of a table for what breaks or dies,
 // SpawnBlood's drops on a wounding hit, the piece movers and the lava eruption marker.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
@@ -749,3 +750,13 @@ int DoLavaErupt(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_DATA(s_BreakLight, s_BreakBarrel, s_BreakPedistal, s_BreakBottle1, s_BreakBottle2, s_GoreFloorSplash,
+         s_CoinShrap, s_EMPShrap, s_ElectroShrap, s_FastGoreDrip, s_GlassShrapA, s_GlassShrapB, s_GlassShrapC,
+         s_GoreArm, s_GoreChunkS, s_GoreDrip, s_GoreFlame, s_GoreFlameChunkB, s_GoreHead, s_GoreLeg,
+         s_GoreLiver, s_GoreLung, s_GoreSkullCap, s_GoreTorso, s_LavaShard, s_Marbel, s_MetalShrapA,
+         s_MetalShrapB, s_MetalShrapC, s_PaperShrapA, s_PaperShrapB, s_PaperShrapC, s_PlasmaDrip,
+         s_StoneShrapA, s_StoneShrapB, s_StoneShrapC, s_Vomit1, s_VomitSplash, s_WoodShrapA, s_WoodShrapB,
+         s_WoodShrapC);
+SYM_CODE(SpawnShrapX, DoShrapMove, DoShrapJumpFall, DoShrapDamage, DoFastShrapJumpFall, DoTracerShrap,
+         DoVomit, DoVomitSplash, DoLavaErupt);

@@ -3,6 +3,7 @@
 // link number), missiles crossing the water plane; splashes, bubbles and the smoke of wrecks and of
 // fire that dies in water.
 #include "game/actors/actor.h"
+#include "game/frame/symutil.h"
 #include "game/actors/move.h"
 #include "game/actors/sprite.h"
 #include "game/actors/state.h"
@@ -320,3 +321,6 @@ STATE s_Bubble[] = {{716, 100, DoBubble, &s_Bubble[0], nullptr}};
 SMOKE_STATES(s_VehicleSmoke, DoVehicleSmoke);
 SMOKE_STATES(s_WaterSmoke, DoWaterSmoke);
 #undef SMOKE_STATES
+
+SYM_DATA(s_Splash, s_Bubble, s_VehicleSmoke, s_WaterSmoke);
+SYM_CODE(SpawnSplash, DoBubble, SpawnVehicleSmoke, SpawnSmokePuff, DoVehicleSmoke, DoWaterSmoke);

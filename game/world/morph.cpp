@@ -2,6 +2,7 @@
 // that breathe on their own, a wandering point the floors or ceilings tilt toward; and the match
 // events that start scaling or change an object's speed and spin.
 #include "game/world/morph.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/user.h"
 #include "game/frame/game.h"
@@ -234,3 +235,6 @@ void SOBJ_AlignFloorCeilingToPoint(SECTOR_OBJECT* sop, std::int32_t x, std::int3
     SOBJ_AlignFloorToPoint(sop, x, y, z);
     SOBJ_AlignCeilingToPoint(sop, x, y, z);
 }
+
+SYM_CODE(DoSectorObjectSetScale, RandomHeading, KeepHeave, ScaleSectorObject, MorphTornado, MorphFloor,
+         SpikeFloor);

@@ -1,5 +1,6 @@
 // Rotators: swinging doors whose walls turn about the nearest pivot of their match.
 #include "game/world/rotator.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/sprite.h"
 #include "game/frame/game.h"
@@ -175,3 +176,5 @@ int DoRotator(std::int16_t SpriteNum) {
     DoRotatorMove(SpriteNum);
     return 0;
 }
+
+SYM_CODE(DoRotator);

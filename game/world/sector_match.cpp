@@ -1,6 +1,7 @@
 // The match broadcast and the matchable markers: sound spots, spawn triggers, exploding sectors,
 // spawn spots, traps, changors and delete markers.
 #include "game/actors/sprite.h"
+#include "game/frame/symutil.h"
 #include "game/frame/game.h"
 #include "game/frame/player.h"
 #include "game/weapons/weapon.h"
@@ -317,3 +318,5 @@ void DoMatchEverything(PLAYER* pp, std::int16_t match, std::int16_t state) {
     DoChangorMatch(match);
     DoDeleteSpriteMatch(match);
 }
+
+SYM_CODE(WeaponExplodeSectorInRange, DoSpawnSpot);

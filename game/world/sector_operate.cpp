@@ -1,6 +1,7 @@
 // Operating: the player's use action, switches, sector damage and the trip triggers that entering a
 // sector sets off.
 #include "game/frame/predict.h"
+#include "game/frame/symutil.h"
 #include "game/front/text.h"
 #include "game/actors/miscactr.h"
 #include "game/actors/sprite.h"
@@ -553,3 +554,6 @@ bool DoPlayerGrabStar(PLAYER* pp) {
     }
     return false;
 }
+
+SYM_CODE(ShootableSwitch, OperateOwnSector, PlayerUse, SectorDamage, OperateTripTrigger,
+         OperateContinuousTrigger, PlayerTakeSectorDamage, PlayerOperateEnv);

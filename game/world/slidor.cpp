@@ -1,5 +1,6 @@
 // Slidors: sliding doors whose tagged walls move along x or y as the door opens.
 #include "game/world/slidor.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/sprite.h"
 #include "game/player/player.h"
@@ -197,3 +198,5 @@ int DoSlidor(std::int16_t SpriteNum) {
     DoSlidorMove(SpriteNum);
     return 0;
 }
+
+SYM_CODE(DoSlidor);

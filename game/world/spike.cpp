@@ -1,5 +1,6 @@
 // Spikes: vators whose moving value is the height of a tilted plane at the marker's point.
 #include "game/world/spike.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/sprite.h"
 #include "game/world/morph.h"
@@ -165,3 +166,5 @@ int DoSpikeAuto(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_CODE(DoSpike, DoSpikeAuto);

@@ -1,6 +1,7 @@
 // Tracks: built at level load from the marker sprites of each track's status list, the quick tracks
 // made from single markers, and the queries actors use to step along or pick a track.
 #include "game/world/track.h"
+#include "game/frame/symutil.h"
 
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
@@ -1801,3 +1802,8 @@ int ActorFollowTrack(std::int16_t SpriteNum, std::int16_t locktics) {
     if (u->ret && !(u->Flags & (UF_JUMPING | UF_FALLING))) ActorLeaveTrack(SpriteNum);
     return 1;
 }
+
+SYM_CODE(SetRevolve, NextTrackPoint, SectorObjectSetupBounds, FindMainSector, KillSectorObjectSprites,
+         UpdateSectorObjectSprites, KillSectorObject, StopBob, DropFloors, MoveZBob, MoveZ, TornadoSpin,
+         DoTornadoObject, LimitTurretArc, DoAutoTurretObject, CallbackSOsink);
+SYM_DATA(SectorObject);

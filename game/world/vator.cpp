@@ -1,5 +1,6 @@
 // Vators, and the rules every kind of mover shares: game-type refusal, key locks, blocking.
 #include "game/front/text.h"
+#include "game/frame/symutil.h"
 #include "game/world/vator.h"
 
 #include "game/actors/sprite.h"
@@ -314,3 +315,5 @@ int DoVatorAuto(std::int16_t SpriteNum) {
     }
     return 0;
 }
+
+SYM_CODE(DoVator, DoVatorAuto);

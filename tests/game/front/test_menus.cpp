@@ -399,7 +399,7 @@ TEST_F(Menus, SavingOverAUsedSlotAsksAndNKeepsTheOldDescription) {
     Frames(1);
     EXPECT_FALSE(SavePrompt) << "an empty slot saves at once";
     EXPECT_FALSE(MenuInputMode);
-    EXPECT_TRUE(UsingMenus) << "a failed save leaves the menus open";
+    EXPECT_FALSE(UsingMenus) << "a save closes the menus";
 }
 
 TEST_F(Menus, TheLockOffNeedsThePasswordOnceThenWorksDirectly) {
