@@ -9,11 +9,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The program's own symbol files, in the folder drive C: is.
+    // The program's own symbol files, in a folder of the process's own that is drive C: (the tests run
+    // programs side by side in one working directory).
     static const bool folder = [] {
-        ::setenv("QX_DRIVE_C", std::filesystem::current_path().c_str(), 1);
+        static const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("qx_fuzz_save_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(dir, error);
+        });
+        ::setenv("QX_DRIVE_C", dir.c_str(), 1);
         return SymWriteFiles(".");
     }();
     if (!folder) __builtin_trap();

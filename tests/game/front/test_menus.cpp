@@ -16,11 +16,14 @@
 #include "utility/keyboard.h"
 
 #include "tests/game/single_player.h"
+#include "tests/support/process_state.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +37,8 @@ class Menus : public testing::Test {
     void SetUp() override {
         pc::reset_machine();
         initengine();
+        for (const char* name : {"qxdata.sym", "qxcode.sym"}) // what a save names its pointers by
+            std::filesystem::copy_file(test_support::sample_copy() / name, name);
         saved_ = gs;
         saved_font_.assign(tilesizx + 4575 + '!', tilesizx + 4575 + '~' + 1);
         saved_dimensionmode_ = dimensionmode, saved_controller_ = ControllerType;
@@ -98,6 +103,7 @@ class Menus : public testing::Test {
     MENU_GROUP* Page(std::int16_t root) { return ControlPanelPages[root]; }
     MENU_GROUP* Child(std::int16_t root, int i) { return Page(root)->items[i].child; }
 
+    test_support::ScopedFolder folder_{"menus"}; // drive C: for the saved games a case writes
     GAME_OPTIONS saved_;
     std::vector<std::int16_t> saved_font_;
     decltype(+dimensionmode) saved_dimensionmode_ = 0;
