@@ -794,6 +794,7 @@ sector ridge_w floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 512,0 512,2048 0,2
 sector gate floor 0 ceil -32768 floorpic 3 wallpic 2 lotag 212 hitag 77 : 512,0 768,0 768,2048 512,2048
 sector ridge floor 0 ceil -32768 floorpic 6 wallpic 2 : 768,0 4096,0 4096,2048 768,2048
 start ridge_w 256 1024 0
+sprite gate 640 1024 floor pic 2307 hitag 134 lotag 77 ang 206 xvel 207
 sprite ridge 960 240 floor pic 1802 xrepeat 32 yrepeat 32
 sprite ridge 960 440 floor pic 2307 hitag 149 lotag 77 clipdist 0 zvel 0x0120
 sprite ridge 960 640 floor pic 1803 xrepeat 32 yrepeat 32
