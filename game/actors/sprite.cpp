@@ -1,6 +1,5 @@
 // Sprite set-up at level load (actors, items, keys, decorations and the world's markers), the
 // sprites' life cycle and the per-tic sprite pass.
-// Stand-in until the items land: SpawnItemsMatch spawns nothing.
 #include "game/actors/sprite.h"
 
 #include "game/actors/actor.h"
@@ -876,8 +875,6 @@ void SpriteSetup() {
         SetupMapSprite(i);
     }
 }
-
-void SpawnItemsMatch(std::int16_t) {}
 
 namespace {
 

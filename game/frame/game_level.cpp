@@ -406,6 +406,7 @@ void TerminateLevel() {
         pp->SpriteP = pp->UnderSpriteP = nullptr;
         pp->PlayerSprite = pp->PlayerUnderSprite = -1;
         std::memset(pp->KeyOwned, 0, sizeof pp->KeyOwned);
+        pp->WpnTaken = 0;
         pp->CurWpn = nullptr;
         std::memset(pp->Wpn, 0, sizeof pp->Wpn);
         pp->Chops = nullptr;

@@ -153,6 +153,7 @@ template <class V> constexpr void Fields(V& v, PLAYER& r) {
     Visit(v, r.WpnWord);
     Visit(v, r.WpnLong);
     Visit(v, r.WpnFlags);
+    Visit(v, r.WpnTaken);
     Visit(v, r.WpnAmmo);
     v.panel(r.CurWpn);
     Panels(v, r.Wpn);
@@ -563,7 +564,7 @@ template <class T> constexpr std::size_t FileSize() {
 
 // What the saved records take in the file; a field added to a record must be added to its layout.
 static_assert(FileSize<USER>() == 273 && sizeof(USER) == 384, "update USER's saved layout");
-static_assert(FileSize<PLAYER>() == 3986 && sizeof(PLAYER) == 4192, "update PLAYER's saved layout");
+static_assert(FileSize<PLAYER>() == 3990 && sizeof(PLAYER) == 4200, "update PLAYER's saved layout");
 static_assert(FileSize<PANEL_SPRITE>() == 249 && sizeof(PANEL_SPRITE) == 360,
               "update PANEL_SPRITE's saved layout");
 static_assert(FileSize<SECTOR_OBJECT>() == 6026 && sizeof(SECTOR_OBJECT) == 6208,

@@ -92,6 +92,7 @@ struct PLAYER {
     std::int16_t WpnWord;
     std::int32_t WpnLong;
     std::uint32_t WpnFlags;
+    std::uint32_t WpnTaken; // weapons taken from the map this level
     std::int16_t WpnAmmo[14];
     PANEL_SPRITE* CurWpn;
     PANEL_SPRITE* Wpn[14];

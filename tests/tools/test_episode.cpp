@@ -194,3 +194,24 @@ TEST(EpisodeSounds, EverySoundIsAudible) {
 }
 
 } // namespace
+
+// On the sample data, the cold ridge holds every map item kind and item spots of every code; its
+// gate's match fills them and leaves only the spot of extra 0x40.
+TEST(EpisodeRidge, TheGateFillsTheSpotsOfEveryCode) {
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$ridge.map"));
+    auto count = [](std::int16_t stat) {
+        int n = 0;
+        for (std::int16_t i = headspritestat[stat]; i >= 0; i = nextspritestat[i])
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(STAT_ITEM_SPOT), 48);
+    EXPECT_EQ(count(STAT_ITEM), 43);
+    SpawnItemsMatch(77);
+    EXPECT_EQ(count(STAT_ITEM_SPOT), 1);
+    // 44 items and keys: the three bunny codes hatch bunnies, and the medkit's spot (extra 0x80) finds
+    // the map's medkit in its sector.
+    EXPECT_EQ(count(STAT_ITEM) + count(STAT_SKIP4), 43 + 44);
+    EXPECT_GT(count(STAT_SKIP4), 0);
+}

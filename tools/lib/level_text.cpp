@@ -787,6 +787,109 @@ sprite court 2048 1024 floor pic 1024 ang 512
 
 } // namespace
 
+// The Cold Ridge: a ledge with every map item kind on it (and a Kevlar vest) and, among them, item
+// spots of every code; crossing the gate in front of the start (sector lotag 212, match 77) fills the
+// spots, some throwing their items out. The exit is on the far wall.
+constexpr const char* ridge = R"(
+sector ridge_w floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 512,0 512,2048 0,2048
+sector gate floor 0 ceil -32768 floorpic 3 wallpic 2 lotag 212 hitag 77 : 512,0 768,0 768,2048 512,2048
+sector ridge floor 0 ceil -32768 floorpic 6 wallpic 2 : 768,0 4096,0 4096,2048 768,2048
+start ridge_w 256 1024 0
+sprite gate 640 1024 floor pic 2307 hitag 134 lotag 77 ang 206 xvel 207
+sprite ridge 960 240 floor pic 1802 xrepeat 32 yrepeat 32
+sprite ridge 960 440 floor pic 2307 hitag 149 lotag 77 clipdist 0 zvel 0x0120
+sprite ridge 960 640 floor pic 1803 xrepeat 32 yrepeat 32
+sprite ridge 960 840 floor pic 2307 hitag 149 lotag 77 clipdist 1
+sprite ridge 960 1040 floor pic 1804 xrepeat 32 yrepeat 32
+sprite ridge 960 1240 floor pic 2307 hitag 149 lotag 77 clipdist 2
+sprite ridge 960 1440 floor pic 1805 xrepeat 32 yrepeat 32
+sprite ridge 960 1640 floor pic 2307 hitag 149 lotag 77 clipdist 3
+sprite ridge 960 1840 floor pic 1808 xrepeat 32 yrepeat 32
+sprite ridge 1120 240 floor pic 2307 hitag 149 lotag 77 clipdist 4 zvel 0x0120
+sprite ridge 1120 440 floor pic 1809 xrepeat 32 yrepeat 32
+sprite ridge 1120 640 floor pic 2307 hitag 149 lotag 77 clipdist 5
+sprite ridge 1120 840 floor pic 1810 xrepeat 32 yrepeat 32
+sprite ridge 1120 1040 floor pic 2307 hitag 149 lotag 77 clipdist 6
+sprite ridge 1120 1240 floor pic 1813 xrepeat 32 yrepeat 32
+sprite ridge 1120 1440 floor pic 2307 hitag 149 lotag 77 clipdist 7
+sprite ridge 1120 1640 floor pic 1793 xrepeat 32 yrepeat 32
+sprite ridge 1120 1840 floor pic 2307 hitag 149 lotag 77 clipdist 8 zvel 0x0120
+sprite ridge 1280 240 floor pic 1794 xrepeat 32 yrepeat 32
+sprite ridge 1280 440 floor pic 2307 hitag 149 lotag 77 clipdist 9
+sprite ridge 1280 640 floor pic 1797 xrepeat 32 yrepeat 32
+sprite ridge 1280 840 floor pic 2307 hitag 149 lotag 77 clipdist 10
+sprite ridge 1280 1040 floor pic 1807 xrepeat 32 yrepeat 32
+sprite ridge 1280 1240 floor pic 2307 hitag 149 lotag 77 clipdist 11
+sprite ridge 1280 1440 floor pic 1818 xrepeat 32 yrepeat 32
+sprite ridge 1280 1640 floor pic 2307 hitag 149 lotag 77 clipdist 12 zvel 0x0120
+sprite ridge 1280 1840 floor pic 1817 xrepeat 32 yrepeat 32
+sprite ridge 1440 240 floor pic 2307 hitag 149 lotag 77 clipdist 20
+sprite ridge 1440 440 floor pic 1842 xrepeat 32 yrepeat 32
+sprite ridge 1440 640 floor pic 2307 hitag 149 lotag 77 clipdist 32
+sprite ridge 1440 840 floor pic 1811 xrepeat 32 yrepeat 32
+sprite ridge 1440 1040 floor pic 2307 hitag 149 lotag 77 clipdist 40
+sprite ridge 1440 1240 floor pic 1814 xrepeat 32 yrepeat 32
+sprite ridge 1440 1440 floor pic 2307 hitag 149 lotag 77 clipdist 41 zvel 0x0120
+sprite ridge 1440 1640 floor pic 1824 xrepeat 32 yrepeat 32
+sprite ridge 1440 1840 floor pic 2307 hitag 149 lotag 77 clipdist 42
+sprite ridge 1600 240 floor pic 1799 xrepeat 32 yrepeat 32
+sprite ridge 1600 440 floor pic 2307 hitag 149 lotag 77 clipdist 43
+sprite ridge 1600 640 floor pic 1823 xrepeat 32 yrepeat 32
+sprite ridge 1600 840 floor pic 2307 hitag 149 lotag 77 clipdist 44
+sprite ridge 1600 1040 floor pic 1800 xrepeat 32 yrepeat 32
+sprite ridge 1600 1240 floor pic 2307 hitag 149 lotag 77 clipdist 45 zvel 0x0120
+sprite ridge 1600 1440 floor pic 1831 xrepeat 32 yrepeat 32
+sprite ridge 1600 1640 floor pic 2307 hitag 149 lotag 77 clipdist 46
+sprite ridge 1600 1840 floor pic 1812 xrepeat 32 yrepeat 32
+sprite ridge 1760 240 floor pic 2307 hitag 149 lotag 77 clipdist 47
+sprite ridge 1760 440 floor pic 3035 xrepeat 32 yrepeat 32
+sprite ridge 1760 640 floor pic 2307 hitag 149 lotag 77 clipdist 48
+sprite ridge 1760 840 floor pic 1820 xrepeat 32 yrepeat 32
+sprite ridge 1760 1040 floor pic 2307 hitag 149 lotag 77 clipdist 49 zvel 0x0120
+sprite ridge 1760 1240 floor pic 1819 xrepeat 32 yrepeat 32
+sprite ridge 1760 1440 floor pic 2307 hitag 149 lotag 77 clipdist 51
+sprite ridge 1760 1640 floor pic 3030 xrepeat 32 yrepeat 32
+sprite ridge 1760 1840 floor pic 2307 hitag 149 lotag 77 clipdist 52
+sprite ridge 1920 240 floor pic 3031 xrepeat 32 yrepeat 32
+sprite ridge 1920 440 floor pic 2307 hitag 149 lotag 77 clipdist 53
+sprite ridge 1920 640 floor pic 1829 xrepeat 32 yrepeat 32
+sprite ridge 1920 840 floor pic 2307 hitag 149 lotag 77 clipdist 54 zvel 0x0120
+sprite ridge 1920 1040 floor pic 1843 xrepeat 32 yrepeat 32
+sprite ridge 1920 1240 floor pic 2307 hitag 149 lotag 77 clipdist 55
+sprite ridge 1920 1440 floor pic 1770 xrepeat 32 yrepeat 32
+sprite ridge 1920 1640 floor pic 2307 hitag 149 lotag 77 clipdist 56
+sprite ridge 1920 1840 floor pic 1766 xrepeat 32 yrepeat 32
+sprite ridge 2080 240 floor pic 2307 hitag 149 lotag 77 clipdist 57
+sprite ridge 2080 440 floor pic 1774 xrepeat 32 yrepeat 32
+sprite ridge 2080 640 floor pic 2307 hitag 149 lotag 77 clipdist 58 zvel 0x0120
+sprite ridge 2080 840 floor pic 1778 xrepeat 32 yrepeat 32
+sprite ridge 2080 1040 floor pic 2307 hitag 149 lotag 77 clipdist 59 extra 0xC0
+sprite ridge 2080 1240 floor pic 1771 xrepeat 32 yrepeat 32
+sprite ridge 2080 1440 floor pic 2307 hitag 149 lotag 77 clipdist 60
+sprite ridge 2080 1640 floor pic 1767 xrepeat 32 yrepeat 32
+sprite ridge 2080 1840 floor pic 2307 hitag 149 lotag 77 clipdist 61
+sprite ridge 2240 240 floor pic 1775 xrepeat 32 yrepeat 32
+sprite ridge 2240 440 floor pic 2307 hitag 149 lotag 77 clipdist 62 zvel 0x0120
+sprite ridge 2240 640 floor pic 1779 xrepeat 32 yrepeat 32
+sprite ridge 2240 840 floor pic 2307 hitag 149 lotag 77 clipdist 63
+sprite ridge 2240 1040 floor pic 1765 xrepeat 32 yrepeat 32
+sprite ridge 2240 1240 floor pic 2307 hitag 149 lotag 77 clipdist 64
+sprite ridge 2240 1440 floor pic 1769 xrepeat 32 yrepeat 32
+sprite ridge 2240 1640 floor pic 2307 hitag 149 lotag 77 clipdist 65
+sprite ridge 2240 1840 floor pic 1773 xrepeat 32 yrepeat 32
+sprite ridge 2400 240 floor pic 2307 hitag 149 lotag 77 clipdist 66 zvel 0x0120
+sprite ridge 2400 440 floor pic 1777 xrepeat 32 yrepeat 32
+sprite ridge 2400 640 floor pic 2307 hitag 149 lotag 77 clipdist 67
+sprite ridge 2400 840 floor pic 3030 pal 19 xrepeat 32 yrepeat 32
+sprite ridge 2400 1040 floor pic 2307 hitag 149 lotag 77 clipdist 68
+sprite ridge 2400 1240 floor pic 2307 hitag 149 lotag 77 clipdist 69
+sprite ridge 2400 1440 floor pic 2307 hitag 149 lotag 77 clipdist 70 zvel 0x0120
+sprite ridge 2400 1640 floor pic 2307 hitag 149 lotag 77 clipdist 90
+sprite ridge 2400 1840 floor pic 2307 hitag 149 lotag 77 clipdist 91
+sprite ridge 2560 240 floor pic 2307 hitag 149 lotag 77 clipdist 92
+sprite ridge 4090 1024 -12288 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+)";
+
 std::string level_description(std::string_view map_name) {
     if (std::string episode = episode_description(map_name); !episode.empty()) return episode;
     if (map_name == "title.map") return title;
@@ -805,6 +908,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$cellar.map") return cellar;
     if (map_name == "$forge.map") return forge;
     if (map_name == "$lagoon.map") return lagoon;
+    if (map_name == "$ridge.map") return ridge;
     return map_name == "$dozer.map" ? world : showcase;
 }
 

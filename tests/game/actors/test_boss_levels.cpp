@@ -108,6 +108,9 @@ std::vector<std::uint8_t> Snapshot() {
 // Every machine played, every civilian spoken to, then a walk along the street.
 std::vector<std::vector<std::uint8_t>> ForgeRun(bool sound) {
     gs.FxOn = sound;
+    // The last run's records go, as at a level end: the items its machines threw still had theirs.
+    for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+        FreeUser(i);
     EXPECT_TRUE(test_support::OpenSampleData());
     EXPECT_TRUE(test_support::LoadSampleLevel("$forge.map"));
     Pachinko_Win_Cheat = 1;
