@@ -626,48 +626,32 @@ int InitSobjGun(PLAYER* pp) {
             first = false;
             if (sp->yvel) DoSoundSpotMatch(sp->yvel, 1);
         }
+        // The gun by the shoot point's clip size: 0 and 32 the cannon, 1 the machine gun, 2 to 6 these.
+        static constexpr struct {
+            int (*fire)(std::int16_t, PLAYER*);
+            std::int16_t pause;
+        } launchers[] = {{InitTurretLaser, 120},
+                         {InitTurretRail, 120},
+                         {InitTurretFireball, 20},
+                         {InitTurretRocket, 100},
+                         {InitTurretMicro, 100}};
         std::int16_t pause;
-        switch (sp->clipdist) {
-        case 0:
-        case 32:
+        if (sp->clipdist == 0 || sp->clipdist == 32) {
             SpawnVis(i, -1, -1, -1, -1, 8);
             SpawnBigGunFlames(i, pp->PlayerSprite, sop);
             SetGunQuake(i);
             InitTankShell(i, pp);
             pause = 80;
-            break;
-        case 1:
+        } else if (sp->clipdist == 1) {
             SpawnVis(i, -1, -1, -1, -1, 32);
             SpawnBigGunFlames(static_cast<std::int16_t>(-i), pp->PlayerSprite, sop);
             InitSobjMachineGun(i, pp);
             pause = 10;
-            break;
-        case 2:
+        } else if (sp->clipdist <= 6) {
             SpawnVis(i, -1, -1, -1, -1, 32);
-            InitTurretLaser(i, pp);
-            pause = 120;
-            break;
-        case 3:
-            SpawnVis(i, -1, -1, -1, -1, 32);
-            InitTurretRail(i, pp);
-            pause = 120;
-            break;
-        case 4:
-            SpawnVis(i, -1, -1, -1, -1, 32);
-            InitTurretFireball(i, pp);
-            pause = 20;
-            break;
-        case 5:
-            SpawnVis(i, -1, -1, -1, -1, 32);
-            InitTurretRocket(i, pp);
-            pause = 100;
-            break;
-        case 6:
-            SpawnVis(i, -1, -1, -1, -1, 32);
-            InitTurretMicro(i, pp);
-            pause = 100;
-            break;
-        default:
+            launchers[sp->clipdist - 2].fire(i, pp);
+            pause = launchers[sp->clipdist - 2].pause;
+        } else {
             continue;
         }
         FirePause(pp) = sp->xvel ? sp->xvel : pause;
