@@ -79,7 +79,7 @@ void dfwrite(const void* buffer, std::size_t dasizeof, std::size_t count, std::F
     w.put(static_cast<std::uint32_t>(count));
     w.put(static_cast<std::uint32_t>(packed.size()));
     std::fwrite(w.out.data(), 1, w.out.size(), file);
-    std::fwrite(packed.data(), 1, packed.size(), file);
+    if (!packed.empty()) std::fwrite(packed.data(), 1, packed.size(), file); // an empty block has no data
 }
 
 std::size_t dfread(void* buffer, std::size_t dasizeof, std::size_t count, std::FILE* file) {

@@ -1,15 +1,18 @@
 // The game's globals that cases change, put back after every case by the tests' fixture: the options
-// record, network rules and skill as the program starts with them, no level ending, no pictures (the
-// picture data a case loaded goes with them), the 320x200 screen, an empty world with none of the last
-// map's actor records, animations, interpolations, sine waves, sector records, tracks, sector objects,
-// 3D sounds, visibility or sky, no mirrors, the 3D view without the debug lines, no message or console
-// lines, no cheats on, the random numbers from their start, and a game of one local player.
+// record, network rules and skill as the program starts with them, no level ending, reload offer or
+// prediction, no pictures (the picture data a case loaded goes with them), the 320x200 screen, an empty
+// world with none of the last map's actor records, animations, interpolations, sine waves, sector
+// records, tracks, sector objects, 3D sounds, visibility or sky, no mirrors, the 3D view without the
+// debug lines, no sound cached, no message or console lines, no cheats on, the random numbers from their
+// start, and a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
 #include "game/frame/cheats.h"
 #include "game/frame/game.h"
+#include "game/frame/input.h"
 #include "game/frame/player.h"
+#include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/border.h"
 #include "game/front/draw.h"
@@ -42,7 +45,7 @@ const std::int32_t StartConBot = conbot, StartConBotGoal = conbotgoal, StartInfo
 const bool Registered = test_support::after_each_case([] {
     gs = StartOptions;
     gNet = StartNet;
-    ExitLevel = FinishedLevel = 0;
+    ExitLevel = FinishedLevel = ReloadPrompt = Prediction = 0;
     FinishTimer = 0;
     Skill = StartSkill;
     visibility = StartVisibility;
@@ -59,6 +62,10 @@ const bool Registered = test_support::after_each_case([] {
     for (std::int16_t i = 0; i < MAXSPRITES; ++i)
         FreeUser(i);
     Terminate3DSounds();
+    for (SOUND_ENTRY& v : voc) { // the cache a case filled goes with its pictures
+        v.data = nullptr;
+        v.lock = 0;
+    }
     SectUserTerminate();
     AnimClear();
     clearinterpolations();
