@@ -209,7 +209,8 @@ TEST(EnginePacketsSession, HandshakeTimeOutIsReported) {
 
 TEST(EnginePacketsSession, PacketsFlowAndASilentPlayerIsReportedWhileStillListed) {
     memory_hub().clear();
-    const Timing timing{.silent_ms = 300, .close_ms = 100};
+    // Silence is long enough that a loaded machine's pauses are none.
+    const Timing timing{.silent_ms = 2000, .close_ms = 100};
     set_timing(timing);
     const auto word = parse_net_word("1:mem:1,mem:2", nullptr);
     HubPeer peer(1, {1, 2}, 0, word->roster_hash, timing);
@@ -238,18 +239,21 @@ TEST(EnginePacketsSession, PacketsFlowAndASilentPlayerIsReportedWhileStillListed
     EXPECT_EQ(from, 0);
     EXPECT_EQ(buf[0], 17);
 
-    // The peer stops; while the game still lists it, its silence is the failure.
+    // The peer has the hello; then it stops, and while the game still lists it, its silence is the
+    // failure.
+    std::optional<Received> got;
+    for (const std::int64_t end = monotonic_ms() + 5000; !got && monotonic_ms() < end;
+         std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+        std::lock_guard guard(peer.lock);
+        got = peer.node.next();
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->bytes, std::vector<std::uint8_t>(hello, hello + sizeof hello));
     peer.stop();
-    const std::int64_t end = monotonic_ms() + 5000;
+    const std::int64_t end = monotonic_ms() + 10000;
     while (!*getnetfailure() && monotonic_ms() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_STREQ(getnetfailure(), "Player 1 has not been heard from for 0 seconds.");
-    {
-        std::lock_guard guard(peer.lock);
-        auto r = peer.node.next();
-        ASSERT_TRUE(r);
-        EXPECT_EQ(r->bytes, std::vector<std::uint8_t>(hello, hello + sizeof hello));
-    }
+    EXPECT_STREQ(getnetfailure(), "Player 1 has not been heard from for 2 seconds.");
     uninitmultiplayers();
     set_timing({});
 }

@@ -13,7 +13,7 @@ struct SessionKey {
     int pause_ms = 0; // extra time before the key
     const char* waits_for = nullptr; // a text on the screen before the key is pressed
     bool passing = false;            // the text is up for a moment only: in real time the key is left out if
-                                     // the screen went by unseen
+                                     // the screen went by unseen, and the next key waits until it is gone
 };
 
 inline std::vector<SessionKey> SettingsSession() {
@@ -31,7 +31,7 @@ inline std::vector<SessionKey> SettingsSession() {
         {"down", 0, "Test Sound FX Card"},
         {"down"},
         {"enter"},                               // Test Sound FX Card
-        {"space", 2000, "Center Channel", true}, // ends the test
+        {"space", 2000, "Press any key to end testing", true}, // ends the test
         {"esc", 0, "Choose Sound FX Card"},
         {"down", 0, "Controller Setup"},
         {"down"},

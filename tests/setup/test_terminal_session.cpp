@@ -49,6 +49,12 @@ class Tmux {
             if (Screen().find(text) != std::string::npos) return true;
         return false;
     }
+    bool WaitForGone(const std::string& text) const {
+        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout; std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(50ms))
+            if (Screen().find(text) == std::string::npos) return true;
+        return false;
+    }
     bool WaitForEnd() const {
         for (auto end = std::chrono::steady_clock::now() + ScreenTimeout;
              std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(100ms))
@@ -96,8 +102,12 @@ TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
     for (const SessionKey& k : SettingsSession()) {
         if (k.waits_for && k.passing) {
             // The sound test's channel boxes last a second or so each; a loaded machine may show
-            // them between two looks, and then the test has ended by itself.
-            if (!session.WaitFor(k.waits_for, 5s)) continue;
+            // them between two looks, and then the test ends by itself. Either way the next key
+            // waits until the boxes are gone: one still up would take it.
+            if (session.WaitFor(k.waits_for, 15s))
+                ASSERT_EQ(session.Run(SendKeys(k.key)), 0) << k.key;
+            ASSERT_TRUE(session.WaitForGone(k.waits_for)) << session.Screen();
+            continue;
         } else if (k.waits_for) {
             ASSERT_TRUE(session.WaitFor(k.waits_for)) << "waiting for " << k.waits_for << ":\n"
                                                       << session.Screen();

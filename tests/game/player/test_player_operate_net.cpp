@@ -1,7 +1,7 @@
 // Two game programs over UDP drive the lagoon's tanks, one predicting its own moves and the other
 // started with "-nopredict", getting in and out every few seconds while holding forward: for 2,000
-// tics and more their checksums agree and they record the same tics (the scripts run long: waiting
-// on a slow peer costs tics).
+// tics and more their checksums agree and they record the same tics (the scripts run long: while a
+// side waits on a slow peer its machine's clock runs on, and a loaded machine's waits cost many tics).
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ TEST(LagoonNet, PredictingAndNotPredictingDriversStayInStep) {
     fs::path dir = fs::temp_directory_path() / ("qx_lagoon_net_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const char* names[2] = {"a", "b"};
-    const std::string scripts[2] = {Script(0, 100000), Script(700, 110000)};
+    const std::string scripts[2] = {Script(0, 200000), Script(700, 210000)};
     for (int i = 0; i < 2; i++) {
         ASSERT_TRUE(test_support::make_game_folder(dir / names[i]));
         std::ofstream(dir / names[i] / "input.txt") << scripts[i];
@@ -43,7 +43,7 @@ TEST(LagoonNet, PredictingAndNotPredictingDriversStayInStep) {
     std::string cmd;
     for (int i = 0; i < 2; i++)
         cmd += "(cd " + (dir / names[i]).string() +
-               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=input.txt timeout 200 " +
+               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=input.txt timeout 400 " +
                (build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
                " -autonet 2,15,0,0,0,0,0,0,0,0 -allsync -dr" + (i == 1 ? " -nopredict" : "") +
                " > out.txt 2>&1; echo $? > rc.txt) & ";
@@ -66,7 +66,7 @@ TEST(LagoonNet, PredictingAndNotPredictingDriversStayInStep) {
         while (head + 20 * (tics[i] + 1) <= demo[i].size() &&
                demo[i].compare(head + 20 * tics[i], 10, std::string(10, '\xFF')) != 0)
             ++tics[i];
-        EXPECT_GE(tics[i], 2000u) << names[i];
+        EXPECT_GE(tics[i], 2000u) << names[i] << "\n" << read_file(dir / names[i] / "out.txt");
     }
     std::size_t common = head + 20 * std::min(tics[0], tics[1]);
     EXPECT_TRUE(demo[0].compare(0, common, demo[1], 0, common) == 0) << "the same tics on both sides";
