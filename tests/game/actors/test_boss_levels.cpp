@@ -1,27 +1,40 @@
-// The boss levels and the forge on the sample data: a boss's death opens the door its lotag names,
-// the forge sets up its civilians, machines, lamps, hive, eels and mines, a machine's play runs the same
+// The boss levels and the forge on the sample data: a boss's death opens the door its lotag names, the
+// boss song is heard from the first sight of the boss and the level song again from its death, the
+// forge sets up its civilians, machines, lamps, hive, eels and mines, a machine's play runs the same
 // with sound on and off, and a recorded run on each of these levels plays back in sync.
+#include "audio/sndcards.h"
 #include "engine/build.h"
 #include "game/actors/miscactr.h"
+#include "game/actors/serp.h"
 #include "game/actors/sprite.h"
 #include "game/actors/sumo.h"
+#include "game/frame/config.h"
+#include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
+#include "game/front/midi.h"
 #include "game/player/player.h"
 #include "game/world/sector.h"
+#include "platform/pc/interrupts.h"
 #include "tests/game/single_player.h"
+#include "tests/support/capture.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
+#include "tests/support/temp_path.h"
+#include "utility/task_man.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,6 +76,103 @@ TEST_F(BossLevel, TheSumosDeathOpensTheGateItsLotagNames) {
     EXPECT_EQ(BossSpriteNum[1], -2);
     Tics(80);
     EXPECT_LT(sector[door].ceilingz, closed) << "the door opens";
+}
+
+// The songs through the FM chip into the headless capture: a fresh machine with the sample data and
+// the music started; `Heard` closes the capture and reads its left channel.
+class BossSongs : public BossLevel {
+  protected:
+    void TearDown() override {
+        unsetenv("QX_AUDIO_CAPTURE");
+        BossLevel::TearDown();
+    }
+    void Start() {
+        path_ = test_support::unique_temp_path("boss_song", ".wav");
+        setenv("QX_AUDIO_CAPTURE", path_.c_str(), 1);
+        unsetenv("QX_CARDS");
+        ASSERT_TRUE(test_support::OpenSampleData());
+        MusicDevice = Adlib, FXDevice = NumSoundCards, MidiPort = 0x330, MusicVolume = 255;
+        gs.MusicOn = gs.BossMusic = 1;
+        DemoMode = 0;
+        InitMusic();
+        ASSERT_EQ(MusicInitialized, 1);
+        opened_ = pc::machine().clock().now(); // the capture starts as the card opens
+    }
+    std::vector<std::int16_t> Heard() {
+        StopSong();
+        MusicShutdown();
+        TS_Shutdown();
+        uninitgroupfile();
+        pc::reset_machine();
+        unsetenv("QX_AUDIO_CAPTURE");
+        std::vector<std::int16_t> s = test_support::read_capture_left(path_);
+        std::remove(path_.c_str());
+        return s;
+    }
+    // The sample of the capture at this moment of the machine's clock.
+    std::size_t Now() const {
+        return static_cast<std::size_t>((pc::machine().clock().now() - opened_) * 44'100 /
+                                        pc::nanos_per_second);
+    }
+    // Two seconds, in samples and of the machine's time.
+    static constexpr std::size_t Listen = 2 * 44'100;
+    static void Wait() { pc::wait_for(2 * pc::nanos_per_second); }
+    // What a song sounds like from its start, played alone.
+    std::vector<double> Alone(const char* song) {
+        Start();
+        EXPECT_EQ(PlaySong(song), 0) << song;
+        std::size_t from = Now();
+        Wait();
+        return test_support::note_profile(Heard(), from + 4410, from + Listen);
+    }
+    std::string path_;
+    pc::Nanos opened_ = 0;
+};
+
+TEST_F(BossSongs, TheBossSongSoundsFromItsSightingAndTheLevelSongFromItsDeath) {
+    const char* level_song = LevelInfo[5].SongName;
+    std::vector<double> boss = Alone("E1L05.MID"), level = Alone(level_song);
+    Start();
+    Level = 5;
+    NoMeters = 0;
+    ASSERT_TRUE(test_support::LoadSampleLevel("$canal.map"));
+    std::snprintf(LevelSong, sizeof LevelSong, "%s", level_song);
+    ASSERT_EQ(PlaySong(LevelSong), 0);
+    Wait();
+    std::int16_t serp = FirstOfKind(1300);
+    ASSERT_GE(serp, 0);
+    // The player steps onto the wharf, where the serpent waits.
+    PLAYER* pp = &Player[0];
+    pp->posx = 9900, pp->posy = 1024;
+    updatesector(pp->posx, pp->posy, &pp->cursectnum);
+    ASSERT_GE(pp->cursectnum, 0);
+    pp->posz = sector[pp->cursectnum].floorz - 0x3a00;
+    BossHealthMeter();
+    ASSERT_TRUE(serpwasseen);
+    EXPECT_STREQ(LevelSong, "E1L05.MID");
+    std::size_t seen = Now();
+    Wait();
+    DoDeathSpecial(serp);
+    EXPECT_STREQ(LevelSong, level_song);
+    std::size_t died = Now();
+    Wait();
+    std::vector<std::int16_t> heard = Heard();
+    std::vector<double> after_sight = test_support::note_profile(heard, seen + 4410, seen + Listen);
+    std::vector<double> after_death = test_support::note_profile(heard, died + 4410, died + Listen);
+    // A tenth of a second on, each stretch sounds as its song alone does from its start.
+    struct Stretch {
+        const char* after;
+        const std::vector<double>& heard;
+        const std::vector<double>& song;
+        const std::vector<double>& other;
+    };
+    for (const Stretch& st : {Stretch{"the sighting", after_sight, boss, level},
+                              Stretch{"the death", after_death, level, boss}}) {
+        double match = test_support::profile_match(st.heard, st.song);
+        double other = test_support::profile_match(st.heard, st.other);
+        EXPECT_GT(match, 0.9) << "after " << st.after;
+        EXPECT_GT(match, other + 0.2) << "after " << st.after << ": the other song " << other;
+    }
 }
 
 TEST_F(BossLevel, TheForgeHoldsEveryHarmlessKindAndTheFlyersSwimmersAndMines) {
