@@ -29,8 +29,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -279,8 +281,8 @@ TEST_P(BossDemo, ARecordedRunPlaysBackInSync) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossDemo, testing::Values(5, 11, 15, 20));
 
-// Two programs on the forge: the first player plays the machine he faces at the start, again and
-// again, and walks on; neither reports the game out of sync.
+// Two programs in a cooperative game on the forge: the first player plays the machine he faces at the
+// start, again and again, and walks on; neither reports the game out of sync.
 TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
     ::unsetenv("QX_DRIVE_C");
     fs::path dir = fs::temp_directory_path() / ("qx_forgenet_" + std::to_string(::getpid()));
@@ -300,7 +302,7 @@ TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
                " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
                (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
                word +
-               " -autonet 0,1,0,0,0,0,0,1,0,0 -short -allsync -level15 > out.txt 2>&1; echo $? > rc.txt) & ";
+               " -autonet 2,1,0,0,0,0,0,1,0,0 -short -allsync -level15 > out.txt 2>&1; echo $? > rc.txt) & ";
     cmd += "wait";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const char* n : names) {
@@ -308,6 +310,98 @@ TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
         EXPECT_EQ(test_support::read_file(dir / n / "rc.txt"), "0\n") << out;
         EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
     }
+    if (!testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// Two programs in a deathmatch on the forge: both players fire the rail guns they start beside at the
+// mini sumo penned in front of them, and space brings a fallen one back on a start and its gun. Neither
+// reports the game out of sync, both record the same tics, and the recorded packets, replayed here,
+// kill the sumo: its death routine runs and its match opens the prize room.
+TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
+    ::unsetenv("QX_DRIVE_C");
+    fs::path dir = fs::temp_directory_path() / ("qx_forgesumo_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const char* names[2] = {"a", "b"};
+    for (const char* n : names) {
+        ASSERT_TRUE(test_support::make_game_folder(dir / n));
+        // The last minute leaves the death sequence and the door their time.
+        std::ofstream script(dir / n / "in.txt");
+        script << "2500 key lctrl down\n";
+        for (int ms = 4000; ms < 140000; ms += 2000)
+            script << ms << " press space\n";
+        script << "140000 key lctrl up\n" << (n[0] == 'a' ? "200000" : "220000") << " quit\n";
+    }
+    std::string word = "127.0.0.1:" + std::to_string(test_support::free_udp_port()) +
+                       ",127.0.0.1:" + std::to_string(test_support::free_udp_port());
+    std::string cmd;
+    for (int i = 0; i < 2; i++)
+        cmd += "(cd " + (dir / names[i]).string() +
+               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 300 " +
+               (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
+               word + " -autonet 0,14,1,0,0,0,0,0,0,0 -allsync -level15 -dr > out.txt 2>&1; echo $? > rc.txt) & ";
+    cmd += "wait";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string demo[2];
+    for (int i = 0; i < 2; i++) {
+        std::string out = test_support::read_file(dir / names[i] / "out.txt");
+        EXPECT_EQ(test_support::read_file(dir / names[i] / "rc.txt"), "0\n") << out;
+        EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
+        demo[i] = test_support::read_file(dir / names[i] / "demo.dmo");
+    }
+    DEMO_HEADER header;
+    DEMO_START_POS starts[MAX_QX_PLAYERS];
+    std::int16_t skill = 0;
+    DEMO_NET net;
+    ASSERT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo[0].data()), demo[0].size(), &header,
+                                starts, &skill, &net));
+    ASSERT_EQ(header.numplayers, 2);
+    // Each side's tics end at its end record (all ones); the tics both hold are the same.
+    const std::size_t head = DEMO_HEADER_SIZE + 2 * DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;
+    std::size_t tics[2];
+    for (int i = 0; i < 2; i++) {
+        tics[i] = 0;
+        while (head + 20 * (tics[i] + 1) <= demo[i].size() &&
+               demo[i].compare(head + 20 * tics[i], 10, std::string(10, '\xFF')) != 0)
+            ++tics[i];
+    }
+    const std::size_t common = head + 20 * std::min(tics[0], tics[1]);
+    EXPECT_TRUE(demo[0].compare(0, common, demo[1], 0, common) == 0) << "the same tics on both sides";
+
+    ASSERT_TRUE(test_support::OpenSampleData());
+    numplayers = 2;
+    connectpoint2[0] = 1;
+    connectpoint2[1] = -1;
+    Skill = skill;
+    gNet = {net.KillLimit,    net.TimeLimit,    net.TimeLimitClock, net.MultiGameType, net.TeamPlay,
+            net.HurtTeammate, net.SpawnMarkers, net.AutoAim,        net.NoRespawn,     net.NetNuke};
+    Level = 15;
+    ASSERT_EQ(loadpics("tiles000.art"), 0) << "items are taken and shots hit by the pictures' sizes";
+    ASSERT_TRUE(test_support::LoadSampleLevel("$forge.map"));
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(Player[i].posx, starts[i].x) << i;
+        EXPECT_EQ(Player[i].posy, starts[i].y) << i;
+    }
+    const std::int16_t sumo = FirstOfKind(1210);
+    ASSERT_GE(sumo, 0);
+    std::int16_t door = -1;
+    updatesector(2048, 8320, &door);
+    ASSERT_GE(door, 0);
+    const std::int32_t closed = sector[door].ceilingz;
+    // The first side's tics replayed here, both players' packets each tic.
+    int died = -1;
+    for (std::size_t t = 0; t < tics[0]; ++t) {
+        INPUT_PACKET p[2];
+        std::memcpy(&p, demo[0].data() + head + 20 * t, 20);
+        for (int i = 0; i < 2; i++)
+            Player[i].InputRing[movefifoplc & (MOVEFIFOSIZE - 1)] = p[i];
+        domovethings();
+        if (died < 0 && BossSpriteNum[1] == -2) died = static_cast<int>(t);
+    }
+    EXPECT_GE(died, 0) << "the sumo's death routine ran in " << tics[0] << " tics; its health "
+                       << (User[sumo] ? User[sumo]->Health : 0);
+    EXPECT_LT(sector[door].ceilingz, closed) << "its match opens the prize room";
+    uninitgroupfile();
+    RestoreSinglePlayer();
     if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
