@@ -86,6 +86,8 @@ class BossSongs : public BossLevel {
   protected:
     void TearDown() override {
         unsetenv("QX_AUDIO_CAPTURE");
+        MusicDevice = saved_[0], FXDevice = saved_[1], MidiPort = saved_[2], MusicVolume = saved_[3];
+        Level = saved_level_;
         BossLevel::TearDown();
     }
     void Start() {
@@ -129,6 +131,8 @@ class BossSongs : public BossLevel {
     }
     std::string path_;
     pc::Nanos opened_ = 0;
+    const std::int32_t saved_[4] = {MusicDevice, FXDevice, MidiPort, MusicVolume};
+    const std::int16_t saved_level_ = Level;
 };
 
 TEST_F(BossSongs, TheBossSongSoundsFromItsSightingAndTheLevelSongFromItsDeath) {
@@ -338,7 +342,8 @@ TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
         cmd += "(cd " + (dir / names[i]).string() +
                " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 300 " +
                (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
-               word + " -autonet 0,14,1,0,0,0,0,0,0,0 -allsync -level15 -dr > out.txt 2>&1; echo $? > rc.txt) & ";
+               word +
+               " -autonet 0,14,1,0,0,0,0,0,0,0 -allsync -level15 -dr > out.txt 2>&1; echo $? > rc.txt) & ";
     cmd += "wait";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string demo[2];
@@ -352,8 +357,8 @@ TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
     DEMO_START_POS starts[MAX_QX_PLAYERS];
     std::int16_t skill = 0;
     DEMO_NET net;
-    ASSERT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo[0].data()), demo[0].size(), &header,
-                                starts, &skill, &net));
+    ASSERT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo[0].data()), demo[0].size(),
+                                &header, starts, &skill, &net));
     ASSERT_EQ(header.numplayers, 2);
     // Each side's tics end at its end record (all ones); the tics both hold are the same.
     const std::size_t head = DEMO_HEADER_SIZE + 2 * DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;

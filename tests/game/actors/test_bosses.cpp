@@ -257,8 +257,8 @@ TEST_F(BossCd, TheLevelTrackReturnsOnlyAtEachKindsFirstDeath) {
         std::int16_t level, pic;
         int (*death)(std::int16_t);
     };
-    for (const Case& c : {Case{5, 1300, DoDeathSpecial}, Case{11, 1210, DoSumoDeathMelt},
-                          Case{20, 5426, DoZillaDeathMelt}})
+    for (const Case& c :
+         {Case{5, 1300, DoDeathSpecial}, Case{11, 1210, DoSumoDeathMelt}, Case{20, 5426, DoZillaDeathMelt}})
         for (int first = c.pic != 1300; first >= 0; --first) {
             Level = c.level;
             InitLevelGlobals();
