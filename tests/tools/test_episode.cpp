@@ -160,6 +160,33 @@ TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
     test_support::EndSampleLevel();
 }
 
+// On the fire mountain's rim the player meets a tank before the causeway: he gets in with use and
+// drives it along the causeway, between the lava fields, into the forge.
+TEST(EpisodeDrive, TheTankOnTheRimDrivesAlongTheCausewayIntoTheForge) {
+    DebugOperate = 1;
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$volcano.map"));
+    PLAYER* pp = &Player[0];
+    SECTOR_OBJECT* tank = nullptr;
+    for (SECTOR_OBJECT& so : SectorObject)
+        if (so.num_sectors > 0 && so.track == 98) tank = &so;
+    ASSERT_NE(tank, nullptr);
+    EXPECT_TRUE(tank->flags & SOBJ_RECT_CLIP);
+    for (int t = 0; t < 200 && pp->cursectnum != tank->mid_sector; ++t)
+        test_support::PlayTic(pp, 0, 32); // the start faces the tank
+    ASSERT_EQ(pp->cursectnum, tank->mid_sector);
+    test_support::PlayTic(pp, SK_OPERATE, 0);
+    test_support::PlayTic(pp, 0, 0);
+    ASSERT_EQ(pp->sop, tank);
+    for (int t = 0; t < 600 && tank->pivot_x < 6656; ++t)
+        test_support::PlayTic(pp, 0, 64);
+    EXPECT_GE(tank->pivot_x, 6656) << "in the forge, at " << tank->pivot_x << "," << tank->pivot_y;
+    test_support::PlayTic(pp, SK_OPERATE, 0);
+    EXPECT_EQ(pp->sop, nullptr) << "and out";
+    test_support::EndSampleLevel();
+    DebugOperate = 0;
+}
+
 // Every picture the state tables show is drawn, and a figure's rotations and frames differ.
 TEST(EpisodeArt, StatePicturesAreDrawnAndFiguresTurnAndMove) {
     std::map<int, sample::Tile> tiles;

@@ -31,8 +31,11 @@ sector canal floor -4096 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 7296,0
 wall canal 4 pic 8
 sector raft floor -8192 ceil -65536 sky floorpic 3 lotag 501 hitag 0 wallpic 3 : 7424,512 7936,512 7936,1024 7424,1024
 wall raft 0 lotag 504
-sector wharf floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 9728,0 11264,0 11264,2048 9728,2048
-wall wharf 1 pic 11
+sector wharf floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 9728,0 11264,0 11264,768 11264,1280 11264,2048 9728,2048
+wall wharf 2 pic 8
+sector edoor floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 11264,768 11392,768 11392,1280 11264,1280
+sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 11392,512 11904,512 11904,1536 11392,1536 11392,1280 11392,768
+wall exit 1 pic 11
 start quay 512 1024 0
 # the quay: a ninja, a medkit, the nook's armour
 sprite quay 1700 1600 floor pic 4096 ang 1024
@@ -75,11 +78,13 @@ sprite canal 7680 768 floor pic 1900 lotag 700
 sprite canal 9400 768 floor pic 1900
 sprite canal 9400 1536 floor pic 1900
 sprite canal 7680 1536 floor pic 1900
-# the wharf: a ninja on guard and the exit to the counting house
+# the wharf: a ninja on guard, the serpent, whose death opens the door to the exit to the counting house
 sprite wharf 10600 1024 floor pic 4096 ang 1024 pal 19
 sprite wharf 10800 300 floor pic 1802 xrepeat 32 yrepeat 32
-sprite wharf 11258 1024 -12288 pic 2470 lotag 116 hitag 10 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
-sprite wharf 10496 1024 floor pic 1300 ang 1024
+sprite edoor 11328 1024 -40960 pic 2307 hitag 92 lotag 50 cstat 0x8 ang 256 xvel 8 owner 0
+sprite edoor 11328 1024 floor pic 2307 hitag 134 lotag 50 ang 160 xvel 207
+sprite exit 11898 1024 -12288 pic 2470 lotag 116 hitag 10 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite wharf 10496 1024 floor pic 1300 ang 1024 lotag 50
 )";
 
 // The Counting House: a lobby with a mirror on its north wall and, on its south wall, a screen showing
@@ -193,20 +198,34 @@ sprite ledge 7168 1536 floor pic 1210 ang 1024 lotag 40
 // ninjas; a lift up to the temple door it opens, and the temple, the last hall, where the serpent, the
 // sumo and the zilla wait, with a secret shrine behind the altar and the exit.
 constexpr const char* volcano = R"(
-sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
-sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,896 2048,896
-sector causeway floor 0 ceil -65536 sky floorpic 2 wallpic 2 : 2048,896 6144,896 6144,1152 2048,1152
-sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1152 6144,1152 6144,2048 2048,2048
-sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1152 6144,896
+sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,640 2048,1408 2048,2048 0,2048 | 1024,768 1024,1280 1536,1280 1536,768
+sector tank floor -512 ceil -65536 sky floorpic 10 lotag 501 hitag 98 wallpic 4 : 1024,768 1536,768 1536,1280 1024,1280
+wall tank 0 lotag 504
+sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,640 2048,640
+sector causeway floor 0 ceil -65536 sky floorpic 2 wallpic 2 : 2048,640 6144,640 6144,1408 2048,1408
+sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1408 6144,1408 6144,2048 2048,2048
+sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1408 6144,640
 sector lift floor 0 ceil -65536 floorpic 9 wallpic 4 : 7168,-1024 8192,-1024 8192,0 7168,0
 sector porch floor -8192 ceil -65536 sky floorpic 2 wallpic 2 : 7168,-2048 7936,-2048 8192,-2048 8192,-1024 7168,-1024
 wall porch 0 pic 8
 sector tdoor floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,-2176 7936,-2176 7936,-2048 7168,-2048
-sector temple floor -8192 ceil -65536 floorpic 5 wallpic 2 : 6144,-5120 7168,-5120 7680,-5120 8960,-5120 8960,-2176 7936,-2176 7168,-2176 6144,-2176
-wall temple 5 pic 8
-wall temple 3 pic 11
+sector temple floor -8192 ceil -65536 floorpic 5 wallpic 2 : 6144,-5120 7168,-5120 7680,-5120 8960,-5120 8960,-3856 8960,-3344 8960,-2176 7936,-2176 7168,-2176 6144,-2176
+wall temple 7 pic 8
+wall temple 4 pic 8
+sector xdoor1 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 8960,-3856 9088,-3856 9088,-3344 8960,-3344
+sector xdoor2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 9088,-3856 9216,-3856 9216,-3344 9088,-3344
+sector xdoor3 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 9216,-3856 9344,-3856 9344,-3344 9216,-3344
+sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 9344,-4096 9856,-4096 9856,-3104 9344,-3104 9344,-3344 9344,-3856
+wall exit 1 pic 11
 sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7168,-5632 7680,-5632 7680,-5120 7168,-5120
 start rim 512 1024 0
+# the tank: its bounds, its deck to drive from, its engine, and its speed; it clips by its rectangle
+# and crushes what it drives over
+sprite rim 1000 744 floor pic 2307 hitag 500
+sprite rim 1560 1304 floor pic 2307 hitag 501
+sprite tank 1100 800 floor pic 2307 hitag 1
+sprite tank 1280 1024 -4096 pic 2307 hitag 147 extra 0x200 yvel 16384 zvel 0x400
+sprite tank 1280 1064 floor pic 2307 hitag 134 lotag 82 ang 206 xvel 207 extra 0x80
 sprite rim 1500 300 floor pic 1802 xrepeat 32 yrepeat 32
 sprite rim 1600 1700 floor pic 1797 xrepeat 32 yrepeat 32
 sprite lava_n 4000 400 floor pic 2307 hitag 0 lotag 10
@@ -234,10 +253,16 @@ sprite temple 8500 -4600 floor pic 4096 ang 1024 pal 17 extra 3
 sprite temple 8700 -2500 floor pic 3030 xrepeat 32 yrepeat 32
 sprite shrine 7424 -5400 floor pic 1802 xrepeat 32 yrepeat 32
 sprite shrine 7300 -5500 floor pic 1823 xrepeat 32 yrepeat 32
-sprite temple 8954 -3600 -20480 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
-sprite temple 6656 -3072 floor pic 1300 ang 512
-sprite temple 7552 -4352 floor pic 1210 ang 512
-sprite temple 8448 -3072 floor pic 5426 ang 512
+sprite exit 9850 -3600 -20480 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite temple 6656 -3072 floor pic 1300 ang 512 lotag 61
+sprite temple 7552 -4352 floor pic 1210 ang 512 lotag 62
+sprite temple 8448 -3072 floor pic 5426 ang 512 lotag 63
+sprite xdoor1 9024 -3600 -40960 pic 2307 hitag 92 lotag 61 cstat 0x8 ang 256 xvel 8 owner 0
+sprite xdoor1 9024 -3600 floor pic 2307 hitag 134 lotag 61 ang 160 xvel 207
+sprite xdoor2 9152 -3600 -40960 pic 2307 hitag 92 lotag 62 cstat 0x8 ang 256 xvel 8 owner 0
+sprite xdoor2 9152 -3600 floor pic 2307 hitag 134 lotag 62 ang 160 xvel 207
+sprite xdoor3 9280 -3600 -40960 pic 2307 hitag 92 lotag 63 cstat 0x8 ang 256 xvel 8 owner 0
+sprite xdoor3 9280 -3600 floor pic 2307 hitag 134 lotag 63 ang 160 xvel 207
 )";
 
 } // namespace
