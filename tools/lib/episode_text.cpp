@@ -11,7 +11,8 @@ namespace {
 
 // Canal District: a quay (a secret nook in its south wall), a door into a warehouse of breakable
 // crates whose switch opens the office holding the red key; a lift up to the canal bank, the red door
-// onto the canal, where a raft rides a looped track to the wharf, its serpent and its exit.
+// onto the canal, where a raft rides a looped track to the wharf and its serpent, whose death opens the
+// door to the exit.
 constexpr const char* canal = R"(
 sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,768 2048,1280 2048,2048 768,2048 256,2048 0,2048
 wall quay 2 pic 8
@@ -194,17 +195,18 @@ sprite lodge 10234 1800 -12288 pic 2470 lotag 116 hitag 20 cstat 0x10 ang 1024 x
 sprite ledge 7168 1536 floor pic 1210 ang 1024 lotag 40
 )";
 
-// Fire Mountain: a crater rim, a causeway over lava fields to the forge, where the green key lies among
-// ninjas; a lift up to the temple door it opens, and the temple, the last hall, where the serpent, the
-// sumo and the zilla wait, with a secret shrine behind the altar and the exit.
+// Fire Mountain: a crater rim with a tank to drive along its causeway over lava fields (rim and
+// causeway are one sector: a tank stays in the one holding it) to the forge, where the green key lies
+// among ninjas; a lift up to the temple door it opens, and the temple, the last hall, where the
+// serpent, the sumo and the zilla wait, with a secret shrine behind the altar; each boss's death opens
+// one of the three doors before the exit.
 constexpr const char* volcano = R"(
-sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,640 2048,1408 2048,2048 0,2048 | 1024,768 1024,1280 1536,1280 1536,768
+sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,512 6144,512 6144,1536 2048,1536 2048,2048 0,2048 | 1024,768 1024,1280 1536,1280 1536,768
 sector tank floor -512 ceil -65536 sky floorpic 10 lotag 501 hitag 98 wallpic 4 : 1024,768 1536,768 1536,1280 1024,1280
 wall tank 0 lotag 504
-sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,640 2048,640
-sector causeway floor 0 ceil -65536 sky floorpic 2 wallpic 2 : 2048,640 6144,640 6144,1408 2048,1408
-sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1408 6144,1408 6144,2048 2048,2048
-sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1408 6144,640
+sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,512 2048,512
+sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1536 6144,1536 6144,2048 2048,2048
+sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1536 6144,512
 sector lift floor 0 ceil -65536 floorpic 9 wallpic 4 : 7168,-1024 8192,-1024 8192,0 7168,0
 sector porch floor -8192 ceil -65536 sky floorpic 2 wallpic 2 : 7168,-2048 7936,-2048 8192,-2048 8192,-1024 7168,-1024
 wall porch 0 pic 8
@@ -231,7 +233,7 @@ sprite rim 1600 1700 floor pic 1797 xrepeat 32 yrepeat 32
 sprite lava_n 4000 400 floor pic 2307 hitag 0 lotag 10
 sprite lava_s 4000 1600 floor pic 2307 hitag 0 lotag 10
 sprite lava_s 3000 1600 floor pic 2307 hitag 1002 lotag 0
-sprite causeway 4000 1024 floor pic 4096 ang 1024 pal 17
+sprite rim 4000 1024 floor pic 4096 ang 1024 pal 17
 sprite forge 7600 1024 floor pic 4096 ang 1024
 sprite forge 7800 1800 floor pic 4096 ang 1024 pal 16 extra 1
 sprite forge 7800 300 floor pic 4096 ang 1024 pal 21 extra 2
