@@ -198,8 +198,8 @@ sprite ledge 7168 1536 floor pic 1210 ang 1024 lotag 40
 // Fire Mountain: a crater rim with a tank to drive along its causeway over lava fields (rim and
 // causeway are one sector: a tank stays in the one holding it) to the forge, where the green key lies
 // among ninjas; a lift up to the temple door it opens, and the temple, the last hall, where the
-// serpent, the sumo and the zilla wait, with a secret shrine behind the altar; each boss's death opens
-// one of the three doors before the exit.
+// serpent, the sumo and the zilla wait, with a secret shrine behind the altar; the serpent's and the
+// sumo's deaths each open one of the two doors before the exit, the zilla's ends the episode.
 constexpr const char* volcano = R"(
 sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,512 6144,512 6144,1536 2048,1536 2048,2048 0,2048 | 1024,768 1024,1280 1536,1280 1536,768
 sector tank floor -512 ceil -65536 sky floorpic 10 lotag 501 hitag 98 wallpic 4 : 1024,768 1536,768 1536,1280 1024,1280
@@ -216,8 +216,7 @@ wall temple 7 pic 8
 wall temple 4 pic 8
 sector xdoor1 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 8960,-3856 9088,-3856 9088,-3344 8960,-3344
 sector xdoor2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 9088,-3856 9216,-3856 9216,-3344 9088,-3344
-sector xdoor3 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 9216,-3856 9344,-3856 9344,-3344 9216,-3344
-sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 9344,-4096 9856,-4096 9856,-3104 9344,-3104 9344,-3344 9344,-3856
+sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 9216,-4096 9728,-4096 9728,-3104 9216,-3104 9216,-3344 9216,-3856
 wall exit 1 pic 11
 sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7168,-5632 7680,-5632 7680,-5120 7168,-5120
 start rim 512 1024 0
@@ -255,16 +254,14 @@ sprite temple 8500 -4600 floor pic 4096 ang 1024 pal 17 extra 3
 sprite temple 8700 -2500 floor pic 3030 xrepeat 32 yrepeat 32
 sprite shrine 7424 -5400 floor pic 1802 xrepeat 32 yrepeat 32
 sprite shrine 7300 -5500 floor pic 1823 xrepeat 32 yrepeat 32
-sprite exit 9850 -3600 -20480 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite exit 9722 -3600 -20480 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite temple 6656 -3072 floor pic 1300 ang 512 lotag 61
 sprite temple 7552 -4352 floor pic 1210 ang 512 lotag 62
-sprite temple 8448 -3072 floor pic 5426 ang 512 lotag 63
+sprite temple 8448 -3072 floor pic 5426 ang 512
 sprite xdoor1 9024 -3600 -40960 pic 2307 hitag 92 lotag 61 cstat 0x8 ang 256 xvel 8 owner 0
 sprite xdoor1 9024 -3600 floor pic 2307 hitag 134 lotag 61 ang 160 xvel 207
 sprite xdoor2 9152 -3600 -40960 pic 2307 hitag 92 lotag 62 cstat 0x8 ang 256 xvel 8 owner 0
 sprite xdoor2 9152 -3600 floor pic 2307 hitag 134 lotag 62 ang 160 xvel 207
-sprite xdoor3 9280 -3600 -40960 pic 2307 hitag 92 lotag 63 cstat 0x8 ang 256 xvel 8 owner 0
-sprite xdoor3 9280 -3600 floor pic 2307 hitag 134 lotag 63 ang 160 xvel 207
 )";
 
 } // namespace

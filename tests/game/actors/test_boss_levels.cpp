@@ -6,7 +6,6 @@
 #include "game/actors/sprite.h"
 #include "game/actors/serp.h"
 #include "game/actors/sumo.h"
-#include "game/actors/zilla.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
@@ -67,8 +66,8 @@ TEST_F(BossLevel, TheSumosDeathOpensTheGateItsLotagNames) {
     EXPECT_LT(sector[door].ceilingz, closed) << "the door opens";
 }
 
-// The canal's serpent opens the door to its exit; in the temple each of the three bosses opens one of
-// the three doors before the exit, and use opens none of them.
+// The canal's serpent opens the door to its exit; in the temple the serpent and the sumo each open one
+// of the two doors before the exit (the zilla's death ends the episode), and use opens none of them.
 TEST_F(BossLevel, EachBossDeathOpensItsDoorOnTheWayToTheExit) {
     struct Case {
         const char* map;
@@ -78,8 +77,7 @@ TEST_F(BossLevel, EachBossDeathOpensItsDoorOnTheWayToTheExit) {
     };
     const Case cases[] = {{"$canal.map", 1300, 11328, 1024, DoDeathSpecial},
                           {"$volcano.map", 1300, 9024, -3600, DoDeathSpecial},
-                          {"$volcano.map", 1210, 9152, -3600, DoSumoDeathMelt},
-                          {"$volcano.map", 5426, 9280, -3600, DoZillaDeathMelt}};
+                          {"$volcano.map", 1210, 9152, -3600, DoSumoDeathMelt}};
     DebugOperate = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.boss));
