@@ -90,6 +90,17 @@ TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMovers
         for (int s = 0; s < numsectors; ++s)
             movers += (sector[s].extra & SECTFX_VATOR) != 0;
         EXPECT_GE(movers, 2) << "doors and lifts";
+        // The player keeps 256 from walls (his sprite's clipdist 64, four times): a doorway he fits
+        // through is wider than 512.
+        for (int sect = 0; sect < numsectors; ++sect) {
+            if (!(sector[sect].extra & SECTFX_VATOR) || sector[sect].ceilingz != sector[sect].floorz) continue;
+            for (int w = sector[sect].wallptr; w < sector[sect].wallptr + sector[sect].wallnum; ++w) {
+                if (wall[w].nextsector < 0) continue;
+                const walltype& next = wall[wall[w].point2];
+                EXPECT_GT(std::abs(next.x - wall[w].x) + std::abs(next.y - wall[w].y), 512)
+                    << "the door of sector " << sect;
+            }
+        }
         // A track number from 90 up names a driving mode (98 a tank, 99 a boat), not a track to ride.
         auto any_object = [](auto test) {
             return std::any_of(std::begin(SectorObject), std::end(SectorObject),

@@ -14,28 +14,28 @@ namespace {
 // onto the canal, where a raft rides a looped track to the wharf and its serpent, whose death opens the
 // door to the exit.
 constexpr const char* canal = R"(
-sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,768 2048,1280 2048,2048 768,2048 256,2048 0,2048
+sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,640 2048,1408 2048,2048 896,2048 128,2048 0,2048
 wall quay 2 pic 8
-sector nook floor 0 ceil -16384 floorpic 3 wallpic 2 lotag 217 : 256,2048 768,2048 768,2560 256,2560
-sector door1 floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,768 2176,768 2176,1280 2048,1280
-sector warehouse floor 0 ceil -40960 floorpic 3 wallpic 3 : 2176,0 2816,0 3072,0 4096,0 4096,1024 4096,2048 2176,2048 2176,1280 2176,768
+sector nook floor 0 ceil -16384 floorpic 3 wallpic 2 lotag 217 : 128,2048 896,2048 896,2560 128,2560
+sector door1 floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,640 2176,640 2176,1408 2048,1408
+sector warehouse floor 0 ceil -40960 floorpic 3 wallpic 3 : 2176,0 2624,0 3264,0 4096,0 4096,1024 4096,2048 2176,2048 2176,1408 2176,640
 wall warehouse 7 pic 8
 wall warehouse 1 pic 8
-sector odoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2816,-128 3072,-128 3072,0 2816,0
-sector office floor 0 ceil -32768 floorpic 5 wallpic 3 : 2560,-1024 3328,-1024 3328,-128 3072,-128 2816,-128 2560,-128
+sector odoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2624,-128 3264,-128 3264,0 2624,0
+sector office floor 0 ceil -32768 floorpic 5 wallpic 3 : 2560,-1024 3328,-1024 3328,-128 3264,-128 2624,-128 2560,-128
 wall office 3 pic 8
 sector lift floor 0 ceil -40960 floorpic 9 wallpic 4 : 4096,0 5120,0 5120,1024 4096,1024
-sector bank floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 5120,0 7168,0 7168,768 7168,1280 7168,2048 5120,2048 5120,1024
+sector bank floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 5120,0 7168,0 7168,640 7168,1408 7168,2048 5120,2048 5120,1024
 wall bank 2 pic 8
-sector door2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,768 7296,768 7296,1280 7168,1280
-sector canal floor -4096 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 7296,0 9728,0 9728,2048 7296,2048 7296,1280 7296,768 | 7424,512 7424,1024 7936,1024 7936,512
+sector door2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,640 7296,640 7296,1408 7168,1408
+sector canal floor -4096 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 7296,0 9728,0 9728,2048 7296,2048 7296,1408 7296,640 | 7424,512 7424,1024 7936,1024 7936,512
 wall canal 4 pic 8
 sector raft floor -8192 ceil -65536 sky floorpic 3 lotag 501 hitag 0 wallpic 3 : 7424,512 7936,512 7936,1024 7424,1024
 wall raft 0 lotag 504
-sector wharf floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 9728,0 11264,0 11264,768 11264,1280 11264,2048 9728,2048
+sector wharf floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 9728,0 11264,0 11264,640 11264,1408 11264,2048 9728,2048
 wall wharf 2 pic 8
-sector edoor floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 11264,768 11392,768 11392,1280 11264,1280
-sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 11392,512 11904,512 11904,1536 11392,1536 11392,1280 11392,768
+sector edoor floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 11264,640 11392,640 11392,1408 11264,1408
+sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 11392,512 11904,512 11904,1536 11392,1536 11392,1408 11392,640
 wall exit 1 pic 11
 start quay 512 1024 0
 # the quay: a ninja, a medkit, the nook's armour
@@ -93,24 +93,24 @@ sprite wharf 10496 1024 floor pic 1300 ang 1024 lotag 50
 // counting hall, whose well drops through a shaft into the vault under it (rooms over rooms); the vault's
 // exit and a secret closet.
 constexpr const char* vault = R"(
-sector lobby floor 0 ceil -40960 floorpic 5 wallpic 2 : 0,0 512,0 1536,0 2048,0 2048,768 2048,1280 2048,2048 1536,2048 512,2048 0,2048 0,1280 0,768
+sector lobby floor 0 ceil -40960 floorpic 5 wallpic 2 : 0,0 512,0 1536,0 2048,0 2048,640 2048,1408 2048,2048 1536,2048 512,2048 0,2048 0,1408 0,640
 wall lobby 1 overpic 340 cstat 0x30
 wall lobby 7 overpic 340 cstat 0x30 lotag 306 hitag 1
 wall lobby 10 pic 8
 wall lobby 4 pic 8
 sector mirror floor 0 ceil -40960 : 512,-512 1536,-512 1536,0 512,0
 sector screen floor 0 ceil -40960 : 512,2048 1536,2048 1536,2304 512,2304
-sector adoor floor 0 ceil 0 ceilpic 8 wallpic 8 : -128,768 0,768 0,1280 -128,1280
-sector archive floor 0 ceil -32768 floorpic 3 wallpic 3 : -2048,0 -128,0 -128,768 -128,1280 -128,2048 -2048,2048
+sector adoor floor 0 ceil 0 ceilpic 8 wallpic 8 : -128,640 0,640 0,1408 -128,1408
+sector archive floor 0 ceil -32768 floorpic 3 wallpic 3 : -2048,0 -128,0 -128,640 -128,1408 -128,2048 -2048,2048
 wall archive 2 pic 8
-sector bdoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,768 2176,768 2176,1280 2048,1280
-sector hall floor 0 ceil -40960 floorpic 5 wallpic 1 : 2176,0 4096,0 4096,2048 2176,2048 2176,1280 2176,768 | 2816,768 2816,1280 3328,1280 3328,768
+sector bdoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,640 2176,640 2176,1408 2048,1408
+sector hall floor 0 ceil -40960 floorpic 5 wallpic 1 : 2176,0 4096,0 4096,2048 2176,2048 2176,1408 2176,640 | 2816,768 2816,1280 3328,1280 3328,768
 wall hall 4 pic 8
 sector well floor 0 ceil -40960 floorpic 2356 wallpic 1 : 2816,768 3328,768 3328,1280 2816,1280
 sector shaft floor 16384 ceil 256 ceilpic 2356 floorpic 4 wallpic 4 : 2784,736 3360,736 3360,1312 2784,1312
-sector vault floor 16384 ceil 256 ceilpic 4 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,896 4480,1152 4480,2432 2304,2432 | 2784,736 2784,1312 3360,1312 3360,736
+sector vault floor 16384 ceil 256 ceilpic 4 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,640 4480,1408 4480,2432 2304,2432 | 2784,736 2784,1312 3360,1312 3360,736
 wall vault 4 pic 11
-sector closet floor 16384 ceil 4096 floorpic 4 wallpic 4 lotag 217 : 4480,896 4736,896 4736,1152 4480,1152
+sector closet floor 16384 ceil 4096 floorpic 4 wallpic 4 lotag 217 : 4480,640 4736,640 4736,1408 4480,1408
 start lobby 512 1024 0
 sprite lobby 1600 1200 floor pic 4096 ang 1024
 sprite lobby 1800 300 floor pic 1802 xrepeat 32 yrepeat 32
@@ -150,16 +150,16 @@ sprite vault 3392 2426 4096 pic 2470 lotag 116 hitag 11 cstat 0x10 ang 1536 xrep
 // glass window; its exit leads on.
 constexpr const char* bridge = R"(
 sector cliff floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
-sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 3072,0 3584,0 6144,0 6144,896 2048,896
+sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 2944,0 3712,0 6144,0 6144,896 2048,896
 sector bridge floor 0 ceil -65536 sky floorpic 3 wallpic 3 : 2048,896 6144,896 6144,1152 2048,1152
 sector river_s floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,1152 6144,1152 6144,2048 5120,2048 2048,2048
 sector sunk floor 57344 ceil 28672 floorpic 300 ceilpic 300 wallpic 2 : 18432,1152 22528,1152 22528,2048 21504,2048 18432,2048
-sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 3072,-512 3584,-512 3584,0 3072,0
+sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 2944,-512 3712,-512 3712,0 2944,0
 sector slip floor 24576 ceil -40960 floorpic 9 wallpic 4 : 5120,2048 6144,2048 6144,2560 5120,2560
-sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,768 8192,1280 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
+sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,640 8192,1408 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
 wall ledge 2 pic 8
-sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 : 8192,768 8320,768 8320,1280 8192,1280
-sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1280 8320,768
+sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 : 8192,640 8320,640 8320,1408 8192,1408
+sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1408 8320,640
 wall lodge 2 overpic 742 cstat 0x51
 wall lodge 6 pic 8
 wall lodge 3 pic 11
@@ -211,14 +211,14 @@ sector lift floor 0 ceil -65536 floorpic 9 wallpic 4 : 7168,-1024 8192,-1024 819
 sector porch floor -8192 ceil -65536 sky floorpic 2 wallpic 2 : 7168,-2048 7936,-2048 8192,-2048 8192,-1024 7168,-1024
 wall porch 0 pic 8
 sector tdoor floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,-2176 7936,-2176 7936,-2048 7168,-2048
-sector temple floor -8192 ceil -65536 floorpic 5 wallpic 2 : 6144,-5120 7168,-5120 7680,-5120 8960,-5120 8960,-3856 8960,-3344 8960,-2176 7936,-2176 7168,-2176 6144,-2176
+sector temple floor -8192 ceil -65536 floorpic 5 wallpic 2 : 6144,-5120 7040,-5120 7808,-5120 8960,-5120 8960,-3984 8960,-3216 8960,-2176 7936,-2176 7168,-2176 6144,-2176
 wall temple 7 pic 8
 wall temple 4 pic 8
-sector xdoor1 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 8960,-3856 9088,-3856 9088,-3344 8960,-3344
-sector xdoor2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 9088,-3856 9216,-3856 9216,-3344 9088,-3344
-sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 9216,-4096 9728,-4096 9728,-3104 9216,-3104 9216,-3344 9216,-3856
+sector xdoor1 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 8960,-3984 9088,-3984 9088,-3216 8960,-3216
+sector xdoor2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 9088,-3984 9216,-3984 9216,-3216 9088,-3216
+sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 9216,-4096 9728,-4096 9728,-3104 9216,-3104 9216,-3216 9216,-3984
 wall exit 1 pic 11
-sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7168,-5632 7680,-5632 7680,-5120 7168,-5120
+sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7040,-5632 7808,-5632 7808,-5120 7040,-5120
 start rim 512 1024 0
 # the tank: its bounds, its deck to drive from, its engine, and its speed; it clips by its rectangle
 # and crushes what it drives over
