@@ -18,12 +18,12 @@ sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,640 2
 wall quay 2 pic 8
 sector nook floor 0 ceil -16384 floorpic 3 wallpic 2 lotag 217 : 128,2048 896,2048 896,2560 128,2560
 sector door1 floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,640 2176,640 2176,1408 2048,1408
-sector warehouse floor 0 ceil -40960 floorpic 3 wallpic 3 : 2176,0 2624,0 3264,0 4096,0 4096,1024 4096,2048 2176,2048 2176,1408 2176,640
+sector warehouse floor 0 ceil -40960 floorpic 3 wallpic 3 : 2176,0 2560,0 3328,0 4096,0 4096,1024 4096,2048 2176,2048 2176,1408 2176,640
 wall warehouse 7 pic 8
 wall warehouse 1 pic 8
-sector odoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2624,-128 3264,-128 3264,0 2624,0
-sector office floor 0 ceil -32768 floorpic 5 wallpic 3 : 2560,-1024 3328,-1024 3328,-128 3264,-128 2624,-128 2560,-128
-wall office 3 pic 8
+sector odoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2560,-128 3328,-128 3328,0 2560,0
+sector office floor 0 ceil -32768 floorpic 5 wallpic 3 : 2560,-1024 3328,-1024 3328,-128 2560,-128
+wall office 2 pic 8
 sector lift floor 0 ceil -40960 floorpic 9 wallpic 4 : 4096,0 5120,0 5120,1024 4096,1024
 sector bank floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 5120,0 7168,0 7168,640 7168,1408 7168,2048 5120,2048 5120,1024
 wall bank 2 pic 8
@@ -47,9 +47,9 @@ sprite nook 400 2300 floor pic 1803 xrepeat 32 yrepeat 32
 sprite door1 2112 1024 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0
 sprite door1 2112 1024 floor pic 2307 hitag 134 lotag 10 ang 160 xvel 207
 # the warehouse: crates, the office switch, the office door
-sprite warehouse 2600 400 floor pic 593 cstat 1
+sprite warehouse 2300 250 floor pic 593 cstat 1
 sprite warehouse 2600 1700 floor pic 2700 cstat 1
-sprite warehouse 3200 1700 floor pic 593 cstat 1
+sprite warehouse 2300 1850 floor pic 593 cstat 1
 sprite warehouse 3700 400 floor pic 1799 xrepeat 32 yrepeat 32
 sprite warehouse 3600 1200 floor pic 4096 ang 1024 extra 1
 sprite warehouse 3584 2042 -12288 pic 551 lotag 206 hitag 30 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
