@@ -2,7 +2,8 @@
 // a route opened by doors, switches, keys and lifts, enemies by skill (a sprite's extra 1 to 3 leaves
 // it out below that skill), items on the way, a secret (lotag 217) and an exit switch naming the next
 // level; ambient spots (hitag 1002) hum by the water, in the vault and over the lava. The walls facing
-// a door show the door's picture, the wall behind an exit switch the exit sign. Written in the
+// a door show the door's picture, the wall behind an exit switch the exit sign; beside each locked
+// door a lock of its key's colour opens it to that key. Written in the
 // description language of levels.cpp.
 #include "tools/lib/levels.h"
 
@@ -66,8 +67,15 @@ sprite bank 6400 1536 floor pic 4096 ang 1024
 sprite bank 6800 400 floor pic 4096 ang 1024 pal 17 extra 2
 sprite bank 6600 1000 floor pic 4096 ang 1024 extra 3
 sprite bank 5600 1800 floor pic 1799 xrepeat 32 yrepeat 32
+# the missile launcher and missiles on the way to the serpent
+sprite bank 5400 420 floor pic 1818 xrepeat 32 yrepeat 32
+sprite bank 6100 700 floor pic 1800 xrepeat 32 yrepeat 32
+sprite bank 6500 1100 floor pic 1800 xrepeat 32 yrepeat 32
+sprite wharf 9900 1052 floor pic 1800 xrepeat 32 yrepeat 32
+sprite wharf 10200 1052 floor pic 1800 xrepeat 32 yrepeat 32
 sprite door2 7232 1024 -40960 pic 2307 hitag 92 lotag 11 cstat 0x8 ang 256 xvel 8 owner 0
 sprite door2 7232 900 floor pic 2307 hitag 29 lotag 1
+sprite bank 7162 1792 -20480 pic 1846 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite door2 7232 1024 floor pic 2307 hitag 134 lotag 11 ang 160 xvel 207
 # the canal: wading depth, the raft's bounds, speed and looped track
 sprite canal 9000 1800 floor pic 2307 hitag 0 lotag 20
@@ -125,6 +133,7 @@ sprite archive -600 1800 floor pic 593 cstat 1
 sprite archive -1400 1800 floor pic 1799 xrepeat 32 yrepeat 32
 sprite bdoor 2112 1024 -40960 pic 2307 hitag 92 lotag 11 cstat 0x8 ang 256 xvel 8 owner 0
 sprite bdoor 2112 900 floor pic 2307 hitag 29 lotag 2
+sprite lobby 2042 1536 -12288 pic 1846 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite bdoor 2112 1024 floor pic 2307 hitag 134 lotag 11 ang 160 xvel 207
 sprite hall 3700 400 floor pic 4096 ang 1024 pal 19
 sprite hall 3700 1700 floor pic 4096 ang 1024 extra 2
@@ -245,6 +254,7 @@ sprite lift 7680 -256 floor pic 2307 hitag 134 lotag 20 ang 206 xvel 207
 sprite porch 7500 -1600 floor pic 1803 xrepeat 32 yrepeat 32
 sprite tdoor 7552 -2112 -40960 pic 2307 hitag 92 lotag 11 cstat 0x8 ang 256 xvel 8 owner 0
 sprite tdoor 7400 -2112 floor pic 2307 hitag 29 lotag 3
+sprite porch 8064 -2042 -20480 pic 1846 lotag 29 hitag 3 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
 sprite tdoor 7552 -2112 floor pic 2307 hitag 134 lotag 11 ang 160 xvel 207
 sprite temple 7552 -4000 floor pic 4096 ang 512 pal 19
 sprite temple 6600 -3000 floor pic 4096 ang 0 pal 16
