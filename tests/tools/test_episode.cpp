@@ -93,7 +93,8 @@ TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMovers
         // The player keeps 256 from walls (his sprite's clipdist 64, four times): a doorway he fits
         // through is wider than 512.
         for (int sect = 0; sect < numsectors; ++sect) {
-            if (!(sector[sect].extra & SECTFX_VATOR) || sector[sect].ceilingz != sector[sect].floorz) continue;
+            if (!(sector[sect].extra & SECTFX_VATOR) || sector[sect].ceilingz != sector[sect].floorz)
+                continue;
             for (int w = sector[sect].wallptr; w < sector[sect].wallptr + sector[sect].wallnum; ++w) {
                 if (wall[w].nextsector < 0) continue;
                 const walltype& next = wall[wall[w].point2];
