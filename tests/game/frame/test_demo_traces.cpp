@@ -1,6 +1,7 @@
-// Expected traces: every tic's nine sync checksums of each sample title demo and of a recorded run on
-// each sample level, played back by the game program, against the files in tests/game/traces/. A
-// change of the simulation shows as the first tic and checksum that differ. When a change is meant:
+// Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on each
+// sample level and of the canal's route to its wharf on the second skill, played back by the game
+// program, against the files in tests/game/traces/. A change of the simulation shows as the first tic
+// and checksum that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
 #include "game/frame/sync.h"
@@ -23,10 +24,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Walking, turning, using, strafing and jumping for about six seconds.
+constexpr const char* RecordScript = "500 key up down\n1300 key right down\n1700 key right up\n"
+                                     "2000 press space\n2600 key up up\n2700 key lalt down\n"
+                                     "3100 key lalt up\n3300 press a\n3600 key up down\n4000 press space\n"
+                                     "5000 key up up\n6500 quit\n";
+
+// The canal's route on the second skill, at the program's own poll step: the quay door, the office
+// switch on the warehouse's south wall, the red key in the office, the lift called down and ridden up,
+// the launcher on the bank, the red lock beside the red door, the door, and across the canal onto the
+// wharf.
+constexpr const char* CanalRoute =
+    "750 key lctrl down\n750 key up down\n1300 press space\n4500 key lctrl up\n4500 key 0x34 down\n"
+    "4575 key up up\n4800 key 0x34 up\n4875 key up down\n5250 key up up\n5300 key right down\n"
+    "5900 key right up\n5950 key 0x34 down\n6025 key 0x34 up\n6250 press space\n6350 key 0x34 down\n"
+    "6525 key 0x34 up\n6650 key down down\n8000 key down up\n8050 key up down\n8500 key up up\n"
+    "8550 key left down\n9150 key left up\n9200 key up down\n9600 key up up\n9650 press space\n"
+    "10250 key up down\n10450 key up up\n10500 key left down\n11100 key left up\n11200 press space\n"
+    "11550 key right down\n12125 press 2\n12200 key right up\n12225 key lctrl down\n12225 mouse -30 0\n"
+    "12225 key up down\n12600 key 0x34 down\n13250 key 0x34 up\n13275 key up up\n13300 press space\n"
+    "13350 key down down\n13450 key down up\n13500 key 0x33 down\n13725 key 0x33 up\n13750 key lctrl up\n"
+    "13775 key up down\n13925 press space\n15750 quit\n";
+
 struct TraceRun {
-    std::string name;  // of the trace file
-    std::string level; // -level#
-    std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+    std::string name;                  // of the trace file
+    std::string level;                 // -level#
+    std::string demo;                  // a title demo of the group; empty: a run recorded on the level first
+    std::string script = RecordScript; // what the recorded run plays
+    std::string record_args = "";      // more arguments of the recording
+    std::string poll = "QX_POLL_STEP_NS=100000";
+    std::vector<std::string> said = {}; // what the recording's player is told, in order
 };
 
 void PrintTo(const TraceRun& run, std::ostream* out) {
@@ -40,14 +67,10 @@ std::vector<TraceRun> Runs() {
         if (map.size() < 6 || map[0] != '$') continue;
         runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
     }
+    runs.push_back(
+        {"route_canal", "5", "", CanalRoute, " -s2", "", {"Got the RED key!", "Missile Launcher"}});
     return runs;
 }
-
-// Walking, turning, using, strafing and jumping for about six seconds.
-constexpr const char* RecordScript = "500 key up down\n1300 key right down\n1700 key right up\n"
-                                     "2000 press space\n2600 key up up\n2700 key lalt down\n"
-                                     "3100 key lalt up\n3300 press a\n3600 key up down\n4000 press space\n"
-                                     "5000 key up up\n6500 quit\n";
 
 fs::path TraceFile(const std::string& name) {
     return fs::path(QX_SOURCE_DIR) / "tests" / "game" / "traces" / (name + ".txt");
@@ -109,16 +132,16 @@ class Traces : public testing::TestWithParam<TraceRun> {
         dir_ = fs::temp_directory_path() / ("qx_trace_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::remove_all(dir_);
         ASSERT_TRUE(test_support::make_game_folder(dir_));
-        std::ofstream(dir_ / "record.txt") << RecordScript;
+        std::ofstream(dir_ / "record.txt") << GetParam().script;
         std::ofstream(dir_ / "play.txt") << "60000 quit\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     int Run(const std::string& args, const char* script) {
-        std::string cmd = "cd " + dir_.string() +
-                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" + script +
-                          " timeout 90 " + (test_support::build_dir() / "game" / "qxmd").string() + " " +
-                          args + " > out.txt 2>&1";
+        std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none " + GetParam().poll +
+                          " QX_INPUT=" + script + " timeout 90 " +
+                          (test_support::build_dir() / "game" / "qxmd").string() + " " + args +
+                          " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -131,7 +154,13 @@ TEST_P(Traces, PlaybackMatchesTheExpectedTrace) {
     const TraceRun& run = GetParam();
     std::string side;
     if (run.demo.empty()) {
-        ASSERT_EQ(Run("-level" + run.level + " -dr", "record.txt"), 0) << Output();
+        ASSERT_EQ(Run("-level" + run.level + run.record_args + " -dr", "record.txt"), 0) << Output();
+        std::string out = Output();
+        std::size_t at = 0;
+        for (const std::string& line : run.said) {
+            at = out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << "\"" << line << "\" in order in:\n" << out;
+        }
         ASSERT_EQ(Run("-level" + run.level + " -dp -demosyncrecord", "play.txt"), 0) << Output();
         side = test_support::read_file(dir_ / "demo.dms");
     } else {
