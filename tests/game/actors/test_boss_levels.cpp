@@ -429,8 +429,9 @@ TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
     ASSERT_EQ(loadpics("tiles000.art"), 0) << "items are taken and shots hit by the pictures' sizes";
     ASSERT_TRUE(test_support::LoadSampleLevel("$forge.map"));
     for (int i = 0; i < 2; i++) {
-        EXPECT_EQ(Player[i].posx, starts[i].x) << i;
-        EXPECT_EQ(Player[i].posy, starts[i].y) << i;
+        const std::int32_t x = starts[i].x, y = starts[i].y; // the record is packed
+        EXPECT_EQ(Player[i].posx, x) << i;
+        EXPECT_EQ(Player[i].posy, y) << i;
     }
     const std::int16_t sumo = FirstOfKind(1210);
     ASSERT_GE(sumo, 0);
