@@ -146,6 +146,21 @@ TEST_F(Lagoon, ATankIntoAWallAboveThirteenThousandBouncesAndShakesBetweenTwelveA
     }
 }
 
+// While the tank tests its move it is parked at 0x7FFFFFFF: turned, its corners wrapped round to the
+// other end of the map, so the hole it leaves crossed the yard and the tank drove through the wall.
+TEST_F(Lagoon, AClipPointTankDrivenIntoACornerAtAnAngleStaysInTheYard) {
+    StandOn(TANK);
+    Use();
+    ASSERT_EQ(pp->DoPlayerAction, DoPlayerOperateTank);
+    pp->pang = 1473; // north by north-west
+    for (int t = 0; t < 200; ++t) {
+        PlayTic(pp, 0, -216, -1100);
+        ASSERT_GE(Object(TANK).pivot_x, 0) << t;
+        ASSERT_GE(Object(TANK).pivot_y, 0) << t;
+    }
+    EXPECT_LT(Object(TANK).pivot_x, 1024) << "slid along the north wall into the corner";
+}
+
 TEST_F(Lagoon, ATankPushesSlowActorsAsideAndCrushesFastOnes) {
     struct Case {
         std::int32_t speed;
