@@ -1,9 +1,10 @@
-// Expected traces: every tic's nine sync checksums of each sample title demo and of a recorded run on
-// each sample level, played back by the game program, against the files in tests/game/traces/. A
+// Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
+// each sample level and of each scripted run of a capability (tests/game/scripted_runs.h), played back by the game program, against the files in tests/game/traces/. A
 // change of the simulation shows as the first tic and checksum that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
 #include "game/frame/sync.h"
+#include "tests/game/scripted_runs.h"
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ struct TraceRun {
     std::string name;  // of the trace file
     std::string level; // -level#
     std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+    std::string script; // the input the run is recorded from; empty: RecordScript
 };
 
 void PrintTo(const TraceRun& run, std::ostream* out) {
@@ -34,12 +36,14 @@ void PrintTo(const TraceRun& run, std::ostream* out) {
 }
 
 std::vector<TraceRun> Runs() {
-    std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo"}, {"title2", "2", "title2.dmo"}};
+    std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo", ""}, {"title2", "2", "title2.dmo", ""}};
     for (int level = 1; level < MAX_LEVELS; ++level) {
         std::string map = LevelInfo[level].LevelName ? LevelInfo[level].LevelName : "";
         if (map.size() < 6 || map[0] != '$') continue;
-        runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
+        runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), "", ""});
     }
+    for (const scripted_runs::ScriptedRun& run : scripted_runs::Runs())
+        runs.push_back({run.name, run.level, "", scripted_runs::Script(run)});
     return runs;
 }
 
@@ -109,7 +113,8 @@ class Traces : public testing::TestWithParam<TraceRun> {
         dir_ = fs::temp_directory_path() / ("qx_trace_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::remove_all(dir_);
         ASSERT_TRUE(test_support::make_game_folder(dir_));
-        std::ofstream(dir_ / "record.txt") << RecordScript;
+        const std::string& script = GetParam().script;
+        std::ofstream(dir_ / "record.txt") << (script.empty() ? RecordScript : script);
         std::ofstream(dir_ / "play.txt") << "60000 quit\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
