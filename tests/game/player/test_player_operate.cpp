@@ -79,6 +79,18 @@ TEST_F(Lagoon, TheUseLatchGetsInAndOutAndHoldingUseStaysIn) {
     EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
 }
 
+TEST_F(Lagoon, AnOperableObjectWithoutADrivingModeIsLeftAgainByTheUseKey) {
+    Object(TURRET).track = 92;
+    StandOn(TURRET);
+    Use();
+    ASSERT_EQ(pp->sop, &Object(TURRET));
+    EXPECT_EQ(Object(TURRET).controller, pp->SpriteP);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun) << "he keeps running";
+    Use();
+    EXPECT_EQ(pp->sop, nullptr);
+    EXPECT_EQ(Object(TURRET).controller, nullptr) << "free for the next";
+}
+
 TEST_F(Lagoon, UseWhileAnotherPlayerDrivesDoesNothing) {
     Object(TANK).controller = &sprite[Object(TANK).centre_sprite - sprite];
     StandOn(TANK);
