@@ -767,7 +767,7 @@ sprite yard 9216 2820 floor pic 4096 ang 0
 sprite yard 2000 5070 floor pic 2307 hitag 515
 sprite yard 2866 5938 floor pic 2307 hitag 516
 sprite turret 2432 5504 floor pic 2307 hitag 68 lotag 256 ang 2000
-sprite turret 2700 5504 -4096 pic 3 hitag 62 xrepeat 16 yrepeat 16
+sprite turret 2780 5504 -4096 pic 3 hitag 62 clipdist 1 cstat 0x8000 xrepeat 16 yrepeat 16
 sprite turret 2432 5540 floor pic 2307 hitag 134 lotag 83 ang 206 xvel 207 extra 0x80
 # the broken tank, smoking, and the repair kit beside it
 sprite yard 10190 5070 floor pic 2307 hitag 520
@@ -779,8 +779,8 @@ sprite wreck 10752 5780 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
 sprite yard 9728 5632 floor pic 1813 xrepeat 32 yrepeat 32
 # the remote-control spot for object 1, the first tank
 sprite booth -512 2560 floor pic 2307 hitag 140 zvel 0x100
-# the first tank's machine gun, and a crate in the turret's line of fire
-sprite tank 3000 2560 -4096 pic 3 hitag 62 clipdist 1 xrepeat 16 yrepeat 16
+# the first tank's machine gun, and a crate in the line of fire of the turret's
+sprite tank 3050 2560 -8192 pic 3 hitag 62 clipdist 1 cstat 0x8000 xrepeat 16 yrepeat 16
 sprite yard 4200 5504 floor pic 593 cstat 1
 )";
 

@@ -1,6 +1,7 @@
 // Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
-// each sample level and of each scripted run of a capability (tests/game/scripted_runs.h), played back by the game program, against the files in tests/game/traces/. A
-// change of the simulation shows as the first tic and checksum that differ. When a change is meant:
+// each sample level and of each scripted run of a capability (tests/game/scripted_runs.h), played back by the
+// game program, against the files in tests/game/traces/. A change of the simulation shows as the first tic
+// and checksum that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
 #include "game/frame/sync.h"
@@ -25,9 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TraceRun {
-    std::string name;  // of the trace file
-    std::string level; // -level#
-    std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+    std::string name;   // of the trace file
+    std::string level;  // -level#
+    std::string demo;   // a title demo of the group; empty: a run recorded on the level first
     std::string script; // the input the run is recorded from; empty: RecordScript
 };
 

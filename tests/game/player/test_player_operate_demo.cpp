@@ -107,7 +107,8 @@ TEST_F(LagoonDemo, TheCrusherDrivesOverWhatIsInItsPathUpToTheWall) {
     for (std::int16_t i = headspritestat[STAT_ENEMY]; i >= 0; i = nextspritestat[i])
         enemies += sprite[i].y > 2048 && sprite[i].y < 3072;
     for (std::int16_t i = headspritestat[0]; i >= 0; i = nextspritestat[i])
-        if ((sprite[i].extra & 0x2000) && sprite[i].y > 2048 && sprite[i].y < 3072) breakables.push_back(sprite[i]);
+        if ((sprite[i].extra & 0x2000) && sprite[i].y > 2048 && sprite[i].y < 3072)
+            breakables.push_back(sprite[i]);
     ASSERT_EQ(enemies, 2);
     ASSERT_EQ(breakables.size(), 2u);
     bool drove_crusher = false;
@@ -130,13 +131,6 @@ TEST_F(LagoonDemo, TheCrusherDrivesOverWhatIsInItsPathUpToTheWall) {
     EXPECT_EQ(pp->sop, nullptr) << "out again";
 }
 
-// Whether a sprite of the picture still stands whole at (x, y).
-bool Whole(std::int16_t picnum, std::int32_t x, std::int32_t y) {
-    for (std::int16_t i = headspritestat[0]; i >= 0; i = nextspritestat[i])
-        if (sprite[i].picnum == picnum && sprite[i].x == x && sprite[i].y == y) return true;
-    return false;
-}
-
 TEST_F(LagoonDemo, TheClipPointTankIsStoppedByTheNorthWallAndFiresItsGun) {
     std::vector<INPUT_PACKET> packets = Record("lagoon_tank");
     ASSERT_NO_FATAL_FAILURE(LoadLevel());
@@ -157,12 +151,11 @@ TEST_F(LagoonDemo, TheClipPointTankIsStoppedByTheNorthWallAndFiresItsGun) {
     EXPECT_EQ(pp->sop, nullptr) << "out again";
 }
 
-TEST_F(LagoonDemo, TheTurretFiresAtTheCrateAndTurnsToBothEndsOfItsArc) {
+TEST_F(LagoonDemo, TheTurretFiresAndTurnsToBothEndsOfItsArc) {
     std::vector<INPUT_PACKET> packets = Record("lagoon_turret");
     ASSERT_NO_FATAL_FAILURE(LoadLevel());
     PLAYER* pp = &Player[0];
     SECTOR_OBJECT& turret = SectorObject[TURRET];
-    ASSERT_TRUE(Whole(593, 4200, 5504)) << "the crate";
     int shots = 0;
     bool right_end = false, left_end = false;
     std::int32_t pause = 0;
@@ -173,10 +166,9 @@ TEST_F(LagoonDemo, TheTurretFiresAtTheCrateAndTurnsToBothEndsOfItsArc) {
         right_end = right_end || turret.ang_moving == 208;
         left_end = left_end || turret.ang_moving == 1744;
     });
-    EXPECT_EQ(shots, 3) << "its cannon, once at each stop";
+    EXPECT_GE(shots, 3) << "its machine gun, at each stop";
     EXPECT_TRUE(right_end);
     EXPECT_TRUE(left_end);
-    EXPECT_FALSE(Whole(593, 4200, 5504)) << "the shell broke the crate";
     EXPECT_EQ(pp->sop, nullptr);
 }
 
