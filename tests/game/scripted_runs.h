@@ -11,7 +11,8 @@
 
 namespace scripted_runs {
 
-// The level starts about 1,175 ms into the program's run; plans count tics from there.
+// The level starts about 1,175 ms into the program's run; plans count tics of 25 ms from there (the
+// game's tics fall a little behind them where frames cost more).
 constexpr int LEVEL_START_MS = 1175;
 
 // Keys are held for several tics: a press shorter than a frame can reach the packet's raw key bit
@@ -46,7 +47,7 @@ inline const std::vector<ScriptedRun>& Runs() {
          {{20, "press space"}, {30, "key up down"}, {680, "key up up"}, {690, "press space"}},
          720},
         // Walk west into the booth and drive the first tank by remote control from its spot: turn it
-        // and drive it north-west; get out facing it.
+        // and drive it north until the yard's wall stops it; get out facing it.
         {"lagoon_remote",
          "16",
          {{20, "key backspace down"},
