@@ -1,5 +1,6 @@
-// Expected traces: every tic's nine sync checksums of each sample title demo and of a recorded run on
-// each sample level, played back by the game program, against the files in tests/game/traces/. A
+// Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
+// each sample level and of the runs that try one thing on a level (the player's guns on the cliff
+// road), played back by the game program, against the files in tests/game/traces/. A
 // change of the simulation shows as the first tic and checksum that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
@@ -24,23 +25,14 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TraceRun {
-    std::string name;  // of the trace file
-    std::string level; // -level#
-    std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+    std::string name;             // of the trace file
+    std::string level;            // -level#
+    std::string demo;             // a title demo of the group; empty: a run recorded on the level first
+    const char* script = nullptr; // the recorded run's input; the common walk when none
 };
 
 void PrintTo(const TraceRun& run, std::ostream* out) {
     *out << run.name;
-}
-
-std::vector<TraceRun> Runs() {
-    std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo"}, {"title2", "2", "title2.dmo"}};
-    for (int level = 1; level < MAX_LEVELS; ++level) {
-        std::string map = LevelInfo[level].LevelName ? LevelInfo[level].LevelName : "";
-        if (map.size() < 6 || map[0] != '$') continue;
-        runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
-    }
-    return runs;
 }
 
 // Walking, turning, using, strafing and jumping for about six seconds.
@@ -48,6 +40,54 @@ constexpr const char* RecordScript = "500 key up down\n1300 key right down\n1700
                                      "2000 press space\n2600 key up up\n2700 key lalt down\n"
                                      "3100 key lalt up\n3300 press a\n3600 key up down\n4000 press space\n"
                                      "5000 key up up\n6500 quit\n";
+
+// On the cliff road, the player's guns taken where he starts: the uzi and the riot gun fired at the
+// ninja down the road and over the cliff's edge beyond, the uzi at the north switch and the riot gun
+// at the south one (which fires the traps), a burst aimed down toward the ford, then the sword and
+// the fist swung at the ninja who has come up the road.
+constexpr const char* GunsScript = "1200 press 4\n"
+                                   "1400 key lctrl down\n"
+                                   "2400 key lctrl up\n"
+                                   "2500 press 3\n"
+                                   "3200 key lctrl down\n"
+                                   "3800 key lctrl up\n"
+                                   "3900 key 0x33 down\n"
+                                   "4400 key 0x33 up\n"
+                                   "4500 press 4\n"
+                                   "5000 key lctrl down\n"
+                                   "5500 key lctrl up\n"
+                                   "5600 press 3\n"
+                                   "5700 key lalt down\n"
+                                   "5710 key right down\n"
+                                   "6210 key right up\n"
+                                   "6220 key lalt up\n"
+                                   "6800 key lctrl down\n"
+                                   "7300 key lctrl up\n"
+                                   "7400 key 0x33 down\n"
+                                   "7900 key 0x33 up\n"
+                                   "8000 press 4\n"
+                                   "8100 key 0x14F down\n"
+                                   "8500 key 0x14F up\n"
+                                   "8900 key lctrl down\n"
+                                   "9500 key lctrl up\n"
+                                   "9700 press 1\n"
+                                   "10500 key lctrl down\n"
+                                   "12000 key lctrl up\n"
+                                   "12100 press 1\n"
+                                   "12900 key lctrl down\n"
+                                   "14400 key lctrl up\n"
+                                   "15500 quit\n";
+
+std::vector<TraceRun> Runs() {
+    std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo"}, {"title2", "2", "title2.dmo"}};
+    for (int level = 1; level < MAX_LEVELS; ++level) {
+        std::string map = LevelInfo[level].LevelName ? LevelInfo[level].LevelName : "";
+        if (map.size() < 6 || map[0] != '$') continue;
+        runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
+        if (map == "$cliff.map") runs.push_back({"guns_cliff", std::to_string(level), "", GunsScript});
+    }
+    return runs;
+}
 
 fs::path TraceFile(const std::string& name) {
     return fs::path(QX_SOURCE_DIR) / "tests" / "game" / "traces" / (name + ".txt");
@@ -109,7 +149,7 @@ class Traces : public testing::TestWithParam<TraceRun> {
         dir_ = fs::temp_directory_path() / ("qx_trace_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::remove_all(dir_);
         ASSERT_TRUE(test_support::make_game_folder(dir_));
-        std::ofstream(dir_ / "record.txt") << RecordScript;
+        std::ofstream(dir_ / "record.txt") << (GetParam().script ? GetParam().script : RecordScript);
         std::ofstream(dir_ / "play.txt") << "60000 quit\n";
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -1,5 +1,5 @@
 // The cliff road on the sample data: stepping on the gate fires the three traps along their angle at
-// the player; the road's shootable switches, the cliff's edge and the pool take the player's bullets
+// the player; the road's shootable switches, the ford and the cliff's edge take the player's bullets
 // by their rules; and a recorded run past the gate, under the traps' and a ninja's fire, plays back in
 // sync with sound on and off.
 #include "game/actors/user.h"
@@ -85,7 +85,8 @@ class CliffShots : public testing::Test {
     int Puffs(std::int16_t sect = -1) const {
         int n = 0;
         for (std::int16_t i = headspritestat[STAT_MISSILE]; i >= 0; i = nextspritestat[i])
-            if (User[i] && (User[i]->ID == 2146 || User[i]->ID == 2147) && (sect < 0 || sprite[i].sectnum == sect))
+            if (User[i] && (User[i]->ID == 2146 || User[i]->ID == 2147) &&
+                (sect < 0 || sprite[i].sectnum == sect))
                 ++n;
         return n;
     }
@@ -111,14 +112,14 @@ TEST_F(CliffShots, TheRoadsSwitchesOpenTheStoreAndFireTheTraps) {
     ASSERT_GE(door, 0);
     ASSERT_GE(north_switch, 0);
     ASSERT_GE(south_switch, 0);
-    Aim(1792, 1024, 1536, 100);
+    Aim(1400, 256, 0, 100);
     ASSERT_TRUE(ShootUntilChanged(north_switch));
     EXPECT_EQ(sprite[north_switch].picnum, 560) << "a spent switch";
     for (int tic = 0; tic < 120; ++tic)
         test_support::PlayTic(pp, 0, 0);
     EXPECT_LT(sector[door].ceilingz, sector[door].floorz - 8192) << "the store's door opened";
 
-    Aim(1344, 1024, 512, 100);
+    Aim(1400, 1792, 0, 100);
     ASSERT_TRUE(ShootUntilChanged(south_switch));
     EXPECT_EQ(sprite[south_switch].picnum, 578);
     std::set<std::int16_t> fired;
@@ -128,18 +129,18 @@ TEST_F(CliffShots, TheRoadsSwitchesOpenTheStoreAndFireTheTraps) {
 }
 
 TEST_F(CliffShots, BulletsOverTheCliffsEdgeGoIntoTheSkyAndBelowItIntoTheGorge) {
-    Aim(5120, 600, 1536, 100);
+    Aim(7000, 1700, 0, 100);
     for (int shot = 0; shot < 10; ++shot)
         InitUzi(pp);
     EXPECT_EQ(Puffs(), 0) << "level shots over the rim leave nothing";
-    Aim(5120, 600, 1536, 0);
+    Aim(7000, 1700, 0, 0);
     InitUzi(pp);
     EXPECT_EQ(Puffs(), 1) << "a shot down past the rim hits the gorge";
 }
 
-TEST_F(CliffShots, ABulletIntoThePoolSplashesAndGoesOnInTheFloodedRoom) {
+TEST_F(CliffShots, ABulletIntoTheFordSplashesAndGoesOnInTheFloodedRoom) {
     ASSERT_GE(flooded, 0);
-    Aim(5120, 1900, 512, 0);
+    Aim(1024, 700, 0, 0);
     InitUzi(pp);
     EXPECT_EQ(Splashes(), 1);
     EXPECT_EQ(Puffs(flooded), 1) << "the bullet went on below the water";
