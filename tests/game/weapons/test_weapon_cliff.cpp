@@ -140,7 +140,7 @@ TEST_F(CliffShots, BulletsOverTheCliffsEdgeGoIntoTheSkyAndBelowItIntoTheGorge) {
 
 TEST_F(CliffShots, ABulletIntoTheFordSplashesAndGoesOnInTheFloodedRoom) {
     ASSERT_GE(flooded, 0);
-    Aim(1024, 700, 0, 0);
+    Aim(1024, 600, 0, 0);
     InitUzi(pp);
     EXPECT_EQ(Splashes(), 1);
     EXPECT_EQ(Puffs(flooded), 1) << "the bullet went on below the water";
