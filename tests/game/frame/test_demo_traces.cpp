@@ -1,10 +1,13 @@
-// Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on each
-// sample level and of the canal's route to its wharf on the second skill, played back by the game
-// program, against the files in tests/game/traces/. A change of the simulation shows as the first tic
-// and checksum that differ. When a change is meant:
+// Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
+// each sample level and of the runs that try one thing on a level (the player's guns on the cliff
+// road, the canal's route to its wharf on the second skill, the lagoon's vehicles of
+// tests/game/scripted_runs.h), played back by the game program, against the files in
+// tests/game/traces/. A change of the simulation shows as the first tic and checksum that differ.
+// When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
 #include "game/frame/sync.h"
+#include "tests/game/scripted_runs.h"
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +63,69 @@ void PrintTo(const TraceRun& run, std::ostream* out) {
     *out << run.name;
 }
 
+// On the cliff road, with the guns lying where the player starts: the sword swung at the ninja as
+// he comes up the road to the ford and the fist after it; the uzi and the riot gun fired down the
+// road and over the cliff's edge; a strafe north and the uzi at the north switch, which opens the
+// store; a strafe back, a burst aimed down into the ford that goes on in the flooded room; a strafe
+// south and the riot gun at the south switch, which fires the traps.
+constexpr const char* GunsScript = "6000 key 1 down\n"
+                                   "6300 key 1 up\n"
+                                   "7300 key up down\n"
+                                   "7400 key lctrl down\n"
+                                   "7900 key up up\n"
+                                   "8400 key lctrl up\n"
+                                   "8500 key 1 down\n"
+                                   "8800 key 1 up\n"
+                                   "9000 key lctrl down\n"
+                                   "10000 key lctrl up\n"
+                                   "10100 key down down\n"
+                                   "10370 key down up\n"
+                                   "10800 key 4 down\n"
+                                   "11100 key 4 up\n"
+                                   "11300 key lctrl down\n"
+                                   "11600 key lctrl up\n"
+                                   "11900 key 3 down\n"
+                                   "12200 key 3 up\n"
+                                   "12600 key lctrl down\n"
+                                   "13000 key lctrl up\n"
+                                   "13100 key 0x33 down\n"
+                                   "13600 key 0x33 up\n"
+                                   "13700 key 4 down\n"
+                                   "14000 key 4 up\n"
+                                   "14200 key lctrl down\n"
+                                   "14500 key lctrl up\n"
+                                   "14700 key lalt down\n"
+                                   "14710 key right down\n"
+                                   "14960 key right up\n"
+                                   "14970 key lalt up\n"
+                                   "15100 key 0x14F down\n"
+                                   "15380 key 0x14F up\n"
+                                   "15500 key lctrl down\n"
+                                   "15800 key lctrl up\n"
+                                   "16100 key 0x147 down\n"
+                                   "16380 key 0x147 up\n"
+                                   "17100 key 3 down\n"
+                                   "17400 key 3 up\n"
+                                   "17500 key lalt down\n"
+                                   "17510 key right down\n"
+                                   "18010 key right up\n"
+                                   "18020 key lalt up\n"
+                                   "18500 key lctrl down\n"
+                                   "19000 key lctrl up\n"
+                                   "20500 quit\n";
+
 std::vector<TraceRun> Runs() {
     std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo"}, {"title2", "2", "title2.dmo"}};
     for (int level = 1; level < MAX_LEVELS; ++level) {
         std::string map = LevelInfo[level].LevelName ? LevelInfo[level].LevelName : "";
         if (map.size() < 6 || map[0] != '$') continue;
         runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
+        if (map == "$cliff.map") runs.push_back({"guns_cliff", std::to_string(level), "", GunsScript});
     }
     runs.push_back(
         {"route_canal", "5", "", CanalRoute, " -s2", "", {"Got the RED key!", "Missile Launcher"}});
+    for (const scripted_runs::ScriptedRun& run : scripted_runs::Runs())
+        runs.push_back({run.name, run.level, "", scripted_runs::Script(run)});
     return runs;
 }
 
