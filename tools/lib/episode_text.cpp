@@ -155,8 +155,9 @@ sprite vault 3392 2426 4096 pic 2470 lotag 116 hitag 11 cstat 0x10 ang 1536 xrep
 // and its lodge behind a gate. The gate's switch is down in the river (a secret cave opens off it);
 // the river's south reach, 40 deep (a dive needs that), is the surface of a dive link (markers hitag 7
 // and 8 of link 1) to a sunken reach built apart, with supplies on its bed; a lift climbs back to the
-// ledge, where the sumo waits: its death opens the gate (match 40) too. The lodge looks out through a
-// glass window; its exit leads on.
+// ledge, where a serpent waits: its death opens the gate (match 40) too. No sumo: the sumo's death on
+// this level would end it with a chapter's end, which goes on to the level after in the table, not to
+// the lodge's exit. The lodge looks out through a glass window; its exit leads on.
 constexpr const char* bridge = R"(
 sector cliff floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
 sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 2944,0 3712,0 6144,0 6144,896 2048,896
@@ -201,7 +202,7 @@ sprite lodge 9600 400 floor pic 4096 ang 1024 extra 3
 sprite lodge 9000 1800 floor pic 1803 xrepeat 32 yrepeat 32
 sprite lodge 9000 300 floor pic 2700 cstat 1
 sprite lodge 10234 1800 -12288 pic 2470 lotag 116 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
-sprite ledge 7168 1536 floor pic 1210 ang 1024 lotag 40
+sprite ledge 7168 1536 floor pic 1300 ang 1024 lotag 40
 )";
 
 // Fire Mountain: a crater rim with a tank to drive along its causeway over lava fields (rim and

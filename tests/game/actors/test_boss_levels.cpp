@@ -1,20 +1,24 @@
-// The boss levels and the forge on the sample data: a boss's death opens the door its lotag names, the
-// boss song is heard from the first sight of the boss and the level song again from its death, the
-// forge sets up its civilians, machines, lamps, hive, eels and mines, a machine's play runs the same
-// with sound on and off, and a recorded run on each of these levels plays back in sync.
+// The boss levels and the forge on the sample data: a boss's death opens the door its lotag names and
+// only the episode's last level's boss ends the episode, the boss song is heard from the first sight
+// of the boss and the level song again from its death, the forge sets up its civilians, machines,
+// lamps, hive, eels and mines, a machine's play runs the same with sound on and off, and a recorded
+// run on each of these levels plays back in sync.
 #include "audio/sndcards.h"
 #include "engine/build.h"
 #include "game/actors/miscactr.h"
 #include "game/actors/serp.h"
 #include "game/actors/sprite.h"
 #include "game/actors/sumo.h"
+#include "game/actors/user.h"
 #include "game/frame/config.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
+#include "game/frame/player.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
 #include "game/front/midi.h"
 #include "game/player/player.h"
+#include "game/weapons/weapon.h"
 #include "game/world/sector.h"
 #include "platform/pc/interrupts.h"
 #include "tests/game/single_player.h"
@@ -64,20 +68,50 @@ class BossLevel : public testing::Test {
     std::uint8_t fx_on_ = 0;
 };
 
-TEST_F(BossLevel, TheSumosDeathOpensTheGateItsLotagNames) {
+TEST_F(BossLevel, TheBridgesSerpentsDeathOpensTheGateItsLotagNames) {
     ASSERT_TRUE(test_support::OpenSampleData());
     ASSERT_TRUE(test_support::LoadSampleLevel("$bridge.map"));
-    std::int16_t sumo = FirstOfKind(1210);
-    ASSERT_GE(sumo, 0);
-    EXPECT_EQ(sprite[sumo].lotag, 40);
+    std::int16_t serp = FirstOfKind(1300);
+    ASSERT_GE(serp, 0);
+    EXPECT_EQ(sprite[serp].lotag, 40);
     std::int16_t door = -1;
     updatesector(8256, 1024, &door);
     ASSERT_GE(door, 0);
     const std::int32_t closed = sector[door].ceilingz;
-    DoSumoDeathMelt(sumo);
-    EXPECT_EQ(BossSpriteNum[1], -2);
+    DoDeathSpecial(serp);
+    EXPECT_EQ(BossSpriteNum[0], -2);
     Tics(80);
     EXPECT_LT(sector[door].ceilingz, closed) << "the door opens";
+}
+
+// Every boss of an episode level killed: only the last level's ends the episode; the others leave the
+// level to its exit switch, which names the next level of the episode (a boss that ended a level
+// with a chapter's end would send the game to the level after it in the table).
+TEST_F(BossLevel, OnlyTheLastLevelsBossEndsTheEpisode) {
+    struct Case {
+        std::int16_t level;
+        std::uint8_t anim;
+    };
+    const Case cases[] = {{5, 0}, {10, 0}, {11, 0}, {20, 3}};
+    const std::int16_t kept = Level;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(test_support::OpenSampleData());
+        Level = c.level;
+        ASSERT_TRUE(test_support::LoadSampleLevel(LevelInfo[c.level].LevelName));
+        FinishTimer = 0, FinishAnim = 0, ExitLevel = 0;
+        for (std::int16_t i = 0; i < MAXSPRITES; ++i) {
+            USER* u = sprite[i].statnum < MAXSTATUS ? User[i] : nullptr;
+            if (u && (u->ID == 1210 || u->ID == 1300 || u->ID == 5426))
+                ActorHealth(i, static_cast<std::int16_t>(-u->Health));
+        }
+        EXPECT_EQ(FinishAnim, c.anim);
+        EXPECT_EQ(FinishTimer != 0, c.anim != 0);
+        EXPECT_EQ(ExitLevel, 0);
+        uninitgroupfile();
+    }
+    Level = kept;
+    FinishTimer = 0, FinishAnim = 0;
 }
 
 // The songs through the FM chip into the headless capture: a fresh machine with the sample data and
