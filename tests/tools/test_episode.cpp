@@ -113,9 +113,12 @@ TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMovers
         for (int sect = 0; sect < numsectors; ++sect)
             surface = surface || (sector[sect].extra & 0x80), under = under || (sector[sect].extra & 0x100);
         EXPECT_EQ(surface && under, e.dives);
+        LoadLevel(e.map, 1);
+        const int second = Count(STAT_ENEMY, -1);
         LoadLevel(e.map, 3);
         EXPECT_GT(easy, 0);
-        EXPECT_GT(Count(STAT_ENEMY, -1), easy) << "the hardest skill places more";
+        EXPECT_GT(Count(STAT_ENEMY, -1), second) << "the hardest skill places more than the second";
+        EXPECT_GT(second, easy) << "the second skill places more than the easiest";
     }
 }
 

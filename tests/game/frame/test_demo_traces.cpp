@@ -1,8 +1,8 @@
 // Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
 // each sample level and of the runs that try one thing on a level (the player's guns on the cliff
-// road, the canal's route to its wharf on the second skill, the lagoon's vehicles of
-// tests/game/scripted_runs.h), played back by the game program, against the files in
-// tests/game/traces/. A change of the simulation shows as the first tic and checksum that differ.
+// road, the canal's route to its wharf on the second skill and, among more enemies, on the hardest,
+// the lagoon's vehicles of tests/game/scripted_runs.h), played back by the game program, against the
+// files in tests/game/traces/. A change of the simulation shows as the first tic and checksum that differ.
 // When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
@@ -32,22 +32,6 @@ constexpr const char* RecordScript = "500 key up down\n1300 key right down\n1700
                                      "2000 press space\n2600 key up up\n2700 key lalt down\n"
                                      "3100 key lalt up\n3300 press a\n3600 key up down\n4000 press space\n"
                                      "5000 key up up\n6500 quit\n";
-
-// The canal's route on the second skill, at the program's own poll step: the quay door, the office
-// switch on the warehouse's south wall, the red key in the office, the lift called down and ridden up,
-// the launcher on the bank, the red lock beside the red door, the door, and across the canal onto the
-// wharf.
-constexpr const char* CanalRoute =
-    "750 key lctrl down\n750 key up down\n1300 press space\n4500 key lctrl up\n4500 key 0x34 down\n"
-    "4575 key up up\n4800 key 0x34 up\n4875 key up down\n5250 key up up\n5300 key right down\n"
-    "5900 key right up\n5950 key 0x34 down\n6025 key 0x34 up\n6250 press space\n6350 key 0x34 down\n"
-    "6525 key 0x34 up\n6650 key down down\n8000 key down up\n8050 key up down\n8500 key up up\n"
-    "8550 key left down\n9150 key left up\n9200 key up down\n9600 key up up\n9650 press space\n"
-    "10250 key up down\n10450 key up up\n10500 key left down\n11100 key left up\n11200 press space\n"
-    "11550 key right down\n12125 press 2\n12200 key right up\n12225 key lctrl down\n12225 mouse -30 0\n"
-    "12225 key up down\n12600 key 0x34 down\n13250 key 0x34 up\n13275 key up up\n13300 press space\n"
-    "13350 key down down\n13450 key down up\n13500 key 0x33 down\n13725 key 0x33 up\n13750 key lctrl up\n"
-    "13775 key up down\n13925 press space\n15750 quit\n";
 
 struct TraceRun {
     std::string name;                  // of the trace file
@@ -122,8 +106,14 @@ std::vector<TraceRun> Runs() {
         runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
         if (map == "$cliff.map") runs.push_back({"guns_cliff", std::to_string(level), "", GunsScript});
     }
-    runs.push_back(
-        {"route_canal", "5", "", CanalRoute, " -s2", "", {"Got the RED key!", "Missile Launcher"}});
+    runs.push_back({"route_canal",
+                    "5",
+                    "",
+                    scripted_runs::CanalRoute,
+                    " -s2",
+                    "",
+                    {"Got the RED key!", "Missile Launcher"}});
+    runs.push_back({"route_canal_hardest", "5", "", scripted_runs::CanalRoute, " -s4", ""});
     for (const scripted_runs::ScriptedRun& run : scripted_runs::Runs())
         runs.push_back({run.name, run.level, "", scripted_runs::Script(run)});
     return runs;
