@@ -9,10 +9,11 @@ namespace arsenal {
 
 // The cold ridge walked end to end along its middle, taking every item kind it holds but those its
 // rules leave (the medkit at full health, the uzi clip with the uzi's rounds full, and the Kevlar vest:
-// a map vest's record never gets palette 19, so it is a plain vest, left once one is worn), then every weapon fired in turn, the hitscan ones first (they clear the bunnies out of the way
-// of the blasts): the fist or sword, stars, the riot gun single and automatic, the uzi, the rail, the
-// heart, the other melee weapon, the sticky bomb, a grenade, the hothead in its three modes, and the
-// missile launcher's rockets, heat seekers and, after its warm-up, the nuke.
+// a map vest's record never gets palette 19, so it is a plain vest, left once one is worn), then every
+// weapon fired in turn, the hitscan ones first (they clear the bunnies out of the way of the blasts):
+// the fist or sword, stars, the riot gun single and automatic, the uzi, the rail, the heart, the other
+// melee weapon, the sticky bomb, a grenade, the hothead in its three modes, and the missile launcher's
+// rockets, heat seekers and, after its warm-up, the nuke.
 inline constexpr const char* ArsenalScript =
     "500 key up down\n9000 key up up\n9200 key down down\n10700 key down up\n"
     "11000 press 1\n11600 key lctrl down\n12600 key lctrl up\n"
@@ -31,13 +32,39 @@ inline constexpr const char* ArsenalScript =
     "38200 press 5\n38800 key lctrl down\n38900 key lctrl up\n"
     "39300 press 5\n39900 key lctrl down\n40000 key lctrl up\n"
     "40400 press 5\n49400 key lctrl down\n49500 key lctrl up\n52400 quit\n";
-inline const std::vector<std::string> ArsenalShown = {
-    "Portable MedKit", "Smoke Bomb", "Flash Bomb", "Gas Bomb", "Nuclear Warhead", "Fortune Cookie +50 BOOST",
-    "Repair Kit", "Shurikens", "Riot Gun", "UZI Submachine Gun", "Missile Launcher", "Grenade Launcher",
-    "Sticky Bombs", "Rail Gun", "Guardian Head", "Ripper Heart", "Shotshells", "Missiles", "Grenade Shells",
-    "Rail Gun Rods", "Firebursts", "Deathcoils", "Heat Seeker Card", "Armor Vest +50", "Night Vision Goggles",
-    "Caltrops", "Got the RED key!", "Got the BLUE key!", "Got the GREEN key!", "Got the YELLOW key!",
-    "Got the GOLD master key!", "Got the SILVER master key!", "Got the BRONZE master key!",
-    "Got the RED master key!"};
+inline const std::vector<std::string> ArsenalShown = {"Portable MedKit",
+                                                      "Smoke Bomb",
+                                                      "Flash Bomb",
+                                                      "Gas Bomb",
+                                                      "Nuclear Warhead",
+                                                      "Fortune Cookie +50 BOOST",
+                                                      "Repair Kit",
+                                                      "Shurikens",
+                                                      "Riot Gun",
+                                                      "UZI Submachine Gun",
+                                                      "Missile Launcher",
+                                                      "Grenade Launcher",
+                                                      "Sticky Bombs",
+                                                      "Rail Gun",
+                                                      "Guardian Head",
+                                                      "Ripper Heart",
+                                                      "Shotshells",
+                                                      "Missiles",
+                                                      "Grenade Shells",
+                                                      "Rail Gun Rods",
+                                                      "Firebursts",
+                                                      "Deathcoils",
+                                                      "Heat Seeker Card",
+                                                      "Armor Vest +50",
+                                                      "Night Vision Goggles",
+                                                      "Caltrops",
+                                                      "Got the RED key!",
+                                                      "Got the BLUE key!",
+                                                      "Got the GREEN key!",
+                                                      "Got the YELLOW key!",
+                                                      "Got the GOLD master key!",
+                                                      "Got the SILVER master key!",
+                                                      "Got the BRONZE master key!",
+                                                      "Got the RED master key!"};
 
 } // namespace arsenal

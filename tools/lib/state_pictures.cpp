@@ -119,7 +119,7 @@ void add_panel_pictures(Found& pics) {
           ps_UziReload,       ps_UziDoneReload,    ps_PresentRail,       ps_RailRest,
           ps_RailHide,        ps_RailFire,         ps_RetractRail,       ps_PresentMicro,
           ps_MicroRest,       ps_MicroHide,        ps_InitNuke,          ps_MicroSingleFire,
-          ps_RetractMicro,    ps_MicroNukeFlash,   ps_MicroHeatFlash,    ps_PresentGrenade,   ps_GrenadeRest,       ps_GrenadeHide,
+          ps_RetractMicro,    ps_PresentGrenade,   ps_GrenadeRest,       ps_GrenadeHide,
           ps_GrenadeFire,     ps_RetractGrenade,   ps_PresentMine,       ps_MineRest,
           ps_MineHide,        ps_MineThrow,        ps_RetractMine,       ps_PresentHothead,
           ps_HotheadRest,     ps_HotheadRestRing,  ps_HotheadRestNapalm, ps_HotheadAttack,
@@ -132,6 +132,8 @@ void add_panel_pictures(Found& pics) {
           ps_StarRest,        ps_StarHide,         ps_ThrowStar,         ps_RetractStar,
           ps_ChopsAttack1,    ps_ChopsAttack2,     ps_ChopsAttack3,      ps_ChopsAttack4,
           ps_ChopsWait,       ps_ChopsRetract})
+        add_panel_table(t, pics);
+    for (const PANEL_STATE* t : {ps_MicroNukeFlash, ps_MicroHeatFlash})
         add_panel_table(t, pics);
     for (int k = 0; k < PanelOverlayPictureCount; ++k)
         pics.insert(PanelOverlayPictures[k]);

@@ -38,7 +38,7 @@ void PrintTo(const TraceRun& run, std::ostream* out) {
 
 std::vector<TraceRun> Runs() {
     std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo", nullptr, {}},
-                                   {"title2", "2", "title2.dmo", nullptr, {}}};
+                                  {"title2", "2", "title2.dmo", nullptr, {}}};
     for (int level = 1; level < MAX_LEVELS; ++level) {
         std::string map = LevelInfo[level].LevelName ? LevelInfo[level].LevelName : "";
         if (map.size() < 6 || map[0] != '$') continue;

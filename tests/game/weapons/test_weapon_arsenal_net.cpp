@@ -62,7 +62,8 @@ TEST(ArsenalNet, FiringEveryWeaponWithAndWithoutPredictionStaysInStep) {
         std::string out = read_file(dir / names[i] / "out.txt");
         EXPECT_EQ(read_file(dir / names[i] / "rc.txt"), "0\n") << names[i] << "\n" << out;
         EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << names[i] << "\n" << out;
-        EXPECT_NE(out.find("\nNuclear Warhead\n"), std::string::npos) << names[i] << ": the items taken\n" << out;
+        EXPECT_NE(out.find("\nNuclear Warhead\n"), std::string::npos) << names[i] << ": the items taken\n"
+                                                                      << out;
         demo[i] = read_file(dir / names[i] / "demo.dmo");
     }
     // 35 bytes of header, 18 a player's start, 22 of skill and rules, then 10 a player's tic; the end

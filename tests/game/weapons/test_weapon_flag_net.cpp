@@ -42,13 +42,15 @@ TEST(FlagNet, TheOtherSidesFlagIsCapturedInOnesBaseWithBothSidesInStep) {
     }
     std::string word = "127.0.0.1:" + std::to_string(test_support::free_udp_port()) +
                        ",127.0.0.1:" + std::to_string(test_support::free_udp_port());
-    // Deathmatch on level 23 (the level number less one) in team play; each side's colour (the ninth number) is its team.
+    // Deathmatch on level 23 (the level number less one) in team play; each side's colour (the ninth number)
+    // is its team.
     std::string cmd;
     for (int i = 0; i < 2; i++)
         cmd += "(cd " + (dir / names[i]).string() +
                " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=input.txt timeout 300 " +
                (build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
-               " -autonet 0,22,0,0,1,0,0,0," + std::to_string(i) + ",0 -allsync > out.txt 2>&1; echo $? > rc.txt) & ";
+               " -autonet 0,22,0,0,1,0,0,0," + std::to_string(i) +
+               ",0 -allsync > out.txt 2>&1; echo $? > rc.txt) & ";
     cmd += "wait";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string out[2];
