@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TraceRun {
-    std::string name;  // of the trace file
-    std::string level; // -level#
-    std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+    std::string name;               // of the trace file
+    std::string level;              // -level#
+    std::string demo;               // a title demo of the group; empty: a run recorded on the level first
     const char* script = nullptr;   // of the recorded run; null: RecordScript
     std::vector<std::string> shown; // lines the recording prints (the messages of what it takes)
 };
