@@ -202,7 +202,7 @@ void SwitchTo(PLAYER* pp, std::int16_t weapon) {
 }
 
 bool MicroInHand(const PLAYER* pp) {
-    return pp->CurWpn && pp->CurWpn->weapon == WPN_MICRO && pp->CurWpn == pp->Wpn[WPN_MICRO];
+    return pp->CurWpn && pp->CurWpn->weapon == WPN_MICRO;
 }
 
 bool Capped(PLAYER* pp, std::int16_t weapon) {
@@ -359,7 +359,7 @@ bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
     case 1809:
         if (WpnRocketNuke(pp)) return false;
         WpnRocketNuke(pp) = 1;
-        if (MicroInHand(pp) && WpnRocketType(pp) != 2) pSetState(pp->Wpn[WPN_MICRO], ps_MicroNukeFlash);
+        if (MicroInHand(pp) && WpnRocketType(pp) != 2) pSetState(pp->CurWpn, ps_MicroNukeFlash);
         Remarks(pp, Remark::Nuke);
         t.msg = "Nuclear Warhead";
         KillGetAmmo(SpriteNum);
@@ -370,7 +370,7 @@ bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
         if (MicroInHand(pp) && WpnRocketType(pp) == 0)
             WpnRocketType(pp) = 1;
         else if (MicroInHand(pp) && WpnRocketType(pp) == 2)
-            pSetState(pp->Wpn[WPN_MICRO], ps_MicroHeatFlash);
+            pSetState(pp->CurWpn, ps_MicroHeatFlash);
         t.msg = "Heat Seeker Card";
         KillGet(SpriteNum);
         return true;
