@@ -1,5 +1,6 @@
-// Expected traces: every tic's nine sync checksums of each sample title demo and of a recorded run on
-// each sample level, played back by the game program, against the files in tests/game/traces/. A
+// Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
+// each sample level and of the ridge's run through every item and weapon (whose recording must show
+// what it takes), played back by the game program, against the files in tests/game/traces/. A
 // change of the simulation shows as the first tic and checksum that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
