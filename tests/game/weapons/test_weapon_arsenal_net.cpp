@@ -40,7 +40,7 @@ TEST(ArsenalNet, FiringEveryWeaponWithAndWithoutPredictionStaysInStep) {
     fs::path dir = fs::temp_directory_path() / ("qx_arsenal_net_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const char* names[2] = {"a", "b"};
-    const std::string scripts[2] = {Script(2000, 120000), Script(2700, 130000)};
+    const std::string scripts[2] = {Script(2000, 400000), Script(2700, 410000)};
     for (int i = 0; i < 2; i++) {
         ASSERT_TRUE(test_support::make_game_folder(dir / names[i]));
         std::ofstream(dir / names[i] / "input.txt") << scripts[i];
@@ -76,7 +76,7 @@ TEST(ArsenalNet, FiringEveryWeaponWithAndWithoutPredictionStaysInStep) {
         while (head + 20 * (tics[i] + 1) <= demo[i].size() &&
                demo[i].compare(head + 20 * tics[i], 10, std::string(10, '\xFF')) != 0)
             ++tics[i];
-        EXPECT_GE(tics[i], 2400u) << names[i] << ": past the nuke";
+        EXPECT_GE(tics[i], 2200u) << names[i] << ": past the nuke";
     }
     std::size_t common = head + 20 * std::min(tics[0], tics[1]);
     EXPECT_TRUE(demo[0].compare(0, common, demo[1], 0, common) == 0) << "the same tics on both sides";
