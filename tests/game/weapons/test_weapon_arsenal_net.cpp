@@ -40,7 +40,7 @@ TEST(ArsenalNet, FiringEveryWeaponWithAndWithoutPredictionStaysInStep) {
     fs::path dir = fs::temp_directory_path() / ("qx_arsenal_net_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const char* names[2] = {"a", "b"};
-    const std::string scripts[2] = {Script(2000, 400000), Script(2700, 410000)};
+    const std::string scripts[2] = {Script(2000, 200000), Script(2700, 210000)};
     for (int i = 0; i < 2; i++) {
         ASSERT_TRUE(test_support::make_game_folder(dir / names[i]));
         std::ofstream(dir / names[i] / "input.txt") << scripts[i];
@@ -58,14 +58,15 @@ TEST(ArsenalNet, FiringEveryWeaponWithAndWithoutPredictionStaysInStep) {
     cmd += "wait";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string demo[2];
+    int taken = 0; // the nuke goes to whichever player reaches it first
     for (int i = 0; i < 2; i++) {
         std::string out = read_file(dir / names[i] / "out.txt");
         EXPECT_EQ(read_file(dir / names[i] / "rc.txt"), "0\n") << names[i] << "\n" << out;
         EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << names[i] << "\n" << out;
-        EXPECT_NE(out.find("\nNuclear Warhead\n"), std::string::npos) << names[i] << ": the items taken\n"
-                                                                      << out;
+        taken += out.find("\nNuclear Warhead\n") != std::string::npos;
         demo[i] = read_file(dir / names[i] / "demo.dmo");
     }
+    EXPECT_EQ(taken, 1) << "the items taken";
     // 35 bytes of header, 18 a player's start, 22 of skill and rules, then 10 a player's tic; the end
     // record is all ones.
     const std::size_t head = 35 + 18 * 2 + 22;

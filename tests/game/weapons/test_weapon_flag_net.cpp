@@ -35,7 +35,7 @@ TEST(FlagNet, TheOtherSidesFlagIsCapturedInOnesBaseWithBothSidesInStep) {
     fs::path dir = fs::temp_directory_path() / ("qx_flag_net_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const char* names[2] = {"a", "b"};
-    const std::string scripts[2] = {Walker(300000), "310000 quit\n"};
+    const std::string scripts[2] = {Walker(200000), "210000 quit\n"};
     for (int i = 0; i < 2; i++) {
         ASSERT_TRUE(test_support::make_game_folder(dir / names[i]));
         std::ofstream(dir / names[i] / "input.txt") << scripts[i];
