@@ -1,5 +1,5 @@
 // The recorded runs on the cold ridge that take its items and fire every weapon: the script of the
-// keys and the messages the pick-ups print.
+// keys and the messages its pick-ups print.
 #pragma once
 
 #include <string>
@@ -32,39 +32,40 @@ inline constexpr const char* ArsenalScript =
     "38200 press 5\n38800 key lctrl down\n38900 key lctrl up\n"
     "39300 press 5\n39900 key lctrl down\n40000 key lctrl up\n"
     "40400 press 5\n49400 key lctrl down\n49500 key lctrl up\n52400 quit\n";
+// The messages of what the run takes, in the order it takes them.
 inline const std::vector<std::string> ArsenalShown = {"Portable MedKit",
                                                       "Smoke Bomb",
                                                       "Flash Bomb",
-                                                      "Gas Bomb",
-                                                      "Nuclear Warhead",
                                                       "Fortune Cookie +50 BOOST",
                                                       "Repair Kit",
-                                                      "Shurikens",
-                                                      "Riot Gun",
                                                       "UZI Submachine Gun",
+                                                      "Nuclear Warhead",
+                                                      "Shurikens",
                                                       "Missile Launcher",
-                                                      "Grenade Launcher",
+                                                      "Missiles",
+                                                      "Got the BRONZE master key!",
+                                                      "Got the SILVER master key!",
+                                                      "Got the GOLD master key!",
+                                                      "Got the GREEN key!",
+                                                      "Got the BLUE key!",
+                                                      "Got the RED key!",
+                                                      "Gas Bomb",
+                                                      "Riot Gun",
                                                       "Sticky Bombs",
                                                       "Rail Gun",
                                                       "Guardian Head",
                                                       "Ripper Heart",
                                                       "Shotshells",
-                                                      "Missiles",
                                                       "Grenade Shells",
                                                       "Rail Gun Rods",
+                                                      "Grenade Launcher",
                                                       "Firebursts",
                                                       "Deathcoils",
                                                       "Heat Seeker Card",
                                                       "Armor Vest +50",
-                                                      "Night Vision Goggles",
                                                       "Caltrops",
-                                                      "Got the RED key!",
-                                                      "Got the BLUE key!",
-                                                      "Got the GREEN key!",
+                                                      "Night Vision Goggles",
                                                       "Got the YELLOW key!",
-                                                      "Got the GOLD master key!",
-                                                      "Got the SILVER master key!",
-                                                      "Got the BRONZE master key!",
                                                       "Got the RED master key!"};
 
 } // namespace arsenal
