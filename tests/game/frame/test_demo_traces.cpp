@@ -1,12 +1,14 @@
 // Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
 // each sample level and of the runs that try one thing on a level (the player's guns on the cliff
-// road, the canal's route to its wharf on the second skill, the ridge's items and every weapon),
-// played back by the game program, against the files in tests/game/traces/. A change of the
-// simulation shows as the first tic and checksum that differ. When a change is meant:
+// road, the canal's route to its wharf on the second skill, the lagoon's vehicles of
+// tests/game/scripted_runs.h, the ridge's items and every weapon), played back by the game program,
+// against the files in tests/game/traces/. A change of the simulation shows as the first tic and
+// checksum that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
 #include "game/frame/sync.h"
 #include "tests/game/arsenal_script.h"
+#include "tests/game/scripted_runs.h"
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +127,8 @@ std::vector<TraceRun> Runs() {
         {"route_canal", "5", "", CanalRoute, " -s2", "", {"Got the RED key!", "Missile Launcher"}});
     runs.push_back({"ridge_arsenal", "13", "", arsenal::ArsenalScript, "", "QX_POLL_STEP_NS=100000",
                     arsenal::ArsenalShown});
+    for (const scripted_runs::ScriptedRun& run : scripted_runs::Runs())
+        runs.push_back({run.name, run.level, "", scripted_runs::Script(run)});
     return runs;
 }
 
