@@ -58,7 +58,7 @@ TEST(ArsenalNet, FiringEveryWeaponWithAndWithoutPredictionStaysInStep) {
     cmd += "wait";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string demo[2];
-    int taken = 0; // the nuke goes to whichever player reaches it first
+    int taken = 0; // the ridge's two nukes go to whichever players reach them first
     for (int i = 0; i < 2; i++) {
         std::string out = read_file(dir / names[i] / "out.txt");
         EXPECT_EQ(read_file(dir / names[i] / "rc.txt"), "0\n") << names[i] << "\n" << out;
@@ -66,7 +66,7 @@ TEST(ArsenalNet, FiringEveryWeaponWithAndWithoutPredictionStaysInStep) {
         taken += out.find("\nNuclear Warhead\n") != std::string::npos;
         demo[i] = read_file(dir / names[i] / "demo.dmo");
     }
-    EXPECT_EQ(taken, 1) << "the items taken";
+    EXPECT_GE(taken, 1) << "the items taken";
     // 35 bytes of header, 18 a player's start, 22 of skill and rules, then 10 a player's tic; the end
     // record is all ones.
     const std::size_t head = 35 + 18 * 2 + 22;
