@@ -1,5 +1,6 @@
-// Expected traces: every tic's nine sync checksums of each sample title demo and of a recorded run on
-// each sample level, played back by the game program, against the files in tests/game/traces/. A
+// Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
+// each sample level and of the runs of the input scripts beside the traces, played back by the game
+// program, against the files in tests/game/traces/. A
 // change of the simulation shows as the first tic and checksum that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
@@ -27,6 +28,7 @@ struct TraceRun {
     std::string name;  // of the trace file
     std::string level; // -level#
     std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+    std::string script{}; // the recorded run's input script in tests/game/traces/; empty: RecordScript
 };
 
 void PrintTo(const TraceRun& run, std::ostream* out) {
@@ -40,6 +42,8 @@ std::vector<TraceRun> Runs() {
         if (map.size() < 6 || map[0] != '$') continue;
         runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
     }
+    // The beasts' level: every weapon taken and fired, every kind killed.
+    runs.push_back({"cellar_weapons", "14", "", "cellar_weapons.in"});
     return runs;
 }
 
@@ -49,8 +53,12 @@ constexpr const char* RecordScript = "500 key up down\n1300 key right down\n1700
                                      "3100 key lalt up\n3300 press a\n3600 key up down\n4000 press space\n"
                                      "5000 key up up\n6500 quit\n";
 
+fs::path TracesDir() {
+    return fs::path(QX_SOURCE_DIR) / "tests" / "game" / "traces";
+}
+
 fs::path TraceFile(const std::string& name) {
-    return fs::path(QX_SOURCE_DIR) / "tests" / "game" / "traces" / (name + ".txt");
+    return TracesDir() / (name + ".txt");
 }
 
 // One line a tic: the tic, then the nine checksums' low bytes in the order of SyncNames.
@@ -109,7 +117,10 @@ class Traces : public testing::TestWithParam<TraceRun> {
         dir_ = fs::temp_directory_path() / ("qx_trace_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::remove_all(dir_);
         ASSERT_TRUE(test_support::make_game_folder(dir_));
-        std::ofstream(dir_ / "record.txt") << RecordScript;
+        const std::string& script = GetParam().script;
+        std::ofstream(dir_ / "record.txt")
+            << (script.empty() ? std::string(RecordScript)
+                               : test_support::read_file(TracesDir() / script));
         std::ofstream(dir_ / "play.txt") << "60000 quit\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
