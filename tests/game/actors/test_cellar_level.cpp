@@ -201,14 +201,16 @@ TEST(CellarDemo, ARunKillingEveryKindWithEveryWeaponPlaysBackInSyncWithSoundOnAn
     };
     ASSERT_EQ(run("-level14 -dr", "fight.txt"), 0) << test_support::read_file(dir / "out.txt");
     std::string taken = test_support::read_file(dir / "out.txt");
-    for (const char* weapon : {"Shurikens", "UZI Submachine Gun", "Riot Gun", "Missile Launcher", "Grenade Launcher",
-                               "Sticky Bombs", "Rail Gun", "Guardian Head", "Ripper Heart"})
+    for (const char* weapon :
+         {"Shurikens", "UZI Submachine Gun", "Riot Gun", "Missile Launcher", "Grenade Launcher",
+          "Sticky Bombs", "Rail Gun", "Guardian Head", "Ripper Heart"})
         EXPECT_NE(taken.find(weapon), std::string::npos) << weapon << " is taken";
     ASSERT_EQ(run("-level14 -dp -demosyncrecord", "play.txt"), 0) << test_support::read_file(dir / "out.txt");
     std::string quiet = test_support::read_file(dir / "demo.dms");
     EXPECT_GT(quiet.size(), 9u * 40 * 20) << "twenty seconds of play at least";
     ASSERT_EQ(run("-level14 -dp -demosyncrecord", "play.txt", "sb16:port=220,irq=5,dma=1,hdma=5"), 0);
-    EXPECT_EQ(test_support::read_file(dir / "demo.dms"), quiet) << "the same sync bytes with sound on and off";
+    EXPECT_EQ(test_support::read_file(dir / "demo.dms"), quiet)
+        << "the same sync bytes with sound on and off";
     EXPECT_EQ(run("-level14 -dp -demosynctest", "play.txt"), 0) << test_support::read_file(dir / "out.txt");
     EXPECT_EQ(test_support::read_file(dir / "out.txt").find("out of sync"), std::string::npos);
     if (!testing::Test::HasFailure()) fs::remove_all(dir);

@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TraceRun {
-    std::string name;  // of the trace file
-    std::string level; // -level#
-    std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+    std::string name;     // of the trace file
+    std::string level;    // -level#
+    std::string demo;     // a title demo of the group; empty: a run recorded on the level first
     std::string script{}; // the recorded run's input script in tests/game/traces/; empty: RecordScript
 };
 
@@ -119,8 +119,7 @@ class Traces : public testing::TestWithParam<TraceRun> {
         ASSERT_TRUE(test_support::make_game_folder(dir_));
         const std::string& script = GetParam().script;
         std::ofstream(dir_ / "record.txt")
-            << (script.empty() ? std::string(RecordScript)
-                               : test_support::read_file(TracesDir() / script));
+            << (script.empty() ? std::string(RecordScript) : test_support::read_file(TracesDir() / script));
         std::ofstream(dir_ / "play.txt") << "60000 quit\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
