@@ -12,6 +12,7 @@
 #include "game/actors/ripper2.h"
 #include "game/actors/skel.h"
 #include "game/actors/sprite.h"
+#include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
@@ -26,8 +27,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -179,9 +182,51 @@ TEST_F(CellarLevel, TwoRunsOfOneScriptMatchEveryTicWithSoundOnAndOff) {
     EXPECT_TRUE(first[10] != first.back()) << "the beasts act";
 }
 
+// Plays the recorded packets in this process from the level start the game program makes, each tic's
+// checksums against the program's side file: every kind placed on the level, the coolie's ghost and the
+// zombie the heart raises die, and the player lives.
+void ReplayInProcess(const std::string& demo, const std::string& sync) {
+    struct Restore {
+        std::int16_t sync_bytes = NumSyncBytes, level = Level;
+        ~Restore() { NumSyncBytes = sync_bytes, Level = level; }
+    } restore;
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_EQ(loadpics("tiles000.art"), 0);
+    initmultiplayers(0, 0, 0); // the checksums' table
+    NumSyncBytes = 8;          // as the side file's recording has it
+    Level = 14;
+    NewGame = 1;
+    InitLevel();
+    InitRunLevel();
+    constexpr std::size_t start = DEMO_HEADER_SIZE + DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;
+    std::set<std::int16_t> died;
+    std::int16_t id[MAXSPRITES];
+    for (std::size_t tic = 0; (tic + 1) * SYNC_TEST_MAX <= sync.size(); ++tic) {
+        ASSERT_LE(start + (tic + 1) * sizeof(INPUT_PACKET), demo.size());
+        INPUT_PACKET& in = Player[0].InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
+        std::memcpy(&in, demo.data() + start + tic * sizeof(INPUT_PACKET), sizeof in);
+        for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+            id[i] = sprite[i].statnum == STAT_ENEMY && User[i] ? User[i]->ID : 0;
+        domovethings();
+        for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+            if (id[i] && !(sprite[i].statnum == STAT_ENEMY && User[i] && User[i]->ID == id[i]))
+                died.insert(id[i]);
+        std::string want, got;
+        for (int k = 0; k < SYNC_TEST_MAX; ++k) {
+            want += std::to_string(static_cast<std::uint8_t>(sync[tic * SYNC_TEST_MAX + k])) + " ";
+            got += std::to_string(static_cast<std::uint8_t>(SyncFunc[k]())) + " ";
+        }
+        ASSERT_EQ(got, want) << "tic " << tic;
+    }
+    for (std::int16_t kind : {1469, 1580, 4320, 4550, 1367, 1400, 4277, 5162, 2355, 1095})
+        EXPECT_TRUE(died.count(kind)) << kind << " dies";
+    EXPECT_GT(User[Player[0].PlayerSprite]->Health, 0);
+    test_support::EndSampleLevel();
+}
+
 // The game program records the run of tests/game/traces/cellar_weapons.in, where the player takes every
-// weapon and fires each at the beasts until every kind is dead; it plays back in sync, and its sync
-// bytes are the same with sound on and off.
+// weapon and fires each at the beasts until every kind is dead; it plays back in sync, its sync bytes
+// are the same with sound on and off, and this process plays it to the same checksums.
 TEST(CellarDemo, ARunKillingEveryKindWithEveryWeaponPlaysBackInSyncWithSoundOnAndOff) {
     // The programs' drive C: is the game folder, not the sample folder this process reads its levels from.
     ::unsetenv("QX_DRIVE_C");
@@ -213,6 +258,7 @@ TEST(CellarDemo, ARunKillingEveryKindWithEveryWeaponPlaysBackInSyncWithSoundOnAn
         << "the same sync bytes with sound on and off";
     EXPECT_EQ(run("-level14 -dp -demosynctest", "play.txt"), 0) << test_support::read_file(dir / "out.txt");
     EXPECT_EQ(test_support::read_file(dir / "out.txt").find("out of sync"), std::string::npos);
+    ReplayInProcess(test_support::read_file(dir / "demo.dmo"), quiet);
     if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
