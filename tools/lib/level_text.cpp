@@ -703,9 +703,17 @@ sprite hall 2976 2048 floor pic 1802 xrepeat 32 yrepeat 32
 // pachinko machines, each with its lamps (hitag = the machine's xvel); a machine that pays out while the
 // combination switch (lotag 213, hitag 20) is off opens the prize room's door (match 20). East, a yard
 // with a hive (hitag 1008, lotag 2) and its swarm (lotag 1), a pool with eels, and mines: resting ones
-// with payloads 0 to 2, floating ones with payloads 3 to 5. The player starts facing the first machine.
+// with payloads 0 to 2, floating ones with payloads 3 to 5. The player starts facing the first machine;
+// a deathmatch's players start in the street on the eight starts, each beside a rail gun out of the
+// others' reach, facing a mini sumo penned by a railing that stops feet, not shots; its death opens the
+// prize room too.
 constexpr const char* forge = R"(
-sector street floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 8192,0 8192,4096 0,4096
+sector street floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 8192,0 8192,4096 0,4096 | 5120,2048 5120,3072 6144,3072 6144,2048
+sector pen floor 0 ceil -32768 floorpic 5 wallpic 2 : 5120,2048 6144,2048 6144,3072 5120,3072
+wall pen 0 cstat 0x1
+wall pen 1 cstat 0x1
+wall pen 2 cstat 0x1
+wall pen 3 cstat 0x1
 sector parlour floor 0 ceil -32768 floorpic 10 wallpic 4 : 0,4096 8192,4096 8192,8192 2560,8192 1536,8192 0,8192
 sector prizedoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 1536,8192 2560,8192 2560,8448 1536,8448
 sector prize floor 0 ceil -32768 floorpic 9 wallpic 3 : 0,8448 1536,8448 2560,8448 4096,8448 4096,10240 0,10240
@@ -719,6 +727,23 @@ sprite street 4096 512 floor pic 4590 ang 512
 sprite street 5120 512 floor pic 4600 ang 512
 sprite street 6144 512 floor pic 4604 ang 512
 sprite street 7168 3584 floor pic 2540
+sprite street 512 1024 floor pic 2307 hitag 42 lotag 0 ang 0
+sprite street 512 1024 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 512 2176 floor pic 2307 hitag 42 lotag 1 ang 0
+sprite street 512 2176 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 512 3328 floor pic 2307 hitag 42 lotag 2 ang 0
+sprite street 512 3328 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 1664 1024 floor pic 2307 hitag 42 lotag 3 ang 0
+sprite street 1664 1024 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 1664 2176 floor pic 2307 hitag 42 lotag 4 ang 0
+sprite street 1664 2176 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 1664 3328 floor pic 2307 hitag 42 lotag 5 ang 0
+sprite street 1664 3328 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 2816 1600 floor pic 2307 hitag 42 lotag 6 ang 0
+sprite street 2816 1600 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 2816 2752 floor pic 2307 hitag 42 lotag 7 ang 0
+sprite street 2816 2752 floor pic 1811 xrepeat 32 yrepeat 32
+sprite pen 5632 2560 floor pic 1210 pal 16 ang 1024 lotag 20
 sprite parlour 1024 7680 floor pic 4768 ang 1536 hitag 20 xvel 1
 sprite parlour 3072 7680 floor pic 4792 ang 1536 hitag 20 xvel 2
 sprite parlour 5120 7680 floor pic 4816 ang 1536 hitag 20 xvel 3
