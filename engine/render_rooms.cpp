@@ -217,8 +217,8 @@ struct WallRun {
     std::int32_t wn = 0;
     const walltype* w = nullptr;
     bool portal = false;
-    bool level = false;  // no height of either sector sloped: the same heights in every column
-    Heights h{}, nh{};   // those heights
+    bool level = false; // no height of either sector sloped: the same heights in every column
+    Heights h{}, nh{};  // those heights
     PlaneKind ceiling = PlaneKind::level, floor = PlaneKind::level;
     bool sky_above = false, sky_below = false; // a portal between two skies has no upper (lower) wall
     WallPart upper, lower;                     // a one-sided wall is all upper

@@ -50,7 +50,8 @@ struct Reciprocal {
 // mul_div(m, n, d) for the reciprocal's divisor.
 inline __int128 mul_div(std::int64_t m, __int128 n, const Reciprocal& d) {
     __int128 size = m < 0 ? -static_cast<__int128>(m) : m;
-    if (n != static_cast<std::int64_t>(n) || d.d > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+    if (n != static_cast<std::int64_t>(n) ||
+        d.d > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
         size * static_cast<__int128>(d.d) > std::numeric_limits<std::int64_t>::max())
         return div_wide(static_cast<__int128>(m) * n, static_cast<__int128>(d.d));
     auto n64 = static_cast<std::int64_t>(n), d64 = static_cast<std::int64_t>(d.d);
