@@ -210,8 +210,9 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     };
     std::int64_t u = u_at(xa), v = v_at(xa), du = 0, dv = 0;
     if (xb > xa) {
-        du = (u_at(xb) - u) / (xb - xa);
-        dv = (v_at(xb) - v) / (xb - xa);
+        Reciprocal length(xb - xa);
+        du = length.quotient(u_at(xb) - u);
+        dv = length.quotient(v_at(xb) - v);
     }
     std::int64_t extra = ((depth16 >> 16) * s.vis) >> 21;
     auto level = static_cast<std::int32_t>(std::clamp<std::int64_t>(s.shade + extra, 0, s.lastshade));

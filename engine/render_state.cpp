@@ -208,12 +208,6 @@ std::int64_t screen_row16(std::int64_t z, std::int64_t depth) {
     return screen_row16(z, Reciprocal(std::max<std::int64_t>(depth, 1)));
 }
 
-std::int64_t screen_row16(std::int64_t z, const Reciprocal& depth) {
-    __int128 off = depth.quotient(static_cast<__int128>(z - view.z) * view.yfocus16 * 1024);
-    off = std::clamp<__int128>(off, -(static_cast<__int128>(1) << 40), static_cast<__int128>(1) << 40);
-    return view.horizon16 + static_cast<std::int64_t>(off);
-}
-
 namespace {
 
 // kd and a column's kn without their common power of two: the same quotients from smaller operands,
@@ -244,21 +238,6 @@ ColumnWalk column_walk(const CamPoint& a, const CamPoint& b, std::int32_t column
     w.t_num = static_cast<__int128>(r.kn) * a.depth - static_cast<__int128>(r.kd) * a.side;
     w.t_step = static_cast<__int128>(kn_step) * a.depth;
     return w;
-}
-
-bool ColumnWalk::depth(std::int64_t* out) const {
-    if (den == 0) return false;
-    *out = static_cast<std::int64_t>(div_wide(depth_num, den));
-    return true;
-}
-
-std::int64_t ColumnWalk::t30() const {
-    return static_cast<std::int64_t>(mul_div(std::int64_t{1} << 30, t_num, den));
-}
-
-void ColumnWalk::next() {
-    den += den_step;
-    t_num += t_step;
 }
 
 bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit) {
