@@ -86,8 +86,13 @@ struct CamPoint {
 CamPoint to_camera(std::int64_t x, std::int64_t y);
 // Screen row (16.16, absolute) of height z at depth (map units x 16384).
 std::int64_t screen_row16(std::int64_t z, std::int64_t depth);
-inline std::int64_t screen_row16(std::int64_t z, const Reciprocal& depth) { // depth at least 1
-    __int128 off = depth.quotient(static_cast<__int128>(z - view.z) * view.yfocus16 * 1024);
+// screen_row16 in two halves, for heights seen at many depths: a height's numerator, then its row at
+// a depth (at least 1).
+inline __int128 row_numerator(std::int64_t z) {
+    return static_cast<__int128>(z - view.z) * view.yfocus16 * 1024;
+}
+inline std::int64_t row_at_depth(__int128 numerator, const Reciprocal& depth) {
+    __int128 off = depth.quotient(numerator);
     off = std::clamp<__int128>(off, -(static_cast<__int128>(1) << 40), static_cast<__int128>(1) << 40);
     return view.horizon16 + static_cast<std::int64_t>(off);
 }

@@ -211,6 +211,15 @@ void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::
     draw_column(view.x1 + column, y1, y2, src);
 }
 
+// The numerators of the rows of a sector's and the next sector's heights.
+struct HeightRows {
+    __int128 ceil, floor, nceil, nfloor;
+};
+
+HeightRows height_rows(const Heights& h, const Heights& nh) {
+    return {row_numerator(h.ceil), row_numerator(h.floor), row_numerator(nh.ceil), row_numerator(nh.floor)};
+}
+
 // What the columns of one wall seen in one visit share.
 struct WallRun {
     std::int16_t sectnum = 0;
@@ -219,6 +228,7 @@ struct WallRun {
     bool portal = false;
     bool level = false; // no height of either sector sloped: the same heights in every column
     Heights h{}, nh{};  // those heights
+    HeightRows rows{};  // and their rows' numerators
     PlaneKind ceiling = PlaneKind::level, floor = PlaneKind::level;
     bool sky_above = false, sky_below = false; // a portal between two skies has no upper (lower) wall
     WallPart upper, lower;                     // a one-sided wall is all upper
@@ -242,6 +252,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
         std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
         r.upper.zref =
             (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1) : s.ceilingz;
+        r.rows = height_rows(r.h, r.nh);
         return r;
     }
     const sectortype& n = sector[w.nextsector];
@@ -253,6 +264,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.lower.side = ((w.cstat & 2) && w.nextwall >= 0) ? &wall[w.nextwall] : &w;
     r.lower.picnum = r.lower.side->picnum;
     r.lower.zref = (w.cstat & 4) ? s.ceilingz : n.floorz;
+    r.rows = height_rows(r.h, r.nh);
     return r;
 }
 
@@ -260,19 +272,18 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
 void draw_run_column(WallRun& r, std::int32_t column, const LineHit& hit) {
     const sectortype& s = sector[r.sectnum];
     const walltype& w = *r.w;
-    Heights h = r.h, nh = r.nh;
+    HeightRows rows = r.rows;
     if (!r.level) {
         const walltype& w2 = wall[w.point2];
         std::int32_t hx =
             w.x + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
         std::int32_t hy =
             w.y + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
-        h = heights_at(r.sectnum, hx, hy);
-        if (r.portal) nh = heights_at(w.nextsector, hx, hy);
+        rows = height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
     }
     Reciprocal depth(std::max<std::int64_t>(hit.depth, 1));
-    std::int32_t top = first_row_below(screen_row16(h.ceil, depth));
-    std::int32_t bottom = first_row_below(screen_row16(h.floor, depth)) - 1;
+    std::int32_t top = first_row_below(row_at_depth(rows.ceil, depth));
+    std::int32_t bottom = first_row_below(row_at_depth(rows.floor, depth)) - 1;
     std::int32_t um = umost[column], dm = dmost[column];
     draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(top - 1, dm));
     draw_plane_rows(r.floor, r.sectnum, false, column, std::max(bottom + 1, um), dm);
@@ -286,8 +297,8 @@ void draw_run_column(WallRun& r, std::int32_t column, const LineHit& hit) {
         add_clip_step(column, hit.depth, 1, 0);
         return;
     }
-    std::int32_t ntop = first_row_below(screen_row16(nh.ceil, depth));
-    std::int32_t nbottom = first_row_below(screen_row16(nh.floor, depth)) - 1;
+    std::int32_t ntop = first_row_below(row_at_depth(rows.nceil, depth));
+    std::int32_t nbottom = first_row_below(row_at_depth(rows.nfloor, depth)) - 1;
     if (r.sky_above)
         draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(ntop - 1, dm));
     else

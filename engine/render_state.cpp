@@ -205,7 +205,7 @@ CamPoint to_camera(std::int64_t x, std::int64_t y) {
 }
 
 std::int64_t screen_row16(std::int64_t z, std::int64_t depth) {
-    return screen_row16(z, Reciprocal(std::max<std::int64_t>(depth, 1)));
+    return row_at_depth(row_numerator(z), Reciprocal(std::max<std::int64_t>(depth, 1)));
 }
 
 namespace {
