@@ -554,15 +554,40 @@ sprite pool36 2048 5632 floor pic 4096 ang 0
 sprite lava 3072 5632 floor pic 4096 ang 0
 )";
 
-// The cliff road, where the enemies' and the traps' weapons are seen: a road west to east under a
-// roof, a gate across it that fires match 44 while the player stands on it and, past it, the open road under
-// the sky with the fireball, bolt and spear traps (43, 44, 63) on its east wall facing back along it, and a
-// ninja with an uzi at the far end.
+// The cliff road, where the enemies' and the traps' weapons are seen and the player's guns are tried:
+// a road west to east under a roof, with an uzi, its clip, a riot gun, a fortune cookie and a vest
+// where the player starts, then a ford whose water (dive pair 2) lies over a flooded room far to the
+// south, a gate that fires match 44 while the player stands on it and, past it, the open road under
+// the sky with the fireball, bolt and spear traps (43, 44, 63) at its east end facing back along it,
+// and a ninja with an uzi. The road's east wall, either side of the ford, holds two shootable
+// switches: the north one opens the store's door (match 1), the south one fires the traps. The open
+// road ends at the cliff's edge: a gorge under a low sky, so whatever flies above its rim goes into
+// the sky.
 constexpr const char* cliff = R"(
-sector road floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 2048,0 2048,2048 0,2048
-sector gate floor 0 ceil -32768 floorpic 9 wallpic 2 lotag 43 hitag 44 : 2048,0 3072,0 3072,2048 2048,2048
-sector open floor 0 ceil -49152 sky floorpic 5 wallpic 2 : 3072,0 8192,0 8192,2048 3072,2048
+sector road floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 1024,0 1536,0 2048,0 2048,512 2048,1536 2048,2048 0,2048
+sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 1024,-256 1536,-256 1536,0 1024,0
+sector store floor 0 ceil -32768 floorpic 10 wallpic 3 : 512,-1792 2048,-1792 2048,-256 1536,-256 1024,-256 512,-256
+sector ford floor 0 ceil -32768 floorpic 300 wallpic 2 : 2048,512 2432,512 2432,1536 2048,1536
+sector flooded floor 16384 ceil 0 floorpic 6 ceilpic 300 wallpic 2 : 2048,12800 2432,12800 2432,13824 2048,13824
+sector gate floor 0 ceil -32768 floorpic 9 wallpic 2 lotag 43 hitag 44 : 2432,512 3072,512 3072,1536 2432,1536
+sector open floor 0 ceil -49152 sky floorpic 5 wallpic 2 : 3072,0 8192,0 8192,2048 3072,2048 3072,1536 3072,512
+sector gorge floor 32768 ceil -8192 sky floorpic 3 wallpic 2 : 8192,0 9728,0 9728,2048 8192,2048
 start road 1024 1024 0
+sprite road 1088 1024 floor pic 1797 xrepeat 32 yrepeat 32
+sprite road 1024 1088 floor pic 1799 xrepeat 32 yrepeat 32
+sprite road 1024 960 floor pic 1794 xrepeat 32 yrepeat 32
+sprite road 960 1024 floor pic 1810 xrepeat 32 yrepeat 32
+sprite road 1024 1024 floor pic 3030 xrepeat 32 yrepeat 32
+sprite road 2042 256 -11264 pic 558 lotag 206 hitag 1 cstat 0x110 ang 1024 xrepeat 48 yrepeat 48
+sprite road 2042 1792 -11264 pic 577 lotag 211 hitag 44 cstat 0x110 ang 1024 xrepeat 48 yrepeat 48
+sprite road 1344 1792 floor pic 2307 hitag 134 lotag 44 ang 190 xvel 207
+sprite door 1280 -128 -32768 pic 2307 hitag 92 lotag 1 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 1280 -128 floor pic 2307 hitag 134 lotag 1 ang 160 xvel 207
+sprite store 1024 -1024 floor pic 1823 xrepeat 32 yrepeat 32
+sprite store 1536 -1024 floor pic 1799 xrepeat 32 yrepeat 32
+sprite ford 2240 1024 floor pic 2307 hitag 0 lotag 40
+sprite ford 2240 1024 floor pic 2307 hitag 7 lotag 2
+sprite flooded 2240 13312 floor pic 2307 hitag 8 lotag 2
 sprite open 8100 600 -8192 pic 2307 hitag 43 lotag 44 ang 1024
 sprite open 8100 1024 -8192 pic 2307 hitag 44 lotag 44 ang 1024
 sprite open 8100 1448 -8192 pic 2307 hitag 63 lotag 44 ang 1024
@@ -710,12 +735,14 @@ sprite yard 12288 3072 -16384 pic 817 hitag 5
 // tank whose control spot drives it by remote; and a boat on the water south of the yard. Each
 // vehicle's deck is marked operable (marker hitag 1) and has an engine sound spot (idle sound in ang,
 // moving sound in xvel); the booth is marked for remote control (hitag 14). Each vehicle's marker 147
-// gives it a drive speed (yvel): the default speeds never pass the stopping speed of 12,800.
+// gives it a drive speed (yvel): the default speeds never pass the stopping speed of 12,800. The first
+// tank has a machine gun, and a crate stands in the turret's line of fire. The yard opens onto the
+// lagoon by a gate a walker passes and a vehicle does not: a vehicle clips in its own main sector.
 constexpr const char* lagoon = R"(
-sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 16384,0 16384,8192 0,8192 0,3072 0,2048 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
-sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8192 16384,8192 16384,16384 0,16384 | 4096,10240 4096,11008 5120,11008 5120,10240
+sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 16384,0 16384,8192 5888,8192 5120,8192 0,8192 0,3072 0,2048 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
+sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8448 5120,8448 5888,8448 16384,8448 16384,16384 0,16384 | 4864,10240 4864,11008 5888,11008 5888,10240
 sector booth floor 0 ceil -24576 floorpic 4 wallpic 3 : -1024,2048 0,2048 0,3072 -1024,3072
-sector boat floor -512 ceil -40960 sky floorpic 9 lotag 501 hitag 99 wallpic 4 : 4096,10240 5120,10240 5120,11008 4096,11008
+sector boat floor -512 ceil -40960 sky floorpic 9 lotag 501 hitag 99 wallpic 4 : 4864,10240 5888,10240 5888,11008 4864,11008
 wall boat 0 lotag 504
 sector tank floor -512 ceil -40960 sky floorpic 10 lotag 506 hitag 98 wallpic 4 : 2048,2048 3072,2048 3072,3072 2048,3072
 wall tank 0 lotag 504
@@ -725,8 +752,9 @@ sector turret floor -512 ceil -40960 sky floorpic 4 lotag 516 hitag 96 wallpic 4
 wall turret 0 lotag 504
 sector wreck floor -512 ceil -40960 sky floorpic 3 lotag 521 hitag 98 wallpic 4 : 10240,5120 11264,5120 11264,6144 10240,6144
 wall wreck 0 lotag 504
+sector gate floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 5120,8192 5888,8192 5888,8448 5120,8448
 start crusher 5632 2700 0
-sprite boat 4200 10300 floor pic 2307 hitag 1
+sprite boat 4968 10300 floor pic 2307 hitag 1
 sprite tank 2150 2150 floor pic 2307 hitag 1
 sprite crusher 5200 2150 floor pic 2307 hitag 1
 sprite turret 2150 5200 floor pic 2307 hitag 1
@@ -738,10 +766,10 @@ sprite tank 2560 2800 floor pic 2307 hitag 42 lotag 1 ang 0
 sprite crusher 5632 2800 floor pic 2307 hitag 48 lotag 0 ang 0
 sprite tank 2560 2800 floor pic 2307 hitag 48 lotag 1 ang 0
 # the boat
-sprite lagoon 4000 10140 floor pic 2307 hitag 500
-sprite lagoon 5220 11108 floor pic 2307 hitag 501
-sprite boat 4608 10624 floor pic 2307 hitag 134 lotag 80 ang 206 xvel 207 extra 0x80
-sprite boat 4608 10600 floor pic 2307 hitag 147 yvel 12288 zvel 0x800
+sprite lagoon 4768 10140 floor pic 2307 hitag 500
+sprite lagoon 5988 11108 floor pic 2307 hitag 501
+sprite boat 5376 10624 floor pic 2307 hitag 134 lotag 80 ang 206 xvel 207 extra 0x80
+sprite boat 5376 10600 floor pic 2307 hitag 147 yvel 12288 zvel 0x800
 # the tank with clip points at its corners
 sprite yard 2000 2000 floor pic 2307 hitag 505
 sprite yard 3100 3100 floor pic 2307 hitag 506
@@ -764,7 +792,7 @@ sprite yard 9216 2820 floor pic 4096 ang 0
 sprite yard 2000 5070 floor pic 2307 hitag 515
 sprite yard 2866 5938 floor pic 2307 hitag 516
 sprite turret 2432 5504 floor pic 2307 hitag 68 lotag 256 ang 2000
-sprite turret 2700 5504 -4096 pic 3 hitag 62 xrepeat 16 yrepeat 16
+sprite turret 2780 5504 -4096 pic 3 hitag 62 clipdist 1 cstat 0x8000 xrepeat 16 yrepeat 16
 sprite turret 2432 5540 floor pic 2307 hitag 134 lotag 83 ang 206 xvel 207 extra 0x80
 # the broken tank, smoking, and the repair kit beside it
 sprite yard 10190 5070 floor pic 2307 hitag 520
@@ -776,6 +804,9 @@ sprite wreck 10752 5780 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
 sprite yard 9728 5632 floor pic 1813 xrepeat 32 yrepeat 32
 # the remote-control spot for object 1, the first tank
 sprite booth -512 2560 floor pic 2307 hitag 140 zvel 0x100
+# the first tank's machine gun, and a crate in the line of fire of the turret's
+sprite tank 3050 2560 -8192 pic 3 hitag 62 clipdist 1 cstat 0x8000 xrepeat 16 yrepeat 16
+sprite yard 4200 5504 floor pic 593 cstat 1
 )";
 
 // The menu level's backdrop: one open-air room.
