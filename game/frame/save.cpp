@@ -1665,7 +1665,9 @@ int SaveGameBlocks(std::FILE* f) {
     return 0;
 }
 
-int SaveGame(std::int16_t slot) {
+namespace {
+
+int SaveToSlot(std::int16_t slot) {
     SaveError[0] = 0;
     if (!LoadSymTables()) {
         Fail("the symbol files qxdata.sym and qxcode.sym are missing or empty%s");
@@ -1698,7 +1700,7 @@ int SaveGame(std::int16_t slot) {
     return ok ? 0 : -1;
 }
 
-int LoadGame(std::int16_t slot) {
+int LoadFromSlot(std::int16_t slot) {
     SaveError[0] = 0;
     if (!LoadSymTables()) {
         Fail("the symbol files qxdata.sym and qxcode.sym are missing or empty%s");
@@ -1715,7 +1717,6 @@ int LoadGame(std::int16_t slot) {
     if (!ok) {
         if (f) std::fclose(f);
         FreeSymTables();
-        std::fprintf(stderr, "Saved game %d refused: %s\n", slot, SaveError);
         return -1;
     }
     std::rewind(f);
@@ -1729,6 +1730,21 @@ int LoadGame(std::int16_t slot) {
     FreeSymTables();
     AfterLoad();
     return 0;
+}
+
+} // namespace
+
+// A refusal's reason goes to the standard error; the menus show that the operation failed.
+int SaveGame(std::int16_t slot) {
+    if (SaveToSlot(slot) == 0) return 0;
+    std::fprintf(stderr, "Game not saved in slot %d: %s\n", slot, SaveError);
+    return -1;
+}
+
+int LoadGame(std::int16_t slot) {
+    if (LoadFromSlot(slot) == 0) return 0;
+    std::fprintf(stderr, "Saved game %d refused: %s\n", slot, SaveError);
+    return -1;
 }
 
 std::int16_t LoadGameFullHeader(std::int16_t slot, char* descr, std::int16_t* level, std::int16_t* skill) {

@@ -408,6 +408,36 @@ TEST_F(Menus, SavingOverAUsedSlotAsksAndNKeepsTheOldDescription) {
     EXPECT_FALSE(UsingMenus) << "a save closes the menus";
 }
 
+TEST_F(Menus, ARefusedSaveOrLoadSaysSoAndTheSlotKeepsItsGame) {
+    std::filesystem::remove("qxcode.sym"); // every save and load is refused
+    InMenuLevel = 0;
+    LastSaveNum = -1;
+    std::strcpy(SaveGameDescr[3], "old game");
+    SaveGameDescr[4][0] = 0;
+    Open(ct_savemenu);
+    MNU_SelectItem(currentmenu, 4, false);
+    Frames(1);
+    Press(sc_Return);
+    Type("new\r");
+    Frames(1);
+    EXPECT_TRUE(UsingMenus) << "the page stays";
+    EXPECT_FALSE(MenuInputMode);
+    EXPECT_STREQ(SaveGameDescr[4], "") << "the slot keeps its old (empty) description";
+    EXPECT_STREQ(SaveGameInfo2, "Could not save the game");
+    EXPECT_FALSE(std::filesystem::exists("0game4.sav"));
+    MNU_SelectItem(currentmenu, 3, false);
+    Frames(1);
+    EXPECT_STREQ(SaveGameInfo2, "") << "the note goes when the cursor moves";
+
+    MNU_CloseMenus();
+    Open(ct_loadmenu);
+    MNU_SelectItem(currentmenu, 3, false);
+    Frames(1);
+    Press(sc_Return);
+    EXPECT_TRUE(UsingMenus);
+    EXPECT_STREQ(SaveGameInfo2, "Could not load the game");
+}
+
 TEST_F(Menus, TheLockOffNeedsThePasswordOnceThenWorksDirectly) {
     ParentalPasswordSet("Secret");
     gs.Kiwi = 1;
