@@ -104,8 +104,10 @@ TEST(TerminalSession, DrivenThroughTmuxTheSettingsAreSaved) {
             // The sound test's channel boxes last a second or so each; a loaded machine may show
             // them between two looks, and then the test ends by itself. Either way the next key
             // waits until the boxes are gone: one still up would take it.
-            if (session.WaitFor(k.waits_for, 15s))
+            if (session.WaitFor(k.waits_for, 15s)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100 + k.pause_ms / 4));
                 ASSERT_EQ(session.Run(SendKeys(k.key)), 0) << k.key;
+            }
             ASSERT_TRUE(session.WaitForGone(k.waits_for)) << session.Screen();
             continue;
         } else if (k.waits_for) {
