@@ -436,6 +436,9 @@ TEST_F(Saved, AnAnimatedActorValueFollowsItsRecord) {
 TEST_F(Saved, ALoadKeepsTheMachinesOwnOptions) {
     gs.Crosshair = 0;
     ASSERT_EQ(SaveGame(2), 0);
+    gotpic[0] |= 1; // a mark the tile cache clears when it runs
+    ASSERT_EQ(LoadGame(2), 0) << SaveGameError();
+    EXPECT_TRUE(gotpic[0] & 1) << "the same level's tiles are not cached again";
     GAME_OPTIONS mine = gs;
     mine.MusicVolume = 11, mine.SoundVolume = 22, mine.FxOn = 0, mine.MusicOn = 0, mine.Ambient = 0;
     mine.Kiwi = 1, mine.BossMusic = 1, mine.Crosshair = 1;
