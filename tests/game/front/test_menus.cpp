@@ -10,6 +10,7 @@
 #include "game/frame/qxconfig.h"
 #include "game/front/border.h"
 #include "game/front/menus.h"
+#include "game/front/text.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
 #include "platform/pc/machine.h"
