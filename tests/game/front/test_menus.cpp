@@ -437,6 +437,17 @@ TEST_F(Menus, ARefusedSaveOrLoadSaysSoAndTheSlotKeepsItsGame) {
     Press(sc_Return);
     EXPECT_TRUE(UsingMenus);
     EXPECT_STREQ(SaveGameInfo2, "Could not load the game");
+
+    MNU_CloseMenus(); // the quick load closes the menus: its note goes to the game's message line
+    gs.Messages = 1;
+    QuickLoadNum = 3;
+    Open(ct_quickloadmenu);
+    Press(kY);
+    EXPECT_FALSE(UsingMenus);
+    EXPECT_TRUE(std::any_of(std::begin(con_quote), std::end(con_quote), [](const char* line) {
+        return std::strcmp(line, "Could not load the game") == 0;
+    }));
+    QuickLoadNum = -1;
 }
 
 TEST_F(Menus, TheLockOffNeedsThePasswordOnceThenWorksDirectly) {
