@@ -236,7 +236,7 @@ MENU_GROUP Modal(MenuGroupCustom routine) {
 
 const char* const SkillNames[4] = {"^Stroll", "^Skirmish", "^Battle", "^Onslaught"};
 const char* const EpisodeNames[2] = {"^Harbor Run", "^Iron Valley"};
-const char* const EpisodeLengths[2] = {"Four levels", "Eighteen levels"};
+const char* const EpisodeLengths[2] = {"Four levels", "Four levels"};
 
 MENU_ITEM skillitems[] = {
     Option(SkillNames[0], MNU_StartGame, 30, 46, 18), Option(SkillNames[1], MNU_StartGame, 30, 62, 49),

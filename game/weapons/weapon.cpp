@@ -1,6 +1,5 @@
 // The weapons: the damage model (every hit becomes harm, death and credit), hit resolution and
 // the area tests of blasts and flames, auto-aim, and the weapons' services the frame calls.
-// Stand-ins until the napalm's flame lands: s_NapExp (one picture, then gone).
 #include "game/actors/actor.h"
 #include "game/frame/symutil.h"
 #include "game/actors/ai.h"
@@ -771,7 +770,7 @@ int DoDamage(std::int16_t SpriteNum, std::int16_t Weapon) {
     Hit h{SpriteNum, Weapon, u, wu, u->PlayerP, 0};
     if (Ram(h)) return 0;
     RowFn row = FindRow(wu->ID);
-    if (row) row(h);
+    if (row && row(h)) return 0;
     if (h.pp) PainCries(h);
     return 0;
 }
@@ -1622,11 +1621,5 @@ std::int32_t WeaponHitscanShootFeet(spritetype* sp, spritetype* hp, std::int32_t
     return *zvect;
 }
 
-// ---- Effects not built yet
-
-// A napalm flame: one picture, then gone.
-STATE s_NapExp[] = {{3072, 60, nullptr, &s_NapExp[1], nullptr},
-                    {3072, SF_QUICK_CALL, DoSuicide, &s_NapExp[1], nullptr}};
-
-SYM_DATA(s_Suicide, s_NapExp);
+SYM_DATA(s_Suicide);
 SYM_CODE(SetSuicide, DoExpDamageTest, DoDamageTest, DoFlamesDamageTest, DoMineExpMine);

@@ -246,7 +246,7 @@ int InitSpellNapalm(PLAYER* pp);
 
 // ---- Blasts of other weapon code the flights call
 int SpawnMeteorExp(std::int16_t Weapon);
-extern STATE s_NapExp[], s_MirvMeteorExp[];
+extern STATE s_MirvMeteorExp[];
 
 // ---- Decal rings
 // A ring of sprite numbers (-1 an empty slot) and the slot the next mark takes; N is a power of two.
@@ -345,6 +345,7 @@ extern STATE_TABLE<1, 26> s_GrenadeExp;
 extern STATE_TABLE<1, 25> s_MineExp;
 extern STATE_TABLE<1, 6> s_FireballExp;
 extern STATE_TABLE<1, 7> s_MeteorExp;
+extern STATE_TABLE<1, 13> s_NapExp;
 extern STATE_TABLE<1, 4> s_FireballFlames, s_BreakFlames;
 extern STATE_TABLE<1, 1> s_NukeMushroom;
 // The muzzle fire of a sector object's gun (a negative gun number: a small one), carried with the

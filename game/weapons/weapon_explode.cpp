@@ -77,6 +77,9 @@ STATE_TABLE<1, 25> s_MineExp = ExpandStates<1, 25>(
     s_MineExp.s);
 STATE_TABLE<1, 6> s_FireballExp = ExpandStates<1, 6>({3196}, Sequence<6>(5, 8, nullptr, {}), s_FireballExp.s);
 STATE_TABLE<1, 7> s_MeteorExp = ExpandStates<1, 7>({2115}, Sequence<7>(6, 7, nullptr, {}), s_MeteorExp.s);
+// A napalm flame burns on the ground over its twelve pictures and scorches whatever steps into it;
+// the first it burns puts it out (the napalm's damage row removes it).
+STATE_TABLE<1, 13> s_NapExp = ExpandStates<1, 13>({3072}, Sequence<13>(12, 10, DoDamageTest, {}), s_NapExp.s);
 // A meteor of the mirv or the serpent ends in the meteor's blast pictures.
 STATE s_MirvMeteorExp[7] = {
     {2115, 7, nullptr, &s_MirvMeteorExp[1], nullptr},
@@ -726,7 +729,7 @@ std::int16_t SpawnBigGunFlames(std::int16_t Weapon, std::int16_t Operator, SECTO
 
 SYM_DATA(s_BoltExp, s_TankShellExp, s_SectorExp, s_TracerExp, s_MicroExp, s_GrenadeExp, s_GrenadeSmallExp,
          s_MineExp, s_FireballExp, s_NukeMushroom, s_FireballFlames, s_BreakFlames, s_MirvMeteorExp,
-         s_UziSmoke, s_ShotgunSmoke, s_MeteorExp, s_BigGunFlame);
+         s_UziSmoke, s_ShotgunSmoke, s_MeteorExp, s_NapExp, s_BigGunFlame);
 SYM_CODE(InitLavaFlame, SpawnMeteorExp, SpawnBoltExp, SpawnTankShellExp, SpawnMicroExp, SpawnTracerExp,
          SpawnFireballExp, SpawnGoroFireballExp, SpawnGrenadeExp, SpawnMineExp, SpawnBunnyExp,
          SpawnNuclearExp, SpawnGrenadeSmallExp, DoMineExp, DoSectorExp, DoUziSmoke, DoShotgunSmoke,

@@ -96,7 +96,8 @@ void SpawnNapalmFlame(std::int16_t Weapon) {
     spritetype* wp = &sprite[Weapon];
     USER* wu = User[Weapon];
     Play(35, Weapon, 0);
-    std::int16_t f = SpawnSprite(STAT_MISSILE, 3072, s_NapExp, wp->sectnum, wp->x, wp->y, wp->z, wp->ang, 0);
+    std::int16_t f =
+        SpawnSprite(STAT_MISSILE, 3072, &s_NapExp.s[0][0], wp->sectnum, wp->x, wp->y, wp->z, wp->ang, 0);
     spritetype* fp = &sprite[f];
     USER* fu = User[f];
     fp->hitag = 9999;

@@ -30,7 +30,7 @@ inline std::vector<SessionKey> SettingsSession() {
         {"enter", 0, "11 Khz"},
         {"down", 0, "Test Sound FX Card"},
         {"down"},
-        {"enter"},                               // Test Sound FX Card
+        {"enter"},                                             // Test Sound FX Card
         {"space", 2000, "Press any key to end testing", true}, // ends the test
         {"esc", 0, "Choose Sound FX Card"},
         {"down", 0, "Controller Setup"},

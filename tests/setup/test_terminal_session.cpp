@@ -50,8 +50,8 @@ class Tmux {
         return false;
     }
     bool WaitForGone(const std::string& text) const {
-        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout; std::chrono::steady_clock::now() < end;
-             std::this_thread::sleep_for(50ms))
+        for (auto end = std::chrono::steady_clock::now() + ScreenTimeout;
+             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms))
             if (Screen().find(text) == std::string::npos) return true;
         return false;
     }

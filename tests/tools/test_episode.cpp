@@ -57,13 +57,13 @@ int LevelOf(const std::string& map) {
 struct EpisodeLevel {
     const char* map;
     int next; // the exit switch's level, 0 for the one after in the table
-    bool rides, dives;
+    bool rides, drives, dives;
 };
 
-constexpr EpisodeLevel episode[] = {{"$canal.map", 10, true, false},
-                                    {"$vault.map", 11, false, false},
-                                    {"$bridge.map", 20, false, true},
-                                    {"$volcano.map", 0, false, false}};
+constexpr EpisodeLevel episode[] = {{"$canal.map", 10, true, false, false},
+                                    {"$vault.map", 11, false, false, false},
+                                    {"$bridge.map", 20, false, false, true},
+                                    {"$volcano.map", 0, false, true, false}};
 
 TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMoversAndMoreFoesAtHarderSkill) {
     ASSERT_EQ(LevelOf(episode[0].map), 5) << "the episode menu's second entry starts at level 5";
@@ -90,10 +90,25 @@ TEST(Episode, LevelsChainFromTheSecondEpisodesFirstLevelEachWithSecretExitMovers
         for (int s = 0; s < numsectors; ++s)
             movers += (sector[s].extra & SECTFX_VATOR) != 0;
         EXPECT_GE(movers, 2) << "doors and lifts";
-        bool riding =
-            std::any_of(std::begin(SectorObject), std::end(SectorObject),
-                        [](const SECTOR_OBJECT& so) { return so.num_sectors > 0 && so.track >= 0; });
-        EXPECT_EQ(riding, e.rides);
+        // The player keeps 256 from walls (his sprite's clipdist 64, four times): a doorway he fits
+        // through is wider than 512.
+        for (int sect = 0; sect < numsectors; ++sect) {
+            if (!(sector[sect].extra & SECTFX_VATOR) || sector[sect].ceilingz != sector[sect].floorz)
+                continue;
+            for (int w = sector[sect].wallptr; w < sector[sect].wallptr + sector[sect].wallnum; ++w) {
+                if (wall[w].nextsector < 0) continue;
+                const walltype& next = wall[wall[w].point2];
+                EXPECT_GT(std::abs(next.x - wall[w].x) + std::abs(next.y - wall[w].y), 512)
+                    << "the door of sector " << sect;
+            }
+        }
+        // A track number from 90 up names a driving mode (98 a tank, 99 a boat), not a track to ride.
+        auto any_object = [](auto test) {
+            return std::any_of(std::begin(SectorObject), std::end(SectorObject),
+                               [&](const SECTOR_OBJECT& so) { return so.num_sectors > 0 && test(so.track); });
+        };
+        EXPECT_EQ(any_object([](std::int16_t t) { return t >= 0 && t < 90; }), e.rides);
+        EXPECT_EQ(any_object([](std::int16_t t) { return t == 98 || t == 99; }), e.drives);
         bool surface = false, under = false; // a dive link's two ends
         for (int sect = 0; sect < numsectors; ++sect)
             surface = surface || (sector[sect].extra & 0x80), under = under || (sector[sect].extra & 0x100);
@@ -158,6 +173,36 @@ TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
         test_support::PlayTic(pp, 0, 0);
     EXPECT_EQ(pp->cursectnum, shaft);
     test_support::EndSampleLevel();
+}
+
+// On the fire mountain's rim the player meets a tank before the causeway: he gets in with use and
+// drives it along the causeway, between the lava fields, to the forge's door.
+TEST(EpisodeDrive, TheTankOnTheRimDrivesAlongTheCausewayToTheForge) {
+    DebugOperate = 1;
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$volcano.map"));
+    PLAYER* pp = &Player[0];
+    SECTOR_OBJECT* tank = nullptr;
+    for (SECTOR_OBJECT& so : SectorObject)
+        if (so.num_sectors > 0 && so.track == 98) tank = &so;
+    ASSERT_NE(tank, nullptr);
+    EXPECT_TRUE(tank->flags & SOBJ_RECT_CLIP);
+    EXPECT_LT(pp->posx, tank->pivot_x) << "the start is west of it";
+    pp->posx = tank->pivot_x - 128, pp->posy = tank->pivot_y;
+    pp->cursectnum = tank->mid_sector;
+    pp->posz = sector[tank->mid_sector].floorz - PLAYER_HEIGHT;
+    UpdatePlayerSprite(pp);
+    test_support::PlayTic(pp, 0, 0);
+    test_support::PlayTic(pp, SK_OPERATE, 0);
+    test_support::PlayTic(pp, 0, 0);
+    ASSERT_EQ(pp->sop, tank);
+    for (int t = 0; t < 600 && tank->pivot_x < 5632; ++t)
+        test_support::PlayTic(pp, 0, 64);
+    EXPECT_GE(tank->pivot_x, 5632) << "at the forge's door, at " << tank->pivot_x << "," << tank->pivot_y;
+    test_support::PlayTic(pp, SK_OPERATE, 0);
+    EXPECT_EQ(pp->sop, nullptr) << "and out";
+    test_support::EndSampleLevel();
+    DebugOperate = 0;
 }
 
 // Every picture the state tables show is drawn, and a figure's rotations and frames differ.

@@ -2,7 +2,8 @@
 // a route opened by doors, switches, keys and lifts, enemies by skill (a sprite's extra 1 to 3 leaves
 // it out below that skill), items on the way, a secret (lotag 217) and an exit switch naming the next
 // level; ambient spots (hitag 1002) hum by the water, in the vault and over the lava. The walls facing
-// a door show the door's picture, the wall behind an exit switch the exit sign. Written in the
+// a door show the door's picture, the wall behind an exit switch the exit sign; beside each locked
+// door a lock of its key's colour opens it to that key. Written in the
 // description language of levels.cpp.
 #include "tools/lib/levels.h"
 
@@ -11,28 +12,32 @@ namespace {
 
 // Canal District: a quay (a secret nook in its south wall), a door into a warehouse of breakable
 // crates whose switch opens the office holding the red key; a lift up to the canal bank, the red door
-// onto the canal, where a raft rides a looped track to the wharf, its serpent and its exit.
+// onto the canal, where a raft rides a looped track to the wharf and its serpent, whose death opens the
+// door to the exit.
 constexpr const char* canal = R"(
-sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,768 2048,1280 2048,2048 768,2048 256,2048 0,2048
+sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,640 2048,1408 2048,2048 896,2048 128,2048 0,2048
 wall quay 2 pic 8
-sector nook floor 0 ceil -16384 floorpic 3 wallpic 2 lotag 217 : 256,2048 768,2048 768,2560 256,2560
-sector door1 floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,768 2176,768 2176,1280 2048,1280
-sector warehouse floor 0 ceil -40960 floorpic 3 wallpic 3 : 2176,0 2816,0 3072,0 4096,0 4096,1024 4096,2048 2176,2048 2176,1280 2176,768
+sector nook floor 0 ceil -16384 floorpic 3 wallpic 2 lotag 217 : 128,2048 896,2048 896,2560 128,2560
+sector door1 floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,640 2176,640 2176,1408 2048,1408
+sector warehouse floor 0 ceil -40960 floorpic 3 wallpic 3 : 2176,0 2560,0 3328,0 4096,0 4096,1024 4096,2048 2176,2048 2176,1408 2176,640
 wall warehouse 7 pic 8
 wall warehouse 1 pic 8
-sector odoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2816,-128 3072,-128 3072,0 2816,0
-sector office floor 0 ceil -32768 floorpic 5 wallpic 3 : 2560,-1024 3328,-1024 3328,-128 3072,-128 2816,-128 2560,-128
-wall office 3 pic 8
+sector odoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2560,-128 3328,-128 3328,0 2560,0
+sector office floor 0 ceil -32768 floorpic 5 wallpic 3 : 2560,-1024 3328,-1024 3328,-128 2560,-128
+wall office 2 pic 8
 sector lift floor 0 ceil -40960 floorpic 9 wallpic 4 : 4096,0 5120,0 5120,1024 4096,1024
-sector bank floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 5120,0 7168,0 7168,768 7168,1280 7168,2048 5120,2048 5120,1024
+sector bank floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 5120,0 7168,0 7168,640 7168,1408 7168,2048 5120,2048 5120,1024
 wall bank 2 pic 8
-sector door2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,768 7296,768 7296,1280 7168,1280
-sector canal floor -4096 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 7296,0 9728,0 9728,2048 7296,2048 7296,1280 7296,768 | 7424,512 7424,1024 7936,1024 7936,512
+sector door2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,640 7296,640 7296,1408 7168,1408
+sector canal floor -4096 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 7296,0 9728,0 9728,2048 7296,2048 7296,1408 7296,640 | 7424,512 7424,1024 7936,1024 7936,512
 wall canal 4 pic 8
 sector raft floor -8192 ceil -65536 sky floorpic 3 lotag 501 hitag 0 wallpic 3 : 7424,512 7936,512 7936,1024 7424,1024
 wall raft 0 lotag 504
-sector wharf floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 9728,0 11264,0 11264,2048 9728,2048
-wall wharf 1 pic 11
+sector wharf floor -8192 ceil -65536 sky floorpic 5 wallpic 2 : 9728,0 11264,0 11264,640 11264,1408 11264,2048 9728,2048
+wall wharf 2 pic 8
+sector edoor floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 11264,640 11392,640 11392,1408 11264,1408
+sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 11392,512 11904,512 11904,1536 11392,1536 11392,1408 11392,640
+wall exit 1 pic 11
 start quay 512 1024 0
 # the quay: a ninja, a medkit, the nook's armour
 sprite quay 1700 1600 floor pic 4096 ang 1024
@@ -43,9 +48,9 @@ sprite nook 400 2300 floor pic 1803 xrepeat 32 yrepeat 32
 sprite door1 2112 1024 -32768 pic 2307 hitag 92 lotag 10 cstat 0x8 ang 256 xvel 8 owner 0
 sprite door1 2112 1024 floor pic 2307 hitag 134 lotag 10 ang 160 xvel 207
 # the warehouse: crates, the office switch, the office door
-sprite warehouse 2600 400 floor pic 593 cstat 1
+sprite warehouse 2300 250 floor pic 593 cstat 1
 sprite warehouse 2600 1700 floor pic 2700 cstat 1
-sprite warehouse 3200 1700 floor pic 593 cstat 1
+sprite warehouse 2300 1850 floor pic 593 cstat 1
 sprite warehouse 3700 400 floor pic 1799 xrepeat 32 yrepeat 32
 sprite warehouse 3600 1200 floor pic 4096 ang 1024 extra 1
 sprite warehouse 3584 2042 -12288 pic 551 lotag 206 hitag 30 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
@@ -62,8 +67,15 @@ sprite bank 6400 1536 floor pic 4096 ang 1024
 sprite bank 6800 400 floor pic 4096 ang 1024 pal 17 extra 2
 sprite bank 6600 1000 floor pic 4096 ang 1024 extra 3
 sprite bank 5600 1800 floor pic 1799 xrepeat 32 yrepeat 32
+# the missile launcher and missiles on the way to the serpent
+sprite bank 5400 420 floor pic 1818 xrepeat 32 yrepeat 32
+sprite bank 6100 700 floor pic 1800 xrepeat 32 yrepeat 32
+sprite bank 6500 1100 floor pic 1800 xrepeat 32 yrepeat 32
+sprite wharf 9900 1052 floor pic 1800 xrepeat 32 yrepeat 32
+sprite wharf 10200 1052 floor pic 1800 xrepeat 32 yrepeat 32
 sprite door2 7232 1024 -40960 pic 2307 hitag 92 lotag 11 cstat 0x8 ang 256 xvel 8 owner 0
 sprite door2 7232 900 floor pic 2307 hitag 29 lotag 1
+sprite bank 7162 1792 -20480 pic 1846 pal 25 lotag 29 hitag 1 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite door2 7232 1024 floor pic 2307 hitag 134 lotag 11 ang 160 xvel 207
 # the canal: wading depth, the raft's bounds, speed and looped track
 sprite canal 9000 1800 floor pic 2307 hitag 0 lotag 20
@@ -75,11 +87,13 @@ sprite canal 7680 768 floor pic 1900 lotag 700
 sprite canal 9400 768 floor pic 1900
 sprite canal 9400 1536 floor pic 1900
 sprite canal 7680 1536 floor pic 1900
-# the wharf: a ninja on guard and the exit to the counting house
+# the wharf: a ninja on guard, the serpent, whose death opens the door to the exit to the counting house
 sprite wharf 10600 1024 floor pic 4096 ang 1024 pal 19
 sprite wharf 10800 300 floor pic 1802 xrepeat 32 yrepeat 32
-sprite wharf 11258 1024 -12288 pic 2470 lotag 116 hitag 10 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
-sprite wharf 10496 1024 floor pic 1300 ang 1024
+sprite edoor 11328 1024 -40960 pic 2307 hitag 92 lotag 50 cstat 0x8 ang 256 xvel 8 owner 0
+sprite edoor 11328 1024 floor pic 2307 hitag 134 lotag 50 ang 160 xvel 207
+sprite exit 11898 1024 -12288 pic 2470 lotag 116 hitag 10 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite wharf 10496 1024 floor pic 1300 ang 1024 lotag 50
 )";
 
 // The Counting House: a lobby with a mirror on its north wall and, on its south wall, a screen showing
@@ -87,24 +101,24 @@ sprite wharf 10496 1024 floor pic 1300 ang 1024
 // counting hall, whose well drops through a shaft into the vault under it (rooms over rooms); the vault's
 // exit and a secret closet.
 constexpr const char* vault = R"(
-sector lobby floor 0 ceil -40960 floorpic 5 wallpic 2 : 0,0 512,0 1536,0 2048,0 2048,768 2048,1280 2048,2048 1536,2048 512,2048 0,2048 0,1280 0,768
+sector lobby floor 0 ceil -40960 floorpic 5 wallpic 2 : 0,0 512,0 1536,0 2048,0 2048,640 2048,1408 2048,2048 1536,2048 512,2048 0,2048 0,1408 0,640
 wall lobby 1 overpic 340 cstat 0x30
 wall lobby 7 overpic 340 cstat 0x30 lotag 306 hitag 1
 wall lobby 10 pic 8
 wall lobby 4 pic 8
 sector mirror floor 0 ceil -40960 : 512,-512 1536,-512 1536,0 512,0
 sector screen floor 0 ceil -40960 : 512,2048 1536,2048 1536,2304 512,2304
-sector adoor floor 0 ceil 0 ceilpic 8 wallpic 8 : -128,768 0,768 0,1280 -128,1280
-sector archive floor 0 ceil -32768 floorpic 3 wallpic 3 : -2048,0 -128,0 -128,768 -128,1280 -128,2048 -2048,2048
+sector adoor floor 0 ceil 0 ceilpic 8 wallpic 8 : -128,640 0,640 0,1408 -128,1408
+sector archive floor 0 ceil -32768 floorpic 3 wallpic 3 : -2048,0 -128,0 -128,640 -128,1408 -128,2048 -2048,2048
 wall archive 2 pic 8
-sector bdoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,768 2176,768 2176,1280 2048,1280
-sector hall floor 0 ceil -40960 floorpic 5 wallpic 1 : 2176,0 4096,0 4096,2048 2176,2048 2176,1280 2176,768 | 2816,768 2816,1280 3328,1280 3328,768
+sector bdoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,640 2176,640 2176,1408 2048,1408
+sector hall floor 0 ceil -40960 floorpic 5 wallpic 1 : 2176,0 4096,0 4096,2048 2176,2048 2176,1408 2176,640 | 2816,768 2816,1280 3328,1280 3328,768
 wall hall 4 pic 8
 sector well floor 0 ceil -40960 floorpic 2356 wallpic 1 : 2816,768 3328,768 3328,1280 2816,1280
 sector shaft floor 16384 ceil 256 ceilpic 2356 floorpic 4 wallpic 4 : 2784,736 3360,736 3360,1312 2784,1312
-sector vault floor 16384 ceil 256 ceilpic 4 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,896 4480,1152 4480,2432 2304,2432 | 2784,736 2784,1312 3360,1312 3360,736
+sector vault floor 16384 ceil 256 ceilpic 4 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,640 4480,1408 4480,2432 2304,2432 | 2784,736 2784,1312 3360,1312 3360,736
 wall vault 4 pic 11
-sector closet floor 16384 ceil 4096 floorpic 4 wallpic 4 lotag 217 : 4480,896 4736,896 4736,1152 4480,1152
+sector closet floor 16384 ceil 4096 floorpic 4 wallpic 4 lotag 217 : 4480,640 4736,640 4736,1408 4480,1408
 start lobby 512 1024 0
 sprite lobby 1600 1200 floor pic 4096 ang 1024
 sprite lobby 1800 300 floor pic 1802 xrepeat 32 yrepeat 32
@@ -119,6 +133,7 @@ sprite archive -600 1800 floor pic 593 cstat 1
 sprite archive -1400 1800 floor pic 1799 xrepeat 32 yrepeat 32
 sprite bdoor 2112 1024 -40960 pic 2307 hitag 92 lotag 11 cstat 0x8 ang 256 xvel 8 owner 0
 sprite bdoor 2112 900 floor pic 2307 hitag 29 lotag 2
+sprite lobby 2042 1536 -12288 pic 1846 pal 23 lotag 29 hitag 2 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite bdoor 2112 1024 floor pic 2307 hitag 134 lotag 11 ang 160 xvel 207
 sprite hall 3700 400 floor pic 4096 ang 1024 pal 19
 sprite hall 3700 1700 floor pic 4096 ang 1024 extra 2
@@ -144,16 +159,16 @@ sprite vault 3392 2426 4096 pic 2470 lotag 116 hitag 11 cstat 0x10 ang 1536 xrep
 // glass window; its exit leads on.
 constexpr const char* bridge = R"(
 sector cliff floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
-sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 3072,0 3584,0 6144,0 6144,896 2048,896
+sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 2944,0 3712,0 6144,0 6144,896 2048,896
 sector bridge floor 0 ceil -65536 sky floorpic 3 wallpic 3 : 2048,896 6144,896 6144,1152 2048,1152
 sector river_s floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,1152 6144,1152 6144,2048 5120,2048 2048,2048
 sector sunk floor 57344 ceil 28672 floorpic 300 ceilpic 300 wallpic 2 : 18432,1152 22528,1152 22528,2048 21504,2048 18432,2048
-sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 3072,-512 3584,-512 3584,0 3072,0
+sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 2944,-512 3712,-512 3712,0 2944,0
 sector slip floor 24576 ceil -40960 floorpic 9 wallpic 4 : 5120,2048 6144,2048 6144,2560 5120,2560
-sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,768 8192,1280 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
+sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,640 8192,1408 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
 wall ledge 2 pic 8
-sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 : 8192,768 8320,768 8320,1280 8192,1280
-sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1280 8320,768
+sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 : 8192,640 8320,640 8320,1408 8192,1408
+sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1408 8320,640
 wall lodge 2 overpic 742 cstat 0x51
 wall lodge 6 pic 8
 wall lodge 3 pic 11
@@ -189,30 +204,44 @@ sprite lodge 10234 1800 -12288 pic 2470 lotag 116 hitag 20 cstat 0x10 ang 1024 x
 sprite ledge 7168 1536 floor pic 1210 ang 1024 lotag 40
 )";
 
-// Fire Mountain: a crater rim, a causeway over lava fields to the forge, where the green key lies among
-// ninjas; a lift up to the temple door it opens, and the temple, the last hall, where the serpent, the
-// sumo and the zilla wait, with a secret shrine behind the altar and the exit.
+// Fire Mountain: a crater rim with a tank to drive along its causeway over lava fields (rim and
+// causeway are one sector: a tank stays in the one holding it) to the forge, where the green key lies
+// among ninjas; a lift up to the temple door it opens, and the temple, the last hall, where the
+// serpent, the sumo and the zilla wait, with a secret shrine behind the altar; the serpent's and the
+// sumo's deaths each open one of the two doors before the exit, the zilla's ends the episode.
 constexpr const char* volcano = R"(
-sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
-sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,896 2048,896
-sector causeway floor 0 ceil -65536 sky floorpic 2 wallpic 2 : 2048,896 6144,896 6144,1152 2048,1152
-sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1152 6144,1152 6144,2048 2048,2048
-sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1152 6144,896
+sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,512 6144,512 6144,1536 2048,1536 2048,2048 0,2048 | 1024,768 1024,1280 1536,1280 1536,768
+sector tank floor -512 ceil -65536 sky floorpic 10 lotag 501 hitag 98 wallpic 4 : 1024,768 1536,768 1536,1280 1024,1280
+wall tank 0 lotag 504
+sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,512 2048,512
+sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1536 6144,1536 6144,2048 2048,2048
+sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1536 6144,512
 sector lift floor 0 ceil -65536 floorpic 9 wallpic 4 : 7168,-1024 8192,-1024 8192,0 7168,0
 sector porch floor -8192 ceil -65536 sky floorpic 2 wallpic 2 : 7168,-2048 7936,-2048 8192,-2048 8192,-1024 7168,-1024
 wall porch 0 pic 8
 sector tdoor floor -8192 ceil -8192 ceilpic 8 wallpic 8 : 7168,-2176 7936,-2176 7936,-2048 7168,-2048
-sector temple floor -8192 ceil -65536 floorpic 5 wallpic 2 : 6144,-5120 7168,-5120 7680,-5120 8960,-5120 8960,-2176 7936,-2176 7168,-2176 6144,-2176
-wall temple 5 pic 8
-wall temple 3 pic 11
-sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7168,-5632 7680,-5632 7680,-5120 7168,-5120
+sector temple floor -8192 ceil -65536 floorpic 5 wallpic 2 : 6144,-5120 7040,-5120 7808,-5120 8960,-5120 8960,-3984 8960,-3216 8960,-2176 7936,-2176 7168,-2176 6144,-2176
+wall temple 7 pic 8
+wall temple 4 pic 8
+sector xdoor1 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 8960,-3984 9088,-3984 9088,-3216 8960,-3216
+sector xdoor2 floor -8192 ceil -8192 ceilpic 8 wallpic 8 hitag 1 : 9088,-3984 9216,-3984 9216,-3216 9088,-3216
+sector exit floor -8192 ceil -40960 floorpic 4 wallpic 1 : 9216,-4096 9728,-4096 9728,-3104 9216,-3104 9216,-3216 9216,-3984
+wall exit 1 pic 11
+sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7040,-5632 7808,-5632 7808,-5120 7040,-5120
 start rim 512 1024 0
+# the tank: its bounds, its deck to drive from, its engine, and its speed; it clips by its rectangle
+# and crushes what it drives over
+sprite rim 1000 744 floor pic 2307 hitag 500
+sprite rim 1560 1304 floor pic 2307 hitag 501
+sprite tank 1100 800 floor pic 2307 hitag 1
+sprite tank 1280 1024 -4096 pic 2307 hitag 147 extra 0x200 yvel 16384 zvel 0x400
+sprite tank 1280 1064 floor pic 2307 hitag 134 lotag 82 ang 206 xvel 207 extra 0x80
 sprite rim 1500 300 floor pic 1802 xrepeat 32 yrepeat 32
 sprite rim 1600 1700 floor pic 1797 xrepeat 32 yrepeat 32
 sprite lava_n 4000 400 floor pic 2307 hitag 0 lotag 10
 sprite lava_s 4000 1600 floor pic 2307 hitag 0 lotag 10
 sprite lava_s 3000 1600 floor pic 2307 hitag 1002 lotag 0
-sprite causeway 4000 1024 floor pic 4096 ang 1024 pal 17
+sprite rim 4000 1024 floor pic 4096 ang 1024 pal 17
 sprite forge 7600 1024 floor pic 4096 ang 1024
 sprite forge 7800 1800 floor pic 4096 ang 1024 pal 16 extra 1
 sprite forge 7800 300 floor pic 4096 ang 1024 pal 21 extra 2
@@ -225,6 +254,7 @@ sprite lift 7680 -256 floor pic 2307 hitag 134 lotag 20 ang 206 xvel 207
 sprite porch 7500 -1600 floor pic 1803 xrepeat 32 yrepeat 32
 sprite tdoor 7552 -2112 -40960 pic 2307 hitag 92 lotag 11 cstat 0x8 ang 256 xvel 8 owner 0
 sprite tdoor 7400 -2112 floor pic 2307 hitag 29 lotag 3
+sprite porch 8064 -2042 -20480 pic 1846 lotag 29 hitag 3 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
 sprite tdoor 7552 -2112 floor pic 2307 hitag 134 lotag 11 ang 160 xvel 207
 sprite temple 7552 -4000 floor pic 4096 ang 512 pal 19
 sprite temple 6600 -3000 floor pic 4096 ang 0 pal 16
@@ -234,10 +264,14 @@ sprite temple 8500 -4600 floor pic 4096 ang 1024 pal 17 extra 3
 sprite temple 8700 -2500 floor pic 3030 xrepeat 32 yrepeat 32
 sprite shrine 7424 -5400 floor pic 1802 xrepeat 32 yrepeat 32
 sprite shrine 7300 -5500 floor pic 1823 xrepeat 32 yrepeat 32
-sprite temple 8954 -3600 -20480 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
-sprite temple 6656 -3072 floor pic 1300 ang 512
-sprite temple 7552 -4352 floor pic 1210 ang 512
+sprite exit 9722 -3600 -20480 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
+sprite temple 6656 -3072 floor pic 1300 ang 512 lotag 61
+sprite temple 7552 -4352 floor pic 1210 ang 512 lotag 62
 sprite temple 8448 -3072 floor pic 5426 ang 512
+sprite xdoor1 9024 -3600 -40960 pic 2307 hitag 92 lotag 61 cstat 0x8 ang 256 xvel 8 owner 0
+sprite xdoor1 9024 -3600 floor pic 2307 hitag 134 lotag 61 ang 160 xvel 207
+sprite xdoor2 9152 -3600 -40960 pic 2307 hitag 92 lotag 62 cstat 0x8 ang 256 xvel 8 owner 0
+sprite xdoor2 9152 -3600 floor pic 2307 hitag 134 lotag 62 ang 160 xvel 207
 )";
 
 } // namespace

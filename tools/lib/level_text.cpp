@@ -554,15 +554,40 @@ sprite pool36 2048 5632 floor pic 4096 ang 0
 sprite lava 3072 5632 floor pic 4096 ang 0
 )";
 
-// The cliff road, where the enemies' and the traps' weapons are seen: a road west to east under a
-// roof, a gate across it that fires match 44 while the player stands on it and, past it, the open road under
-// the sky with the fireball, bolt and spear traps (43, 44, 63) on its east wall facing back along it, and a
-// ninja with an uzi at the far end.
+// The cliff road, where the enemies' and the traps' weapons are seen and the player's guns are tried:
+// a road west to east under a roof, with an uzi, its clip, a riot gun, a fortune cookie and a vest
+// where the player starts, then a ford whose water (dive pair 2) lies over a flooded room far to the
+// south, a gate that fires match 44 while the player stands on it and, past it, the open road under
+// the sky with the fireball, bolt and spear traps (43, 44, 63) at its east end facing back along it,
+// and a ninja with an uzi. The road's east wall, either side of the ford, holds two shootable
+// switches: the north one opens the store's door (match 1), the south one fires the traps. The open
+// road ends at the cliff's edge: a gorge under a low sky, so whatever flies above its rim goes into
+// the sky.
 constexpr const char* cliff = R"(
-sector road floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 2048,0 2048,2048 0,2048
-sector gate floor 0 ceil -32768 floorpic 9 wallpic 2 lotag 43 hitag 44 : 2048,0 3072,0 3072,2048 2048,2048
-sector open floor 0 ceil -49152 sky floorpic 5 wallpic 2 : 3072,0 8192,0 8192,2048 3072,2048
+sector road floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 1024,0 1536,0 2048,0 2048,512 2048,1536 2048,2048 0,2048
+sector door floor 0 ceil 0 ceilpic 8 wallpic 8 : 1024,-256 1536,-256 1536,0 1024,0
+sector store floor 0 ceil -32768 floorpic 10 wallpic 3 : 512,-1792 2048,-1792 2048,-256 1536,-256 1024,-256 512,-256
+sector ford floor 0 ceil -32768 floorpic 300 wallpic 2 : 2048,512 2432,512 2432,1536 2048,1536
+sector flooded floor 16384 ceil 0 floorpic 6 ceilpic 300 wallpic 2 : 2048,12800 2432,12800 2432,13824 2048,13824
+sector gate floor 0 ceil -32768 floorpic 9 wallpic 2 lotag 43 hitag 44 : 2432,512 3072,512 3072,1536 2432,1536
+sector open floor 0 ceil -49152 sky floorpic 5 wallpic 2 : 3072,0 8192,0 8192,2048 3072,2048 3072,1536 3072,512
+sector gorge floor 32768 ceil -8192 sky floorpic 3 wallpic 2 : 8192,0 9728,0 9728,2048 8192,2048
 start road 1024 1024 0
+sprite road 1088 1024 floor pic 1797 xrepeat 32 yrepeat 32
+sprite road 1024 1088 floor pic 1799 xrepeat 32 yrepeat 32
+sprite road 1024 960 floor pic 1794 xrepeat 32 yrepeat 32
+sprite road 960 1024 floor pic 1810 xrepeat 32 yrepeat 32
+sprite road 1024 1024 floor pic 3030 xrepeat 32 yrepeat 32
+sprite road 2042 256 -11264 pic 558 lotag 206 hitag 1 cstat 0x110 ang 1024 xrepeat 48 yrepeat 48
+sprite road 2042 1792 -11264 pic 577 lotag 211 hitag 44 cstat 0x110 ang 1024 xrepeat 48 yrepeat 48
+sprite road 1344 1792 floor pic 2307 hitag 134 lotag 44 ang 190 xvel 207
+sprite door 1280 -128 -32768 pic 2307 hitag 92 lotag 1 cstat 0x8 ang 256 xvel 8 owner 0
+sprite door 1280 -128 floor pic 2307 hitag 134 lotag 1 ang 160 xvel 207
+sprite store 1024 -1024 floor pic 1823 xrepeat 32 yrepeat 32
+sprite store 1536 -1024 floor pic 1799 xrepeat 32 yrepeat 32
+sprite ford 2240 1024 floor pic 2307 hitag 0 lotag 40
+sprite ford 2240 1024 floor pic 2307 hitag 7 lotag 2
+sprite flooded 2240 13312 floor pic 2307 hitag 8 lotag 2
 sprite open 8100 600 -8192 pic 2307 hitag 43 lotag 44 ang 1024
 sprite open 8100 1024 -8192 pic 2307 hitag 44 lotag 44 ang 1024
 sprite open 8100 1448 -8192 pic 2307 hitag 63 lotag 44 ang 1024

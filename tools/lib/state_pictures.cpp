@@ -224,6 +224,7 @@ std::map<int, Shown> game_state_pictures() {
                          &s_MineExp.s[0][0],
                          &s_FireballExp.s[0][0],
                          &s_MeteorExp.s[0][0],
+                         &s_NapExp.s[0][0],
                          s_BigGunFlame,
                          s_UziShellShrap,
                          s_ShotgunShellShrap,

@@ -4,6 +4,7 @@
 #include "engine/build.h"
 #include "game/actors/miscactr.h"
 #include "game/actors/sprite.h"
+#include "game/actors/serp.h"
 #include "game/actors/sumo.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
@@ -63,6 +64,52 @@ TEST_F(BossLevel, TheSumosDeathOpensTheGateItsLotagNames) {
     EXPECT_EQ(BossSpriteNum[1], -2);
     Tics(80);
     EXPECT_LT(sector[door].ceilingz, closed) << "the door opens";
+}
+
+// The canal's serpent opens the door to its exit; in the temple the serpent and the sumo each open one
+// of the two doors before the exit (the zilla's death ends the episode), and use opens none of them.
+TEST_F(BossLevel, EachBossDeathOpensItsDoorOnTheWayToTheExit) {
+    struct Case {
+        const char* map;
+        std::int16_t boss;
+        std::int32_t door_x, door_y;
+        int (*death)(std::int16_t);
+    };
+    const Case cases[] = {{"$canal.map", 1300, 11328, 1024, DoDeathSpecial},
+                          {"$volcano.map", 1300, 9024, -3600, DoDeathSpecial},
+                          {"$volcano.map", 1210, 9152, -3600, DoSumoDeathMelt}};
+    DebugOperate = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.boss));
+        ASSERT_TRUE(test_support::OpenSampleData());
+        ASSERT_TRUE(test_support::LoadSampleLevel(c.map));
+        std::int16_t boss = FirstOfKind(c.boss), door = -1;
+        ASSERT_GE(boss, 0);
+        updatesector(c.door_x, c.door_y, &door);
+        ASSERT_GE(door, 0);
+        const std::int32_t closed = sector[door].ceilingz;
+        PLAYER* pp = &Player[0];
+        pp->posx = c.door_x - 256, pp->posy = c.door_y, pp->pang = 0;
+        updatesector(pp->posx, pp->posy, &pp->cursectnum);
+        pp->posz = sector[pp->cursectnum].floorz - PLAYER_HEIGHT;
+        UpdatePlayerSprite(pp);
+        for (int t = 0; t < 20; ++t)
+            test_support::PlayTic(pp, t % 2 ? SK_OPERATE : 0, 0);
+        Tics(80);
+        EXPECT_EQ(sector[door].ceilingz, closed) << "use leaves it shut";
+        c.death(boss);
+        Tics(80);
+        EXPECT_LT(sector[door].ceilingz, closed) << "the death opens it";
+        for (const Case& o : cases) {
+            std::int16_t other = -1;
+            updatesector(o.door_x, o.door_y, &other);
+            if (o.map == c.map && other != door) {
+                EXPECT_EQ(sector[other].ceilingz, sector[other].floorz) << "another boss's door stays shut";
+            }
+        }
+        uninitgroupfile();
+    }
+    DebugOperate = 0;
 }
 
 TEST_F(BossLevel, TheForgeHoldsEveryHarmlessKindAndTheFlyersSwimmersAndMines) {

@@ -1,6 +1,8 @@
-// Expected traces: every tic's nine sync checksums of each sample title demo and of a recorded run on
-// each sample level, played back by the game program, against the files in tests/game/traces/. A
-// change of the simulation shows as the first tic and checksum that differ. When a change is meant:
+// Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
+// each sample level and of the runs that try one thing on a level (the player's guns on the cliff
+// road, the canal's route to its wharf on the second skill), played back by the game program, against
+// the files in tests/game/traces/. A change of the simulation shows as the first tic and checksum
+// that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
 #include "game/frame/sync.h"
@@ -23,15 +25,92 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Walking, turning, using, strafing and jumping for about six seconds.
+constexpr const char* RecordScript = "500 key up down\n1300 key right down\n1700 key right up\n"
+                                     "2000 press space\n2600 key up up\n2700 key lalt down\n"
+                                     "3100 key lalt up\n3300 press a\n3600 key up down\n4000 press space\n"
+                                     "5000 key up up\n6500 quit\n";
+
+// The canal's route on the second skill, at the program's own poll step: the quay door, the office
+// switch on the warehouse's south wall, the red key in the office, the lift called down and ridden up,
+// the launcher on the bank, the red lock beside the red door, the door, and across the canal onto the
+// wharf.
+constexpr const char* CanalRoute =
+    "750 key lctrl down\n750 key up down\n1300 press space\n4500 key lctrl up\n4500 key 0x34 down\n"
+    "4575 key up up\n4800 key 0x34 up\n4875 key up down\n5250 key up up\n5300 key right down\n"
+    "5900 key right up\n5950 key 0x34 down\n6025 key 0x34 up\n6250 press space\n6350 key 0x34 down\n"
+    "6525 key 0x34 up\n6650 key down down\n8000 key down up\n8050 key up down\n8500 key up up\n"
+    "8550 key left down\n9150 key left up\n9200 key up down\n9600 key up up\n9650 press space\n"
+    "10250 key up down\n10450 key up up\n10500 key left down\n11100 key left up\n11200 press space\n"
+    "11550 key right down\n12125 press 2\n12200 key right up\n12225 key lctrl down\n12225 mouse -30 0\n"
+    "12225 key up down\n12600 key 0x34 down\n13250 key 0x34 up\n13275 key up up\n13300 press space\n"
+    "13350 key down down\n13450 key down up\n13500 key 0x33 down\n13725 key 0x33 up\n13750 key lctrl up\n"
+    "13775 key up down\n13925 press space\n15750 quit\n";
+
 struct TraceRun {
-    std::string name;  // of the trace file
-    std::string level; // -level#
-    std::string demo;  // a title demo of the group; empty: a run recorded on the level first
+    std::string name;                  // of the trace file
+    std::string level;                 // -level#
+    std::string demo;                  // a title demo of the group; empty: a run recorded on the level first
+    std::string script = RecordScript; // what the recorded run plays
+    std::string record_args = "";      // more arguments of the recording
+    std::string poll = "QX_POLL_STEP_NS=100000";
+    std::vector<std::string> said = {}; // what the recording's player is told, in order
 };
 
 void PrintTo(const TraceRun& run, std::ostream* out) {
     *out << run.name;
 }
+
+// On the cliff road, with the guns lying where the player starts: the sword swung at the ninja as
+// he comes up the road to the ford and the fist after it; the uzi and the riot gun fired down the
+// road and over the cliff's edge; a strafe north and the uzi at the north switch, which opens the
+// store; a strafe back, a burst aimed down into the ford that goes on in the flooded room; a strafe
+// south and the riot gun at the south switch, which fires the traps.
+constexpr const char* GunsScript = "6000 key 1 down\n"
+                                   "6300 key 1 up\n"
+                                   "7300 key up down\n"
+                                   "7400 key lctrl down\n"
+                                   "7900 key up up\n"
+                                   "8400 key lctrl up\n"
+                                   "8500 key 1 down\n"
+                                   "8800 key 1 up\n"
+                                   "9000 key lctrl down\n"
+                                   "10000 key lctrl up\n"
+                                   "10100 key down down\n"
+                                   "10370 key down up\n"
+                                   "10800 key 4 down\n"
+                                   "11100 key 4 up\n"
+                                   "11300 key lctrl down\n"
+                                   "11600 key lctrl up\n"
+                                   "11900 key 3 down\n"
+                                   "12200 key 3 up\n"
+                                   "12600 key lctrl down\n"
+                                   "13000 key lctrl up\n"
+                                   "13100 key 0x33 down\n"
+                                   "13600 key 0x33 up\n"
+                                   "13700 key 4 down\n"
+                                   "14000 key 4 up\n"
+                                   "14200 key lctrl down\n"
+                                   "14500 key lctrl up\n"
+                                   "14700 key lalt down\n"
+                                   "14710 key right down\n"
+                                   "14960 key right up\n"
+                                   "14970 key lalt up\n"
+                                   "15100 key 0x14F down\n"
+                                   "15380 key 0x14F up\n"
+                                   "15500 key lctrl down\n"
+                                   "15800 key lctrl up\n"
+                                   "16100 key 0x147 down\n"
+                                   "16380 key 0x147 up\n"
+                                   "17100 key 3 down\n"
+                                   "17400 key 3 up\n"
+                                   "17500 key lalt down\n"
+                                   "17510 key right down\n"
+                                   "18010 key right up\n"
+                                   "18020 key lalt up\n"
+                                   "18500 key lctrl down\n"
+                                   "19000 key lctrl up\n"
+                                   "20500 quit\n";
 
 std::vector<TraceRun> Runs() {
     std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo"}, {"title2", "2", "title2.dmo"}};
@@ -39,15 +118,12 @@ std::vector<TraceRun> Runs() {
         std::string map = LevelInfo[level].LevelName ? LevelInfo[level].LevelName : "";
         if (map.size() < 6 || map[0] != '$') continue;
         runs.push_back({"level_" + map.substr(1, map.size() - 5), std::to_string(level), ""});
+        if (map == "$cliff.map") runs.push_back({"guns_cliff", std::to_string(level), "", GunsScript});
     }
+    runs.push_back(
+        {"route_canal", "5", "", CanalRoute, " -s2", "", {"Got the RED key!", "Missile Launcher"}});
     return runs;
 }
-
-// Walking, turning, using, strafing and jumping for about six seconds.
-constexpr const char* RecordScript = "500 key up down\n1300 key right down\n1700 key right up\n"
-                                     "2000 press space\n2600 key up up\n2700 key lalt down\n"
-                                     "3100 key lalt up\n3300 press a\n3600 key up down\n4000 press space\n"
-                                     "5000 key up up\n6500 quit\n";
 
 fs::path TraceFile(const std::string& name) {
     return fs::path(QX_SOURCE_DIR) / "tests" / "game" / "traces" / (name + ".txt");
@@ -109,16 +185,16 @@ class Traces : public testing::TestWithParam<TraceRun> {
         dir_ = fs::temp_directory_path() / ("qx_trace_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::remove_all(dir_);
         ASSERT_TRUE(test_support::make_game_folder(dir_));
-        std::ofstream(dir_ / "record.txt") << RecordScript;
+        std::ofstream(dir_ / "record.txt") << GetParam().script;
         std::ofstream(dir_ / "play.txt") << "60000 quit\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     int Run(const std::string& args, const char* script) {
-        std::string cmd = "cd " + dir_.string() +
-                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" + script +
-                          " timeout 90 " + (test_support::build_dir() / "game" / "qxmd").string() + " " +
-                          args + " > out.txt 2>&1";
+        std::string cmd = "cd " + dir_.string() + " && QX_HOST=headless QX_CARDS=none " + GetParam().poll +
+                          " QX_INPUT=" + script + " timeout 90 " +
+                          (test_support::build_dir() / "game" / "qxmd").string() + " " + args +
+                          " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -131,7 +207,13 @@ TEST_P(Traces, PlaybackMatchesTheExpectedTrace) {
     const TraceRun& run = GetParam();
     std::string side;
     if (run.demo.empty()) {
-        ASSERT_EQ(Run("-level" + run.level + " -dr", "record.txt"), 0) << Output();
+        ASSERT_EQ(Run("-level" + run.level + run.record_args + " -dr", "record.txt"), 0) << Output();
+        std::string out = Output();
+        std::size_t at = 0;
+        for (const std::string& line : run.said) {
+            at = out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << "\"" << line << "\" in order in:\n" << out;
+        }
         ASSERT_EQ(Run("-level" + run.level + " -dp -demosyncrecord", "play.txt"), 0) << Output();
         side = test_support::read_file(dir_ / "demo.dms");
     } else {

@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -22,13 +24,14 @@ namespace {
 using test_support::build_dir;
 using test_support::read_file;
 
-// Runs the program with no level named, the script's screenshots kept under build/screenshots/<name>.
-std::map<int, std::string> RunOpening(const std::string& name, const std::string& keys,
-                                      const int (&shots)[4]) {
-    fs::path dir = fs::temp_directory_path() / ("qx_opening_" + name + "_" + std::to_string(::getpid()));
+// Runs the program with the arguments given, the script's screenshots kept under
+// build/screenshots/<name>.
+std::map<int, std::string> RunShots(const std::string& name, const std::string& args, const std::string& keys,
+                                    const std::vector<int>& shots) {
+    fs::path dir = fs::temp_directory_path() / ("qx_shots_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     EXPECT_TRUE(test_support::make_game_folder(dir));
-    fs::path out = build_dir() / "screenshots" / ("opening-" + name);
+    fs::path out = build_dir() / "screenshots" / name;
     fs::remove_all(out);
     fs::create_directories(out);
     // The script's lines go in time order.
@@ -38,14 +41,14 @@ std::map<int, std::string> RunOpening(const std::string& name, const std::string
         lines.emplace(std::stoi(line), line);
     for (int ms : shots)
         lines.emplace(ms, std::to_string(ms) + " screenshot " + std::to_string(ms) + ".png");
-    lines.emplace(shots[3] + 500, std::to_string(shots[3] + 500) + " quit");
+    lines.emplace(shots.back() + 500, std::to_string(shots.back() + 500) + " quit");
     std::ofstream script(dir / "input.txt");
     for (const auto& [ms, line] : lines)
         script << line << "\n";
     script.close();
     std::string cmd = "cd " + dir.string() + " && QX_HOST=headless QX_CARDS=none QX_INPUT=input.txt " +
                       "QX_SCREENSHOT_DIR=" + out.string() + " timeout 120 " +
-                      (build_dir() / "game" / "qxmd").string() + " > out.txt 2>&1";
+                      (build_dir() / "game" / "qxmd").string() + " " + args + " > out.txt 2>&1";
     int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(dir / "out.txt");
     std::map<int, std::string> pictures;
@@ -57,20 +60,51 @@ std::map<int, std::string> RunOpening(const std::string& name, const std::string
     return pictures;
 }
 
+// Runs the program with no level named.
+std::map<int, std::string> RunOpening(const std::string& name, const std::string& keys,
+                                      const std::vector<int>& shots) {
+    return RunShots("opening-" + name, "", keys, shots);
+}
+
 TEST(Opening, TheLogoAndTheAnimationsFirstFrameLastTheirTimeOrEndAtAKey) {
-    const int plain_shots[4] = {2000, 4500, 7000, 13000};
+    const std::vector<int> plain_shots = {2000, 4500, 7000, 13000};
     std::map<int, std::string> plain = RunOpening("plain", "", plain_shots);
     EXPECT_TRUE(plain[2000] == plain[4500]) << "the logo stays five seconds";
     EXPECT_TRUE(plain[4500] != plain[7000]) << "then the animation's first frame";
     EXPECT_TRUE(plain[7000] != plain[13000]) << "then the menu level";
 
-    const int keyed_shots[4] = {1000, 3000, 3500, 5000};
+    const std::vector<int> keyed_shots = {1000, 3000, 3500, 5000};
     std::map<int, std::string> keyed = RunOpening("keys", "2000 press x\n4000 press x\n", keyed_shots);
     EXPECT_TRUE(keyed[1000] == plain[2000]) << "the logo";
     EXPECT_TRUE(keyed[3000] == plain[7000]) << "a key ends the logo: the first frame follows at once";
     EXPECT_TRUE(keyed[3500] == plain[7000]);
     EXPECT_TRUE(keyed[5000] != plain[7000]) << "a key during the first frame ends the animation";
     EXPECT_TRUE(keyed[5000] != plain[2000]);
+}
+
+// The sample episode for a person to look at (build/screenshots/episode-*): from the menu, the episode
+// page, the skill page with the second skill chosen, the first level's start and a moment of its play;
+// then each level's start on the second skill, and a moment later, firing. Each picture differs from the
+// others.
+TEST(EpisodeScreens, FromTheMenuToTheFirstLevelAndEachLevelsStartAndFirstFight) {
+    // Menu keys a second apart: a page takes a moment to open.
+    std::map<int, std::string> menu =
+        RunShots("episode-menu", "",
+                 "1000 press x\n1500 press x\n3000 press x\n4000 press enter\n"
+                 "5000 press down\n6000 press enter\n7000 press up\n8000 press enter\n",
+                 {5500, 7500, 8200, 9500});
+    EXPECT_TRUE(menu[5500] != menu[7500]) << "the episode page, then the skill page";
+    EXPECT_TRUE(menu[8200] != menu[9500]) << "the first level starts, then is played";
+    std::vector<std::string> seen = {menu[5500], menu[7500], menu[8200], menu[9500]};
+    for (int level : {5, 10, 11, 20}) {
+        std::string name = "episode-level" + std::to_string(level);
+        std::map<int, std::string> shots =
+            RunShots(name, "-level" + std::to_string(level) + " -s2", "2300 key lctrl down\n", {2200, 3500});
+        for (const auto& [ms, picture] : shots) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), picture), 0) << name << " at " << ms << " ms";
+            seen.push_back(picture);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/world/rooms.h"
 
 #include <algorithm>
+#include <set>
 
 namespace weapons_test {
 namespace {
@@ -240,6 +241,35 @@ TEST_F(Flight, NapalmFliesThroughActorsLeavingAFlameEveryThirdCall) {
     }
     EXPECT_GT(sprite[n].x, 1200) << "past the actor";
     EXPECT_EQ(User[e]->Health, 1000);
+}
+
+TEST_F(Flight, ANapalmFlameBurnsOutOverItsPicturesOrBurnsWhatStandsInItOnce) {
+    auto flame = [&](std::int32_t x) {
+        std::int16_t f = SpawnSprite(STAT_MISSILE, 3072, &s_NapExp.s[0][0], room, x, 0, -4096, 0, 0);
+        sprite[f].owner = -1;
+        User[f]->Radius = 1500;
+        return f;
+    };
+    std::int16_t f = flame(0);
+    std::set<std::int16_t> pictures;
+    int passes = 0;
+    for (; User[f] && passes < 100; ++passes) {
+        StateControl(f);
+        if (User[f]) pictures.insert(sprite[f].picnum);
+    }
+    EXPECT_EQ(pictures.size(), 12u);
+    EXPECT_EQ(*pictures.begin(), 3072);
+    EXPECT_EQ(passes, 20) << "twelve pictures of 10 units, 6 a pass";
+
+    std::int16_t e = Enemy(3000, 0);
+    f = flame(3000);
+    StateControl(f);
+    std::int16_t burnt = User[e]->Health;
+    EXPECT_LT(burnt, 1000);
+    for (int pass = 0; pass < 5 && User[f]; ++pass)
+        StateControl(f);
+    EXPECT_FALSE(User[f]) << "put out by what it burnt";
+    EXPECT_EQ(User[e]->Health, burnt);
 }
 
 TEST_F(Flight, TheRingGrowsPast3200AndDiesAt800) {
