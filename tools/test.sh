@@ -22,7 +22,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The tests only read the generated sample folder: it is the same, by content, after them.
 sample_sums() { (cd "$dir/sample" && find . -type f -exec sha1sum {} + | sort); }
 sample_before=$(sample_sums)
-ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600
+# The cases that keep wall-clock moments (a setup session through tmux, two programs in real time,
+# the packet layer's silences) run after the others, one at a time, on a quiet machine.
+realtime='^(TerminalSession\.Driven|MenusInTheGame\.ANetwork|EnginePacketsSession\.)'
+ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 -E "$realtime"
+ctest --test-dir "$dir" --output-on-failure --timeout 600 -R "$realtime"
 
 # QX_SHUFFLE_SEEDS="1 2" (CI): each test program also runs whole, in one process, in the shuffled
 # order of each seed, so no case leans on what an earlier one left behind.
