@@ -363,6 +363,12 @@ TEST_F(Saved, ADamagedFileIsRefusedAndTheGameGoesOn) {
     SetValue<std::int16_t>(changed[heads], MAXSPRITES - 1); // sector 0's list starts at a free sprite
     ExpectRefused(Assemble(changed), "a broken sprite list");
 
+    changed = blocks;
+    Block& serpent = changed[changed.size() - 9]; // the bosses' sprites come before six values of the tic
+    ASSERT_EQ(serpent.size, 2u);
+    SetValue<std::int16_t>(serpent, MAXSPRITES - 1);
+    ExpectRefused(Assemble(changed), "a boss at a free sprite");
+
     fs::rename(test_support::sample_copy() / "qxcode.sym", test_support::sample_copy() / "qxcode.bak");
     FreeSymTables();
     EXPECT_EQ(LoadGame(2), -1) << "without a symbol file";
