@@ -34,9 +34,9 @@ constexpr std::array<STATE_FRAME, 8> Cast(ANIMATOR spell) {
              {-1, 18, DoSerpMove, 7}}};
 }
 
-std::uint8_t serp_cd_switched;
-
 } // namespace
+
+std::uint8_t serp_cd_switched;
 
 STATE_TABLE<5, 4> s_SerpRun = ExpandStates<5, 4>(
     run_starts,

@@ -35,9 +35,9 @@ constexpr const char* BOSS_SONG = "E1L05.MID";
 constexpr std::int16_t PIC_BAR_FRAME = 5407, PIC_BAR_EMPTY = 5406;
 constexpr std::array<std::int16_t, 5> run_starts = {1210, 1214, 1218, 1222, 1226};
 
-std::uint8_t sumo_cd_switched, meter_music_kept;
-
 } // namespace
+
+std::uint8_t sumo_cd_switched, meter_music_kept;
 
 STATE_TABLE<5, 4> s_SumoRun = ExpandStates<5, 4>(
     run_starts,

@@ -15,6 +15,9 @@ void BossHealthMeter();
 // A boss's death brings the level music back; `cd_switched` is that death routine's own flag, set once
 // it switched the CD track back. With stop_song the MIDI branch stops the song instead of playing it.
 void BossLevelMusic(std::uint8_t& cd_switched, bool stop_song);
+// The flags of the program's run: each death routine's, and the bar's boss-music keep-alive's; set once,
+// never cleared.
+extern std::uint8_t serp_cd_switched, sumo_cd_switched, zilla_cd_switched, meter_music_kept;
 
 int SetupSumo(std::int16_t SpriteNum);
 int NullSumo(std::int16_t SpriteNum);

@@ -45,7 +45,6 @@ constexpr std::array<STATE_FRAME, 17> UziBurst() {
     return f;
 }
 
-std::uint8_t zilla_cd_switched;
 // One taunt at a time for all zillas; the taunts only sound, so the unsynchronised draw is safe.
 int taunt_handle;
 
@@ -59,6 +58,8 @@ void ZRangeAtPoint(std::int16_t SpriteNum) {
 }
 
 } // namespace
+
+std::uint8_t zilla_cd_switched;
 
 STATE_TABLE<5, 6> s_ZillaRun = ExpandStates<5, 6>(run_starts,
                                                   {{{0, 48, DoZillaMove, 1},

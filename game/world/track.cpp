@@ -1016,20 +1016,24 @@ void SetRevolve(PLAYER* pp) {
 
 void MoveWallPoints(SECTOR_OBJECT* sop, const sectortype& sec, std::int16_t delta_ang, std::int32_t nx,
                     std::int32_t ny) {
+    // Parked at 0x7FFFFFFF, the points beyond it are held at the int32 limit: wrapped round to the
+    // other end, the walls of the object and of the hole it leaves would cross the whole map.
+    auto held = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     for (std::int16_t w = sec.wallptr; w < sec.wallptr + sec.wallnum; ++w) {
         walltype& wp = wall[w];
         if (wp.extra & (WALLFX_LOOP_DONT_SPIN | WALLFX_DONT_MOVE)) continue;
         bool outer = wp.extra & WALLFX_LOOP_OUTER;
-        std::int32_t x = wp.x + nx, y = wp.y + ny;
-        if (outer)
-            dragpoint(w, x, y);
-        else
-            wp.x = x, wp.y = y;
+        // The point about the pivot, turned; both from where the object was, moved by (nx, ny).
+        std::int32_t dx = wp.x - (sop->pivot_x - nx), dy = wp.y - (sop->pivot_y - ny);
         std::int16_t a = delta_ang;
         if (wp.extra & WALLFX_LOOP_REVERSE_SPIN) a = static_cast<std::int16_t>(-a);
         if (wp.extra & WALLFX_LOOP_SPIN_2X) a = static_cast<std::int16_t>((a * 2) & 2047);
         if (wp.extra & WALLFX_LOOP_SPIN_4X) a = static_cast<std::int16_t>((a * 4) & 2047);
-        rotatepoint(sop->pivot_x, sop->pivot_y, wp.x, wp.y, a, &x, &y);
+        std::int32_t rx, ry;
+        rotatepoint(0, 0, dx, dy, a, &rx, &ry);
+        std::int32_t x = held(std::int64_t{sop->pivot_x} + rx), y = held(std::int64_t{sop->pivot_y} + ry);
         if (outer)
             dragpoint(w, x, y);
         else

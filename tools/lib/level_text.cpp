@@ -682,9 +682,17 @@ sprite bank 1024 9216 floor pic 2355 ang 1536
 // pachinko machines, each with its lamps (hitag = the machine's xvel); a machine that pays out while the
 // combination switch (lotag 213, hitag 20) is off opens the prize room's door (match 20). East, a yard
 // with a hive (hitag 1008, lotag 2) and its swarm (lotag 1), a pool with eels, and mines: resting ones
-// with payloads 0 to 2, floating ones with payloads 3 to 5. The player starts facing the first machine.
+// with payloads 0 to 2, floating ones with payloads 3 to 5. The player starts facing the first machine;
+// a deathmatch's players start in the street on the eight starts, each beside a rail gun out of the
+// others' reach, facing a mini sumo penned by a railing that stops feet, not shots; its death opens the
+// prize room too.
 constexpr const char* forge = R"(
-sector street floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 8192,0 8192,4096 0,4096
+sector street floor 0 ceil -32768 floorpic 6 wallpic 2 : 0,0 8192,0 8192,4096 0,4096 | 5120,2048 5120,3072 6144,3072 6144,2048
+sector pen floor 0 ceil -32768 floorpic 5 wallpic 2 : 5120,2048 6144,2048 6144,3072 5120,3072
+wall pen 0 cstat 0x1
+wall pen 1 cstat 0x1
+wall pen 2 cstat 0x1
+wall pen 3 cstat 0x1
 sector parlour floor 0 ceil -32768 floorpic 10 wallpic 4 : 0,4096 8192,4096 8192,8192 2560,8192 1536,8192 0,8192
 sector prizedoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 1536,8192 2560,8192 2560,8448 1536,8448
 sector prize floor 0 ceil -32768 floorpic 9 wallpic 3 : 0,8448 1536,8448 2560,8448 4096,8448 4096,10240 0,10240
@@ -698,6 +706,23 @@ sprite street 4096 512 floor pic 4590 ang 512
 sprite street 5120 512 floor pic 4600 ang 512
 sprite street 6144 512 floor pic 4604 ang 512
 sprite street 7168 3584 floor pic 2540
+sprite street 512 1024 floor pic 2307 hitag 42 lotag 0 ang 0
+sprite street 512 1024 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 512 2176 floor pic 2307 hitag 42 lotag 1 ang 0
+sprite street 512 2176 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 512 3328 floor pic 2307 hitag 42 lotag 2 ang 0
+sprite street 512 3328 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 1664 1024 floor pic 2307 hitag 42 lotag 3 ang 0
+sprite street 1664 1024 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 1664 2176 floor pic 2307 hitag 42 lotag 4 ang 0
+sprite street 1664 2176 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 1664 3328 floor pic 2307 hitag 42 lotag 5 ang 0
+sprite street 1664 3328 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 2816 1600 floor pic 2307 hitag 42 lotag 6 ang 0
+sprite street 2816 1600 floor pic 1811 xrepeat 32 yrepeat 32
+sprite street 2816 2752 floor pic 2307 hitag 42 lotag 7 ang 0
+sprite street 2816 2752 floor pic 1811 xrepeat 32 yrepeat 32
+sprite pen 5632 2560 floor pic 1210 pal 16 ang 1024 lotag 20
 sprite parlour 1024 7680 floor pic 4768 ang 1536 hitag 20 xvel 1
 sprite parlour 3072 7680 floor pic 4792 ang 1536 hitag 20 xvel 2
 sprite parlour 5120 7680 floor pic 4816 ang 1536 hitag 20 xvel 3
@@ -735,12 +760,14 @@ sprite yard 12288 3072 -16384 pic 817 hitag 5
 // tank whose control spot drives it by remote; and a boat on the water south of the yard. Each
 // vehicle's deck is marked operable (marker hitag 1) and has an engine sound spot (idle sound in ang,
 // moving sound in xvel); the booth is marked for remote control (hitag 14). Each vehicle's marker 147
-// gives it a drive speed (yvel): the default speeds never pass the stopping speed of 12,800.
+// gives it a drive speed (yvel): the default speeds never pass the stopping speed of 12,800. The first
+// tank has a machine gun, and a crate stands in the turret's line of fire. The yard opens onto the
+// lagoon by a gate a walker passes and a vehicle does not: a vehicle clips in its own main sector.
 constexpr const char* lagoon = R"(
-sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 16384,0 16384,8192 0,8192 0,3072 0,2048 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
-sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8192 16384,8192 16384,16384 0,16384 | 4096,10240 4096,11008 5120,11008 5120,10240
+sector yard floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 0,0 16384,0 16384,8192 5888,8192 5120,8192 0,8192 0,3072 0,2048 | 2048,2048 2048,3072 3072,3072 3072,2048 | 5120,2048 5120,3072 6144,3072 6144,2048 | 2048,5120 2048,5888 2816,5888 2816,5120 | 10240,5120 10240,6144 11264,6144 11264,5120
+sector lagoon floor 0 ceil -40960 sky floorpic 300 wallpic 2 : 0,8448 5120,8448 5888,8448 16384,8448 16384,16384 0,16384 | 4864,10240 4864,11008 5888,11008 5888,10240
 sector booth floor 0 ceil -24576 floorpic 4 wallpic 3 : -1024,2048 0,2048 0,3072 -1024,3072
-sector boat floor -512 ceil -40960 sky floorpic 9 lotag 501 hitag 99 wallpic 4 : 4096,10240 5120,10240 5120,11008 4096,11008
+sector boat floor -512 ceil -40960 sky floorpic 9 lotag 501 hitag 99 wallpic 4 : 4864,10240 5888,10240 5888,11008 4864,11008
 wall boat 0 lotag 504
 sector tank floor -512 ceil -40960 sky floorpic 10 lotag 506 hitag 98 wallpic 4 : 2048,2048 3072,2048 3072,3072 2048,3072
 wall tank 0 lotag 504
@@ -750,8 +777,9 @@ sector turret floor -512 ceil -40960 sky floorpic 4 lotag 516 hitag 96 wallpic 4
 wall turret 0 lotag 504
 sector wreck floor -512 ceil -40960 sky floorpic 3 lotag 521 hitag 98 wallpic 4 : 10240,5120 11264,5120 11264,6144 10240,6144
 wall wreck 0 lotag 504
+sector gate floor 0 ceil -40960 sky floorpic 6 wallpic 2 : 5120,8192 5888,8192 5888,8448 5120,8448
 start crusher 5632 2700 0
-sprite boat 4200 10300 floor pic 2307 hitag 1
+sprite boat 4968 10300 floor pic 2307 hitag 1
 sprite tank 2150 2150 floor pic 2307 hitag 1
 sprite crusher 5200 2150 floor pic 2307 hitag 1
 sprite turret 2150 5200 floor pic 2307 hitag 1
@@ -763,10 +791,10 @@ sprite tank 2560 2800 floor pic 2307 hitag 42 lotag 1 ang 0
 sprite crusher 5632 2800 floor pic 2307 hitag 48 lotag 0 ang 0
 sprite tank 2560 2800 floor pic 2307 hitag 48 lotag 1 ang 0
 # the boat
-sprite lagoon 4000 10140 floor pic 2307 hitag 500
-sprite lagoon 5220 11108 floor pic 2307 hitag 501
-sprite boat 4608 10624 floor pic 2307 hitag 134 lotag 80 ang 206 xvel 207 extra 0x80
-sprite boat 4608 10600 floor pic 2307 hitag 147 yvel 12288 zvel 0x800
+sprite lagoon 4768 10140 floor pic 2307 hitag 500
+sprite lagoon 5988 11108 floor pic 2307 hitag 501
+sprite boat 5376 10624 floor pic 2307 hitag 134 lotag 80 ang 206 xvel 207 extra 0x80
+sprite boat 5376 10600 floor pic 2307 hitag 147 yvel 12288 zvel 0x800
 # the tank with clip points at its corners
 sprite yard 2000 2000 floor pic 2307 hitag 505
 sprite yard 3100 3100 floor pic 2307 hitag 506
@@ -789,7 +817,7 @@ sprite yard 9216 2820 floor pic 4096 ang 0
 sprite yard 2000 5070 floor pic 2307 hitag 515
 sprite yard 2866 5938 floor pic 2307 hitag 516
 sprite turret 2432 5504 floor pic 2307 hitag 68 lotag 256 ang 2000
-sprite turret 2700 5504 -4096 pic 3 hitag 62 xrepeat 16 yrepeat 16
+sprite turret 2780 5504 -4096 pic 3 hitag 62 clipdist 1 cstat 0x8000 xrepeat 16 yrepeat 16
 sprite turret 2432 5540 floor pic 2307 hitag 134 lotag 83 ang 206 xvel 207 extra 0x80
 # the broken tank, smoking, and the repair kit beside it
 sprite yard 10190 5070 floor pic 2307 hitag 520
@@ -801,6 +829,9 @@ sprite wreck 10752 5780 floor pic 2307 hitag 147 yvel 8192 zvel 0x400
 sprite yard 9728 5632 floor pic 1813 xrepeat 32 yrepeat 32
 # the remote-control spot for object 1, the first tank
 sprite booth -512 2560 floor pic 2307 hitag 140 zvel 0x100
+# the first tank's machine gun, and a crate in the line of fire of the turret's
+sprite tank 3050 2560 -8192 pic 3 hitag 62 clipdist 1 cstat 0x8000 xrepeat 16 yrepeat 16
+sprite yard 4200 5504 floor pic 593 cstat 1
 )";
 
 // The menu level's backdrop: one open-air room.

@@ -1,28 +1,42 @@
-// The boss levels and the forge on the sample data: a boss's death opens the door its lotag names,
-// the forge sets up its civilians, machines, lamps, hive, eels and mines, a machine's play runs the same
+// The boss levels and the forge on the sample data: a boss's death opens the door its lotag names, the
+// boss song is heard from the first sight of the boss and the level song again from its death, the
+// forge sets up its civilians, machines, lamps, hive, eels and mines, a machine's play runs the same
 // with sound on and off, and a recorded run on each of these levels plays back in sync.
+#include "audio/sndcards.h"
 #include "engine/build.h"
 #include "game/actors/miscactr.h"
-#include "game/actors/sprite.h"
 #include "game/actors/serp.h"
+#include "game/actors/sprite.h"
 #include "game/actors/sumo.h"
+#include "game/frame/config.h"
+#include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
+#include "game/front/midi.h"
 #include "game/player/player.h"
 #include "game/world/sector.h"
+#include "platform/pc/interrupts.h"
 #include "tests/game/single_player.h"
+#include "tests/support/capture.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
+#include "tests/support/temp_path.h"
+#include "utility/task_man.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -64,6 +78,107 @@ TEST_F(BossLevel, TheSumosDeathOpensTheGateItsLotagNames) {
     EXPECT_EQ(BossSpriteNum[1], -2);
     Tics(80);
     EXPECT_LT(sector[door].ceilingz, closed) << "the door opens";
+}
+
+// The songs through the FM chip into the headless capture: a fresh machine with the sample data and
+// the music started; `Heard` closes the capture and reads its left channel.
+class BossSongs : public BossLevel {
+  protected:
+    void TearDown() override {
+        unsetenv("QX_AUDIO_CAPTURE");
+        MusicDevice = saved_[0], FXDevice = saved_[1], MidiPort = saved_[2], MusicVolume = saved_[3];
+        Level = saved_level_;
+        BossLevel::TearDown();
+    }
+    void Start() {
+        path_ = test_support::unique_temp_path("boss_song", ".wav");
+        setenv("QX_AUDIO_CAPTURE", path_.c_str(), 1);
+        unsetenv("QX_CARDS");
+        ASSERT_TRUE(test_support::OpenSampleData());
+        MusicDevice = Adlib, FXDevice = NumSoundCards, MidiPort = 0x330, MusicVolume = 255;
+        gs.MusicOn = gs.BossMusic = 1;
+        DemoMode = 0;
+        InitMusic();
+        ASSERT_EQ(MusicInitialized, 1);
+        opened_ = pc::machine().clock().now(); // the capture starts as the card opens
+    }
+    std::vector<std::int16_t> Heard() {
+        StopSong();
+        MusicShutdown();
+        TS_Shutdown();
+        uninitgroupfile();
+        pc::reset_machine();
+        unsetenv("QX_AUDIO_CAPTURE");
+        std::vector<std::int16_t> s = test_support::read_capture_left(path_);
+        std::remove(path_.c_str());
+        return s;
+    }
+    // The sample of the capture at this moment of the machine's clock.
+    std::size_t Now() const {
+        return static_cast<std::size_t>((pc::machine().clock().now() - opened_) * 44'100 /
+                                        pc::nanos_per_second);
+    }
+    // Two seconds, in samples and of the machine's time.
+    static constexpr std::size_t Listen = 2 * 44'100;
+    static void Wait() { pc::wait_for(2 * pc::nanos_per_second); }
+    // What a song sounds like from its start, played alone.
+    std::vector<double> Alone(const char* song) {
+        Start();
+        EXPECT_EQ(PlaySong(song), 0) << song;
+        std::size_t from = Now();
+        Wait();
+        return test_support::note_profile(Heard(), from + 4410, from + Listen);
+    }
+    std::string path_;
+    pc::Nanos opened_ = 0;
+    const std::int32_t saved_[4] = {MusicDevice, FXDevice, MidiPort, MusicVolume};
+    const std::int16_t saved_level_ = Level;
+};
+
+TEST_F(BossSongs, TheBossSongSoundsFromItsSightingAndTheLevelSongFromItsDeath) {
+    const char* level_song = LevelInfo[5].SongName;
+    std::vector<double> boss = Alone("E1L05.MID"), level = Alone(level_song);
+    Start();
+    Level = 5;
+    NoMeters = 0;
+    ASSERT_TRUE(test_support::LoadSampleLevel("$canal.map"));
+    std::snprintf(LevelSong, sizeof LevelSong, "%s", level_song);
+    ASSERT_EQ(PlaySong(LevelSong), 0);
+    Wait();
+    std::int16_t serp = FirstOfKind(1300);
+    ASSERT_GE(serp, 0);
+    // The player steps onto the wharf, where the serpent waits.
+    PLAYER* pp = &Player[0];
+    pp->posx = 9900, pp->posy = 1024;
+    updatesector(pp->posx, pp->posy, &pp->cursectnum);
+    ASSERT_GE(pp->cursectnum, 0);
+    pp->posz = sector[pp->cursectnum].floorz - 0x3a00;
+    BossHealthMeter();
+    ASSERT_TRUE(serpwasseen);
+    EXPECT_STREQ(LevelSong, "E1L05.MID");
+    std::size_t seen = Now();
+    Wait();
+    DoDeathSpecial(serp);
+    EXPECT_STREQ(LevelSong, level_song);
+    std::size_t died = Now();
+    Wait();
+    std::vector<std::int16_t> heard = Heard();
+    std::vector<double> after_sight = test_support::note_profile(heard, seen + 4410, seen + Listen);
+    std::vector<double> after_death = test_support::note_profile(heard, died + 4410, died + Listen);
+    // A tenth of a second on, each stretch sounds as its song alone does from its start.
+    struct Stretch {
+        const char* after;
+        const std::vector<double>& heard;
+        const std::vector<double>& song;
+        const std::vector<double>& other;
+    };
+    for (const Stretch& st : {Stretch{"the sighting", after_sight, boss, level},
+                              Stretch{"the death", after_death, level, boss}}) {
+        double match = test_support::profile_match(st.heard, st.song);
+        double other = test_support::profile_match(st.heard, st.other);
+        EXPECT_GT(match, 0.9) << "after " << st.after;
+        EXPECT_GT(match, other + 0.2) << "after " << st.after << ": the other song " << other;
+    }
 }
 
 // The canal's serpent opens the door to its exit; in the temple the serpent and the sumo each open one
@@ -216,8 +331,8 @@ TEST_P(BossDemo, ARecordedRunPlaysBackInSync) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossDemo, testing::Values(5, 11, 15, 20));
 
-// Two programs on the forge: the first player plays the machine he faces at the start, again and
-// again, and walks on; neither reports the game out of sync.
+// Two programs in a cooperative game on the forge: the first player plays the machine he faces at the
+// start, again and again, and walks on; neither reports the game out of sync.
 TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
     ::unsetenv("QX_DRIVE_C");
     fs::path dir = fs::temp_directory_path() / ("qx_forgenet_" + std::to_string(::getpid()));
@@ -237,7 +352,7 @@ TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
                " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
                (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
                word +
-               " -autonet 0,1,0,0,0,0,0,1,0,0 -short -allsync -level15 > out.txt 2>&1; echo $? > rc.txt) & ";
+               " -autonet 2,1,0,0,0,0,0,1,0,0 -short -allsync -level15 > out.txt 2>&1; echo $? > rc.txt) & ";
     cmd += "wait";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const char* n : names) {
@@ -245,6 +360,100 @@ TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
         EXPECT_EQ(test_support::read_file(dir / n / "rc.txt"), "0\n") << out;
         EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
     }
+    if (!testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// Two programs in a deathmatch on the forge: both players fire the rail guns they start beside at the
+// mini sumo penned in front of them, and space brings a fallen one back on a start and its gun. Neither
+// reports the game out of sync, both record the same tics, and the recorded packets, replayed here,
+// kill the sumo: its death routine runs and its match opens the prize room.
+TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
+    ::unsetenv("QX_DRIVE_C");
+    fs::path dir = fs::temp_directory_path() / ("qx_forgesumo_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const char* names[2] = {"a", "b"};
+    for (const char* n : names) {
+        ASSERT_TRUE(test_support::make_game_folder(dir / n));
+        // The last minute leaves the death sequence and the door their time.
+        std::ofstream script(dir / n / "in.txt");
+        script << "2500 key lctrl down\n";
+        for (int ms = 4000; ms < 140000; ms += 2000)
+            script << ms << " press space\n";
+        script << "140000 key lctrl up\n" << (n[0] == 'a' ? "200000" : "220000") << " quit\n";
+    }
+    std::string word = "127.0.0.1:" + std::to_string(test_support::free_udp_port()) +
+                       ",127.0.0.1:" + std::to_string(test_support::free_udp_port());
+    std::string cmd;
+    for (int i = 0; i < 2; i++)
+        cmd += "(cd " + (dir / names[i]).string() +
+               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 300 " +
+               (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
+               word +
+               " -autonet 0,14,1,0,0,0,0,0,0,0 -allsync -level15 -dr > out.txt 2>&1; echo $? > rc.txt) & ";
+    cmd += "wait";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string demo[2];
+    for (int i = 0; i < 2; i++) {
+        std::string out = test_support::read_file(dir / names[i] / "out.txt");
+        EXPECT_EQ(test_support::read_file(dir / names[i] / "rc.txt"), "0\n") << out;
+        EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
+        demo[i] = test_support::read_file(dir / names[i] / "demo.dmo");
+    }
+    DEMO_HEADER header;
+    DEMO_START_POS starts[MAX_QX_PLAYERS];
+    std::int16_t skill = 0;
+    DEMO_NET net;
+    ASSERT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo[0].data()), demo[0].size(),
+                                &header, starts, &skill, &net));
+    ASSERT_EQ(header.numplayers, 2);
+    // Each side's tics end at its end record (all ones); the tics both hold are the same.
+    const std::size_t head = DEMO_HEADER_SIZE + 2 * DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;
+    std::size_t tics[2];
+    for (int i = 0; i < 2; i++) {
+        tics[i] = 0;
+        while (head + 20 * (tics[i] + 1) <= demo[i].size() &&
+               demo[i].compare(head + 20 * tics[i], 10, std::string(10, '\xFF')) != 0)
+            ++tics[i];
+    }
+    const std::size_t common = head + 20 * std::min(tics[0], tics[1]);
+    EXPECT_TRUE(demo[0].compare(0, common, demo[1], 0, common) == 0) << "the same tics on both sides";
+
+    ASSERT_TRUE(test_support::OpenSampleData());
+    numplayers = 2;
+    connectpoint2[0] = 1;
+    connectpoint2[1] = -1;
+    Skill = skill;
+    gNet = {net.KillLimit,    net.TimeLimit,    net.TimeLimitClock, net.MultiGameType, net.TeamPlay,
+            net.HurtTeammate, net.SpawnMarkers, net.AutoAim,        net.NoRespawn,     net.NetNuke};
+    Level = 15;
+    ASSERT_EQ(loadpics("tiles000.art"), 0) << "items are taken and shots hit by the pictures' sizes";
+    ASSERT_TRUE(test_support::LoadSampleLevel("$forge.map"));
+    for (int i = 0; i < 2; i++) {
+        const std::int32_t x = starts[i].x, y = starts[i].y; // the record is packed
+        EXPECT_EQ(Player[i].posx, x) << i;
+        EXPECT_EQ(Player[i].posy, y) << i;
+    }
+    const std::int16_t sumo = FirstOfKind(1210);
+    ASSERT_GE(sumo, 0);
+    std::int16_t door = -1;
+    updatesector(2048, 8320, &door);
+    ASSERT_GE(door, 0);
+    const std::int32_t closed = sector[door].ceilingz;
+    // The first side's tics replayed here, both players' packets each tic.
+    int died = -1;
+    for (std::size_t t = 0; t < tics[0]; ++t) {
+        INPUT_PACKET p[2];
+        std::memcpy(&p, demo[0].data() + head + 20 * t, 20);
+        for (int i = 0; i < 2; i++)
+            Player[i].InputRing[movefifoplc & (MOVEFIFOSIZE - 1)] = p[i];
+        domovethings();
+        if (died < 0 && BossSpriteNum[1] == -2) died = static_cast<int>(t);
+    }
+    EXPECT_GE(died, 0) << "the sumo's death routine ran in " << tics[0] << " tics; its health "
+                       << (User[sumo] ? User[sumo]->Health : 0);
+    EXPECT_LT(sector[door].ceilingz, closed) << "its match opens the prize room";
+    uninitgroupfile();
+    RestoreSinglePlayer();
     if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

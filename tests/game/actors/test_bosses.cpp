@@ -1,5 +1,6 @@
 // The bosses: health by difficulty, the bars of the bosses seen and their rows, the small ones that
-// get none, the serpent's skull ring, the ends of the boss levels and the level music back at a death.
+// get none, the serpent's skull ring, the ends of the boss levels and the level music back at a death,
+// from the song or from the CD.
 #include "game/actors/actors_fixture.h"
 
 #include "engine/render.h"
@@ -9,10 +10,17 @@
 #include "game/frame/player.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/border.h"
+#include "game/front/cd.h"
 #include "game/weapons/weapon.h"
+#include "platform/kits/mscdex.h"
+#include "tests/support/temp_path.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace actors_test {
 namespace {
@@ -199,6 +207,67 @@ TEST_F(Bosses, TheBossLevelsEndAtTheirBossesDeaths) {
     EXPECT_FALSE(ExitLevel) << "at half health";
     ActorHealth(serp, -1);
     EXPECT_TRUE(ExitLevel && FinishedLevel);
+}
+
+// A disc whose last track is the boss track, 13: a second of a 16-bit mono square wave; the tracks
+// below it are silence.
+class BossCd : public Bosses {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directory("tracks");
+        std::vector<std::int16_t> samples(8000);
+        for (std::size_t i = 0; i < samples.size(); i++)
+            samples[i] = (i / 20) % 2 ? 8000 : -8000;
+        auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+        std::ofstream o("tracks/track13.wav", std::ios::binary);
+        const std::uint32_t data = static_cast<std::uint32_t>(samples.size() * 2);
+        o.write("RIFF", 4), u32(o, 36 + data), o.write("WAVEfmt ", 8), u32(o, 16);
+        u16(o, 1), u16(o, 1), u32(o, 8000), u32(o, 16000), u16(o, 2), u16(o, 16);
+        o.write("data", 4), u32(o, data);
+        o.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(data));
+        o.close();
+        setenv("QX_CDAUDIO", (folder_.path() + "/tracks").c_str(), 1);
+        Bosses::SetUp();
+        ASSERT_TRUE(Drive().installed());
+        ASSERT_EQ(CDAudio_Init(), 0);
+        serp_cd_switched = sumo_cd_switched = zilla_cd_switched = meter_music_kept = 0;
+        gs.MusicOn = gs.PlayCD = gs.BossMusic = 1;
+        gs.FxOn = 0;
+    }
+    void TearDown() override {
+        CDAudio_Stop();
+        unsetenv("QX_CDAUDIO");
+        serp_cd_switched = sumo_cd_switched = zilla_cd_switched = meter_music_kept = 0;
+        Bosses::TearDown();
+    }
+    static kits::Mscdex& Drive() { return pc::machine().device<kits::Mscdex>(); }
+    test_support::ScopedFolder folder_{"boss_cd"};
+};
+
+// The flags of the run outlast the level: a kind's second death, on any level, leaves the boss track.
+TEST_F(BossCd, TheLevelTrackReturnsOnlyAtEachKindsFirstDeath) {
+    Level = 5;
+    std::int16_t serp = Boss(1300, 8192);
+    Bar(10);
+    EXPECT_EQ(Drive().playing_track(), 13) << "the boss track at the first sight";
+    DoDeathSpecial(serp);
+    EXPECT_EQ(Drive().playing_track(), RedBookSong[5]);
+    struct Case {
+        std::int16_t level, pic;
+        int (*death)(std::int16_t);
+    };
+    for (const Case& c :
+         {Case{5, 1300, DoDeathSpecial}, Case{11, 1210, DoSumoDeathMelt}, Case{20, 5426, DoZillaDeathMelt}})
+        for (int first = c.pic != 1300; first >= 0; --first) {
+            Level = c.level;
+            InitLevelGlobals();
+            CDAudio_Play(13, 1);
+            c.death(Boss(c.pic, 4096));
+            EXPECT_EQ(Drive().playing_track(), first ? RedBookSong[c.level] : 13)
+                << c.pic << (first ? " first death" : " again");
+        }
+    EXPECT_TRUE(serp_cd_switched && sumo_cd_switched && zilla_cd_switched);
 }
 
 } // namespace

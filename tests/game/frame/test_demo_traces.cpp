@@ -1,11 +1,13 @@
 // Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
 // each sample level and of the runs that try one thing on a level (the player's guns on the cliff
-// road, the canal's route to its wharf on the second skill), played back by the game program, against
-// the files in tests/game/traces/. A change of the simulation shows as the first tic and checksum
-// that differ. When a change is meant:
+// road, the canal's route to its wharf on the second skill, the lagoon's vehicles of
+// tests/game/scripted_runs.h), played back by the game program, against the files in
+// tests/game/traces/. A change of the simulation shows as the first tic and checksum that differ.
+// When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
 #include "game/frame/sync.h"
+#include "tests/game/scripted_runs.h"
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,8 @@ std::vector<TraceRun> Runs() {
     }
     runs.push_back(
         {"route_canal", "5", "", CanalRoute, " -s2", "", {"Got the RED key!", "Missile Launcher"}});
+    for (const scripted_runs::ScriptedRun& run : scripted_runs::Runs())
+        runs.push_back({run.name, run.level, "", scripted_runs::Script(run)});
     return runs;
 }
 

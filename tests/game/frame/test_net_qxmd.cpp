@@ -101,7 +101,8 @@ TEST(NetGame, AChatMessageReachesTheOthersMessageLine) {
         chat += std::to_string(ms) + " press t\n" + std::to_string(ms + 200) + " key lshift down\n" +
                 std::to_string(ms + 250) + " press h\n" + std::to_string(ms + 350) + " key lshift up\n" +
                 std::to_string(ms + 400) + " press i\n" + std::to_string(ms + 500) + " press enter\n";
-    Outputs out = RunTwoPrograms(chat + "42000 quit\n", "46000 quit\n");
+    // The reader stays long after: while it waits for the writer its clock runs on.
+    Outputs out = RunTwoPrograms(chat + "42000 quit\n", "120000 quit\n");
     EXPECT_NE(out.a.find("\nHi\n"), std::string::npos) << out.a;
     EXPECT_NE(out.b.find("\nZIRU: Hi\n"), std::string::npos) << out.b;
 }

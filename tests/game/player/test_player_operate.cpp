@@ -79,6 +79,18 @@ TEST_F(Lagoon, TheUseLatchGetsInAndOutAndHoldingUseStaysIn) {
     EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun);
 }
 
+TEST_F(Lagoon, AnOperableObjectWithoutADrivingModeIsLeftAgainByTheUseKey) {
+    Object(TURRET).track = 92;
+    StandOn(TURRET);
+    Use();
+    ASSERT_EQ(pp->sop, &Object(TURRET));
+    EXPECT_EQ(Object(TURRET).controller, pp->SpriteP);
+    EXPECT_EQ(pp->DoPlayerAction, DoPlayerRun) << "he keeps running";
+    Use();
+    EXPECT_EQ(pp->sop, nullptr);
+    EXPECT_EQ(Object(TURRET).controller, nullptr) << "free for the next";
+}
+
 TEST_F(Lagoon, UseWhileAnotherPlayerDrivesDoesNothing) {
     Object(TANK).controller = &sprite[Object(TANK).centre_sprite - sprite];
     StandOn(TANK);
@@ -144,6 +156,21 @@ TEST_F(Lagoon, ATankIntoAWallAboveThirteenThousandBouncesAndShakesBetweenTwelveA
         EXPECT_EQ(Count(STAT_QUAKE_ON) > quakes, c.bounce) << c.speed;
         EXPECT_GE(pp->posy, 504) << "its front clip points, 504 ahead of the pivot, met the wall";
     }
+}
+
+// While the tank tests its move it is parked at 0x7FFFFFFF: turned, its corners wrapped round to the
+// other end of the map, so the hole it leaves crossed the yard and the tank drove through the wall.
+TEST_F(Lagoon, AClipPointTankDrivenIntoACornerAtAnAngleStaysInTheYard) {
+    StandOn(TANK);
+    Use();
+    ASSERT_EQ(pp->DoPlayerAction, DoPlayerOperateTank);
+    pp->pang = 1473; // north by north-west
+    for (int t = 0; t < 200; ++t) {
+        PlayTic(pp, 0, -216, -1100);
+        ASSERT_GE(Object(TANK).pivot_x, 0) << t;
+        ASSERT_GE(Object(TANK).pivot_y, 0) << t;
+    }
+    EXPECT_LT(Object(TANK).pivot_x, 1024) << "slid along the north wall into the corner";
 }
 
 TEST_F(Lagoon, ATankPushesSlowActorsAsideAndCrushesFastOnes) {
