@@ -647,7 +647,8 @@ sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 // in its middle (plain and brown, small and big), with white, male and female bunnies and three item
 // spots that hatch bunnies (codes 90 to 92) when the trigger is crossed; south of the hall a crypt under
 // a low ceiling with the skeleton priest, a coolie, a coolie ghost and the girl ninja; south of it a
-// bank where the lava monster stands beside a pool 20 deep.
+// bank where the lava monster stands beside a pool 20 deep. East of the start a row of the player's
+// weapons, their ammunition, armour and health, taken on the first steps.
 constexpr const char* cellar = R"(
 sector hall floor 0 ceil -32768 floorpic 6 wallpic 3 : 0,0 4096,0 4096,4096 0,4096
 sector trigger floor 0 ceil -32768 floorpic 9 wallpic 3 lotag 44 hitag 50 : 4096,0 5120,0 5120,4096 4096,4096
@@ -676,6 +677,26 @@ sprite crypt 2048 7168 floor pic 1400 ang 1536
 sprite crypt 3072 6144 -8192 pic 4277 ang 1536
 sprite crypt 3584 7680 floor pic 5162 ang 1536
 sprite bank 1024 9216 floor pic 2355 ang 1536
+sprite hall 1152 2048 floor pic 3030 xrepeat 32 yrepeat 32
+sprite hall 1248 2048 floor pic 1810 xrepeat 32 yrepeat 32
+sprite hall 1344 2048 floor pic 1810 xrepeat 32 yrepeat 32
+sprite hall 1440 2048 floor pic 1793 xrepeat 32 yrepeat 32
+sprite hall 1536 2048 floor pic 1797 xrepeat 32 yrepeat 32
+sprite hall 1632 2048 floor pic 1794 xrepeat 32 yrepeat 32
+sprite hall 1728 2048 floor pic 1818 xrepeat 32 yrepeat 32
+sprite hall 1824 2048 floor pic 1817 xrepeat 32 yrepeat 32
+sprite hall 1920 2048 floor pic 1842 xrepeat 32 yrepeat 32
+sprite hall 2016 2048 floor pic 1811 xrepeat 32 yrepeat 32
+sprite hall 2112 2048 floor pic 1814 xrepeat 32 yrepeat 32
+sprite hall 2208 2048 floor pic 1824 xrepeat 32 yrepeat 32
+sprite hall 2304 2048 floor pic 1799 xrepeat 32 yrepeat 32
+sprite hall 2400 2048 floor pic 1823 xrepeat 32 yrepeat 32
+sprite hall 2496 2048 floor pic 1800 xrepeat 32 yrepeat 32
+sprite hall 2592 2048 floor pic 1831 xrepeat 32 yrepeat 32
+sprite hall 2688 2048 floor pic 1812 xrepeat 32 yrepeat 32
+sprite hall 2784 2048 floor pic 3035 xrepeat 32 yrepeat 32
+sprite hall 2880 2048 floor pic 1820 xrepeat 32 yrepeat 32
+sprite hall 2976 2048 floor pic 1802 xrepeat 32 yrepeat 32
 )";
 
 // The forge: a street of the non-hostile (the six civilians and the trash can) and a parlour of four
