@@ -4,6 +4,7 @@
 #include "engine/build.h"
 #include "engine/clip_shared.h"
 #include "engine/engine.h"
+#include "engine/wide_divide.h"
 
 #include <algorithm>
 #include <array>
@@ -207,8 +208,8 @@ std::int64_t sign(std::int64_t v) {
 
 // The point of the hit, stepped back toward p until it is not on the solid side of the edge.
 Pt hit_point(const Hit& h, Pt p, Pt d) {
-    Pt q{p.x + static_cast<std::int64_t>(static_cast<i128>(d.x) * h.num / h.den),
-         p.y + static_cast<std::int64_t>(static_cast<i128>(d.y) * h.num / h.den)};
+    Pt q{p.x + static_cast<std::int64_t>(engine::div_wide(static_cast<i128>(d.x) * h.num, h.den)),
+         p.y + static_cast<std::int64_t>(engine::div_wide(static_cast<i128>(d.y) * h.num, h.den))};
     auto solid = [&](Pt v) { return cross(h.a, h.b, v) > (h.bare_line ? -1 : 0); };
     for (int i = 0; i < 4 && solid(q); ++i)
         q = {q.x - sign(d.x), q.y - sign(d.y)};
@@ -261,8 +262,8 @@ int clipmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
         Pt e{h.b.x - h.a.x, h.b.y - h.a.y};
         i128 len2 = static_cast<i128>(e.x) * e.x + static_cast<i128>(e.y) * e.y;
         i128 dot = static_cast<i128>(goal.x - p.x) * e.x + static_cast<i128>(goal.y - p.y) * e.y;
-        goal = {p.x + static_cast<std::int64_t>(e.x * dot / len2),
-                p.y + static_cast<std::int64_t>(e.y * dot / len2)};
+        goal = {p.x + static_cast<std::int64_t>(engine::div_wide(e.x * dot, len2)),
+                p.y + static_cast<std::int64_t>(engine::div_wide(e.y * dot, len2))};
         for (int i = 0; i < 4 && cross(h.a, h.b, goal) > 0; ++i)
             goal = {goal.x + sign(e.y), goal.y - sign(e.x)};
         // In a corner the slide would run into an edge met before: stop there.

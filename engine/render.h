@@ -21,6 +21,7 @@
 #include "engine/build.h"
 #include "engine/wide_divide.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +86,16 @@ struct CamPoint {
 CamPoint to_camera(std::int64_t x, std::int64_t y);
 // Screen row (16.16, absolute) of height z at depth (map units x 16384).
 std::int64_t screen_row16(std::int64_t z, std::int64_t depth);
+// screen_row16 in two halves, for heights seen at many depths: a height's numerator, then its row at
+// a depth (at least 1).
+inline __int128 row_numerator(std::int64_t z) {
+    return static_cast<__int128>(z - view.z) * view.yfocus16 * 1024;
+}
+inline std::int64_t row_at_depth(__int128 numerator, const Reciprocal& depth) {
+    __int128 off = depth.quotient(numerator);
+    off = std::clamp<__int128>(off, -(static_cast<__int128>(1) << 40), static_cast<__int128>(1) << 40);
+    return view.horizon16 + static_cast<std::int64_t>(off);
+}
 
 // Where a column's ray meets the line through two camera points: fraction along it (2^30 = the
 // second point) and depth (map units x 16384). False when the ray runs along the line.
@@ -93,9 +104,22 @@ struct LineHit {
     std::int64_t depth = 0;
 };
 bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit);
-// The two halves of column_hit: the depth (false when the ray runs along the line) and the fraction.
-bool column_depth(const CamPoint& a, const CamPoint& b, std::int32_t column, std::int64_t* depth);
-std::int64_t column_t30(const CamPoint& a, const CamPoint& b, std::int32_t column);
+// column_hit over consecutive columns from a first one: the terms linear in the column are stepped
+// (kn grows by the same amount each column), so a column costs its divisions only.
+struct ColumnWalk {
+    __int128 depth_num = 0, den = 0, den_step = 0, t_num = 0, t_step = 0;
+    bool depth(std::int64_t* out) const { // false when the ray runs along the line
+        if (den == 0) return false;
+        *out = static_cast<std::int64_t>(div_wide(depth_num, den));
+        return true;
+    }
+    std::int64_t t30() const { return static_cast<std::int64_t>(mul_div(std::int64_t{1} << 30, t_num, den)); }
+    void next() {
+        den += den_step;
+        t_num += t_step;
+    }
+};
+ColumnWalk column_walk(const CamPoint& a, const CamPoint& b, std::int32_t column);
 // The window columns (inclusive) of the segment between two camera points; false when unseen.
 bool wall_columns(const CamPoint& a, const CamPoint& b, std::int32_t* x1, std::int32_t* x2);
 // The first screen row whose centre lies at or below a 16.16 row.

@@ -192,8 +192,10 @@ struct SpanSource {
     const std::uint8_t* tables;
 };
 
+Reciprocal last_column{1}; // view.width - 1, at least 1
+
 std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) {
-    return view.width > 1 ? first + (last - first) * column / (view.width - 1) : first;
+    return view.width > 1 ? first + last_column.quotient((last - first) * column) : first;
 }
 
 void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_t xb) {
@@ -208,8 +210,9 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     };
     std::int64_t u = u_at(xa), v = v_at(xa), du = 0, dv = 0;
     if (xb > xa) {
-        du = (u_at(xb) - u) / (xb - xa);
-        dv = (v_at(xb) - v) / (xb - xa);
+        Reciprocal length(xb - xa);
+        du = length.quotient(u_at(xb) - u);
+        dv = length.quotient(v_at(xb) - v);
     }
     std::int64_t extra = ((depth16 >> 16) * s.vis) >> 21;
     auto level = static_cast<std::int32_t>(std::clamp<std::int64_t>(s.shade + extra, 0, s.lastshade));
@@ -268,6 +271,7 @@ void draw_flat_plane(const FlatPlane& fp) {
 } // namespace
 
 void begin_plane_frame() {
+    last_column = Reciprocal(std::max(view.width - 1, 1));
     // Column angles depend only on the window's width and the viewing range.
     static std::int32_t angles_width = -1, angles_range = -1;
     if (angles_width != view.width || angles_range != viewingrange) {

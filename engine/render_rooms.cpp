@@ -25,6 +25,7 @@ std::array<std::int64_t, MAXXDIM> entry_depth;
 std::array<std::int64_t, MAXXDIM> best_depth;
 std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
 
+Reciprocal yfocus{1}; // the frame's view.yfocus16
 constexpr std::int64_t one30 = std::int64_t{1} << 30;
 constexpr std::size_t max_visits = 16384;
 
@@ -83,38 +84,6 @@ Heights heights_at(std::int16_t sectnum, std::int32_t x, std::int32_t y) {
     return h;
 }
 
-// One part of a wall in a column: texels from the wall's tile aligned so that texel row 0 is zref.
-void draw_wall_part(std::int32_t column, std::int32_t y1, std::int32_t y2, const walltype& w,
-                    std::int16_t picnum, std::int64_t zref, const LineHit& hit, const walltype& sidewall,
-                    std::uint8_t sector_vis) {
-    if (y1 > y2) {
-        mark_gotpic(animate_tile(picnum));
-        return;
-    }
-    TileRef tile = use_tile(picnum);
-    if (tile.pixels == nullptr) return;
-    std::int64_t t30 = std::clamp<std::int64_t>(hit.t30, 0, one30 - 1);
-    std::int64_t u = ((t30 * sidewall.xrepeat * 8) >> 30) + sidewall.xpanning;
-    if (w.cstat & 8) u = -u - 1;
-    u %= tile.xsiz;
-    if (u < 0) u += tile.xsiz;
-    ColumnSource src;
-    src.texels = tile.pixels + u * tile.ysiz;
-    src.ysiz = tile.ysiz;
-    std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
-    __int128 scale = static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096;
-    __int128 rel = mul_div(dy16, scale, view.yfocus16);
-    src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - zref) * sidewall.yrepeat * 64 +
-              (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
-    src.step16 = static_cast<std::int64_t>(div_wide(scale, view.yfocus16));
-    if (w.cstat & 0x100) {
-        src.v16 = -src.v16 - 1;
-        src.step16 = -src.step16;
-    }
-    src.shade = shade_table(sidewall.pal, sidewall.shade + depth_shade(hit.depth << 2, sector_vis));
-    draw_column(view.x1 + column, y1, y2, src);
-}
-
 void add_sprites_of(std::int16_t sectnum) {
     for (std::int16_t i = headspritesect[sectnum]; i >= 0; i = nextspritesect[i]) {
         const spritetype& s = sprite[i];
@@ -126,22 +95,29 @@ void add_sprites_of(std::int16_t sectnum) {
     }
 }
 
-void draw_ceiling_rows(std::int16_t sectnum, std::int32_t column, std::int32_t y1, std::int32_t y2) {
-    if (sector[sectnum].ceilingstat & 1)
-        draw_sky_column(sectnum, true, column, y1, y2);
-    else if (is_flat(sector[sectnum], true))
-        add_flat_rows(sectnum, true, column, y1, y2);
-    else
-        draw_plane_column({sectnum, true}, column, y1, y2);
+// How a sector's ceiling or floor is drawn: sky columns, runs of rows of a level plane, or sloped
+// plane columns.
+enum class PlaneKind : std::uint8_t { sky, level, sloped };
+
+PlaneKind plane_kind(const sectortype& s, bool ceiling) {
+    if ((ceiling ? s.ceilingstat : s.floorstat) & 1) return PlaneKind::sky;
+    return is_flat(s, ceiling) ? PlaneKind::level : PlaneKind::sloped;
 }
 
-void draw_floor_rows(std::int16_t sectnum, std::int32_t column, std::int32_t y1, std::int32_t y2) {
-    if (sector[sectnum].floorstat & 1)
-        draw_sky_column(sectnum, false, column, y1, y2);
-    else if (is_flat(sector[sectnum], false))
-        add_flat_rows(sectnum, false, column, y1, y2);
-    else
-        draw_plane_column({sectnum, false}, column, y1, y2);
+void draw_plane_rows(PlaneKind kind, std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1,
+                     std::int32_t y2) {
+    if (y1 > y2) return;
+    switch (kind) {
+    case PlaneKind::sky:
+        draw_sky_column(sectnum, ceiling, column, y1, y2);
+        break;
+    case PlaneKind::level:
+        add_flat_rows(sectnum, ceiling, column, y1, y2);
+        break;
+    case PlaneKind::sloped:
+        draw_plane_column({sectnum, ceiling}, column, y1, y2);
+        break;
+    }
 }
 
 void record_masked(std::int32_t wallnum, std::int16_t sectnum, std::int32_t column, std::int64_t depth) {
@@ -154,67 +130,6 @@ void record_masked(std::int32_t wallnum, std::int16_t sectnum, std::int32_t colu
     m.top.push_back(umost[column]);
     m.bottom.push_back(dmost[column]);
     m.depth = std::min(m.depth, depth);
-}
-
-// The column of wall wn (of sector sectnum) that the ray of this column meets first.
-void draw_wall_column(std::int16_t sectnum, std::int32_t wn, std::int32_t column, const LineHit& hit) {
-    const sectortype& s = sector[sectnum];
-    const walltype& w = wall[wn];
-    const walltype& w2 = wall[w.point2];
-    std::int32_t hx =
-        w.x + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
-    std::int32_t hy =
-        w.y + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
-    Heights h = heights_at(sectnum, hx, hy);
-    std::int32_t top = first_row_below(screen_row16(h.ceil, hit.depth));
-    std::int32_t bottom = first_row_below(screen_row16(h.floor, hit.depth)) - 1;
-    std::int32_t um = umost[column], dm = dmost[column];
-    draw_ceiling_rows(sectnum, column, um, std::min(top - 1, dm));
-    draw_floor_rows(sectnum, column, std::max(bottom + 1, um), dm);
-    um = std::max(um, top);
-    dm = std::min(dm, bottom);
-    portal_wall[column] = -1;
-    if (w.nextsector < 0 || w.nextsector >= numsectors) {
-        std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
-        std::int64_t zref =
-            (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1) : s.ceilingz;
-        draw_wall_part(column, um, dm, w, w.picnum, zref, hit, w, s.visibility);
-        umost[column] = 1;
-        dmost[column] = 0;
-        add_clip_step(column, hit.depth, 1, 0);
-        return;
-    }
-    const sectortype& n = sector[w.nextsector];
-    Heights nh = heights_at(w.nextsector, hx, hy);
-    std::int32_t ntop = first_row_below(screen_row16(nh.ceil, hit.depth));
-    std::int32_t nbottom = first_row_below(screen_row16(nh.floor, hit.depth)) - 1;
-    if ((s.ceilingstat & 1) && (n.ceilingstat & 1))
-        draw_ceiling_rows(sectnum, column, um, std::min(ntop - 1, dm));
-    else
-        draw_wall_part(column, um, std::min(ntop - 1, dm), w, w.picnum,
-                       (w.cstat & 4) ? s.ceilingz : n.ceilingz, hit, w, s.visibility);
-    const walltype& low = ((w.cstat & 2) && w.nextwall >= 0) ? wall[w.nextwall] : w;
-    if ((s.floorstat & 1) && (n.floorstat & 1))
-        draw_floor_rows(sectnum, column, std::max(nbottom + 1, um), dm);
-    else
-        draw_wall_part(column, std::max(nbottom + 1, um), dm, w, low.picnum,
-                       (w.cstat & 4) ? s.ceilingz : n.floorz, hit, low, s.visibility);
-    umost[column] = static_cast<std::int16_t>(std::max(um, ntop));
-    dmost[column] = static_cast<std::int16_t>(std::min(dm, nbottom));
-    add_clip_step(column, hit.depth, umost[column], dmost[column]);
-    entry_depth[column] = hit.depth;
-    if (w.cstat & 0x10) record_masked(wn, sectnum, column, hit.depth);
-    if (umost[column] <= dmost[column]) portal_wall[column] = wn;
-}
-
-void mark_sector_seen(std::int16_t sectnum) {
-    const sectortype& s = sector[sectnum];
-    if (!(gotsector[sectnum >> 3] & (1 << (sectnum & 7)))) {
-        gotsector[sectnum >> 3] |= static_cast<std::uint8_t>(1 << (sectnum & 7));
-        add_sprites_of(sectnum);
-    }
-    mark_gotpic(animate_tile(s.ceilingpicnum));
-    mark_gotpic(animate_tile(s.floorpicnum));
 }
 
 // A wall as the frame sees it: computed at its sector's first visit, reused by later visits of the
@@ -239,6 +154,184 @@ const WallView& view_of_wall(std::int32_t wn) {
     v.b = to_camera(wall[w.point2].x, wall[w.point2].y);
     v.seen = wall_columns(v.a, v.b, &v.x1, &v.x2);
     return v;
+}
+
+// One part of a wall over a run of columns (a one-sided wall whole, or a portal's upper or lower
+// wall): texels from the side wall's tile, aligned so that texel row 0 is zref.
+struct WallPart {
+    const walltype* side = nullptr; // the wall whose texture, repeats, panning and shade it takes
+    std::int16_t picnum = 0;
+    std::int64_t zref = 0;
+    TileRef tile{};
+    bool looked_up = false, marked = false;
+};
+
+// The part's tile, looked up (and marked seen) at its first drawn column, again if the cache let it go.
+const TileRef& part_tile(WallPart& p) {
+    if (!p.looked_up || (p.tile.pixels != nullptr && waloff[p.tile.picnum] != p.tile.pixels)) {
+        p.tile = use_tile(p.picnum);
+        p.looked_up = true;
+    }
+    return p.tile;
+}
+
+void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::int32_t y1, std::int32_t y2,
+                      const LineHit& hit, std::uint8_t sector_vis) {
+    if (y1 > y2) {
+        if (!p.looked_up && !p.marked) mark_gotpic(animate_tile(p.picnum));
+        p.marked = true;
+        return;
+    }
+    const TileRef& tile = part_tile(p);
+    if (tile.pixels == nullptr) return;
+    const walltype& sidewall = *p.side;
+    std::int64_t t30 = std::clamp<std::int64_t>(hit.t30, 0, one30 - 1);
+    std::int64_t u = ((t30 * sidewall.xrepeat * 8) >> 30) + sidewall.xpanning;
+    if (w.cstat & 8) u = -u - 1;
+    if ((tile.xsiz & (tile.xsiz - 1)) == 0) {
+        u &= tile.xsiz - 1;
+    } else {
+        u %= tile.xsiz;
+        if (u < 0) u += tile.xsiz;
+    }
+    ColumnSource src;
+    src.texels = tile.pixels + u * tile.ysiz;
+    src.ysiz = tile.ysiz;
+    std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
+    __int128 scale = static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096;
+    __int128 rel = mul_div(dy16, scale, yfocus);
+    src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - p.zref) * sidewall.yrepeat * 64 +
+              (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
+    src.step16 = static_cast<std::int64_t>(yfocus.quotient(scale));
+    if (w.cstat & 0x100) {
+        src.v16 = -src.v16 - 1;
+        src.step16 = -src.step16;
+    }
+    src.shade = shade_table(sidewall.pal, sidewall.shade + depth_shade(hit.depth << 2, sector_vis));
+    draw_column(view.x1 + column, y1, y2, src);
+}
+
+// The numerators of the rows of a sector's and the next sector's heights.
+struct HeightRows {
+    __int128 ceil, floor, nceil, nfloor;
+};
+
+HeightRows height_rows(const Heights& h, const Heights& nh) {
+    return {row_numerator(h.ceil), row_numerator(h.floor), row_numerator(nh.ceil), row_numerator(nh.floor)};
+}
+
+// What the columns of one wall seen in one visit share.
+struct WallRun {
+    std::int16_t sectnum = 0;
+    std::int32_t wn = 0;
+    const walltype* w = nullptr;
+    bool portal = false;
+    bool level = false; // no height of either sector sloped: the same heights in every column
+    Heights h{}, nh{};  // those heights
+    HeightRows rows{};  // and their rows' numerators
+    PlaneKind ceiling = PlaneKind::level, floor = PlaneKind::level;
+    bool sky_above = false, sky_below = false; // a portal between two skies has no upper (lower) wall
+    WallPart upper, lower;                     // a one-sided wall is all upper
+};
+
+WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
+    const sectortype& s = sector[sectnum];
+    const walltype& w = wall[wn];
+    WallRun r;
+    r.sectnum = sectnum;
+    r.wn = wn;
+    r.w = &w;
+    r.portal = w.nextsector >= 0 && w.nextsector < numsectors;
+    r.ceiling = plane_kind(s, true);
+    r.floor = plane_kind(s, false);
+    r.h = {s.ceilingz, s.floorz};
+    r.level = !((s.ceilingstat | s.floorstat) & 2);
+    r.upper.side = &w;
+    r.upper.picnum = w.picnum;
+    if (!r.portal) {
+        std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
+        r.upper.zref =
+            (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1) : s.ceilingz;
+        r.rows = height_rows(r.h, r.nh);
+        return r;
+    }
+    const sectortype& n = sector[w.nextsector];
+    r.nh = {n.ceilingz, n.floorz};
+    r.level = r.level && !((n.ceilingstat | n.floorstat) & 2);
+    r.sky_above = (s.ceilingstat & 1) && (n.ceilingstat & 1);
+    r.sky_below = (s.floorstat & 1) && (n.floorstat & 1);
+    r.upper.zref = (w.cstat & 4) ? s.ceilingz : n.ceilingz;
+    r.lower.side = ((w.cstat & 2) && w.nextwall >= 0) ? &wall[w.nextwall] : &w;
+    r.lower.picnum = r.lower.side->picnum;
+    r.lower.zref = (w.cstat & 4) ? s.ceilingz : n.floorz;
+    r.rows = height_rows(r.h, r.nh);
+    return r;
+}
+
+// The column of the run's wall that the ray of this column meets first.
+void draw_run_column(WallRun& r, std::int32_t column, const LineHit& hit) {
+    const sectortype& s = sector[r.sectnum];
+    const walltype& w = *r.w;
+    HeightRows rows = r.rows;
+    if (!r.level) {
+        const walltype& w2 = wall[w.point2];
+        std::int32_t hx =
+            w.x + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
+        std::int32_t hy =
+            w.y + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
+        rows = height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
+    }
+    Reciprocal depth(std::max<std::int64_t>(hit.depth, 1));
+    std::int32_t top = first_row_below(row_at_depth(rows.ceil, depth));
+    std::int32_t bottom = first_row_below(row_at_depth(rows.floor, depth)) - 1;
+    std::int32_t um = umost[column], dm = dmost[column];
+    draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(top - 1, dm));
+    draw_plane_rows(r.floor, r.sectnum, false, column, std::max(bottom + 1, um), dm);
+    um = std::max(um, top);
+    dm = std::min(dm, bottom);
+    portal_wall[column] = -1;
+    if (!r.portal) {
+        draw_part_column(r.upper, w, column, um, dm, hit, s.visibility);
+        umost[column] = 1;
+        dmost[column] = 0;
+        add_clip_step(column, hit.depth, 1, 0);
+        return;
+    }
+    std::int32_t ntop = first_row_below(row_at_depth(rows.nceil, depth));
+    std::int32_t nbottom = first_row_below(row_at_depth(rows.nfloor, depth)) - 1;
+    if (r.sky_above)
+        draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(ntop - 1, dm));
+    else
+        draw_part_column(r.upper, w, column, um, std::min(ntop - 1, dm), hit, s.visibility);
+    if (r.sky_below)
+        draw_plane_rows(r.floor, r.sectnum, false, column, std::max(nbottom + 1, um), dm);
+    else
+        draw_part_column(r.lower, w, column, std::max(nbottom + 1, um), dm, hit, s.visibility);
+    umost[column] = static_cast<std::int16_t>(std::max(um, ntop));
+    dmost[column] = static_cast<std::int16_t>(std::min(dm, nbottom));
+    add_clip_step(column, hit.depth, umost[column], dmost[column]);
+    entry_depth[column] = hit.depth;
+    if (w.cstat & 0x10) record_masked(r.wn, r.sectnum, column, hit.depth);
+    if (umost[column] <= dmost[column]) portal_wall[column] = r.wn;
+}
+
+// The columns x1..x2 whose nearest wall is the run's, drawn left to right.
+void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::int32_t x2) {
+    WallRun r = wall_run(sectnum, wn);
+    const WallView& seen = wall_views[wn];
+    ColumnWalk walk = column_walk(seen.a, seen.b, x1);
+    for (std::int32_t x = x1; x <= x2; ++x, walk.next())
+        if (umost[x] <= dmost[x]) draw_run_column(r, x, {walk.t30(), best_depth[x]});
+}
+
+void mark_sector_seen(std::int16_t sectnum) {
+    const sectortype& s = sector[sectnum];
+    if (!(gotsector[sectnum >> 3] & (1 << (sectnum & 7)))) {
+        gotsector[sectnum >> 3] |= static_cast<std::uint8_t>(1 << (sectnum & 7));
+        add_sprites_of(sectnum);
+    }
+    mark_gotpic(animate_tile(s.ceilingpicnum));
+    mark_gotpic(animate_tile(s.floorpicnum));
 }
 
 std::size_t visiting = 0; // the index of the visit being drawn
@@ -272,9 +365,10 @@ void visit(const Visit& v) {
         std::int32_t x1 = std::max(seen_wall.x1, v.x1);
         std::int32_t x2 = std::min(seen_wall.x2, v.x2);
         bool seen = false;
-        for (std::int32_t x = x1; x <= x2; ++x) {
+        ColumnWalk walk = column_walk(a, b, x1);
+        for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
             std::int64_t depth;
-            if (umost[x] > dmost[x] || !column_depth(a, b, x, &depth)) continue;
+            if (umost[x] > dmost[x] || !walk.depth(&depth)) continue;
             if (depth > entry_depth[x] && depth < best_depth[x]) {
                 best_depth[x] = depth;
                 best_wall[x] = wn;
@@ -286,13 +380,15 @@ void visit(const Visit& v) {
             if (w.cstat & 0x10) mark_gotpic(animate_tile(w.overpicnum));
         }
     }
-    for (std::int32_t x = v.x1; x <= v.x2; ++x) {
+    for (std::int32_t x = v.x1; x <= v.x2; ++x)
         portal_wall[x] = -1;
-        if (best_wall[x] >= 0 && umost[x] <= dmost[x]) {
-            const WallView& nearest = wall_views[best_wall[x]];
-            LineHit hit{column_t30(nearest.a, nearest.b, x), best_depth[x]};
-            draw_wall_column(v.sectnum, best_wall[x], x, hit);
-        }
+    for (std::int32_t x = v.x1; x <= v.x2;) {
+        std::int32_t wn = best_wall[x];
+        std::int32_t end = x;
+        while (end + 1 <= v.x2 && best_wall[end + 1] == wn)
+            ++end;
+        if (wn >= 0) draw_wall_run(v.sectnum, wn, x, end);
+        x = end + 1;
     }
     for (std::int32_t x = v.x1; x <= v.x2;) {
         std::int32_t wn = portal_wall[x];
@@ -321,7 +417,9 @@ void set_view(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, 
     view.ray_shift = std::min(std::countr_zero(static_cast<std::uint64_t>(view.kd)),
                               std::countr_zero(static_cast<std::uint64_t>(viewingrange)));
     std::int64_t xfocus16 = (static_cast<std::int64_t>(view.width) << 15) * 65536 / viewingrange;
-    view.yfocus16 = xfocus16 * yxaspect / 65536;
+    // At least 1: a tiny aspect would make every row of the frame a division by zero.
+    view.yfocus16 = std::max<std::int64_t>(xfocus16 * yxaspect / 65536, 1);
+    yfocus = Reciprocal(view.yfocus16);
     std::int64_t look16 =
         (static_cast<std::int64_t>(horiz - 100) << 16) * view.width / 320 * yxaspect / 65536;
     view.horizon16 = (static_cast<std::int64_t>(view.y1 + view.y2 + 1) << 15) + look16;

@@ -205,10 +205,7 @@ CamPoint to_camera(std::int64_t x, std::int64_t y) {
 }
 
 std::int64_t screen_row16(std::int64_t z, std::int64_t depth) {
-    if (depth <= 0) depth = 1;
-    __int128 off = div_wide(static_cast<__int128>(z - view.z) * view.yfocus16 * 1024, depth);
-    off = std::clamp<__int128>(off, -(static_cast<__int128>(1) << 40), static_cast<__int128>(1) << 40);
-    return view.horizon16 + static_cast<std::int64_t>(off);
+    return row_at_depth(row_numerator(z), Reciprocal(std::max<std::int64_t>(depth, 1)));
 }
 
 namespace {
@@ -229,26 +226,24 @@ __int128 hit_den(const CamPoint& a, const CamPoint& b, const Ray& r) {
 
 } // namespace
 
-bool column_depth(const CamPoint& a, const CamPoint& b, std::int32_t column, std::int64_t* depth) {
+ColumnWalk column_walk(const CamPoint& a, const CamPoint& b, std::int32_t column) {
     Ray r = reduced_ray(column);
-    __int128 den = hit_den(a, b, r);
-    if (den == 0) return false;
+    std::int64_t kn_step = (column_kn(column + 1) >> view.ray_shift) - r.kn;
     std::int64_t ds = b.side - a.side, dd = b.depth - a.depth;
-    __int128 d = static_cast<__int128>(r.kd) *
-                 (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
-    *depth = static_cast<std::int64_t>(div_wide(d, den));
-    return true;
-}
-
-std::int64_t column_t30(const CamPoint& a, const CamPoint& b, std::int32_t column) {
-    Ray r = reduced_ray(column);
-    __int128 num = static_cast<__int128>(r.kn) * a.depth - static_cast<__int128>(r.kd) * a.side;
-    return static_cast<std::int64_t>(mul_div(std::int64_t{1} << 30, num, hit_den(a, b, r)));
+    ColumnWalk w;
+    w.depth_num = static_cast<__int128>(r.kd) *
+                  (static_cast<__int128>(a.depth) * ds - static_cast<__int128>(a.side) * dd);
+    w.den = hit_den(a, b, r);
+    w.den_step = -static_cast<__int128>(kn_step) * dd;
+    w.t_num = static_cast<__int128>(r.kn) * a.depth - static_cast<__int128>(r.kd) * a.side;
+    w.t_step = static_cast<__int128>(kn_step) * a.depth;
+    return w;
 }
 
 bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineHit* hit) {
-    if (!column_depth(a, b, column, &hit->depth)) return false;
-    hit->t30 = column_t30(a, b, column);
+    ColumnWalk w = column_walk(a, b, column);
+    if (!w.depth(&hit->depth)) return false;
+    hit->t30 = w.t30();
     return true;
 }
 

@@ -229,8 +229,8 @@ void neartag(std::int32_t xs, std::int32_t ys, std::int32_t zs, std::int16_t sec
             i128 num, den;
             if (!in_front(a, b, xs, ys) || !meet(xs, ys, vx, vy, a.x, a.y, b.x, b.y, &num, &den) || num > den)
                 continue;
-            std::int64_t hx = xs + static_cast<std::int64_t>(vx * num / den),
-                         hy = ys + static_cast<std::int64_t>(vy * num / den);
+            std::int64_t hx = xs + static_cast<std::int64_t>(engine::div_wide(vx * num, den)),
+                         hy = ys + static_cast<std::int64_t>(engine::div_wide(vy * num, den));
             std::int16_t n = a.nextsector;
             bool wall_good = tagged(a.lotag, a.hitag, tagsearch);
             bool sector_good = n >= 0 && tagged(sector[n].lotag, sector[n].hitag, tagsearch);

@@ -1,6 +1,7 @@
 // Point-in-sector, sector search, sloped heights, wall links and sprite extents.
 #include "engine/build.h"
 #include "engine/engine.h"
+#include "engine/wide_divide.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ std::int32_t plane_z(std::int16_t sect, std::int32_t base, std::int16_t heinum, 
     if (len == 0) return base;
     __int128 cross = static_cast<__int128>(dx) * (static_cast<std::int64_t>(y) - w.y) -
                      static_cast<__int128>(dy) * (static_cast<std::int64_t>(x) - w.x);
-    return static_cast<std::int32_t>(base + static_cast<std::int64_t>(cross * heinum / (len * 256)));
+    return static_cast<std::int32_t>(base +
+                                     static_cast<std::int64_t>(engine::div_wide(cross * heinum, len * 256)));
 }
 
 std::int16_t slope_through(std::int16_t sect, std::int32_t base, std::int32_t x, std::int32_t y,

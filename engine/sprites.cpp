@@ -46,6 +46,9 @@ std::int16_t insertsprite(std::int16_t sectnum, std::int16_t statnum) {
     unlink(headspritestat, prevspritestat, nextspritestat, MAXSTATUS, s);
     link_head(headspritestat, prevspritestat, nextspritestat, statnum, s);
     link_head(headspritesect, prevspritesect, nextspritesect, sectnum, s);
+    // Nothing of the sprite that held the slot before survives: a saved game holds only the sprites
+    // in use, and a game loaded from it must find the same new sprites.
+    sprite[s] = spritetype{};
     sprite[s].statnum = statnum;
     sprite[s].sectnum = sectnum;
     return s;

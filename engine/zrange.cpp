@@ -2,6 +2,7 @@
 #include "engine/build.h"
 #include "engine/clip_shared.h"
 #include "engine/engine.h"
+#include "engine/wide_divide.h"
 
 #include <algorithm>
 
@@ -16,10 +17,10 @@ void engine::nearest_on_wall(int w, std::int32_t x, std::int32_t y, std::int32_t
     } else if (t >= len2) {
         *nx = b.x, *ny = b.y;
     } else {
-        *nx =
-            static_cast<std::int32_t>(a.x + static_cast<std::int64_t>(static_cast<__int128>(dx) * t / len2));
-        *ny =
-            static_cast<std::int32_t>(a.y + static_cast<std::int64_t>(static_cast<__int128>(dy) * t / len2));
+        *nx = static_cast<std::int32_t>(
+            a.x + static_cast<std::int64_t>(div_wide(static_cast<__int128>(dx) * t, len2)));
+        *ny = static_cast<std::int32_t>(
+            a.y + static_cast<std::int64_t>(div_wide(static_cast<__int128>(dy) * t, len2)));
     }
 }
 

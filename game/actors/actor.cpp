@@ -5,6 +5,8 @@
 #include "game/frame/symutil.h"
 
 #include "game/actors/ai.h"
+#include "game/actors/bunny.h"
+#include "game/actors/hornet.h"
 #include "game/actors/move.h"
 #include "game/actors/ninja.h"
 #include "game/actors/sprite.h"
@@ -446,7 +448,9 @@ int DoActorDebris(std::int16_t SpriteNum) {
     spritetype* sp = &sprite[SpriteNum];
     USER* u = User[SpriteNum];
     sp->cstat &= ~0x101;
-    if (u->ID == 800 || u->ID == 4550) {
+    // A killed body's identity is cleared by its death: a hornet's or bunny's is known by its attributes.
+    if (u->ID == 800 || u->ID == 4550 || u->Attrib == &HornetAttrib || u->Attrib == &BunnyAttrib ||
+        u->Attrib == &WhiteBunnyAttrib) {
         KillSprite(SpriteNum);
         return 1;
     }

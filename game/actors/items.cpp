@@ -61,9 +61,9 @@ STATE s_GreenCoin[] = {{2440, 10, DoCoin, &s_GreenCoin[1], nullptr},
 
 namespace {
 
-constexpr std::array<std::int16_t, 30> icon_pics = {
-    1802, 1803, 1804, 1805, 1808, 1809, 1810, 1813, 1793, 1794, 1797, 1807, 1818, 1817, 1842,
-    1811, 1814, 1824, 1799, 1823, 1800, 1831, 1812, 3035, 1820, 1819, 3030, 3031, 1829, 1843};
+constexpr std::array<std::int16_t, 31> icon_pics = {
+    1802, 1803, 1804, 1805, 1808, 1809, 1810, 1813, 1793, 1794, 1797, 1807, 1818, 1817, 1842, 1811,
+    1814, 1824, 1799, 1823, 1800, 1831, 1812, 3035, 1820, 1819, 3030, 3031, 1829, 1843, 2520};
 
 // One looping state per picture, run by DoGet.
 template <std::size_t N>
@@ -201,6 +201,10 @@ void SwitchTo(PLAYER* pp, std::int16_t weapon) {
     if (cur <= weapon || cur == WPN_SWORD) select[weapon](pp);
 }
 
+bool MicroInHand(const PLAYER* pp) {
+    return pp->CurWpn && pp->CurWpn->weapon == WPN_MICRO;
+}
+
 bool Capped(PLAYER* pp, std::int16_t weapon) {
     return pp->WpnAmmo[weapon] >= DamageData[weapon].max_ammo;
 }
@@ -230,7 +234,8 @@ void HealthRule(std::int16_t SpriteNum) {
 
 struct Taken {
     const char* msg;
-    std::int16_t sound;
+    std::int16_t sound; // -1: nothing shows that the item went
+    bool heard_by_all;  // else only the local player's pick-up sounds
 };
 
 // The keys' index by picture.
@@ -266,15 +271,33 @@ bool TakeUzi(PLAYER* pp, std::int16_t SpriteNum) {
     return true;
 }
 
+// The other team's flag goes with the player: a carried flag attached to him, its home the item.
+void CarryFlag(PLAYER* pp, std::int16_t SpriteNum) {
+    spritetype* fp = &sprite[SpriteNum];
+    STATE* state = fp->hitag == 1003 ? s_CarryFlagNoDet : s_CarryFlag;
+    std::int16_t n = SpawnSprite(STAT_ITEM, 2520, state, fp->sectnum, fp->x, fp->y, fp->z, 0, 0);
+    if (n < 0) return;
+    spritetype* np = &sprite[n];
+    USER* nu = User[n];
+    np->shade = -20;
+    nu->Counter = 0;
+    np->cstat = static_cast<std::int16_t>((np->cstat & ~(0x101 | 0x10)) | 0x10);
+    SetAttach(pp->PlayerSprite, n);
+    nu->sz = MidZ(*pp->SpriteP);
+    np->pal = nu->spal = fp->pal;
+    SetOwner(pp->PlayerSprite, n);
+    nu->aux_value = SpriteNum;
+}
+
 // What the item gives the player; false skips him.
 bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
     USER* u = User[SpriteNum];
-    t = {nullptr, 54};
+    t = {nullptr, 54, false};
     if (int k = KeyIndex(u->ID); k >= 0) {
         if (pp->KeyOwned[k]) return false;
         pp->KeyOwned[k] = 1;
         PlayerUpdateKeys(pp);
-        t = {KeyMsg[k], 53};
+        t = {KeyMsg[k], 53, false};
         if (gNet.MultiGameType != 3) KillSprite(SpriteNum);
         return true;
     }
@@ -283,7 +306,7 @@ bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
         bool kevlar = u->spal == 19;
         if (pp->Armor >= 100 || (!kevlar && pp->Armor >= 50)) return false;
         PlayerUpdateArmor(pp, kevlar ? 1100 : 1050);
-        t = {kevlar ? "Kevlar Armor Vest +100" : "Armor Vest +50", 55};
+        t = {kevlar ? "Kevlar Armor Vest +100" : "Armor Vest +50", 55, false};
         HealthRule(SpriteNum);
         return true;
     }
@@ -304,7 +327,7 @@ bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
         if (LocalPlayer(pp) && gs.Messages)
             CON_ConMessage("Fortune Say: %s\n",
                            ReadFortune(StdRandomRange(gs.Kiwi || Global_PLock ? 10 : 16)));
-        t = {"Fortune Cookie +50 BOOST", 55};
+        t = {"Fortune Cookie +50 BOOST", 55, false};
         HealthRule(SpriteNum);
         return true;
     case 1803:
@@ -336,6 +359,7 @@ bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
     case 1809:
         if (WpnRocketNuke(pp)) return false;
         WpnRocketNuke(pp) = 1;
+        if (MicroInHand(pp) && WpnRocketType(pp) != 2) pSetState(pp->CurWpn, ps_MicroNukeFlash);
         Remarks(pp, Remark::Nuke);
         t.msg = "Nuclear Warhead";
         KillGetAmmo(SpriteNum);
@@ -343,8 +367,17 @@ bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
     case 1819:
         if (WpnRocketHeat(pp) >= 5) return false;
         WpnRocketHeat(pp) = 5;
-        if (pp->CurWpn && pp->CurWpn->weapon == WPN_MICRO && WpnRocketType(pp) == 0) WpnRocketType(pp) = 1;
+        if (MicroInHand(pp) && WpnRocketType(pp) == 0)
+            WpnRocketType(pp) = 1;
+        else if (MicroInHand(pp) && WpnRocketType(pp) == 2)
+            pSetState(pp->CurWpn, ps_MicroHeatFlash);
         t.msg = "Heat Seeker Card";
+        KillGet(SpriteNum);
+        return true;
+    case 2520:
+        if (sprite[SpriteNum].pal == pp->SpriteP->pal) return false;
+        CarryFlag(pp, SpriteNum);
+        t.heard_by_all = true;
         KillGet(SpriteNum);
         return true;
     default:
@@ -378,7 +411,7 @@ bool PickUp(PLAYER* pp, std::int16_t SpriteNum, Taken& t) {
     }
     // Not an item any player can take.
     KillSprite(SpriteNum);
-    t.msg = nullptr;
+    t.sound = -1;
     return true;
 }
 
@@ -481,7 +514,8 @@ int DoGet(std::int16_t SpriteNum) {
         DoSpawnItemTeleporterEffect(sp);
         return 0;
     }
-    if (sp->xvel) {
+    // A flag's xvel counts the captures its reward needs: it never flies.
+    if (sp->xvel && u->ID != 2520) {
         if (!DoItemFly(SpriteNum)) {
             sp->xvel = 0;
             change_sprite_stat(SpriteNum, STAT_ITEM);
@@ -504,12 +538,14 @@ int DoGet(std::int16_t SpriteNum) {
         if (!seen) continue;
         Taken t;
         if (!PickUp(pp, SpriteNum, t)) continue;
-        if (!t.msg) return 0;
-        char buffer[80];
-        std::snprintf(buffer, sizeof buffer, "%s", t.msg);
-        PutStringInfo(pp, buffer);
+        if (t.sound < 0) return 0;
+        if (t.msg) {
+            char buffer[80];
+            std::snprintf(buffer, sizeof buffer, "%s", t.msg);
+            PutStringInfo(pp, buffer);
+        }
         SetFadeAmt(pp, -8, 144);
-        if (LocalPlayer(pp))
+        if (LocalPlayer(pp) || t.heard_by_all)
             PlaySound(t.sound, &sp->x, &sp->y, &sp->z, V3DF_NO_PAN); // a killed sprite keeps its place
         return 0;
     }

@@ -10,7 +10,10 @@
 #include "game/actors/actor.h"
 #include "game/actors/ai.h"
 #include "game/actors/bunny.h"
+#include "game/actors/miscactr.h"
+#include "game/actors/sprite.h"
 #include "game/actors/state.h"
+#include "game/actors/sumo.h"
 #include "game/actors/user.h"
 #include "game/frame/cache.h"
 #include "game/frame/cheats.h"
@@ -312,6 +315,7 @@ template <class V> constexpr void Fields(V& v, USER& r) {
     Visit(v, r.aux_value);
     Visit(v, r.PauseTics);
     Visit(v, r.DidAlert);
+    Visit(v, r.play_pnum);
 }
 template <class V> constexpr void Fields(V& v, PANEL_SPRITE& r) {
     Visit(v, r.next);
@@ -563,7 +567,7 @@ template <class T> constexpr std::size_t FileSize() {
 }
 
 // What the saved records take in the file; a field added to a record must be added to its layout.
-static_assert(FileSize<USER>() == 273 && sizeof(USER) == 384, "update USER's saved layout");
+static_assert(FileSize<USER>() == 275 && sizeof(USER) == 384, "update USER's saved layout");
 static_assert(FileSize<PLAYER>() == 3990 && sizeof(PLAYER) == 4200, "update PLAYER's saved layout");
 static_assert(FileSize<PANEL_SPRITE>() == 249 && sizeof(PANEL_SPRITE) == 360,
               "update PANEL_SPRITE's saved layout");
@@ -893,6 +897,18 @@ template <std::size_t N> void SaveQueue(std::FILE* f, SPRITE_QUEUE_N<N>& q) {
     PutBlock(f, q.slot.data(), sizeof q.slot);
 }
 
+// What the modules keep from one tic to the next outside the records, written after the bosses: the
+// sailor girls' drops, the actors' wake-up stagger, the footprints, the idle hands' clock and the
+// left uzi's flash.
+template <class F> void KeptBetweenTics(F&& each) {
+    each(alreadythrew), each(wait_active_check_offset), each(left_foot), each(FootMode), each(ChopTics);
+    each(UziFlashCounter);
+}
+
+void SaveKeptBetweenTics(std::FILE* f) {
+    KeptBetweenTics([f](auto& x) { PutValue(f, x); });
+}
+
 void SaveTail(std::FILE* f) {
     SaveOrgList(f, &orgwalllist), SaveOrgList(f, &orgwalloverlist);
     SaveOrgList(f, &orgsectorceilinglist), SaveOrgList(f, &orgsectorfloorlist);
@@ -921,6 +937,10 @@ void SaveTail(std::FILE* f) {
     PutValue(f, Bunny_Count);
     PutBlock(f, UserMapName, sizeof UserMapName);
     PutValue(f, GodMode);
+    PutValue(f, serpwasseen), PutValue(f, sumowasseen), PutValue(f, zillawasseen);
+    for (std::int16_t b : BossSpriteNum)
+        PutValue(f, b);
+    SaveKeptBetweenTics(f);
 }
 
 } // namespace
@@ -1393,6 +1413,37 @@ template <std::size_t N> bool LoadQueue(Load& l, SPRITE_QUEUE_N<N>& q) {
     return true;
 }
 
+// A boss's sprite number: -1 not found yet, -2 dead, else a sprite in use.
+bool LoadBosses(Load& l) {
+    std::uint8_t seen[3];
+    std::int16_t num[3];
+    for (std::uint8_t& x : seen)
+        if (!GetValue(l.f, x)) return false;
+    for (std::int16_t& b : num) {
+        if (!GetValue(l.f, b)) return false;
+        if (!InRange(b, -2, MAXSPRITES) || (b >= 0 && !l.in_use[static_cast<std::size_t>(b)]))
+            return Fail("a boss's sprite is out of range or free%s");
+    }
+    if (l.apply) {
+        serpwasseen = seen[0], sumowasseen = seen[1], zillawasseen = seen[2];
+        std::copy(num, num + 3, BossSpriteNum);
+    }
+    return true;
+}
+
+bool LoadKeptBetweenTics(Load& l) {
+    std::vector<std::int32_t> values;
+    bool ok = true;
+    KeptBetweenTics([&](auto x) {
+        ok = ok && GetValue(l.f, x);
+        values.push_back(x);
+    });
+    if (!ok || !l.apply) return ok;
+    std::size_t n = 0;
+    KeptBetweenTics([&](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(values[n++]); });
+    return true;
+}
+
 bool LoadTail(Load& l) {
     if (!LoadOrgList(l, &orgwalllist) || !LoadOrgList(l, &orgwalloverlist) ||
         !LoadOrgList(l, &orgsectorceilinglist) || !LoadOrgList(l, &orgsectorfloorlist))
@@ -1431,6 +1482,7 @@ bool LoadTail(Load& l) {
         !GetBlock(l.f, sprites2d, sizeof sprites2d) || !GetBlock(l.f, sectors2d, sizeof sectors2d) ||
         !GetValue(l.f, bunnies) || !GetBlock(l.f, map, sizeof map) || !GetValue(l.f, god))
         return false;
+    if (!LoadBosses(l) || !LoadKeptBetweenTics(l)) return false;
     if (std::fgetc(l.f) != EOF) return Fail("the file goes on after its last block%s");
     if (!l.apply) return true;
     PlayClock = play_clock, TotalKillable = killable, LevelSecrets = secrets, Bunny_Count = bunnies,
@@ -1613,7 +1665,9 @@ int SaveGameBlocks(std::FILE* f) {
     return 0;
 }
 
-int SaveGame(std::int16_t slot) {
+namespace {
+
+int SaveToSlot(std::int16_t slot) {
     SaveError[0] = 0;
     if (!LoadSymTables()) {
         Fail("the symbol files qxdata.sym and qxcode.sym are missing or empty%s");
@@ -1646,7 +1700,7 @@ int SaveGame(std::int16_t slot) {
     return ok ? 0 : -1;
 }
 
-int LoadGame(std::int16_t slot) {
+int LoadFromSlot(std::int16_t slot) {
     SaveError[0] = 0;
     if (!LoadSymTables()) {
         Fail("the symbol files qxdata.sym and qxcode.sym are missing or empty%s");
@@ -1663,7 +1717,6 @@ int LoadGame(std::int16_t slot) {
     if (!ok) {
         if (f) std::fclose(f);
         FreeSymTables();
-        std::fprintf(stderr, "Saved game %d refused: %s\n", slot, SaveError);
         return -1;
     }
     std::rewind(f);
@@ -1677,6 +1730,21 @@ int LoadGame(std::int16_t slot) {
     FreeSymTables();
     AfterLoad();
     return 0;
+}
+
+} // namespace
+
+// A refusal's reason goes to the standard error; the menus show that the operation failed.
+int SaveGame(std::int16_t slot) {
+    if (SaveToSlot(slot) == 0) return 0;
+    std::fprintf(stderr, "Game not saved in slot %d: %s\n", slot, SaveError);
+    return -1;
+}
+
+int LoadGame(std::int16_t slot) {
+    if (LoadFromSlot(slot) == 0) return 0;
+    std::fprintf(stderr, "Saved game %d refused: %s\n", slot, SaveError);
+    return -1;
 }
 
 std::int16_t LoadGameFullHeader(std::int16_t slot, char* descr, std::int16_t* level, std::int16_t* skill) {

@@ -59,6 +59,10 @@ constexpr int sc_Y = 0x15, sc_N = 0x31;
 constexpr std::size_t MAX_PASSWORD = 19; // what the options record's password field holds
 
 const char* PasswordNote; // why the last new password was refused, shown under the field
+// A refused save or load says so on the slot's second information line until the cursor moves; the
+// reason goes to the standard error.
+constexpr const char* SAVE_REFUSED = "Could not save the game";
+constexpr const char* LOAD_REFUSED = "Could not load the game";
 
 PLAYER* LocalPlayer() {
     return &Player[myconnectindex];
@@ -957,6 +961,7 @@ bool MNU_LoadSaveDraw(int call, MENU_ITEM*) {
     } else {
         rotatesprite(151 << 16, 31 << 16, 65536, 0, 2922, 0, 0, 10, 0, 0, xdim - 1, ydim - 1);
         MNU_DrawString(211, 78, "Empty", 1, 16);
+        MNU_DrawString(159, 144, SaveGameInfo2, 1, 16);
     }
     if (SavePrompt) {
         MNU_DrawString(156, 78, "Overwrite previous", 1, 16);
@@ -981,8 +986,10 @@ bool MNU_GetSaveCustom() {
         MNU_CloseMenus();
         return true;
     }
+    // The slot keeps its old game, so it keeps that game's description.
     ResumeAction();
-    EndEditing();
+    RestoreDescription();
+    std::snprintf(SaveGameInfo2, sizeof SaveGameInfo2, "%s", SAVE_REFUSED);
     return true;
 }
 
@@ -997,7 +1004,10 @@ void LoadedOutsideMoveLoop() {
 bool LoadSlot(std::int16_t slot) {
     if (InMenuLevel || DemoMode || DemoPlaying) {
         LoadSaveMsg("Loading...");
-        if (LoadGame(slot) != 0) return false;
+        if (LoadGame(slot) != 0) {
+            std::snprintf(SaveGameInfo2, sizeof SaveGameInfo2, "%s", LOAD_REFUSED);
+            return false;
+        }
         QuickLoadNum = slot;
         LoadedOutsideMoveLoop();
         return true;
@@ -1006,6 +1016,7 @@ bool LoadSlot(std::int16_t slot) {
     PauseAction();
     if (LoadGame(slot) != 0) {
         ResumeAction();
+        std::snprintf(SaveGameInfo2, sizeof SaveGameInfo2, "%s", LOAD_REFUSED);
         return false;
     }
     QuickLoadNum = slot;
@@ -1084,6 +1095,7 @@ bool MNU_QuickLoadCustom(int call, MENU_ITEM* item) {
         ReloadPrompt = 0;
         if (QuickLoadNum < 0 || LoadGame(QuickLoadNum) != 0) {
             ResumeAction();
+            PutStringInfo(LocalPlayer(), LOAD_REFUSED); // the menus close: the note goes to the game
             MNU_CloseMenus();
             KB_ClearKeysDown();
             return false;

@@ -106,6 +106,8 @@ constexpr PANEL_STATE_TABLE<N> ExpandPanelStates(const std::array<PANEL_FRAME, N
 extern std::uint8_t DebugPanel, DrawBeforeView;
 // Set by the uzi's recoil for one tic's bob.
 extern std::uint8_t UziRecoilYadj;
+// The left uzi's muzzle flash and clip take turns while both fire.
+extern std::int16_t UziFlashCounter;
 
 void pNullAnimator(PANEL_SPRITE* psp);
 

@@ -53,6 +53,19 @@ PANEL_STATE ps_MicroSingleFire[] = {
     {2070, 3, pMicroAction, ps_MicroRest, 0},
 };
 
+// A nuke or heat card taken with the launcher in the hands: it flashes three times, bright for the
+// nuke, half-lit for the card, and rests.
+PANEL_STATE ps_MicroNukeFlash[] = {
+    {2070, 10, pMicroAction, &ps_MicroNukeFlash[1], B}, {2070, 10, pMicroAction, &ps_MicroNukeFlash[2], 0},
+    {2070, 10, pMicroAction, &ps_MicroNukeFlash[3], B}, {2070, 10, pMicroAction, &ps_MicroNukeFlash[4], 0},
+    {2070, 10, pMicroAction, &ps_MicroNukeFlash[5], B}, {2070, 3, pMicroAction, ps_MicroRest, 0},
+};
+PANEL_STATE ps_MicroHeatFlash[] = {
+    {2070, 10, pMicroAction, &ps_MicroHeatFlash[1], HALF}, {2070, 10, pMicroAction, &ps_MicroHeatFlash[2], 0},
+    {2070, 10, pMicroAction, &ps_MicroHeatFlash[3], HALF}, {2070, 10, pMicroAction, &ps_MicroHeatFlash[4], 0},
+    {2070, 10, pMicroAction, &ps_MicroHeatFlash[5], HALF}, {2070, 3, pMicroAction, ps_MicroRest, 0},
+};
+
 void InitWeaponMicro(PLAYER* pp) {
     PANEL_SPRITE* psp = WeaponSprite(pp, MICRO, ps_PresentMicro);
     if (!psp) return;
@@ -213,7 +226,8 @@ void pMicroReady(PANEL_SPRITE* psp) {
 
 } // namespace
 
-SYM_DATA(ps_PresentMicro, ps_MicroRest, ps_MicroHide, ps_RetractMicro, ps_InitNuke, ps_MicroSingleFire);
+SYM_DATA(ps_PresentMicro, ps_MicroRest, ps_MicroHide, ps_RetractMicro, ps_InitNuke, ps_MicroSingleFire,
+         ps_MicroNukeFlash, ps_MicroHeatFlash);
 SYM_CODE(pMicroOverlays, pMicroPresent, pMicroRest, pMicroAction, pMicroFire, pMicroRecoilDown,
          pMicroRecoilUp, pMicroHide, pMicroRetract, pNukeAction, pMicroStandBy, pMicroCount, pMicroReady,
          InitWeaponMicro);

@@ -147,10 +147,9 @@ void InitWeaponUzi(PLAYER* pp) {
     if (pp->Flags & PLF_TWO_UZIS) InitWeaponUzi2(psp);
 }
 
-namespace {
-
-// The left uzi's muzzle flash and clip take turns while both fire.
 std::int16_t UziFlashCounter;
+
+namespace {
 
 void pUziPresent(PANEL_SPRITE* psp) {
     WeaponRise(psp, UZI.y);

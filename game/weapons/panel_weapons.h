@@ -84,7 +84,7 @@ extern PANEL_STATE ps_FireUzi[], ps_FireUzi2[], ps_PresentUzi[], ps_PresentUzi2[
     ps_UziReload[], ps_UziDoneReload[];
 extern PANEL_STATE ps_PresentRail[], ps_RailRest[], ps_RailHide[], ps_RailFire[], ps_RetractRail[];
 extern PANEL_STATE ps_PresentMicro[], ps_MicroRest[], ps_MicroHide[], ps_InitNuke[], ps_MicroSingleFire[],
-    ps_RetractMicro[];
+    ps_RetractMicro[], ps_MicroNukeFlash[], ps_MicroHeatFlash[];
 extern PANEL_STATE ps_PresentGrenade[], ps_GrenadeRest[], ps_GrenadeHide[], ps_GrenadeFire[],
     ps_RetractGrenade[];
 extern PANEL_STATE ps_PresentMine[], ps_MineRest[], ps_MineHide[], ps_MineThrow[], ps_RetractMine[];

@@ -487,3 +487,10 @@ int InitEnemyMine(std::int16_t SpriteNum);
 std::int16_t InitFireballTrap(std::int16_t SpriteNum);
 std::int16_t InitBoltTrap(std::int16_t SpriteNum);
 std::int16_t InitSpearTrap(std::int16_t SpriteNum);
+
+// The carried flag of team games: the timed one (s_CarryFlag) and the plain one (s_CarryFlagNoDet);
+// one point for the team of colour pal on every score picture.
+extern STATE s_CarryFlag[], s_CarryFlagNoDet[];
+int DoCarryFlag(std::int16_t SpriteNum);
+int DoCarryFlagNoDet(std::int16_t SpriteNum);
+void DoFlagScore(std::int16_t pal);

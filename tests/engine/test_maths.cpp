@@ -112,3 +112,41 @@ TEST(EngineMaths, MulDivIsTheWideQuotient) {
         ASSERT_TRUE(mul_div(m, n, d) == wide(m, n, d)) << m << " " << n << " " << d;
     }
 }
+
+// Division by a reciprocal gives the quotient of the divide, at both ends of the ranges, for
+// numerators wider than 64 bits and in mul_div.
+TEST(EngineMaths, ReciprocalGivesTheQuotient) {
+    using engine::Reciprocal;
+    const std::int64_t big = INT64_MAX;
+    struct Case {
+        __int128 n;
+        std::int64_t d;
+    } cases[] = {{0, 1},
+                 {-1, 1},
+                 {big, 1},
+                 {INT64_MIN, 1},
+                 {big, big},
+                 {-big, big},
+                 {big - 1, big},
+                 {INT64_MIN, big},
+                 {INT64_MIN, 3},
+                 {-7, 2},
+                 {7, 2},
+                 {(std::int64_t{1} << 62) + 1, (std::int64_t{1} << 31) + 1},
+                 {static_cast<__int128>(big) * 9, 7},
+                 {-static_cast<__int128>(big) * 9, 7}};
+    for (const Case& c : cases)
+        EXPECT_TRUE(Reciprocal(c.d).quotient(c.n) == c.n / c.d) << c.d;
+    std::mt19937_64 random(25);
+    for (int i = 0; i < 100000; ++i) {
+        int dbits = static_cast<int>(random() % 63);
+        auto n = static_cast<std::int64_t>(random());
+        std::int64_t d = static_cast<std::int64_t>(random() >> (64 - dbits - 1)) | 1;
+        Reciprocal r(d);
+        ASSERT_EQ(r.quotient(n), n / d) << n << " " << d;
+        auto m = static_cast<std::int64_t>(random() >> 40) - (std::int64_t{1} << 23);
+        __int128 nd = n >> (random() % 63);
+        ASSERT_TRUE(engine::mul_div(m, nd, r) == engine::mul_div(m, nd, static_cast<__int128>(d)))
+            << m << " " << d;
+    }
+}

@@ -41,7 +41,11 @@ TEST(EngineSpriteLists, InsertsGoToTheHeadAndMovesKeepBothLists) {
     EXPECT_EQ(deletesprite(1), 0);
     EXPECT_EQ(sect_list(3), (std::vector<int>{2}));
     EXPECT_EQ(deletesprite(1), -1) << "a free sprite cannot be deleted twice";
+    sprite[1].zvel = 77, sprite[1].filler = 9;
     EXPECT_EQ(insertsprite(4, 0), 1) << "the last deleted sprite is reused first";
+    EXPECT_EQ(sprite[1].zvel, 0) << "a reused sprite keeps nothing of the one before";
+    EXPECT_EQ(sprite[1].filler, 0);
+    EXPECT_EQ(sprite[1].sectnum, 4);
 }
 
 TEST(EngineSpriteLists, AWalkThatReadsNextFirstSurvivesDeletingTheCurrentSprite) {

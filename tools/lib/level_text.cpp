@@ -642,12 +642,39 @@ sprite ledge 2048 4608 floor pic 1800 xrepeat 32 yrepeat 32
 sprite ledge 6400 4608 floor pic 1793 xrepeat 32 yrepeat 32
 )";
 
+// The first arena, for team play: two bases, each its side's capture zone (hitag 9000, lotag the
+// side's colour: 16 the first player's, 17 the second's), joined by a strip. Each base holds its
+// side's plain flag (hitag 1003) on the middle line and its timed flag in a corner, a score plate
+// per side on its north wall, and a start. A capture of the east flag broadcasts 30, which fills the
+// spot in the west base with a riot gun; every third broadcasts 31, a medkit. A capture of the west
+// flag scores nothing (extra 0x40) but broadcasts 32, a riot gun in the east base.
+constexpr const char* arena1 = R"(
+sector west floor 0 ceil -32768 floorpic 6 wallpic 2 lotag 16 hitag 9000 : 0,0 1536,0 1536,2048 0,2048
+sector strip floor 0 ceil -32768 floorpic 3 wallpic 4 : 1536,0 2560,0 2560,2048 1536,2048
+sector east floor 0 ceil -32768 floorpic 10 wallpic 3 lotag 17 hitag 9000 : 2560,0 4096,0 4096,2048 2560,2048
+start west 512 1024 0
+sprite west 512 1024 floor pic 2307 hitag 42 lotag 0 ang 0
+sprite east 3584 1792 floor pic 2307 hitag 42 lotag 1 ang 1024
+sprite west 512 1024 floor pic 2307 hitag 48 lotag 0 ang 0
+sprite east 3584 1792 floor pic 2307 hitag 48 lotag 1 ang 1024
+sprite west 1024 1024 floor pic 2520 pal 16 hitag 1003 lotag 32 extra 0x40 xrepeat 40 yrepeat 40
+sprite west 256 256 floor pic 2520 pal 16 xrepeat 40 yrepeat 40
+sprite east 3072 1024 floor pic 2520 pal 17 hitag 1003 lotag 30 xvel 3 yvel 31 xrepeat 40 yrepeat 40
+sprite east 3840 256 floor pic 2520 pal 17 xrepeat 40 yrepeat 40
+sprite west 768 6 -16384 pic 1900 pal 16 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
+sprite east 3328 6 -16384 pic 1900 pal 17 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
+sprite west 768 1024 floor pic 2307 hitag 149 lotag 30 clipdist 51 extra 0x40
+sprite west 768 1280 floor pic 2307 hitag 149 lotag 31 clipdist 59 extra 0x40
+sprite east 3328 1792 floor pic 2307 hitag 149 lotag 32 clipdist 51 extra 0x40
+)";
+
 // The wine cellars, the beasts' level: a hall with the guardian in its far corner; east of it a trip
 // trigger (match 50) and a grass lawn under the sky whose walls stand 2,000 to 7,000 from the rippers
 // in its middle (plain and brown, small and big), with white, male and female bunnies and three item
 // spots that hatch bunnies (codes 90 to 92) when the trigger is crossed; south of the hall a crypt under
 // a low ceiling with the skeleton priest, a coolie, a coolie ghost and the girl ninja; south of it a
-// bank where the lava monster stands beside a pool 20 deep.
+// bank where the lava monster stands beside a pool 20 deep. East of the start a row of the player's
+// weapons, their ammunition, armour and health, taken on the first steps.
 constexpr const char* cellar = R"(
 sector hall floor 0 ceil -32768 floorpic 6 wallpic 3 : 0,0 4096,0 4096,4096 0,4096
 sector trigger floor 0 ceil -32768 floorpic 9 wallpic 3 lotag 44 hitag 50 : 4096,0 5120,0 5120,4096 4096,4096
@@ -676,6 +703,26 @@ sprite crypt 2048 7168 floor pic 1400 ang 1536
 sprite crypt 3072 6144 -8192 pic 4277 ang 1536
 sprite crypt 3584 7680 floor pic 5162 ang 1536
 sprite bank 1024 9216 floor pic 2355 ang 1536
+sprite hall 1152 2048 floor pic 3030 xrepeat 32 yrepeat 32
+sprite hall 1248 2048 floor pic 1810 xrepeat 32 yrepeat 32
+sprite hall 1344 2048 floor pic 1810 xrepeat 32 yrepeat 32
+sprite hall 1440 2048 floor pic 1793 xrepeat 32 yrepeat 32
+sprite hall 1536 2048 floor pic 1797 xrepeat 32 yrepeat 32
+sprite hall 1632 2048 floor pic 1794 xrepeat 32 yrepeat 32
+sprite hall 1728 2048 floor pic 1818 xrepeat 32 yrepeat 32
+sprite hall 1824 2048 floor pic 1817 xrepeat 32 yrepeat 32
+sprite hall 1920 2048 floor pic 1842 xrepeat 32 yrepeat 32
+sprite hall 2016 2048 floor pic 1811 xrepeat 32 yrepeat 32
+sprite hall 2112 2048 floor pic 1814 xrepeat 32 yrepeat 32
+sprite hall 2208 2048 floor pic 1824 xrepeat 32 yrepeat 32
+sprite hall 2304 2048 floor pic 1799 xrepeat 32 yrepeat 32
+sprite hall 2400 2048 floor pic 1823 xrepeat 32 yrepeat 32
+sprite hall 2496 2048 floor pic 1800 xrepeat 32 yrepeat 32
+sprite hall 2592 2048 floor pic 1831 xrepeat 32 yrepeat 32
+sprite hall 2688 2048 floor pic 1812 xrepeat 32 yrepeat 32
+sprite hall 2784 2048 floor pic 3035 xrepeat 32 yrepeat 32
+sprite hall 2880 2048 floor pic 1820 xrepeat 32 yrepeat 32
+sprite hall 2976 2048 floor pic 1802 xrepeat 32 yrepeat 32
 )";
 
 // The forge: a street of the non-hostile (the six civilians and the trash can) and a parlour of four
@@ -960,6 +1007,7 @@ std::string level_description(std::string_view map_name) {
     if (map_name == "$garden.map") return garden;
     if (map_name == "$cliff.map") return cliff;
     if (map_name == "$mines.map") return mines;
+    if (map_name == "$arena1.map") return arena1;
     if (map_name == "$arena2.map") return arena2;
     if (map_name == "$cellar.map") return cellar;
     if (map_name == "$forge.map") return forge;

@@ -238,11 +238,11 @@ constexpr int named_pictures[] = {
     182,  307,  320,  341,  342,  343,  389,  396,  399,  443,  446,  512,  515,  521,  528,  537,
     548,  584,  594,  623,  716,  720,  764,  772,  776,  780,  794,  890,  897,  900,  1210, 1397,
     1398, 1600, 1718, 1721, 1748, 1753, 1765, 1766, 1767, 1769, 1770, 1771, 1773, 1774, 1775, 1777,
-    1778, 1779, 1846, 1847, 1850, 1852, 1859, 1900, 2049, 2152, 2305, 2309, 2310, 2311, 2312, 2313,
-    2314, 2315, 2316, 2355, 2403, 2467, 2490, 2492, 2500, 2503, 2519, 2520, 2521, 2522, 2526, 2531,
-    2533, 3038, 3042, 3123, 3127, 3133, 3138, 3143, 3157, 3240, 3277, 3280, 3300, 3760, 3771, 3780,
-    3795, 3840, 3864, 3911, 3924, 3947, 3948, 3968, 4050, 4051, 4070, 4077, 4550, 4596, 4597, 5115,
-    5117, 5162, 5406, 5407, 5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
+    1778, 1779, 1846, 1847, 1850, 1852, 1859, 2049, 2152, 2305, 2309, 2310, 2311, 2312, 2313, 2314,
+    2315, 2316, 2355, 2403, 2467, 2490, 2492, 2500, 2503, 2519, 2526, 2531, 2533, 3038, 3042, 3123,
+    3127, 3133, 3138, 3143, 3157, 3240, 3277, 3280, 3300, 3760, 3771, 3780, 3795, 3840, 3864, 3911,
+    3924, 3947, 3948, 3968, 4050, 4051, 4070, 4077, 4550, 4596, 4597, 5115, 5117, 5162, 5406, 5407,
+    5408, 6000, 6001, 6002, 6003, 6004, 6005, 6006, 6007,
 };
 
 // The panel's substitutes: throwing stars as darts, bloody star.
@@ -579,6 +579,42 @@ void add_inventory_pictures(TileMap& t) {
     }
 }
 
+// ---- Team play: the flag on its pole waving in three frames, its cloth in the player ramp so a
+// team's palette colours it, and the score plates 1900-1999: a plate in the player ramp with the
+// tens as tall bars and the ones as pips.
+
+Image flag_picture(int frame) {
+    Image img(32, 64, transparent_colour);
+    img.fill_rect(4, 2, 3, 62, colour::brown + 10);
+    img.disc(5, 2, 2, colour::yellow + 2);
+    for (int x = 0; x < 22; ++x) {
+        int wave = (x / 4 + frame) % 3 - 1;
+        int top = 5 + wave, h = 16 - x / 8;
+        for (int y = 0; y < h; ++y)
+            img.set(7 + x, top + y, tone(colour::player, y < 3 ? 0 : (x + frame) % 6 < 3 ? 1 : 2));
+    }
+    outline(img);
+    return img;
+}
+
+Image score_picture(int score) {
+    Image img(32, 32, colour::steel + 20);
+    img.frame(0, 0, 32, 32, colour::steel + 4);
+    img.fill_rect(2, 2, 28, 28, tone(colour::player, 2));
+    for (int ten = 0; ten < score / 10; ++ten)
+        img.fill_rect(4 + ten * 3, 4, 2, 12, tone(colour::player, 0));
+    for (int one = 0; one < score % 10; ++one)
+        img.disc(6 + (one % 5) * 5, 21 + (one / 5) * 5, 1, colour::grey + 2);
+    return img;
+}
+
+void add_team_pictures(TileMap& t) {
+    for (int frame = 0; frame < 3; ++frame)
+        put(t, 2520 + frame, flag_picture(frame));
+    for (int score = 0; score < 100; ++score)
+        put(t, 1900 + score, score_picture(score));
+}
+
 std::vector<Tile> make_tiles() {
     TileMap t;
     add_placeholders(t);
@@ -597,6 +633,7 @@ std::vector<Tile> make_tiles() {
     add_cursors_and_heads(t);
     add_monitors(t);
     add_inventory_pictures(t);
+    add_team_pictures(t);
     std::vector<Tile> out;
     for (auto& [n, tile] : t)
         out.push_back(std::move(tile));

@@ -133,6 +133,8 @@ void add_panel_pictures(Found& pics) {
           ps_ChopsAttack1,    ps_ChopsAttack2,     ps_ChopsAttack3,      ps_ChopsAttack4,
           ps_ChopsWait,       ps_ChopsRetract})
         add_panel_table(t, pics);
+    for (const PANEL_STATE* t : {ps_MicroNukeFlash, ps_MicroHeatFlash})
+        add_panel_table(t, pics);
     for (int k = 0; k < PanelOverlayPictureCount; ++k)
         pics.insert(PanelOverlayPictures[k]);
 }

@@ -2,7 +2,9 @@
 // mating unseen and unheard under the parental lock, the hatch's angle and the young's growth.
 #include "game/actors/actors_fixture.h"
 
+#include "game/actors/actor.h"
 #include "game/actors/bunny.h"
+#include "game/actors/ninja.h"
 #include "game/frame/qxconfig.h"
 
 #include <map>
@@ -166,6 +168,24 @@ TEST_F(Bunnies, TheYoungGrowAStepEvery60UnitsUpTo64) {
         DoBunnyGrowUp(f);
     EXPECT_EQ(sprite[f].xrepeat, 64);
     EXPECT_EQ(sprite[f].yrepeat, 35);
+}
+
+// A bunny's death clears its identity; its body still vanishes at its dead state's call, a ninja's stays.
+TEST_F(Bunnies, AKilledBunnysBodyVanishesWhereANinjasStays) {
+    for (bool bunny : {true, false}) {
+        std::int16_t i = Bunny(24);
+        if (!bunny) User[i]->Attrib = &NinjaAttrib;
+        std::int16_t killer = Actor(lawn_, 1000, 1000, STAT_MISSILE);
+        User[killer]->ID = 2018;
+        User[i]->Health = 0;
+        DoActorDie(i, killer);
+        ASSERT_EQ(User[i]->ID, 0);
+        DoActorDebris(i);
+        EXPECT_EQ(sprite[i].statnum == MAXSTATUS, bunny) << bunny;
+        EXPECT_EQ(User[i] == nullptr, bunny);
+        if (!bunny) KillSprite(i);
+        KillSprite(killer);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The beasts' level on the sample data: every kind set up as the level start makes them, each dying
 // of the player's rocket, runs of one script that come out the same every tic with sound on and off,
-// and a recorded run that plays back in sync.
+// and a recorded run killing every kind with every weapon that plays back in sync.
 #include "engine/build.h"
 #include "game/actors/bunny.h"
 #include "game/actors/coolg.h"
@@ -12,6 +12,7 @@
 #include "game/actors/ripper2.h"
 #include "game/actors/skel.h"
 #include "game/actors/sprite.h"
+#include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
@@ -26,8 +27,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -179,31 +182,84 @@ TEST_F(CellarLevel, TwoRunsOfOneScriptMatchEveryTicWithSoundOnAndOff) {
     EXPECT_TRUE(first[10] != first.back()) << "the beasts act";
 }
 
-// The game program records a walk onto the lawn and plays it back in sync.
-TEST(CellarDemo, ARecordedRunAmongTheBeastsPlaysBackInSync) {
+// Plays the recorded packets in this process from the level start the game program makes, each tic's
+// checksums against the program's side file: every kind placed on the level, the coolie's ghost and the
+// zombie the heart raises die, and the player lives.
+void ReplayInProcess(const std::string& demo, const std::string& sync) {
+    struct Restore {
+        std::int16_t sync_bytes = NumSyncBytes, level = Level;
+        ~Restore() { NumSyncBytes = sync_bytes, Level = level; }
+    } restore;
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_EQ(loadpics("tiles000.art"), 0);
+    initmultiplayers(0, 0, 0); // the checksums' table
+    NumSyncBytes = 8;          // as the side file's recording has it
+    Level = 14;
+    NewGame = 1;
+    InitLevel();
+    InitRunLevel();
+    constexpr std::size_t start = DEMO_HEADER_SIZE + DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;
+    std::set<std::int16_t> died;
+    std::int16_t id[MAXSPRITES];
+    for (std::size_t tic = 0; (tic + 1) * SYNC_TEST_MAX <= sync.size(); ++tic) {
+        ASSERT_LE(start + (tic + 1) * sizeof(INPUT_PACKET), demo.size());
+        INPUT_PACKET& in = Player[0].InputRing[movefifoplc & (MOVEFIFOSIZE - 1)];
+        std::memcpy(&in, demo.data() + start + tic * sizeof(INPUT_PACKET), sizeof in);
+        for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+            id[i] = sprite[i].statnum == STAT_ENEMY && User[i] ? User[i]->ID : 0;
+        domovethings();
+        for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+            if (id[i] && !(sprite[i].statnum == STAT_ENEMY && User[i] && User[i]->ID == id[i]))
+                died.insert(id[i]);
+        std::string want, got;
+        for (int k = 0; k < SYNC_TEST_MAX; ++k) {
+            want += std::to_string(static_cast<std::uint8_t>(sync[tic * SYNC_TEST_MAX + k])) + " ";
+            got += std::to_string(static_cast<std::uint8_t>(SyncFunc[k]())) + " ";
+        }
+        ASSERT_EQ(got, want) << "tic " << tic;
+    }
+    for (std::int16_t kind : {1469, 1580, 4320, 4550, 1367, 1400, 4277, 5162, 2355, 1095})
+        EXPECT_TRUE(died.count(kind)) << kind << " dies";
+    EXPECT_GT(User[Player[0].PlayerSprite]->Health, 0);
+    test_support::EndSampleLevel();
+}
+
+// The game program records the run of tests/game/traces/cellar_weapons.in, where the player takes every
+// weapon and fires each at the beasts until every kind is dead; it plays back in sync, its sync bytes
+// are the same with sound on and off, and this process plays it to the same checksums.
+TEST(CellarDemo, ARunKillingEveryKindWithEveryWeaponPlaysBackInSyncWithSoundOnAndOff) {
     // The programs' drive C: is the game folder, not the sample folder this process reads its levels from.
     ::unsetenv("QX_DRIVE_C");
     fs::path dir = fs::temp_directory_path() / ("qx_cellar_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     ASSERT_TRUE(test_support::make_game_folder(dir));
-    std::ofstream(dir / "walk.txt") << "500 key up down\n2500 key left down\n2900 key left up\n"
-                                       "4000 key up up\n4500 key right down\n5200 key right up\n"
-                                       "5400 key up down\n7000 key up up\n8000 quit\n";
-    std::ofstream(dir / "play.txt") << "60000 quit\n";
-    auto run = [&](const std::string& args, const char* script) {
-        std::string cmd = "cd " + dir.string() +
-                          " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=" + script +
-                          " timeout 90 " + (test_support::build_dir() / "game" / "qxmd").string() + " " +
-                          args + " > out.txt 2>&1";
+    std::ofstream(dir / "fight.txt") << test_support::read_file(fs::path(QX_SOURCE_DIR) / "tests" / "game" /
+                                                                "traces" / "cellar_weapons.in");
+    std::ofstream(dir / "play.txt") << "90000 quit\n";
+    auto run = [&](const std::string& args, const char* script, const char* cards = "none") {
+        std::string cmd = "cd " + dir.string() + " && QX_HOST=headless QX_CARDS=" + cards +
+                          " QX_POLL_STEP_NS=100000 QX_INPUT=" + script + " timeout 120 " +
+                          (test_support::build_dir() / "game" / "qxmd").string() + " " + args +
+                          " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    ASSERT_EQ(run("-level14 -dr", "walk.txt"), 0) << test_support::read_file(dir / "out.txt");
+    ASSERT_EQ(run("-level14 -dr", "fight.txt"), 0) << test_support::read_file(dir / "out.txt");
+    std::string taken = test_support::read_file(dir / "out.txt");
+    for (const char* weapon :
+         {"Shurikens", "UZI Submachine Gun", "Riot Gun", "Missile Launcher", "Grenade Launcher",
+          "Sticky Bombs", "Rail Gun", "Guardian Head", "Ripper Heart"})
+        EXPECT_NE(taken.find(weapon), std::string::npos) << weapon << " is taken";
     ASSERT_EQ(run("-level14 -dp -demosyncrecord", "play.txt"), 0) << test_support::read_file(dir / "out.txt");
-    EXPECT_GT(fs::file_size(dir / "demo.dms"), 9u * 200);
+    std::string quiet = test_support::read_file(dir / "demo.dms");
+    EXPECT_GT(quiet.size(), 9u * 40 * 20) << "twenty seconds of play at least";
+    ASSERT_EQ(run("-level14 -dp -demosyncrecord", "play.txt", "sb16:port=220,irq=5,dma=1,hdma=5"), 0);
+    EXPECT_EQ(test_support::read_file(dir / "demo.dms"), quiet)
+        << "the same sync bytes with sound on and off";
     EXPECT_EQ(run("-level14 -dp -demosynctest", "play.txt"), 0) << test_support::read_file(dir / "out.txt");
     EXPECT_EQ(test_support::read_file(dir / "out.txt").find("out of sync"), std::string::npos);
-    fs::remove_all(dir);
+    ReplayInProcess(test_support::read_file(dir / "demo.dmo"), quiet);
+    if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 } // namespace

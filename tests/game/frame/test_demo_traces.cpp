@@ -1,12 +1,14 @@
 // Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
 // each sample level and of the runs that try one thing on a level (the player's guns on the cliff
 // road, the canal's route to its wharf on the second skill and, among more enemies, on the hardest,
-// the lagoon's vehicles of tests/game/scripted_runs.h), played back by the game program, against the
-// files in tests/game/traces/. A change of the simulation shows as the first tic and checksum that differ.
-// When a change is meant:
+// the lagoon's vehicles of tests/game/scripted_runs.h, the beasts' level fought with every weapon of
+// tests/game/traces/cellar_weapons.in, the ridge's items and every weapon), played back by the game
+// program, against the files in tests/game/traces/. A change of the simulation shows as the first tic
+// and checksum that differ. When a change is meant:
 //   QX_UPDATE_TRACES=1 build/tests/game_tests --gtest_filter='Traces/*'
 #include "game/frame/game.h"
 #include "game/frame/sync.h"
+#include "tests/game/arsenal_script.h"
 #include "tests/game/scripted_runs.h"
 #include "tests/support/programs.h"
 
@@ -98,6 +100,10 @@ constexpr const char* GunsScript = "6000 key 1 down\n"
                                    "19000 key lctrl up\n"
                                    "20500 quit\n";
 
+fs::path TracesDir() {
+    return fs::path(QX_SOURCE_DIR) / "tests" / "game" / "traces";
+}
+
 std::vector<TraceRun> Runs() {
     std::vector<TraceRun> runs = {{"title1", "1", "title1.dmo"}, {"title2", "2", "title2.dmo"}};
     for (int level = 1; level < MAX_LEVELS; ++level) {
@@ -114,13 +120,24 @@ std::vector<TraceRun> Runs() {
                     "",
                     {"Got the RED key!", "Missile Launcher"}});
     runs.push_back({"route_canal_hardest", "5", "", scripted_runs::CanalRoute, " -s4", ""});
+    runs.push_back({"ridge_arsenal", "13", "", arsenal::ArsenalScript, "", "QX_POLL_STEP_NS=100000",
+                    arsenal::ArsenalShown});
     for (const scripted_runs::ScriptedRun& run : scripted_runs::Runs())
         runs.push_back({run.name, run.level, "", scripted_runs::Script(run)});
+    // The beasts' level: every weapon taken and fired at the beasts until every kind is dead.
+    runs.push_back({"cellar_weapons",
+                    "14",
+                    "",
+                    test_support::read_file(TracesDir() / "cellar_weapons.in"),
+                    "",
+                    "QX_POLL_STEP_NS=100000",
+                    {"Shurikens", "UZI Submachine Gun", "Riot Gun", "Missile Launcher", "Grenade Launcher",
+                     "Sticky Bombs", "Rail Gun", "Guardian Head", "Ripper Heart"}});
     return runs;
 }
 
 fs::path TraceFile(const std::string& name) {
-    return fs::path(QX_SOURCE_DIR) / "tests" / "game" / "traces" / (name + ".txt");
+    return TracesDir() / (name + ".txt");
 }
 
 // One line a tic: the tic, then the nine checksums' low bytes in the order of SyncNames.

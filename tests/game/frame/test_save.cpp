@@ -67,7 +67,8 @@ bool LoadTables() {
 // The running game as the saved-game blocks, and this tic's sync bytes.
 std::string Dump() {
     if ((SymCountData <= 0 || SymCountCode <= 0) && !LoadTables()) return "no symbol tables";
-    // The network part, the speech and the flash colour a load starts afresh are no state of the world.
+    // The network part, the speech and the palette flash a load starts afresh (a diver's tint begins
+    // again) are no state of the world.
     PLAYER& pp = Player[0];
     PLAYER keep = pp;
     std::memset(pp.InputRing, 0, sizeof pp.InputRing);
@@ -75,6 +76,8 @@ std::string Dump() {
     pp.KeyPressFlags = 0;
     pp.Talking = 0, pp.TalkSound = pp.TalkVoice = 0;
     pp.FlashColor = 0;
+    pp.FadeAmt = pp.FadeTics = 0;
+    std::memset(pp.temp_pal, 0, sizeof pp.temp_pal);
     char* image = nullptr;
     std::size_t size = 0;
     std::FILE* f = open_memstream(&image, &size);
@@ -91,7 +94,22 @@ std::string Dump() {
     return dump;
 }
 
-// Where two dumps first differ: the block's number and its record size.
+// The first byte at which two stored blocks of one record size differ, unpacked.
+std::string FirstByteApart(std::string a, std::string b, std::uint32_t size) {
+    std::vector<std::uint8_t> x(size), y(size); // the blocks' packed lengths may differ: b runs on
+    for (auto [block, out] : {std::pair{&a, &x}, std::pair{&b, &y}}) {
+        std::FILE* f = fmemopen(block->data(), block->size(), "rb");
+        bool read = f && dfread(out->data(), size, 1, f) == 1;
+        if (f) std::fclose(f);
+        if (!read) return "";
+    }
+    std::size_t at = 0;
+    while (at < size && x[at] == y[at])
+        ++at;
+    return ", first at byte " + std::to_string(at);
+}
+
+// Where two dumps first differ: the block's number, its record size and the first byte apart.
 std::string FirstDifference(const std::string& a, const std::string& b) {
     std::size_t pos = 0;
     for (int n = 0; pos + 12 <= a.size() && pos + 12 <= b.size(); ++n) {
@@ -100,7 +118,8 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
         std::memcpy(&packed, a.data() + pos + 8, 4);
         std::size_t end = pos + 12 + packed;
         if (a.compare(pos, end - pos, b, pos, end - pos) != 0) {
-            std::string text = "block " + std::to_string(n) + " of " + std::to_string(size) + " bytes";
+            std::string text = "block " + std::to_string(n) + " of " + std::to_string(size) + " bytes" +
+                               FirstByteApart(a.substr(pos, end - pos), b.substr(pos), size);
             if (packed <= 40) {
                 char hex[4];
                 text += " (";
@@ -203,30 +222,24 @@ SAVE_LEVEL(ash)
 SAVE_LEVEL(bridge)
 SAVE_LEVEL(bullet)
 SAVE_LEVEL(canal)
+SAVE_LEVEL(cellar)
+SAVE_LEVEL(cliff)
 SAVE_LEVEL(dozer)
 SAVE_LEVEL(ferry)
+SAVE_LEVEL(forge)
 SAVE_LEVEL(garden)
 SAVE_LEVEL(harbor)
 SAVE_LEVEL(island)
+SAVE_LEVEL(lagoon)
+SAVE_LEVEL(market)
 SAVE_LEVEL(mill)
 SAVE_LEVEL(mines)
+SAVE_LEVEL(ridge)
 SAVE_LEVEL(steps)
 SAVE_LEVEL(tower)
+SAVE_LEVEL(vault)
+SAVE_LEVEL(volcano)
 SAVE_LEVEL(woods)
-// These play on differently some tics after a load since the actors and weapons the last merges
-// brought: a state the saved game does not hold yet. Open; run them with --gtest_also_run_disabled_tests.
-#define SAVE_LEVEL_OPEN(map)                                                                                 \
-    TEST_F(SaveLevel, DISABLED_##map) {                                                                      \
-        RoundTrip("$" #map ".map");                                                                          \
-    }
-SAVE_LEVEL_OPEN(cellar)
-SAVE_LEVEL_OPEN(cliff)
-SAVE_LEVEL_OPEN(forge)
-SAVE_LEVEL_OPEN(lagoon)
-SAVE_LEVEL_OPEN(market)
-SAVE_LEVEL_OPEN(ridge)
-SAVE_LEVEL_OPEN(vault)
-SAVE_LEVEL_OPEN(volcano)
 
 // ---- The saved file's blocks, for the damaged copies
 struct Block {
@@ -350,6 +363,12 @@ TEST_F(Saved, ADamagedFileIsRefusedAndTheGameGoesOn) {
     SetValue<std::int16_t>(changed[heads], MAXSPRITES - 1); // sector 0's list starts at a free sprite
     ExpectRefused(Assemble(changed), "a broken sprite list");
 
+    changed = blocks;
+    Block& serpent = changed[changed.size() - 9]; // the bosses' sprites come before six values of the tic
+    ASSERT_EQ(serpent.size, 2u);
+    SetValue<std::int16_t>(serpent, MAXSPRITES - 1);
+    ExpectRefused(Assemble(changed), "a boss at a free sprite");
+
     fs::rename(test_support::sample_copy() / "qxcode.sym", test_support::sample_copy() / "qxcode.bak");
     FreeSymTables();
     EXPECT_EQ(LoadGame(2), -1) << "without a symbol file";
@@ -423,6 +442,9 @@ TEST_F(Saved, AnAnimatedActorValueFollowsItsRecord) {
 TEST_F(Saved, ALoadKeepsTheMachinesOwnOptions) {
     gs.Crosshair = 0;
     ASSERT_EQ(SaveGame(2), 0);
+    gotpic[0] |= 1; // a mark the tile cache clears when it runs
+    ASSERT_EQ(LoadGame(2), 0) << SaveGameError();
+    EXPECT_TRUE(gotpic[0] & 1) << "the same level's tiles are not cached again";
     GAME_OPTIONS mine = gs;
     mine.MusicVolume = 11, mine.SoundVolume = 22, mine.FxOn = 0, mine.MusicOn = 0, mine.Ambient = 0;
     mine.Kiwi = 1, mine.BossMusic = 1, mine.Crosshair = 1;

@@ -10,6 +10,7 @@
 #include "game/frame/qxconfig.h"
 #include "game/front/border.h"
 #include "game/front/menus.h"
+#include "game/front/text.h"
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
 #include "platform/pc/machine.h"
@@ -406,6 +407,47 @@ TEST_F(Menus, SavingOverAUsedSlotAsksAndNKeepsTheOldDescription) {
     EXPECT_FALSE(SavePrompt) << "an empty slot saves at once";
     EXPECT_FALSE(MenuInputMode);
     EXPECT_FALSE(UsingMenus) << "a save closes the menus";
+}
+
+TEST_F(Menus, ARefusedSaveOrLoadSaysSoAndTheSlotKeepsItsGame) {
+    std::filesystem::remove("qxcode.sym"); // every save and load is refused
+    InMenuLevel = 0;
+    LastSaveNum = -1;
+    std::strcpy(SaveGameDescr[3], "old game");
+    SaveGameDescr[4][0] = 0;
+    Open(ct_savemenu);
+    MNU_SelectItem(currentmenu, 4, false);
+    Frames(1);
+    Press(sc_Return);
+    Type("new\r");
+    Frames(1);
+    EXPECT_TRUE(UsingMenus) << "the page stays";
+    EXPECT_FALSE(MenuInputMode);
+    EXPECT_STREQ(SaveGameDescr[4], "") << "the slot keeps its old (empty) description";
+    EXPECT_STREQ(SaveGameInfo2, "Could not save the game");
+    EXPECT_FALSE(std::filesystem::exists("0game4.sav"));
+    MNU_SelectItem(currentmenu, 3, false);
+    Frames(1);
+    EXPECT_STREQ(SaveGameInfo2, "") << "the note goes when the cursor moves";
+
+    MNU_CloseMenus();
+    Open(ct_loadmenu);
+    MNU_SelectItem(currentmenu, 3, false);
+    Frames(1);
+    Press(sc_Return);
+    EXPECT_TRUE(UsingMenus);
+    EXPECT_STREQ(SaveGameInfo2, "Could not load the game");
+
+    MNU_CloseMenus(); // the quick load closes the menus: its note goes to the game's message line
+    gs.Messages = 1;
+    QuickLoadNum = 3;
+    Open(ct_quickloadmenu);
+    Press(kY);
+    EXPECT_FALSE(UsingMenus);
+    EXPECT_TRUE(std::any_of(std::begin(con_quote), std::end(con_quote), [](const char* line) {
+        return std::strcmp(line, "Could not load the game") == 0;
+    }));
+    QuickLoadNum = -1;
 }
 
 TEST_F(Menus, TheLockOffNeedsThePasswordOnceThenWorksDirectly) {

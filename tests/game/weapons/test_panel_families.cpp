@@ -3,6 +3,7 @@
 // message, the sword's and fist's blows and trails, the star's minimum and the idle hands.
 #include "tests/game/weapons/panel_weapons_fixture.h"
 
+#include "game/actors/items.h"
 #include "game/frame/qxconfig.h"
 #include "game/front/console.h"
 #include "game/world/sector.h"
@@ -133,6 +134,30 @@ TEST_F(Families, TheNuclearWarmUpTakesAbout850UnitsAndAModeChangeStopsIt) {
     EXPECT_EQ(0, NukeWarmUp(pp));
     ASSERT_TRUE(TicUntil([&] { return Resting(WPN_MICRO); }, 0, 100));
     EXPECT_FALSE(NukeArmed(pp));
+}
+
+// A nuke taken with rockets in the launcher flashes it; a heat card flashes it only with the nuke
+// chosen (with rockets it turns them into heat seekers); both come back to rest.
+TEST_F(Families, ANukeOrHeatCardTakenFlashesTheLauncherInTheHands) {
+    Give(WPN_MICRO, 10);
+    Raise(WPN_MICRO, 5);
+    auto take = [&](std::int16_t pic) {
+        std::int16_t i = add_sprite(room, 0, 0, 0, pic, 0, 0);
+        SpawnUser(i, pic, IconState(pic));
+        IconDefault(i);
+        DoGet(i);
+    };
+    take(1819);
+    EXPECT_EQ(1, WpnRocketType(pp)) << "rockets become heat seekers";
+    EXPECT_TRUE(Resting(WPN_MICRO)) << "no flash";
+    take(1809);
+    EXPECT_EQ(ps_MicroNukeFlash, pp->CurWpn->state);
+    ASSERT_TRUE(TicUntil([&] { return Resting(WPN_MICRO); }, 0, 100));
+    WpnRocketType(pp) = 2;
+    WpnRocketHeat(pp) = 0;
+    take(1819);
+    EXPECT_EQ(ps_MicroHeatFlash, pp->CurWpn->state);
+    ASSERT_TRUE(TicUntil([&] { return Resting(WPN_MICRO); }, 0, 100));
 }
 
 TEST_F(Families, UnderTenRoundsTheFireballHeadThrowsFireballs) {
