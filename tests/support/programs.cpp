@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -80,6 +81,44 @@ int wait_for_exit(pid_t pid, std::chrono::seconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return status;
+}
+
+bool run_two_games(const fs::path& dir, const std::array<std::string, 2>& scripts,
+                   const std::array<std::string, 2>& args, int timeout_s, std::array<GameRun, 2>* runs) {
+    const char* names[2] = {"a", "b"};
+    for (int i = 0; i < 2; i++) {
+        if (!make_game_folder(dir / names[i])) return false;
+        std::ofstream(dir / names[i] / "input.txt") << scripts[i];
+    }
+    std::string word =
+        "127.0.0.1:" + std::to_string(free_udp_port()) + ",127.0.0.1:" + std::to_string(free_udp_port());
+    std::string cmd;
+    for (int i = 0; i < 2; i++)
+        cmd += "(cd " + (dir / names[i]).string() +
+               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=input.txt timeout " +
+               std::to_string(timeout_s) + " " + (build_dir() / "game" / "qxmd").string() + " -net " +
+               std::to_string(i) + ":" + word + " " + args[i] + " > out.txt 2>&1; echo $? > rc.txt) & ";
+    cmd += "wait";
+    if (std::system(cmd.c_str()) != 0) return false;
+    for (int i = 0; i < 2; i++)
+        (*runs)[i] = {read_file(dir / names[i] / "out.txt"), read_file(dir / names[i] / "rc.txt"),
+                      read_file(dir / names[i] / "demo.dmo")};
+    return true;
+}
+
+std::size_t demo_tics(const std::string& demo, int players) {
+    const std::size_t head = 35 + 18 * players + 22, tic = 10 * players;
+    std::size_t tics = 0;
+    while (head + tic * (tics + 1) <= demo.size() &&
+           demo.compare(head + tic * tics, 10, std::string(10, '\xFF')) != 0)
+        ++tics;
+    return tics;
+}
+
+bool same_common_tics(const std::array<GameRun, 2>& runs) {
+    const std::size_t common =
+        35 + 18 * 2 + 22 + 20 * std::min(demo_tics(runs[0].demo, 2), demo_tics(runs[1].demo, 2));
+    return runs[0].demo.size() >= common && runs[0].demo.compare(0, common, runs[1].demo, 0, common) == 0;
 }
 
 } // namespace test_support

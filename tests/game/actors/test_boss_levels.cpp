@@ -371,28 +371,17 @@ TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
     ::unsetenv("QX_DRIVE_C");
     fs::path dir = fs::temp_directory_path() / ("qx_forgenet_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const char* names[2] = {"a", "b"};
-    for (const char* n : names)
-        ASSERT_TRUE(test_support::make_game_folder(dir / n));
-    std::ofstream(dir / "a" / "in.txt")
-        << "3000 press space\n6000 press space\n9000 press space\n"
-           "12000 press space\n15000 key up down\n17000 key up up\n30000 quit\n";
-    std::ofstream(dir / "b" / "in.txt") << "40000 quit\n";
-    std::string word = "127.0.0.1:" + std::to_string(test_support::free_udp_port()) +
-                       ",127.0.0.1:" + std::to_string(test_support::free_udp_port());
-    std::string cmd;
-    for (int i = 0; i < 2; i++)
-        cmd += "(cd " + (dir / names[i]).string() +
-               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 200 " +
-               (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
-               word +
-               " -autonet 2,1,0,0,0,0,0,1,0,0 -short -allsync -level15 > out.txt 2>&1; echo $? > rc.txt) & ";
-    cmd += "wait";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const char* n : names) {
-        std::string out = test_support::read_file(dir / n / "out.txt");
-        EXPECT_EQ(test_support::read_file(dir / n / "rc.txt"), "0\n") << out;
-        EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
+    const std::string args = " -autonet 2,1,0,0,0,0,0,1,0,0 -short -allsync -level15";
+    std::array<test_support::GameRun, 2> runs;
+    ASSERT_TRUE(
+        test_support::run_two_games(dir,
+                                    {"3000 press space\n6000 press space\n9000 press space\n"
+                                     "12000 press space\n15000 key up down\n17000 key up up\n30000 quit\n",
+                                     "40000 quit\n"},
+                                    {args, args}, 200, &runs));
+    for (const test_support::GameRun& run : runs) {
+        EXPECT_EQ(run.rc, "0\n") << run.out;
+        EXPECT_EQ(run.out.find("OUT OF SYNC"), std::string::npos) << run.out;
     }
     if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
@@ -405,52 +394,32 @@ TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
     ::unsetenv("QX_DRIVE_C");
     fs::path dir = fs::temp_directory_path() / ("qx_forgesumo_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const char* names[2] = {"a", "b"};
-    for (const char* n : names) {
-        ASSERT_TRUE(test_support::make_game_folder(dir / n));
-        // The last minute leaves the death sequence and the door their time.
-        std::ofstream script(dir / n / "in.txt");
-        script << "2500 key lctrl down\n";
-        for (int ms = 4000; ms < 140000; ms += 2000)
-            script << ms << " press space\n";
-        script << "140000 key lctrl up\n" << (n[0] == 'a' ? "200000" : "220000") << " quit\n";
-    }
-    std::string word = "127.0.0.1:" + std::to_string(test_support::free_udp_port()) +
-                       ",127.0.0.1:" + std::to_string(test_support::free_udp_port());
-    std::string cmd;
-    for (int i = 0; i < 2; i++)
-        cmd += "(cd " + (dir / names[i]).string() +
-               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=in.txt timeout 300 " +
-               (test_support::build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" +
-               word +
-               " -autonet 0,14,1,0,0,0,0,0,0,0 -allsync -level15 -dr > out.txt 2>&1; echo $? > rc.txt) & ";
-    cmd += "wait";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::string demo[2];
+    std::array<std::string, 2> scripts;
     for (int i = 0; i < 2; i++) {
-        std::string out = test_support::read_file(dir / names[i] / "out.txt");
-        EXPECT_EQ(test_support::read_file(dir / names[i] / "rc.txt"), "0\n") << out;
-        EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << out;
-        demo[i] = test_support::read_file(dir / names[i] / "demo.dmo");
+        // The last minute leaves the death sequence and the door their time.
+        scripts[i] = "2500 key lctrl down\n";
+        for (int ms = 4000; ms < 140000; ms += 2000)
+            scripts[i] += std::to_string(ms) + " press space\n";
+        scripts[i] += std::string("140000 key lctrl up\n") + (i == 0 ? "200000" : "220000") + " quit\n";
     }
+    const std::string args = " -autonet 0,14,1,0,0,0,0,0,0,0 -allsync -level15 -dr";
+    std::array<test_support::GameRun, 2> runs;
+    ASSERT_TRUE(test_support::run_two_games(dir, scripts, {args, args}, 300, &runs));
+    for (const test_support::GameRun& run : runs) {
+        EXPECT_EQ(run.rc, "0\n") << run.out;
+        EXPECT_EQ(run.out.find("OUT OF SYNC"), std::string::npos) << run.out;
+    }
+    EXPECT_TRUE(test_support::same_common_tics(runs)) << "the same tics on both sides";
+    const std::string& demo = runs[0].demo;
     DEMO_HEADER header;
     DEMO_START_POS starts[MAX_QX_PLAYERS];
     std::int16_t skill = 0;
     DEMO_NET net;
-    ASSERT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo[0].data()), demo[0].size(),
-                                &header, starts, &skill, &net));
+    ASSERT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo.data()), demo.size(), &header,
+                                starts, &skill, &net));
     ASSERT_EQ(header.numplayers, 2);
-    // Each side's tics end at its end record (all ones); the tics both hold are the same.
     const std::size_t head = DEMO_HEADER_SIZE + 2 * DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;
-    std::size_t tics[2];
-    for (int i = 0; i < 2; i++) {
-        tics[i] = 0;
-        while (head + 20 * (tics[i] + 1) <= demo[i].size() &&
-               demo[i].compare(head + 20 * tics[i], 10, std::string(10, '\xFF')) != 0)
-            ++tics[i];
-    }
-    const std::size_t common = head + 20 * std::min(tics[0], tics[1]);
-    EXPECT_TRUE(demo[0].compare(0, common, demo[1], 0, common) == 0) << "the same tics on both sides";
+    const std::size_t tics = test_support::demo_tics(demo, 2);
 
     ASSERT_TRUE(test_support::OpenSampleData());
     numplayers = 2;
@@ -475,15 +444,15 @@ TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
     const std::int32_t closed = sector[door].ceilingz;
     // The first side's tics replayed here, both players' packets each tic.
     int died = -1;
-    for (std::size_t t = 0; t < tics[0]; ++t) {
+    for (std::size_t t = 0; t < tics; ++t) {
         INPUT_PACKET p[2];
-        std::memcpy(&p, demo[0].data() + head + 20 * t, 20);
+        std::memcpy(&p, demo.data() + head + 20 * t, 20);
         for (int i = 0; i < 2; i++)
             Player[i].InputRing[movefifoplc & (MOVEFIFOSIZE - 1)] = p[i];
         domovethings();
         if (died < 0 && BossSpriteNum[1] == -2) died = static_cast<int>(t);
     }
-    EXPECT_GE(died, 0) << "the sumo's death routine ran in " << tics[0] << " tics; its health "
+    EXPECT_GE(died, 0) << "the sumo's death routine ran in " << tics << " tics; its health "
                        << (User[sumo] ? User[sumo]->Health : 0);
     EXPECT_LT(sector[door].ceilingz, closed) << "its match opens the prize room";
     uninitgroupfile();

@@ -10,19 +10,14 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include <array>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using test_support::build_dir;
-using test_support::read_file;
 
 // The arsenal script later by offset_ms, its quit moved to quit_ms.
 std::string Script(int offset_ms, int quit_ms) {
@@ -39,48 +34,21 @@ std::string Script(int offset_ms, int quit_ms) {
 TEST(ArsenalNet, FiringEveryWeaponWithAndWithoutPredictionStaysInStep) {
     fs::path dir = fs::temp_directory_path() / ("qx_arsenal_net_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const char* names[2] = {"a", "b"};
-    const std::string scripts[2] = {Script(2000, 200000), Script(2700, 210000)};
-    for (int i = 0; i < 2; i++) {
-        ASSERT_TRUE(test_support::make_game_folder(dir / names[i]));
-        std::ofstream(dir / names[i] / "input.txt") << scripts[i];
-    }
-    std::string word = "127.0.0.1:" + std::to_string(test_support::free_udp_port()) +
-                       ",127.0.0.1:" + std::to_string(test_support::free_udp_port());
     // A co-operative game (2) on level 13 (the level number less one).
-    std::string cmd;
-    for (int i = 0; i < 2; i++)
-        cmd += "(cd " + (dir / names[i]).string() +
-               " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 QX_INPUT=input.txt timeout 300 " +
-               (build_dir() / "game" / "qxmd").string() + " -net " + std::to_string(i) + ":" + word +
-               " -autonet 2,12,0,0,0,0,0,0,0,0 -allsync -dr" + (i == 1 ? " -nopredict" : "") +
-               " > out.txt 2>&1; echo $? > rc.txt) & ";
-    cmd += "wait";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::string demo[2];
+    const std::string args = " -autonet 2,12,0,0,0,0,0,0,0,0 -allsync -dr";
+    std::array<test_support::GameRun, 2> runs;
+    ASSERT_TRUE(test_support::run_two_games(dir, {Script(2000, 200000), Script(2700, 210000)},
+                                            {args, args + " -nopredict"}, 300, &runs));
     int taken = 0; // the ridge's two nukes go to whichever players reach them first
-    for (int i = 0; i < 2; i++) {
-        std::string out = read_file(dir / names[i] / "out.txt");
-        EXPECT_EQ(read_file(dir / names[i] / "rc.txt"), "0\n") << names[i] << "\n" << out;
-        EXPECT_EQ(out.find("OUT OF SYNC"), std::string::npos) << names[i] << "\n" << out;
-        taken += out.find("\nNuclear Warhead\n") != std::string::npos;
-        demo[i] = read_file(dir / names[i] / "demo.dmo");
+    for (const test_support::GameRun& run : runs) {
+        EXPECT_EQ(run.rc, "0\n") << run.out;
+        EXPECT_EQ(run.out.find("OUT OF SYNC"), std::string::npos) << run.out;
+        taken += run.out.find("\nNuclear Warhead\n") != std::string::npos;
+        EXPECT_EQ(run.demo.compare(0, 10, "$ridge.map"), 0) << "the ridge";
+        EXPECT_GE(test_support::demo_tics(run.demo, 2), 2200u) << "past the nuke\n" << run.out;
     }
     EXPECT_GE(taken, 1) << "the items taken";
-    // 35 bytes of header, 18 a player's start, 22 of skill and rules, then 10 a player's tic; the end
-    // record is all ones.
-    const std::size_t head = 35 + 18 * 2 + 22;
-    std::size_t tics[2];
-    for (int i = 0; i < 2; i++) {
-        ASSERT_EQ(demo[i].compare(0, 10, "$ridge.map"), 0) << "the ridge";
-        tics[i] = 0;
-        while (head + 20 * (tics[i] + 1) <= demo[i].size() &&
-               demo[i].compare(head + 20 * tics[i], 10, std::string(10, '\xFF')) != 0)
-            ++tics[i];
-        EXPECT_GE(tics[i], 2200u) << names[i] << ": past the nuke";
-    }
-    std::size_t common = head + 20 * std::min(tics[0], tics[1]);
-    EXPECT_TRUE(demo[0].compare(0, common, demo[1], 0, common) == 0) << "the same tics on both sides";
+    EXPECT_TRUE(test_support::same_common_tics(runs)) << "the same tics on both sides";
     if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
