@@ -762,7 +762,7 @@ std::int16_t Overlap(std::int32_t x, std::int32_t y, std::int16_t* over, std::in
     if (n == 0) {
         TerminateGame();
         std::printf("GetOverlapSector x = %d, y = %d, over %d, under %d\n", x, y, *over, *under);
-        std::exit(1);
+        qxexit(1);
     }
     if (n > 2) return n;
     if (n == 2) {

@@ -2,9 +2,9 @@
 // record, network rules and skill as the program starts with them, no level ending, reload offer or
 // prediction, no pictures (the picture data a case loaded goes with them), the 320x200 screen, an empty
 // world with none of the last map's actor records, animations, interpolations, sine waves, sector
-// records, tracks, sector objects, 3D sounds, visibility or sky, no mirrors, the 3D view without the
-// debug lines, no sound cached, no message or console lines, no cheats on, the random numbers from their
-// start, and a game of one local player.
+// records, tracks, sector objects, 3D sounds, visibility or sky, no mirrors and no picture marked seen
+// by the last frame, the 3D view without the debug lines, no sound cached, no message or console
+// lines, no cheats on, the random numbers from their start, and a game of one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
@@ -77,6 +77,7 @@ const bool Registered = test_support::after_each_case([] {
     SectorSetup();
     RestoreSinglePlayer();
     mirrorcnt = 0;
+    std::fill(std::begin(gotpic), std::end(gotpic), std::uint8_t{0});
     GlobStackSect[0] = GlobStackSect[1] = 0;
     dimensionmode = 3;
     zoom = StartZoom;

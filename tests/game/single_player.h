@@ -5,11 +5,14 @@
 #include "engine/build.h"
 #include "game/frame/net.h"
 
+#include <algorithm>
+#include <iterator>
+
 inline void RestoreSinglePlayer() {
     CommEnabled = 0;
     CommPlayers = 1;
     numplayers = 1;
     myconnectindex = 0;
     connecthead = 0;
-    connectpoint2[0] = -1;
+    std::fill(std::begin(connectpoint2), std::end(connectpoint2), std::int16_t{-1});
 }

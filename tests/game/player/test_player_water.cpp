@@ -291,7 +291,13 @@ TEST_F(OverlapSearch, TheLowerFloorIsUnder) {
 TEST_F(OverlapSearch, APointInNoSectorStopsTheGameWithANonZeroExit) {
     std::int16_t a = add_box(0, 0, 4096, 4096, CEILING, 0);
     std::int16_t over = a, under = -1;
-    EXPECT_EXIT(GetOverlapSector(50000, 50000, &over, &under), testing::ExitedWithCode(1), "");
+    int code = 0;
+    try {
+        GetOverlapSector(50000, 50000, &over, &under);
+    } catch (const pc::ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 1);
 }
 
 } // namespace
