@@ -4,10 +4,13 @@
 #include "engine/build.h"
 #include "game/actors/ninja.h"
 #include "game/actors/sprite.h"
+#include "game/actors/user.h"
 #include "game/frame/game.h"
 #include "game/frame/qxconfig.h"
 #include "game/frame/sync.h"
+#include "game/front/console.h"
 #include "game/player/player.h"
+#include "game/world/rooms.h"
 #include "tests/game/single_player.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
@@ -90,6 +93,67 @@ TEST_F(MarketLevel, PoolsAndTheBurningFloorActOnTheNinjasInThem) {
     EXPECT_EQ(sprite[swimmer].z, User[swimmer]->loz - 36 * 256);
     EXPECT_EQ(sprite[burnt].statnum, STAT_DEAD_ACTOR) << "the lava's 40 ends a plain ninja at once";
     EXPECT_EQ(User[burnt]->ID, 4096) << "a floor death keeps the kind";
+}
+
+// Each palette's launcher, fired at the player from across the hall by the only ninja left: the first
+// hit takes what that launcher's row gives (a direct hit its range, a blast up to three quarters of
+// its top), and the dark ninja's flash bomb only whitens his screen.
+TEST_F(MarketLevel, EachPalettesLauncherHurtsThePlayerByItsRow) {
+    struct Case {
+        std::int32_t x, y; // where the level places the ninja
+        STATE_GROUP* attack;
+        std::int32_t reach; // east of the player
+        int lo, hi;         // the health the first hit takes; 0 for none
+    };
+    // A rocket's hit takes half the rocket's row, and the bolt blast it leaves hurts in the same tic.
+    const int rocket_lo = DamageData[WPN_ROCKET].damage_lo / 2,
+              rocket_hi = DamageData[WPN_ROCKET].damage_hi / 2 + DamageData[DMG_BOLT_EXP].damage_hi * 3 / 4;
+    const Case cases[] = {
+        {3072, 2048, &sg_NinjaStar, 2048, DamageData[WPN_STAR].damage_lo, DamageData[WPN_STAR].damage_hi},
+        {4608, 1024, &sg_NinjaGrenade, 4096, 1, DamageData[DMG_GRENADE_EXP].damage_hi * 3 / 4},
+        {4608, 3072, &sg_NinjaRocket, 2048, rocket_lo, rocket_hi},
+        {5632, 800, &sg_NinjaRocket, 2048, rocket_lo, rocket_hi},
+        {7168, 2048, &sg_NinjaFlashBomb, 2048, 0, 0},
+    };
+    uninitgroupfile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        ASSERT_TRUE(test_support::OpenSampleData());
+        ASSERT_EQ(loadpics("tiles000.art"), 0) << "a missile starts at its launcher's picture's height";
+        ASSERT_TRUE(test_support::LoadSampleLevel("$market.map"));
+        PLAYER* pp = &Player[0];
+        USER* pu = User[pp->PlayerSprite];
+        pp->Armor = 0;
+        pp->MaxHealth = pu->Health = 500; // no hit ends him, so each takes its whole amount
+        const std::int16_t ninja = NinjaAt(c.x, c.y);
+        ASSERT_GE(ninja, 0);
+        for (std::int16_t i = headspritestat[STAT_ENEMY], next; i >= 0; i = next) {
+            next = nextspritestat[i];
+            if (i != ninja) KillSprite(i);
+        }
+        // In reach, facing the player; a grenade is lobbed over whoever stands nearer.
+        setsprite(ninja, pp->posx + c.reach, pp->posy, sprite[ninja].z);
+        sprite[ninja].ang = 1024;
+        User[ninja]->tgt_sp = pp->SpriteP;
+        NewStateGroup(ninja, c.attack);
+        const std::int16_t health = pu->Health;
+        int tic = 0;
+        while (tic < 120 && pu->Health == health && pp->FadeAmt == 0) {
+            test_support::PlayTic(pp, 0, 0);
+            ++tic;
+        }
+        ASSERT_LT(tic, 120) << "the attack lands";
+        if (c.hi == 0) {
+            EXPECT_EQ(pu->Health, health) << "the flash hurts no one";
+            EXPECT_EQ(pp->FlashColor, 1) << "a white flash";
+            Tics(10);
+            EXPECT_EQ(pu->Health, health) << "and leaves nothing behind that does";
+        } else {
+            EXPECT_GE(health - pu->Health, c.lo);
+            EXPECT_LE(health - pu->Health, c.hi);
+        }
+        test_support::EndSampleLevel();
+    }
 }
 
 // The state after each tic: every sprite in use (a freed slot keeps the last run's pattern), the
