@@ -2,6 +2,8 @@
 // surfacing, lava, the sky pit and the overlap search.
 #include "tests/game/player/player_fixture.h"
 
+#include "platform/pc/machine.h"
+
 namespace {
 
 using namespace player_test;

@@ -3,6 +3,7 @@
 #include "game/weapons/weapons_fixture.h"
 
 #include "game/frame/predict.h"
+#include "platform/pc/machine.h"
 
 namespace weapons_test {
 namespace {
@@ -180,8 +181,16 @@ TEST_F(Water, OverlappingRoomsAnswerHigherFloorFirst) {
 
 TEST_F(Water, APointInNoRoomStopsTheGameWithAnError) {
     std::int16_t o = pool, u = deep;
-    EXPECT_EXIT(GetOverlapSector(900000, 900000, &o, &u), testing::ExitedWithCode(1), "")
-        << "GetOverlapSector x = 900000, y = 900000 is printed";
+    testing::internal::CaptureStdout();
+    int code = 0;
+    try {
+        GetOverlapSector(900000, 900000, &o, &u);
+    } catch (const pc::ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("GetOverlapSector x = 900000, y = 900000"),
+              std::string::npos);
+    EXPECT_EQ(code, 1);
 }
 
 } // namespace
