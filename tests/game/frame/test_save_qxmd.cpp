@@ -23,6 +23,24 @@ namespace {
 using test_support::build_dir;
 using test_support::read_file;
 
+// An input script of taps 300 apart from the third second on, with screenshots between them.
+struct KeyScript {
+    std::ostringstream s;
+    int at = 3000;
+    void key(const std::string& k, int times = 1) {
+        for (int i = 0; i < times; ++i, at += 300)
+            s << at << " key " << k << " down\n" << at + 150 << " key " << k << " up\n";
+    }
+    void type(const std::string& text) {
+        for (char c : text)
+            key(std::string(1, c));
+    }
+    void shot(const std::string& name) {
+        s << at << " screenshot " << name << ".png\n";
+        at += 200;
+    }
+};
+
 TEST(SavedGamesInTheGame, TheSavePageSavesAndTheLoadPageShowsAndLoadsTheSlots) {
     fs::path dir = fs::temp_directory_path() / ("qx_save_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -31,36 +49,25 @@ TEST(SavedGamesInTheGame, TheSavePageSavesAndTheLoadPageShowsAndLoadsTheSlots) {
     fs::remove_all(shots);
     fs::create_directories(shots);
 
-    std::ostringstream s;
-    int at = 3000;
-    auto key = [&](const std::string& k, int times = 1) {
-        for (int i = 0; i < times; ++i, at += 300)
-            s << at << " key " << k << " down\n" << at + 150 << " key " << k << " up\n";
-    };
-    auto type = [&](const std::string& text) {
-        for (char c : text)
-            key(std::string(1, c));
-    };
-    auto shot = [&](const std::string& name) {
-        s << at << " screenshot " << name << ".png\n";
-        at += 200;
-    };
+    KeyScript script;
     // Slot 0 at the start, slot 1 after a walk and a turn: two different pictures.
-    key("esc"), key("down", 3), key("enter"), shot("01-save-page"), key("enter"), type("start"), key("enter");
-    s << at << " key up down\n"
-      << at + 1500 << " key up up\n"
-      << at + 1600 << " key right down\n"
-      << at + 2600 << " key right up\n";
-    at += 3000;
-    key("esc"), key("down", 3), key("enter"), key("down"), key("enter"), type("walked"), key("enter");
-    at += 500;
-    key("esc"), key("down", 2), key("enter"), shot("02-load-page-slot1"), key("up"),
-        shot("03-load-page-slot0");
-    key("enter");
-    at += 1500;
-    shot("04-loaded");
-    s << at + 200 << " quit\n";
-    std::ofstream(dir / "input.txt") << s.str();
+    script.key("esc"), script.key("down", 3), script.key("enter"), script.shot("01-save-page"),
+        script.key("enter"), script.type("start"), script.key("enter");
+    script.s << script.at << " key up down\n"
+             << script.at + 1500 << " key up up\n"
+             << script.at + 1600 << " key right down\n"
+             << script.at + 2600 << " key right up\n";
+    script.at += 3000;
+    script.key("esc"), script.key("down", 3), script.key("enter"), script.key("down"), script.key("enter"),
+        script.type("walked"), script.key("enter");
+    script.at += 500;
+    script.key("esc"), script.key("down", 2), script.key("enter"), script.shot("02-load-page-slot1"),
+        script.key("up"), script.shot("03-load-page-slot0");
+    script.key("enter");
+    script.at += 1500;
+    script.shot("04-loaded");
+    script.s << script.at + 200 << " quit\n";
+    std::ofstream(dir / "input.txt") << script.s.str();
 
     std::string cmd = "cd " + dir.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 " +
                       "QX_INPUT=input.txt QX_SCREENSHOT_DIR=" + shots.string() + " timeout 120 " +
@@ -98,22 +105,14 @@ TEST(SavedGamesInTheGame, ARefusedSaveAndARefusedLoadShowANoteOnTheirPages) {
         std::fclose(f);
     }
 
-    std::ostringstream s;
-    int at = 3000;
-    auto key = [&](const std::string& k, int times = 1) {
-        for (int i = 0; i < times; ++i, at += 300)
-            s << at << " key " << k << " down\n" << at + 150 << " key " << k << " up\n";
-    };
-    auto shot = [&](const std::string& name) {
-        s << at << " screenshot " << name << ".png\n";
-        at += 200;
-    };
-    key("esc"), key("down", 3), key("enter"), shot("01-save-page");
-    key("enter"), key("n"), key("o"), key("enter"), shot("02-save-refused");
-    key("esc"), key("up"), key("enter"), key("down"), shot("03-load-page");
-    key("enter"), shot("04-load-refused");
-    s << at + 200 << " quit\n";
-    std::ofstream(dir / "input.txt") << s.str();
+    KeyScript script;
+    script.key("esc"), script.key("down", 3), script.key("enter"), script.shot("01-save-page");
+    script.key("enter"), script.key("n"), script.key("o"), script.key("enter"),
+        script.shot("02-save-refused");
+    script.key("esc"), script.key("up"), script.key("enter"), script.key("down"), script.shot("03-load-page");
+    script.key("enter"), script.shot("04-load-refused");
+    script.s << script.at + 200 << " quit\n";
+    std::ofstream(dir / "input.txt") << script.s.str();
 
     std::string cmd = "cd " + dir.string() + " && QX_HOST=headless QX_CARDS=none QX_POLL_STEP_NS=100000 " +
                       "QX_INPUT=input.txt QX_SCREENSHOT_DIR=" + shots.string() + " timeout 120 " +
