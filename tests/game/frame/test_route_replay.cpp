@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,8 @@ class CanalRouteReplay : public testing::Test {
 
     // Replays the recording on the level started as the program starts it, checking each tic's
     // checksums against the program's playback; the tics of the route's shots, doors and pick-ups.
-    static std::vector<Event> Replay() {
-        const std::string demo = read_file(dir_ / "demo.dmo"), side = read_file(dir_ / "demo.dms");
+    static std::vector<Event> Replay(const std::string& name = "demo") {
+        const std::string demo = read_file(dir_ / (name + ".dmo")), side = read_file(dir_ / (name + ".dms"));
         DEMO_HEADER header;
         DEMO_START_POS starts[MAX_QX_PLAYERS];
         std::int16_t skill = 0;
@@ -73,7 +74,7 @@ class CanalRouteReplay : public testing::Test {
         EXPECT_TRUE(test_support::OpenSampleData());
         MakeCrcTable();
         Skill = skill;
-        Level = 5;
+        Level = header.Episode;
         NumSyncBytes = 8; // every checksum, as the playback's -demosyncrecord sets
         EXPECT_EQ(loadpics("tiles000.art"), 0) << "items are taken and shots hit by the pictures' sizes";
         EXPECT_TRUE(test_support::LoadSampleLevel("$canal.map"));
@@ -225,6 +226,56 @@ TEST_F(CanalRouteReplay, EachShotDoorAndPickUpIsHeardOverTheMusic) {
                   300)
             << e.what << " at tic " << e.tic << " is not heard";
     }
+}
+
+// The lines a run printed that tell what its player took, in order.
+std::vector<std::string> Taken(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Got the") == 0 || line == "Missiles" || line == "Missile Launcher" ||
+            line == "Shurikens" || line == "UZI Clip")
+            lines.push_back(line);
+    return lines;
+}
+
+// The program started with no level opens the menu at a key and starts the episode on the second
+// skill (no title demos: a recording names one level and starts with it). The game so started and
+// recorded is the game -level5 plays back: the playback takes what the recording took, and the level
+// started in the test process replays it in step with the playback.
+TEST_F(CanalRouteReplay, TheGameStartedFromTheMenuIsTheLevelOptionsGame) {
+    ASSERT_TRUE(ok_) << read_file(dir_ / "out.txt");
+    // The menu's keys a second apart (a page takes a moment to open); the level starts some 500 ms
+    // after the last, and the route's times follow from there.
+    std::ostringstream script;
+    script
+        << "1000 press x\n1500 press x\n3000 press x\n4000 press enter\n5000 press down\n6000 press enter\n"
+           "7000 press up\n8000 press enter\n";
+    std::istringstream route(scripted_runs::CanalRoute);
+    for (std::string line; std::getline(route, line);) {
+        const std::size_t space = line.find(' ');
+        script << std::stoi(line.substr(0, space)) - scripted_runs::LEVEL_START_MS + 8500
+               << line.substr(space) << '\n';
+    }
+    std::ofstream(dir_ / "menu.txt") << script.str();
+    ASSERT_EQ(Run("QX_CARDS=none", "-nodemo -drmenu", "menu.txt"), 0) << read_file(dir_ / "out.txt");
+    const std::vector<std::string> recorded = Taken(read_file(dir_ / "out.txt"));
+    ASSERT_EQ(Run("QX_CARDS=none", "-level5 -dpmenu -demosyncrecord", "play.txt"), 0)
+        << read_file(dir_ / "out.txt");
+    EXPECT_EQ(Taken(read_file(dir_ / "out.txt")), recorded);
+    ASSERT_GE(recorded.size(), 4u) << read_file(dir_ / "out.txt");
+    EXPECT_EQ(recorded[1], "Got the RED key!");
+    const std::string demo = read_file(dir_ / "menu.dmo");
+    DEMO_HEADER header;
+    DEMO_START_POS starts[MAX_QX_PLAYERS];
+    std::int16_t skill = -1;
+    DEMO_NET net;
+    ASSERT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo.data()), demo.size(), &header,
+                                starts, &skill, &net));
+    EXPECT_STREQ(header.map_name, "$canal.map");
+    EXPECT_EQ(header.Episode, 5);
+    EXPECT_EQ(skill, 1) << "the second skill";
+    Replay("menu");
 }
 
 } // namespace
