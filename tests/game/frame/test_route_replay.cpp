@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +73,7 @@ class CanalRouteReplay : public testing::Test {
         EXPECT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo.data()), demo.size(), &header,
                                     starts, &skill, &net));
         EXPECT_TRUE(test_support::OpenSampleData());
+        const Kept kept;
         MakeCrcTable();
         Skill = skill;
         Level = header.Episode;
@@ -144,6 +146,17 @@ class CanalRouteReplay : public testing::Test {
         h.weapons = pp->WpnFlags;
         return h;
     }
+
+    // What the replay sets that the cases' fixture does not put back.
+    struct Kept {
+        std::int16_t sync_bytes = NumSyncBytes, level = Level;
+        std::array<std::uint16_t, 256> crc;
+        Kept() { std::copy(std::begin(crctable), std::end(crctable), crc.begin()); }
+        ~Kept() {
+            NumSyncBytes = sync_bytes, Level = level;
+            std::copy(crc.begin(), crc.end(), std::begin(crctable));
+        }
+    };
 
     // The checksums' table, as the packet layer makes it when the program starts.
     static void MakeCrcTable() {
