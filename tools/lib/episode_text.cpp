@@ -58,8 +58,8 @@ sprite odoor 2944 -64 -32768 pic 2307 hitag 92 lotag 30 cstat 0x8 ang 256 xvel 8
 sprite odoor 2944 -64 floor pic 2307 hitag 134 lotag 30 ang 160 xvel 207
 sprite office 2944 -600 floor pic 1770 xrepeat 32 yrepeat 32
 sprite office 2700 -900 floor pic 1793 xrepeat 32 yrepeat 32
-# the lift and its switch on the north wall
-sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
+# the lift (only the player moves it: extra 0x10) and its switch on the north wall
+sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0 extra 0x10
 sprite lift 4608 6 -12288 pic 551 lotag 206 hitag 20 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
 sprite lift 4608 256 floor pic 2307 hitag 134 lotag 20 ang 206 xvel 207
 # the bank and the red door
@@ -168,7 +168,7 @@ sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 2944,-512 371
 sector slip floor 24576 ceil -40960 floorpic 9 wallpic 4 : 5120,2048 6144,2048 6144,2560 5120,2560
 sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,640 8192,1408 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
 wall ledge 2 pic 8
-sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 : 8192,640 8320,640 8320,1408 8192,1408
+sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 hitag 1 : 8192,640 8320,640 8320,1408 8192,1408
 sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1408 8320,640
 wall lodge 2 overpic 742 cstat 0x51
 wall lodge 6 pic 8
