@@ -212,8 +212,12 @@ sprite ledge 7168 1536 floor pic 1300 ang 1024 lotag 40
 // sumo's deaths each open one of the two doors before the exit, the zilla's ends the episode.
 constexpr const char* volcano = R"(
 sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,512 6144,512 6144,1536 2048,1536 2048,2048 0,2048 | 1024,768 1024,1280 1536,1280 1536,768
-sector tank floor -512 ceil -65536 sky floorpic 10 lotag 501 hitag 98 wallpic 4 : 1024,768 1536,768 1536,1280 1024,1280
+sector tank floor -512 ceil -65536 sky floorpic 12 floorstat 72 lotag 501 hitag 98 wallpic 4 : 1024,768 1536,768 1536,1280 1024,1280
 wall tank 0 lotag 504
+wall rim 8 pic 13
+wall rim 9 pic 13
+wall rim 10 pic 13
+wall rim 11 pic 13
 sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,512 2048,512
 sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1536 6144,1536 6144,2048 2048,2048
 sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1536 6144,512
@@ -231,7 +235,8 @@ wall exit 1 pic 11
 sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7040,-5632 7808,-5632 7808,-5120 7040,-5120
 start rim 512 1024 0
 # the tank: its bounds, its deck to drive from, its engine, and its speed; it clips by its rectangle
-# and crushes what it drives over
+# and crushes what it drives over; its deck shows a tank from above (aligned to its first wall, so the
+# picture turns with it) and the rim's walls round it the tracks
 sprite rim 1000 744 floor pic 2307 hitag 500
 sprite rim 1560 1304 floor pic 2307 hitag 501
 sprite tank 1100 800 floor pic 2307 hitag 1
