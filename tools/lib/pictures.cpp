@@ -597,7 +597,7 @@ void add_monitors(TileMap& t) {
 }
 
 // The inventory: the seven item icons (24 by 20) and the bar's selection frame, the mini bar's boxes,
-// and the air meter's label with its 30 bars (picture 5406 - n shows n steps).
+// the air meter's label with its 30 bars (picture 5406 - n shows n steps) and the bosses' meter's label.
 void add_inventory_pictures(TileMap& t) {
     const int icons[7] = {2396, 2397, 2398, 2399, 2400, 2407, 2408};
     for (int n = 0; n < 7; ++n)
@@ -615,9 +615,13 @@ void add_inventory_pictures(TileMap& t) {
     Image air(52, 8, transparent_colour);
     draw_text(air, 0, 0, "AIR", colour::aqua + 2, 1, colour::black);
     put(t, 5408, air);
+    Image boss(52, 8, transparent_colour);
+    draw_text(boss, 52 - text_width("BOSS", 1), 0, "BOSS", colour::red + 2, 1, colour::black);
+    put(t, 5407, boss);
     for (int n = 1; n <= 30; ++n) {
         Image bar(31, 6, colour::grey + 26);
-        bar.fill_rect(0, 0, n, 6, colour::grey + 2); // drawn in the meter's colour palette
+        bar.fill_rect(0, 0, n, 6, colour::player + 2); // the player ramp: the meter's palette colours it
+        bar.fill_rect(0, 5, n, 1, colour::player + 12);
         put(t, 5406 - n, bar);
     }
 }
