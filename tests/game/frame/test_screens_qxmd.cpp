@@ -1,6 +1,8 @@
 // The built game program's opening, driven by timed keys with screenshots a person can look at: the
 // logo stays five seconds or until a key, then the opening animation holds its first frame three
-// seconds unless a key cuts it short, and the menu level follows.
+// seconds unless a key cuts it short, and the menu level follows; and the sample episode's pages,
+// levels, a pick-up, the screens between levels and at the episode's end, and its bosses
+// (build/screenshots/episode-*).
 #include "tests/game/scripted_runs.h"
 #include "tests/support/programs.h"
 
@@ -17,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -187,6 +190,29 @@ TEST(EpisodeScreens, EachBossInViewWithItsHealthBar) {
             seen.push_back(picture);
     for (std::size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(std::count(seen.begin(), seen.end(), seen[i]), 1) << "picture " << i;
+}
+
+// The episode's end: in the temple, on the first skill, with every weapon (the cheat codes), the
+// player turns to the zilla and fires the rail gun, missiles, the riot gun and the uzi at it; its death
+// plays the end's cut-scene, then come the level's statistics, the fighter's move on space, the
+// credits and, on escape, the menu.
+TEST(EpisodeScreens, TheEpisodesEndFollowsTheZillasDeath) {
+    int walk = 1000;
+    std::string keys = TypeCodes(&walk, {"qxbelt", "qxfaint", "qxplumb"});
+    keys += Hold("up", walk, walk + 2150) + Hold("left", walk + 2250, walk + 2870) +
+            Hold("up", walk + 2970, walk + 4070) + Hold("right", walk + 4200, walk + 4650);
+    int ms = walk + 4800;
+    const std::pair<const char*, int> weapons[] = {{"8", 6000}, {"5", 10000}, {"3", 6000}, {"4", 8000}};
+    for (const auto& [weapon, fire_ms] : weapons) {
+        keys += std::to_string(ms) + " press " + weapon + "\n" + Hold("lctrl", ms + 600, ms + fire_ms);
+        ms += fire_ms + 300;
+    }
+    keys += "50000 press space\n56000 press esc\n";
+    // The cut-scene, the statistics, the fighter's move, the credits, the menu.
+    const std::vector<int> shots = {35050, 48050, 51000, 55000, 59000};
+    std::map<int, std::string> pictures = RunShots("episode-end", "-level20 -s1", keys, shots);
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_TRUE(pictures[shots[i]] != pictures[shots[i - 1]]) << shots[i] << " ms";
 }
 
 } // namespace
