@@ -194,6 +194,15 @@ struct SpanSource {
 
 Reciprocal last_column{1}; // view.width - 1, at least 1
 
+// The reciprocals of span lengths, made once: a span's two steps divide by its length.
+const std::vector<Reciprocal> span_lengths = [] {
+    std::vector<Reciprocal> r;
+    r.reserve(MAXXDIM);
+    for (std::int32_t n = 0; n < MAXXDIM; ++n)
+        r.emplace_back(std::max(n, 1));
+    return r;
+}();
+
 std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) {
     return view.width > 1 ? first + last_column.quotient((last - first) * column) : first;
 }
@@ -210,7 +219,7 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     };
     std::int64_t u = u_at(xa), v = v_at(xa), du = 0, dv = 0;
     if (xb > xa) {
-        Reciprocal length(xb - xa);
+        const Reciprocal& length = span_lengths[xb - xa];
         du = length.quotient(u_at(xb) - u);
         dv = length.quotient(v_at(xb) - v);
     }

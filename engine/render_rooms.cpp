@@ -175,8 +175,21 @@ const TileRef& part_tile(WallPart& p) {
     return p.tile;
 }
 
+// A column's hit on the run's wall: its depth, and its fraction along the wall found when first asked
+// (the columns of a far wall mostly draw no texels and never ask).
+struct RunHit {
+    const ColumnWalk& walk;
+    std::int64_t depth;
+    std::int64_t t30 = 0;
+    bool known = false;
+    std::int64_t fraction() {
+        if (!known) t30 = walk.t30(), known = true;
+        return t30;
+    }
+};
+
 void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::int32_t y1, std::int32_t y2,
-                      const LineHit& hit, std::uint8_t sector_vis) {
+                      RunHit& hit, std::uint8_t sector_vis) {
     if (y1 > y2) {
         if (!p.looked_up && !p.marked) mark_gotpic(animate_tile(p.picnum));
         p.marked = true;
@@ -185,7 +198,7 @@ void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::
     const TileRef& tile = part_tile(p);
     if (tile.pixels == nullptr) return;
     const walltype& sidewall = *p.side;
-    std::int64_t t30 = std::clamp<std::int64_t>(hit.t30, 0, one30 - 1);
+    std::int64_t t30 = std::clamp<std::int64_t>(hit.fraction(), 0, one30 - 1);
     std::int64_t u = ((t30 * sidewall.xrepeat * 8) >> 30) + sidewall.xpanning;
     if (w.cstat & 8) u = -u - 1;
     if ((tile.xsiz & (tile.xsiz - 1)) == 0) {
@@ -269,16 +282,16 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
 }
 
 // The column of the run's wall that the ray of this column meets first.
-void draw_run_column(WallRun& r, std::int32_t column, const LineHit& hit) {
+void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
     const sectortype& s = sector[r.sectnum];
     const walltype& w = *r.w;
     HeightRows rows = r.rows;
     if (!r.level) {
         const walltype& w2 = wall[w.point2];
         std::int32_t hx =
-            w.x + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
+            w.x + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
         std::int32_t hy =
-            w.y + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
+            w.y + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
         rows = height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
     }
     Reciprocal depth(std::max<std::int64_t>(hit.depth, 1));
@@ -320,8 +333,11 @@ void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::
     WallRun r = wall_run(sectnum, wn);
     const WallView& seen = wall_views[wn];
     ColumnWalk walk = column_walk(seen.a, seen.b, x1);
-    for (std::int32_t x = x1; x <= x2; ++x, walk.next())
-        if (umost[x] <= dmost[x]) draw_run_column(r, x, {walk.t30(), best_depth[x]});
+    for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
+        if (umost[x] > dmost[x]) continue;
+        RunHit hit{walk, best_depth[x]};
+        draw_run_column(r, x, hit);
+    }
 }
 
 void mark_sector_seen(std::int16_t sectnum) {
