@@ -110,7 +110,7 @@ struct ColumnWalk {
     __int128 depth_num = 0, den = 0, den_step = 0, t_num = 0, t_step = 0;
     bool depth(std::int64_t* out) const { // false when the ray runs along the line
         if (den == 0) return false;
-        *out = static_cast<std::int64_t>(div_wide(depth_num, den));
+        *out = static_cast<std::int64_t>(div_narrow(depth_num, den));
         return true;
     }
     std::int64_t t30() const { return static_cast<std::int64_t>(mul_div(std::int64_t{1} << 30, t_num, den)); }
