@@ -411,18 +411,21 @@ bool is_flat(const sectortype& s, bool ceiling) {
     return !((ceiling ? s.ceilingstat : s.floorstat) & 2) || (ceiling ? s.ceilingheinum : s.floorheinum) == 0;
 }
 
-void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1,
-                   std::int32_t y2) {
-    if (y1 > y2) return;
+void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t x1, std::span<const FlatColumn> columns) {
     std::int32_t i = open_plane[sectnum * 2 + ceiling];
     FlatPlane* p = i >= 0 ? &flat_planes[i] : nullptr;
-    std::uint64_t bit = std::uint64_t{1} << (column & 63);
-    if (p == nullptr || (p->used[column >> 6] & bit)) p = &new_flat_plane(sectnum, ceiling);
-    p->used[column >> 6] |= bit;
-    p->rows.push_back(
-        {static_cast<std::int16_t>(column), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(y2)});
-    p->x1 = std::min(p->x1, column);
-    p->x2 = std::max(p->x2, column);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const FlatColumn& c = columns[k];
+        if (c.top > c.bottom) continue;
+        auto column = static_cast<std::int32_t>(x1 + k);
+        std::uint64_t bit = std::uint64_t{1} << (column & 63);
+        // A column the plane holds already starts a new one (a sector seen twice in a column).
+        if (p == nullptr || (p->used[column >> 6] & bit)) p = &new_flat_plane(sectnum, ceiling);
+        p->used[column >> 6] |= bit;
+        p->rows.push_back({static_cast<std::int16_t>(column), c.top, c.bottom});
+        p->x1 = std::min(p->x1, column);
+        p->x2 = std::max(p->x2, column);
+    }
 }
 
 void draw_flat_planes() {

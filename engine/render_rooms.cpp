@@ -104,20 +104,24 @@ PlaneKind plane_kind(const sectortype& s, bool ceiling) {
     return is_flat(s, ceiling) ? PlaneKind::level : PlaneKind::sloped;
 }
 
-void draw_plane_rows(PlaneKind kind, std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1,
-                     std::int32_t y2) {
-    if (y1 > y2) return;
-    switch (kind) {
-    case PlaneKind::sky:
+// The rows of a level ceiling and floor per column of the run being drawn, handed on at its end.
+std::array<FlatColumn, MAXXDIM> flat_ceiling, flat_floor;
+
+void draw_open_plane_rows(PlaneKind kind, std::int16_t sectnum, bool ceiling, std::int32_t column,
+                          std::int32_t y1, std::int32_t y2) {
+    if (kind == PlaneKind::sky)
         draw_sky_column(sectnum, ceiling, column, y1, y2);
-        break;
-    case PlaneKind::level:
-        add_flat_rows(sectnum, ceiling, column, y1, y2);
-        break;
-    case PlaneKind::sloped:
+    else
         draw_plane_column({sectnum, ceiling}, column, y1, y2);
-        break;
-    }
+}
+
+inline void draw_plane_rows(PlaneKind kind, std::int16_t sectnum, bool ceiling, std::int32_t column,
+                            std::int32_t y1, std::int32_t y2) {
+    if (kind == PlaneKind::level)
+        (ceiling ? flat_ceiling : flat_floor)[column] = {static_cast<std::int16_t>(y1),
+                                                         static_cast<std::int16_t>(y2)};
+    else if (y1 <= y2)
+        draw_open_plane_rows(kind, sectnum, ceiling, column, y1, y2);
 }
 
 void record_masked(std::int32_t wallnum, std::int16_t sectnum, std::int32_t column, std::int64_t depth) {
@@ -164,6 +168,7 @@ struct WallPart {
     std::int64_t zref = 0;
     TileRef tile{};
     bool looked_up = false, marked = false;
+    DepthShading shading{};
 };
 
 // The part's tile, looked up (and marked seen) at its first drawn column, again if the cache let it go.
@@ -188,13 +193,8 @@ struct RunHit {
     }
 };
 
-void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::int32_t y1, std::int32_t y2,
-                      RunHit& hit, std::uint8_t sector_vis) {
-    if (y1 > y2) {
-        if (!p.looked_up && !p.marked) mark_gotpic(animate_tile(p.picnum));
-        p.marked = true;
-        return;
-    }
+void draw_part_texels(WallPart& p, const walltype& w, std::int32_t column, std::int32_t y1, std::int32_t y2,
+                      RunHit& hit) {
     const TileRef& tile = part_tile(p);
     if (tile.pixels == nullptr) return;
     const walltype& sidewall = *p.side;
@@ -220,8 +220,19 @@ void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;
     }
-    src.shade = shade_table(sidewall.pal, sidewall.shade + depth_shade(hit.depth << 2, sector_vis));
+    src.shade = p.shading.at(hit.depth << 2);
     draw_column(view.x1 + column, y1, y2, src);
+}
+
+// An empty part still marks its tile seen, once.
+inline void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::int32_t y1,
+                             std::int32_t y2, RunHit& hit) {
+    if (y1 <= y2) {
+        draw_part_texels(p, w, column, y1, y2, hit);
+    } else if (!p.marked) {
+        if (!p.looked_up) mark_gotpic(animate_tile(p.picnum));
+        p.marked = true;
+    }
 }
 
 // The numerators of the rows of a sector's and the next sector's heights.
@@ -261,6 +272,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.level = !((s.ceilingstat | s.floorstat) & 2);
     r.upper.side = &w;
     r.upper.picnum = w.picnum;
+    r.upper.shading = depth_shading(w.pal, w.shade, s.visibility);
     if (!r.portal) {
         std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
         r.upper.zref =
@@ -278,12 +290,12 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.lower.picnum = r.lower.side->picnum;
     r.lower.zref = (w.cstat & 4) ? s.ceilingz : n.floorz;
     r.rows = height_rows(r.h, r.nh);
+    r.lower.shading = depth_shading(r.lower.side->pal, r.lower.side->shade, s.visibility);
     return r;
 }
 
 // The column of the run's wall that the ray of this column meets first.
 void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
-    const sectortype& s = sector[r.sectnum];
     const walltype& w = *r.w;
     HeightRows rows = r.rows;
     if (!r.level) {
@@ -304,7 +316,7 @@ void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
     dm = std::min(dm, bottom);
     portal_wall[column] = -1;
     if (!r.portal) {
-        draw_part_column(r.upper, w, column, um, dm, hit, s.visibility);
+        draw_part_column(r.upper, w, column, um, dm, hit);
         umost[column] = 1;
         dmost[column] = 0;
         add_clip_step(column, hit.depth, 1, 0);
@@ -315,11 +327,11 @@ void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
     if (r.sky_above)
         draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(ntop - 1, dm));
     else
-        draw_part_column(r.upper, w, column, um, std::min(ntop - 1, dm), hit, s.visibility);
+        draw_part_column(r.upper, w, column, um, std::min(ntop - 1, dm), hit);
     if (r.sky_below)
         draw_plane_rows(r.floor, r.sectnum, false, column, std::max(nbottom + 1, um), dm);
     else
-        draw_part_column(r.lower, w, column, std::max(nbottom + 1, um), dm, hit, s.visibility);
+        draw_part_column(r.lower, w, column, std::max(nbottom + 1, um), dm, hit);
     umost[column] = static_cast<std::int16_t>(std::max(um, ntop));
     dmost[column] = static_cast<std::int16_t>(std::min(dm, nbottom));
     add_clip_step(column, hit.depth, umost[column], dmost[column]);
@@ -334,10 +346,16 @@ void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::
     const WallView& seen = wall_views[wn];
     ColumnWalk walk = column_walk(seen.a, seen.b, x1);
     for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
-        if (umost[x] > dmost[x]) continue;
+        if (umost[x] > dmost[x]) {
+            flat_ceiling[x] = flat_floor[x] = {1, 0};
+            continue;
+        }
         RunHit hit{walk, best_depth[x]};
         draw_run_column(r, x, hit);
     }
+    auto n = static_cast<std::size_t>(x2 - x1 + 1);
+    if (r.ceiling == PlaneKind::level) add_flat_rows(sectnum, true, x1, {flat_ceiling.data() + x1, n});
+    if (r.floor == PlaneKind::level) add_flat_rows(sectnum, false, x1, {flat_floor.data() + x1, n});
 }
 
 void mark_sector_seen(std::int16_t sectnum) {
