@@ -398,6 +398,7 @@ void visit(const Visit& v) {
         const CamPoint &a = seen_wall.a, &b = seen_wall.b;
         std::int32_t x1 = std::max(seen_wall.x1, v.x1);
         std::int32_t x2 = std::min(seen_wall.x2, v.x2);
+        if (x1 > x2) continue;
         bool seen = false;
         ColumnWalk walk = column_walk(a, b, x1);
         for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
