@@ -252,7 +252,7 @@ struct WallRun {
     bool portal = false;
     bool level = false; // no height of either sector sloped: the same heights in every column
     Heights h{}, nh{};  // those heights
-    HeightRows rows{};  // and their rows' numerators
+    HeightRows rows{};  // and their rows' numerators (a sloped run's: at the column being drawn)
     PlaneKind ceiling = PlaneKind::level, floor = PlaneKind::level;
     bool sky_above = false, sky_below = false; // a portal between two skies has no upper (lower) wall
     WallPart upper, lower;                     // a one-sided wall is all upper
@@ -297,15 +297,15 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
 // The column of the run's wall that the ray of this column meets first.
 void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
     const walltype& w = *r.w;
-    HeightRows rows = r.rows;
     if (!r.level) {
         const walltype& w2 = wall[w.point2];
         std::int32_t hx =
             w.x + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
         std::int32_t hy =
             w.y + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
-        rows = height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
+        r.rows = height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
     }
+    const HeightRows& rows = r.rows;
     Reciprocal depth(std::max<std::int64_t>(hit.depth, 1));
     std::int32_t top = first_row_below(row_at_depth(rows.ceil, depth));
     std::int32_t bottom = first_row_below(row_at_depth(rows.floor, depth)) - 1;
