@@ -25,7 +25,8 @@ std::array<std::int64_t, MAXXDIM> entry_depth;
 std::array<std::int64_t, MAXXDIM> best_depth;
 std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
 
-Reciprocal yfocus{1}; // the frame's view.yfocus16
+Reciprocal yfocus{1};                 // the frame's view.yfocus16
+std::uint64_t yfocus_times_limit = 0; // the largest factor whose product with it fits 64 bits
 constexpr std::int64_t one30 = std::int64_t{1} << 30;
 constexpr std::size_t max_visits = 16384;
 
@@ -212,10 +213,19 @@ void draw_part_texels(WallPart& p, const walltype& w, std::int32_t column, std::
     src.ysiz = tile.ysiz;
     std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
     __int128 scale = static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096;
-    __int128 rel = mul_div(dy16, scale, yfocus);
+    __int128 rel;
+    auto dy_size = dy16 < 0 ? 0 - static_cast<std::uint64_t>(dy16) : static_cast<std::uint64_t>(dy16);
+    if (scale == static_cast<std::int64_t>(scale) && dy_size <= yfocus_times_limit) {
+        // mul_div's steps, its first quotient being the texel step.
+        auto s64 = static_cast<std::int64_t>(scale), d64 = static_cast<std::int64_t>(yfocus.d);
+        src.step16 = yfocus.quotient(s64);
+        rel = static_cast<__int128>(dy16) * src.step16 + yfocus.quotient(dy16 * (s64 - src.step16 * d64));
+    } else {
+        rel = mul_div(dy16, scale, yfocus);
+        src.step16 = static_cast<std::int64_t>(yfocus.quotient(scale));
+    }
     src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - p.zref) * sidewall.yrepeat * 64 +
               (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
-    src.step16 = static_cast<std::int64_t>(yfocus.quotient(scale));
     if (w.cstat & 0x100) {
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;
@@ -303,7 +313,8 @@ void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
             w.x + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
         std::int32_t hy =
             w.y + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
-        r.rows = height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
+        r.rows =
+            height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
     }
     const HeightRows& rows = r.rows;
     Reciprocal depth(std::max<std::int64_t>(hit.depth, 1));
@@ -455,6 +466,7 @@ void set_view(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, 
     // At least 1: a tiny aspect would make every row of the frame a division by zero.
     view.yfocus16 = std::max<std::int64_t>(xfocus16 * yxaspect / 65536, 1);
     yfocus = Reciprocal(view.yfocus16);
+    yfocus_times_limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / view.yfocus16);
     std::int64_t look16 =
         (static_cast<std::int64_t>(horiz - 100) << 16) * view.width / 320 * yxaspect / 65536;
     view.horizon16 = (static_cast<std::int64_t>(view.y1 + view.y2 + 1) << 15) + look16;
