@@ -394,40 +394,39 @@ void queue_visit(const Visit& v) {
     visits.push_back(v);
 }
 
-void visit(const Visit& v) {
-    const sectortype& s = sector[v.sectnum];
-    mark_sector_seen(v.sectnum);
+// A wall of the visited sector and the visit's columns it covers.
+struct WallSpan {
+    std::int32_t wn, x1, x2;
+};
+std::vector<WallSpan> wall_spans, spans_in_order;
+
+void mark_wall_seen(const walltype& w) {
+    mark_gotpic(animate_tile(w.picnum));
+    if (w.cstat & 0x10) mark_gotpic(animate_tile(w.overpicnum));
+}
+
+// The nearest wall of each column beyond its portal, where walls may share columns: the first of the
+// sector's nearest ones holds the column.
+void draw_nearest_walls(const Visit& v) {
     for (std::int32_t x = v.x1; x <= v.x2; ++x) {
         best_depth[x] = std::numeric_limits<std::int64_t>::max();
         best_wall[x] = -1;
     }
-    for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
-        const walltype& w = wall[wn];
-        if (w.point2 < 0 || w.point2 >= numwalls) continue;
-        const WallView& seen_wall = view_of_wall(wn);
-        if (!seen_wall.seen) continue;
-        const CamPoint &a = seen_wall.a, &b = seen_wall.b;
-        std::int32_t x1 = std::max(seen_wall.x1, v.x1);
-        std::int32_t x2 = std::min(seen_wall.x2, v.x2);
-        if (x1 > x2) continue;
+    for (const WallSpan& span : wall_spans) {
+        const WallView& seen_wall = wall_views[span.wn];
         bool seen = false;
-        ColumnWalk walk = column_walk(a, b, x1);
-        for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
+        ColumnWalk walk = column_walk(seen_wall.a, seen_wall.b, span.x1);
+        for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
             std::int64_t depth;
             if (umost[x] > dmost[x] || !walk.depth(&depth)) continue;
             if (depth > entry_depth[x] && depth < best_depth[x]) {
                 best_depth[x] = depth;
-                best_wall[x] = wn;
+                best_wall[x] = span.wn;
                 seen = true;
             }
         }
-        if (seen) {
-            mark_gotpic(animate_tile(w.picnum));
-            if (w.cstat & 0x10) mark_gotpic(animate_tile(w.overpicnum));
-        }
+        if (seen) mark_wall_seen(wall[span.wn]);
     }
-    for (std::int32_t x = v.x1; x <= v.x2; ++x)
-        portal_wall[x] = -1;
     for (std::int32_t x = v.x1; x <= v.x2;) {
         std::int32_t wn = best_wall[x];
         std::int32_t end = x;
@@ -436,6 +435,62 @@ void visit(const Visit& v) {
         if (wn >= 0) draw_wall_run(v.sectnum, wn, x, end);
         x = end + 1;
     }
+}
+
+// Walls that share no column (a convex sector's always): each column's one wall is drawn where it lies
+// beyond the portal, in one walk of its columns, left to right as above.
+void draw_lone_walls(std::int16_t sectnum) {
+    for (const WallSpan& span : spans_in_order) {
+        const WallView& seen_wall = wall_views[span.wn];
+        WallRun r = wall_run(sectnum, span.wn);
+        ColumnWalk walk = column_walk(seen_wall.a, seen_wall.b, span.x1);
+        bool seen = false;
+        for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
+            std::int64_t depth;
+            if (umost[x] > dmost[x] || !walk.depth(&depth) || depth <= entry_depth[x] ||
+                depth == std::numeric_limits<std::int64_t>::max()) {
+                flat_ceiling[x] = flat_floor[x] = {1, 0};
+                continue;
+            }
+            seen = true;
+            RunHit hit{walk, depth};
+            draw_run_column(r, x, hit);
+        }
+        if (!seen) continue;
+        mark_wall_seen(wall[span.wn]);
+        auto n = static_cast<std::size_t>(span.x2 - span.x1 + 1);
+        if (r.ceiling == PlaneKind::level)
+            add_flat_rows(sectnum, true, span.x1, {flat_ceiling.data() + span.x1, n});
+        if (r.floor == PlaneKind::level)
+            add_flat_rows(sectnum, false, span.x1, {flat_floor.data() + span.x1, n});
+    }
+}
+
+void visit(const Visit& v) {
+    const sectortype& s = sector[v.sectnum];
+    mark_sector_seen(v.sectnum);
+    wall_spans.clear();
+    for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
+        const walltype& w = wall[wn];
+        if (w.point2 < 0 || w.point2 >= numwalls) continue;
+        const WallView& seen_wall = view_of_wall(wn);
+        if (!seen_wall.seen) continue;
+        std::int32_t x1 = std::max(seen_wall.x1, v.x1);
+        std::int32_t x2 = std::min(seen_wall.x2, v.x2);
+        if (x1 <= x2) wall_spans.push_back({wn, x1, x2});
+    }
+    spans_in_order = wall_spans;
+    std::sort(spans_in_order.begin(), spans_in_order.end(),
+              [](const WallSpan& a, const WallSpan& b) { return a.x1 < b.x1; });
+    bool apart = true;
+    for (std::size_t i = 1; i < spans_in_order.size(); ++i)
+        apart = apart && spans_in_order[i - 1].x2 < spans_in_order[i].x1;
+    for (std::int32_t x = v.x1; x <= v.x2; ++x)
+        portal_wall[x] = -1;
+    if (apart)
+        draw_lone_walls(v.sectnum);
+    else
+        draw_nearest_walls(v);
     for (std::int32_t x = v.x1; x <= v.x2;) {
         std::int32_t wn = portal_wall[x];
         std::int32_t end = x;
