@@ -351,16 +351,13 @@ void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
     if (umost[column] <= dmost[column]) portal_wall[column] = r.wn;
 }
 
-// The columns x1..x2 whose nearest wall is the run's, drawn left to right.
+// The columns x1..x2 whose nearest wall is the run's (open columns, each with its depth in
+// best_depth), drawn left to right.
 void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::int32_t x2) {
     WallRun r = wall_run(sectnum, wn);
     const WallView& seen = wall_views[wn];
     ColumnWalk walk = column_walk(seen.a, seen.b, x1);
     for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
-        if (umost[x] > dmost[x]) {
-            flat_ceiling[x] = flat_floor[x] = {1, 0};
-            continue;
-        }
         RunHit hit{walk, best_depth[x]};
         draw_run_column(r, x, hit);
     }
