@@ -167,13 +167,15 @@ struct WallPart {
     const walltype* side = nullptr; // the wall whose texture, repeats, panning and shade it takes
     std::int16_t picnum = 0;
     std::int64_t zref = 0;
+    std::uint8_t sector_visibility = 0;
     TileRef tile{};
     bool looked_up = false, marked = false;
-    DepthShading shading{};
+    DepthShading shading{}; // found with the tile
 };
 
 // The part's tile, looked up (and marked seen) at its first drawn column, again if the cache let it go.
 const TileRef& part_tile(WallPart& p) {
+    if (!p.looked_up) p.shading = depth_shading(p.side->pal, p.side->shade, p.sector_visibility);
     if (!p.looked_up || (p.tile.pixels != nullptr && waloff[p.tile.picnum] != p.tile.pixels)) {
         p.tile = use_tile(p.picnum);
         p.looked_up = true;
@@ -282,7 +284,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.level = !((s.ceilingstat | s.floorstat) & 2);
     r.upper.side = &w;
     r.upper.picnum = w.picnum;
-    r.upper.shading = depth_shading(w.pal, w.shade, s.visibility);
+    r.upper.sector_visibility = r.lower.sector_visibility = s.visibility;
     if (!r.portal) {
         std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
         r.upper.zref =
@@ -300,7 +302,6 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.lower.picnum = r.lower.side->picnum;
     r.lower.zref = (w.cstat & 4) ? s.ceilingz : n.floorz;
     r.rows = height_rows(r.h, r.nh);
-    r.lower.shading = depth_shading(r.lower.side->pal, r.lower.side->shade, s.visibility);
     return r;
 }
 
