@@ -14,7 +14,24 @@ struct Box {
         return std::max<std::int64_t>(a.x, b.x) >= x1 && std::min<std::int64_t>(a.x, b.x) <= x2 &&
                std::max<std::int64_t>(a.y, b.y) >= y1 && std::min<std::int64_t>(a.y, b.y) <= y2;
     }
+    bool meets(const Box& o) const { return x2 >= o.x1 && x1 <= o.x2 && y2 >= o.y1 && y1 <= o.y2; }
 };
+
+// Whether a sector's ceiling or floor slopes, so that its heights depend on where they are read
+// (those of a sector out of range are 0 everywhere).
+inline bool sloped(std::int16_t s) {
+    return s >= 0 && s < numsectors && ((sector[s].ceilingstat | sector[s].floorstat) & 2) != 0;
+}
+
+// getzsofslope, without the call where the sector is flat.
+inline void sector_heights(std::int16_t s, std::int32_t x, std::int32_t y, std::int32_t* ceilz,
+                           std::int32_t* florz) {
+    if (s >= 0 && s < numsectors && !sloped(s)) {
+        *ceilz = sector[s].ceilingz, *florz = sector[s].floorz;
+        return;
+    }
+    getzsofslope(s, x, y, ceilz, florz);
+}
 
 // The point of wall w's segment nearest to (x, y).
 void nearest_on_wall(int w, std::int32_t x, std::int32_t y, std::int32_t* nx, std::int32_t* ny);

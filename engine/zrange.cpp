@@ -30,8 +30,8 @@ bool engine::wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t 
     if (wl.nextsector < 0 || (wl.cstat & cliptype & 0xFFFF) != 0) return true;
     std::int16_t n = wl.nextsector;
     std::int32_t cz, fz, ncz, nfz;
-    getzsofslope(sect, x, y, &cz, &fz);
-    getzsofslope(n, x, y, &ncz, &nfz);
+    engine::sector_heights(sect, x, y, &cz, &fz);
+    engine::sector_heights(n, x, y, &ncz, &nfz);
     // A step up that reaches above the feet, or a lintel that reaches below the head.
     if (nfz < fz && nfz < z + flordist) return true;
     if (ncz > cz && ncz > z - ceildist && !((sector[n].ceilingstat & 1) && (sector[sect].ceilingstat & 1)))
@@ -131,9 +131,9 @@ void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sect
             if (n < 0 || (a.cstat & cliptype & 0xFFFF) || !box.touches(a, b) ||
                 clipinsideboxline(x, y, a.x, a.y, b.x, b.y, walldist + 1) != 1)
                 continue;
-            std::int32_t nx, ny, cz, fz;
-            engine::nearest_on_wall(w, x, y, &nx, &ny);
-            getzsofslope(n, nx, ny, &cz, &fz);
+            std::int32_t nx = x, ny = y, cz, fz;
+            if (engine::sloped(n)) engine::nearest_on_wall(w, x, y, &nx, &ny);
+            engine::sector_heights(n, nx, ny, &cz, &fz);
             if (cz > *ceilz) *ceilz = cz, *ceilhit = 0x4000 + n;
             if (fz < *florz) *florz = fz, *florhit = 0x4000 + n;
             sectors.add(n);
