@@ -192,13 +192,14 @@ void gather(std::vector<Shape>& shapes, engine::SectorList& sectors, const engin
     for (std::size_t k = 0; k < sectors.size(); ++k) {
         std::int16_t sect = sectors[k];
         const sectortype& sc = sector[sect];
+        const bool sect_sloped = engine::sloped(sect);
         for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
             const walltype& a = wall[w];
             const walltype& b = wall[a.point2];
             if (!box.touches(a, b)) continue;
             if (a.nextsector >= 0 && (a.cstat & cliptype & 0xFFFF) == 0) {
                 std::int32_t nx = x, ny = y; // where the heights are read: a flat sector's are the same anywhere
-                if (engine::sloped(sect) || engine::sloped(a.nextsector))
+                if (sect_sloped || engine::sloped(a.nextsector))
                     engine::nearest_on_wall(w, x, y, &nx, &ny);
                 if (!engine::wall_blocks(sect, w, nx, ny, z, ceildist, flordist, cliptype)) {
                     sectors.add(a.nextsector);

@@ -24,21 +24,6 @@ void engine::nearest_on_wall(int w, std::int32_t x, std::int32_t y, std::int32_t
     }
 }
 
-bool engine::wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t y, std::int32_t z,
-                         std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
-    const walltype& wl = wall[w];
-    if (wl.nextsector < 0 || (wl.cstat & cliptype & 0xFFFF) != 0) return true;
-    std::int16_t n = wl.nextsector;
-    std::int32_t cz, fz, ncz, nfz;
-    engine::sector_heights(sect, x, y, &cz, &fz);
-    engine::sector_heights(n, x, y, &ncz, &nfz);
-    // A step up that reaches above the feet, or a lintel that reaches below the head.
-    if (nfz < fz && nfz < z + flordist) return true;
-    if (ncz > cz && ncz > z - ceildist && !((sector[n].ceilingstat & 1) && (sector[sect].ceilingstat & 1)))
-        return true;
-    return false;
-}
-
 int pushmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int32_t walldist,
              std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
     if (*sectnum < 0 || *sectnum >= numsectors) return -1;
@@ -51,7 +36,9 @@ int pushmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
             for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
                 const walltype& a = wall[w];
                 const walltype& b = wall[a.point2];
-                if (clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 1) continue;
+                if (!engine::square(*x, *y, walldist - 4).touches(a, b) ||
+                    clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 1)
+                    continue;
                 if (!engine::wall_blocks(sectors[k], w, *x, *y, *z, ceildist, flordist, cliptype)) {
                     sectors.add(a.nextsector);
                     continue;
@@ -118,8 +105,7 @@ void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sect
     }
     getzsofslope(sectnum, x, y, ceilz, florz);
     *ceilhit = *florhit = 0x4000 + sectnum;
-    engine::Box box{static_cast<std::int64_t>(x) - walldist - 1, static_cast<std::int64_t>(y) - walldist - 1,
-                    static_cast<std::int64_t>(x) + walldist + 1, static_cast<std::int64_t>(y) + walldist + 1};
+    const engine::Box box = engine::square(x, y, static_cast<std::int64_t>(walldist) + 1);
     engine::SectorList sectors(sectnum);
     for (std::size_t k = 0; k < sectors.size(); ++k) {
         std::int16_t sect = sectors[k];
