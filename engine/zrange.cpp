@@ -103,7 +103,7 @@ void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sect
         *ceilz = INT32_MIN, *florz = INT32_MAX, *ceilhit = *florhit = -1;
         return;
     }
-    getzsofslope(sectnum, x, y, ceilz, florz);
+    engine::sector_heights(sectnum, x, y, ceilz, florz);
     *ceilhit = *florhit = 0x4000 + sectnum;
     const engine::Box box = engine::square(x, y, static_cast<std::int64_t>(walldist) + 1);
     engine::SectorList sectors(sectnum);
