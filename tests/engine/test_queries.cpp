@@ -33,6 +33,7 @@ TEST(EngineClipMove, MovesStopSlideAndClimbAsTheBandAllows) {
     const Move moves[] = {
         {"free", 0, 512, 512, 100 << 14, 0, 0, 612, 612, 512, 512, 0},
         {"stops at the west wall", 0, 512, 512, -1000 << 14, 0, 0x8000 + 3, 127, 130, 512, 512, 0},
+        {"stops short of the wall's line", 0, 512, 512, -400 << 14, 0, 0x8000 + 3, 127, 130, 512, 512, 0},
         {"slides along the west wall", 0, 512, 512, -1000 << 14, 300 << 14, 0x8000 + 3, 127, 130, 700, 812,
          0},
         {"climbs a step within the band", 2048, 900, 512, 400 << 14, 0, 0, 1300, 1300, 512, 512, 1},
