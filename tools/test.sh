@@ -29,12 +29,15 @@ ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 -E "$realtim
 ctest --test-dir "$dir" --output-on-failure --timeout 600 -R "$realtime"
 
 # QX_SHUFFLE_SEEDS="1 2" (CI): each test program also runs whole, in one process, in the shuffled
-# order of each seed, so no case leans on what an earlier one left behind.
+# order of each seed, so no case leans on what an earlier one left behind. The wall-clock cases are
+# left out: they test the programs they start, not this process's state, and ran alone above.
+shuffled='-TerminalSession.Driven*:MenusInTheGame.ANetwork*:EnginePacketsSession.*'
+
 for seed in ${QX_SHUFFLE_SEEDS:-}; do
     for program in "$dir"/tests/*_tests; do
         echo "$(basename "$program") --gtest_shuffle --gtest_random_seed=$seed"
         (cd "$dir/tests" && QX_FIXTURES="$PWD/../../tests" "./$(basename "$program")" --gtest_shuffle \
-            --gtest_random_seed="$seed" --gtest_brief=1)
+            --gtest_random_seed="$seed" --gtest_brief=1 --gtest_filter="$shuffled")
     done
 done
 if [ "$(sample_sums)" != "$sample_before" ]; then

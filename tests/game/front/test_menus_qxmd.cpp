@@ -171,7 +171,7 @@ TEST(MenusInTheGame, ANetworkGameStartsFromTheMenuAndStaysInStepWithTheMenusOpen
     Script b(25000);
     b.Shot("the-other-plays");
     Outputs out = RunTwoPrograms(a.Text() + "45000 quit\n", b.Text() + "50000 quit\n");
-    EXPECT_NE(out.b.find("has quit the game."), std::string::npos) << out.b;
+    EXPECT_NE(out.b.find("has quit the game."), std::string::npos) << out.a << out.b;
     EXPECT_EQ(out.a.find("OUT OF SYNC"), std::string::npos) << out.a;
     EXPECT_EQ(out.b.find("OUT OF SYNC"), std::string::npos) << out.b;
 }
