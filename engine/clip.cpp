@@ -76,7 +76,8 @@ bool reaches(const engine::Box& motion, std::initializer_list<Pt> corners, std::
     return x2 + r >= motion.x1 && x1 - r <= motion.x2 && y2 + r >= motion.y1 && y1 - r <= motion.y2;
 }
 
-Shape make_shape(std::initializer_list<Pt> corners, std::int64_t r, std::int32_t code, bool has_line = false) {
+Shape make_shape(std::initializer_list<Pt> corners, std::int64_t r, std::int32_t code,
+                 bool has_line = false) {
     Shape s{{}, 0, r, {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN}, code, has_line};
     std::int64_t g = r < 0 ? -r : r; // the corners grown by -r are those grown by r
     for (Pt c : corners) {
@@ -198,9 +199,9 @@ void gather(std::vector<Shape>& shapes, engine::SectorList& sectors, const engin
             const walltype& b = wall[a.point2];
             if (!box.touches(a, b)) continue;
             if (a.nextsector >= 0 && (a.cstat & cliptype & 0xFFFF) == 0) {
-                std::int32_t nx = x, ny = y; // where the heights are read: a flat sector's are the same anywhere
-                if (sect_sloped || engine::sloped(a.nextsector))
-                    engine::nearest_on_wall(w, x, y, &nx, &ny);
+                // Where the heights are read: a flat sector's are the same anywhere.
+                std::int32_t nx = x, ny = y;
+                if (sect_sloped || engine::sloped(a.nextsector)) engine::nearest_on_wall(w, x, y, &nx, &ny);
                 if (!engine::wall_blocks(sect, w, nx, ny, z, ceildist, flordist, cliptype)) {
                     sectors.add(a.nextsector);
                     continue;

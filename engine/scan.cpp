@@ -190,10 +190,11 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
             if (a.nextsector < 0 || (a.cstat & 0x20)) return 0;
             std::int64_t hz =
                 z1 + static_cast<std::int64_t>(engine::div_wide((static_cast<i128>(z2) - z1) * num, den));
-            std::int32_t hx = x1, hy = y1, cz, fz; // where the heights are read: a flat sector's are the same anywhere
+            // Where the heights are read: a flat sector's are the same anywhere.
+            std::int32_t hx = x1, hy = y1, cz, fz;
             if (engine::sloped(a.nextsector)) {
-                hx = static_cast<std::int32_t>(x1 + static_cast<std::int64_t>(engine::div_wide(vx * num, den)));
-                hy = static_cast<std::int32_t>(y1 + static_cast<std::int64_t>(engine::div_wide(vy * num, den)));
+                hx = static_cast<std::int32_t>(x1 + engine::div_wide(vx * num, den));
+                hy = static_cast<std::int32_t>(y1 + engine::div_wide(vy * num, den));
             }
             engine::sector_heights(a.nextsector, hx, hy, &cz, &fz);
             if (hz <= cz || hz >= fz) return 0;
