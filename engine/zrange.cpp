@@ -1,4 +1,4 @@
-// pushmove, getzrange and the wall tests the clipping queries share.
+// pushmove, getzrange and the nearest point of a wall that the clipping queries share.
 #include "engine/build.h"
 #include "engine/clip_shared.h"
 #include "engine/engine.h"
