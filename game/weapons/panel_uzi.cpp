@@ -344,6 +344,8 @@ void pUziRetract(PANEL_SPRITE* psp) {
     if (!IsLeft(psp) || (psp->flags & PANF_RELOAD)) {
         pp->Flags &= ~PLF_WEAPON_RETRACT;
         pp->Wpn[WPN_UZI] = nullptr;
+        // A left uzi still going down keeps no link to this one, which is freed.
+        if (psp->sibling) psp->sibling->sibling = nullptr;
     } else if (psp->sibling) {
         psp->sibling->sibling = nullptr;
         psp->sibling->flags &= ~PANF_RIGHT_UZI;

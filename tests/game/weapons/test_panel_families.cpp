@@ -100,6 +100,28 @@ TEST_F(Families, TwoUzisReloadAtAHundredAndTheLeftShotGivesOneBack) {
     EXPECT_EQ(101, pp->WpnAmmo[WPN_UZI]);
 }
 
+TEST_F(Families, TwoUzisPutAwayGoDownTogetherAndTheLeftOutlivesNoPartner) {
+    Give(WPN_UZI, 60);
+    Give(WPN_SHOTGUN, 8);
+    pp->Flags |= PLF_TWO_UZIS;
+    Raise(WPN_UZI, 4);
+    PANEL_SPRITE* left = pp->CurWpn->sibling;
+    ASSERT_NE(nullptr, left);
+    ASSERT_TRUE(TicUntil([&] { return left->state == left->rest_state; }));
+    // The right uzi reaches the bottom first and is freed; the left, two tics behind (as after a
+    // shot of its own), must not reach it.
+    Tic(3);
+    ASSERT_EQ(left->retract_state->animator, left->state->animator);
+    left->y -= 18 << 16;
+    ASSERT_TRUE(TicUntil([&] { return pp->Wpn[WPN_UZI] == nullptr; }));
+    bool left_alive = false;
+    for (PANEL_SPRITE* p = pFirstSprite(pp); !pListEnd(pp, p); p = p->next)
+        if (p == left) left_alive = true;
+    ASSERT_TRUE(left_alive);
+    EXPECT_EQ(nullptr, left->sibling);
+    Raise(WPN_SHOTGUN, 3);
+}
+
 TEST_F(Families, TheNuclearWarmUpTakesAbout850UnitsAndAModeChangeStopsIt) {
     Give(WPN_MICRO, 10);
     WpnRocketNuke(pp) = 1;
