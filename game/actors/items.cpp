@@ -545,8 +545,10 @@ int DoGet(std::int16_t SpriteNum) {
             PutStringInfo(pp, buffer);
         }
         SetFadeAmt(pp, -8, 144);
+        // Heard at the taker, within the item's reach: the taken item's record is killed (its place
+        // reads a far-off pattern), and the sound follows the place it is given.
         if (LocalPlayer(pp) || t.heard_by_all)
-            PlaySound(t.sound, &sp->x, &sp->y, &sp->z, V3DF_NO_PAN); // a killed sprite keeps its place
+            PlaySound(t.sound, &pp->posx, &pp->posy, &pp->posz, V3DF_NO_PAN);
         return 0;
     }
     return 0;

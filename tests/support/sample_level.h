@@ -8,11 +8,14 @@
 #include "game/frame/net.h"
 #include "game/frame/player.h"
 #include "game/frame/scrip2.h"
+#include "game/frame/sync.h"
 #include "game/front/vis.h"
 #include "game/player/player.h"
 #include "game/weapons/weapon.h"
 #include "game/world/break.h"
+#include "game/world/jsector.h"
 #include "game/world/light.h"
+#include "game/world/rooms.h"
 #include "game/world/sector.h"
 #include "game/world/track.h"
 #include "platform/pc/machine.h"
@@ -49,35 +52,43 @@ inline bool OpenSampleData() {
     return true;
 }
 
-// Loads the map and runs the level start's set-up of the world, its visibility and sky, and the
-// players.
+// Loads the map and starts the level as the program's level start does, in its order: the players
+// and their sprites before the level's sprites (so every sprite takes the number it takes in the
+// program), the clock and the random seed reset before the sprites are set up and again as play
+// starts.
 inline bool LoadSampleLevel(const char* map) {
     PLAYER* pp = &Player[0];
     InitLevelGlobals();
+    InitTimingVars();
+    TotalKillable = 0;
     if (loadboard(map, &pp->posx, &pp->posy, &pp->posz, &pp->pang, &pp->cursectnum) != 0) return false;
     if (sector[0].extra != -1) {
         visibility = sector[0].extra;
         sector[0].extra = 0;
     }
     NormalVisibility = static_cast<std::int16_t>(visibility);
-    randomseed = 1;
-    InitLevelGlobals();
-    TotalKillable = 0;
-    QueueReset(); // as the level start does: a previous level's decals are not this one's sprites
+    InitAllPlayers();
+    QueueReset(); // a previous level's decals are not this one's sprites
     PreMapCombineFloors();
+    InitMultiPlayerInfo();
+    InitAllPlayerSprites();
+    InitTimingVars();
     SpriteSetup();
     SpriteSetupPost();
     InitLighting();
     TrackSetup();
+    PlayerPanelSetup();
     SectorSetup();
+    JS_InitMirrors();
+    JS_InitLockouts();
     PlaceSectorObjectsOnTracks();
     PlaceActorsOnTracks();
     PostSetupSectorObject();
+    SetupMirrorTiles();
+    initlava();
     InitNetVars();
+    InitSyncVars();
     InitTimingVars();
-    InitAllPlayers();
-    InitMultiPlayerInfo();
-    InitAllPlayerSprites();
     return true;
 }
 

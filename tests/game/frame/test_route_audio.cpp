@@ -38,6 +38,12 @@ TEST(CanalRouteAudio, ThePlaybackIsHeardThroughout) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     ASSERT_EQ(run("QX_CARDS=none", "-level5 -s2 -dr", "record.txt"), 0) << read_file(dir / "out.txt");
+    // The run without cards wrote the music off into the configuration (it found no music device).
+    std::string config = read_file(dir / "QX.CFG");
+    const std::size_t music = config.find("\nMusicOn = 0");
+    ASSERT_NE(music, std::string::npos);
+    config.replace(music, 12, "\nMusicOn = 1");
+    std::ofstream(dir / "QX.CFG") << config;
     ASSERT_EQ(run("QX_AUDIO_CAPTURE=capture.wav", "-level5 -dp", "play.txt"), 0)
         << read_file(dir / "out.txt");
     const std::string out = read_file(dir / "out.txt");

@@ -253,8 +253,6 @@ class TowerViews : public ::testing::Test {
         totalclock = 0;
         ototalclock = 0;
         ASSERT_TRUE(test_support::LoadSampleLevel("$tower.map"));
-        JS_InitMirrors();
-        SetupMirrorTiles();
         screenpeek = 0;
         InitPanelSpriteList(&Player[0]);
         engine::reset_screen(320, 200);
