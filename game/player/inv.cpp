@@ -25,8 +25,8 @@ constexpr std::int16_t ICON_PRIORITY = 192, ITEM_COUNT = 7;
 constexpr std::uint32_t SK_INV_LEFT = 1u << 26, SK_INV_RIGHT = 1u << 27, SK_INV_USE = 1u << 29,
                         SK_INV_HOTKEY = 0x70;
 constexpr std::uint8_t TINT_NIGHT_VISION = 148;
-constexpr int INV_MEDKIT = 0, INV_REPAIR_KIT = 1, INV_CLOAK = 2, INV_NIGHT_VISION = 3, INV_CHEM_BOMB = 4,
-              INV_FLASH_BOMB = 5, INV_CALTROPS = 6;
+constexpr int INV_MEDKIT = 0, INV_REPAIR_KIT = 1, INV_NIGHT_VISION = 3, INV_CHEM_BOMB = 4, INV_FLASH_BOMB = 5,
+              INV_CALTROPS = 6;
 
 constexpr std::uint32_t PANF_STATUS_PIECE = 0x10 | 0x20;
 

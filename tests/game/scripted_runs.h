@@ -16,7 +16,7 @@ namespace scripted_runs {
 constexpr int LEVEL_START_MS = 1175;
 
 // The canal's route on the second skill, at the program's own poll step: the quay door, the office
-// switch on the warehouse's south wall, the red key in the office, the lift called down and ridden up,
+// switch on the warehouse's south wall, the red key in the office, the lift ridden up,
 // the launcher on the bank, the red lock beside the red door, the door, and across the canal onto the
 // wharf.
 inline constexpr const char* CanalRoute =
@@ -24,7 +24,7 @@ inline constexpr const char* CanalRoute =
     "4575 key up up\n4800 key 0x34 up\n4875 key up down\n5250 key up up\n5300 key right down\n"
     "5900 key right up\n5950 key 0x34 down\n6025 key 0x34 up\n6250 press space\n6350 key 0x34 down\n"
     "6525 key 0x34 up\n6650 key down down\n8000 key down up\n8050 key up down\n8500 key up up\n"
-    "8550 key left down\n9150 key left up\n9200 key up down\n9600 key up up\n9650 press space\n"
+    "8550 key left down\n9150 key left up\n9200 key up down\n9600 key up up\n"
     "10250 key up down\n10450 key up up\n10500 key left down\n11100 key left up\n11200 press space\n"
     "11550 key right down\n12125 press 2\n12200 key right up\n12225 key lctrl down\n12225 mouse -30 0\n"
     "12225 key up down\n12600 key 0x34 down\n13250 key 0x34 up\n13275 key up up\n13300 press space\n"

@@ -178,6 +178,27 @@ TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
     test_support::EndSampleLevel();
 }
 
+// The canal's lift waits at the warehouse's floor while the bank's ninjas, who see the player in the
+// warehouse below them, come to its edge: only the player moves it.
+TEST(EpisodeMovers, TheCanalsLiftWaitsForThePlayer) {
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$canal.map"));
+    std::int16_t lift = -1;
+    updatesector(4608, 512, &lift);
+    ASSERT_GE(lift, 0);
+    const std::int32_t bottom = sector[lift].floorz;
+    PLAYER* pp = &Player[0];
+    pp->posx = pp->oposx = 3800, pp->posy = pp->oposy = 512, pp->pang = 0;
+    updatesector(pp->posx, pp->posy, &pp->cursectnum);
+    pp->posz = pp->oposz = sector[pp->cursectnum].floorz - PLAYER_HEIGHT;
+    UpdatePlayerSprite(pp);
+    for (int i = 0; i < 800; ++i) {
+        test_support::PlayTic(pp, 0, 0);
+        ASSERT_EQ(sector[lift].floorz, bottom) << "at tic " << i;
+    }
+    test_support::EndSampleLevel();
+}
+
 // On the fire mountain's rim the player meets a tank before the causeway: he gets in with use and
 // drives it along the causeway, between the lava fields, to the forge's door.
 TEST(EpisodeDrive, TheTankOnTheRimDrivesAlongTheCausewayToTheForge) {

@@ -58,8 +58,8 @@ sprite odoor 2944 -64 -32768 pic 2307 hitag 92 lotag 30 cstat 0x8 ang 256 xvel 8
 sprite odoor 2944 -64 floor pic 2307 hitag 134 lotag 30 ang 160 xvel 207
 sprite office 2944 -600 floor pic 1770 xrepeat 32 yrepeat 32
 sprite office 2700 -900 floor pic 1793 xrepeat 32 yrepeat 32
-# the lift and its switch on the north wall
-sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
+# the lift (only the player moves it: extra 0x10) and its switch on the north wall
+sprite lift 4608 512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0 extra 0x10
 sprite lift 4608 6 -12288 pic 551 lotag 206 hitag 20 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
 sprite lift 4608 256 floor pic 2307 hitag 134 lotag 20 ang 206 xvel 207
 # the bank and the red door
@@ -168,7 +168,7 @@ sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 2944,-512 371
 sector slip floor 24576 ceil -40960 floorpic 9 wallpic 4 : 5120,2048 6144,2048 6144,2560 5120,2560
 sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,640 8192,1408 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
 wall ledge 2 pic 8
-sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 : 8192,640 8320,640 8320,1408 8192,1408
+sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 hitag 1 : 8192,640 8320,640 8320,1408 8192,1408
 sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1408 8320,640
 wall lodge 2 overpic 742 cstat 0x51
 wall lodge 6 pic 8
@@ -212,8 +212,12 @@ sprite ledge 7168 1536 floor pic 1300 ang 1024 lotag 40
 // sumo's deaths each open one of the two doors before the exit, the zilla's ends the episode.
 constexpr const char* volcano = R"(
 sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,512 6144,512 6144,1536 2048,1536 2048,2048 0,2048 | 1024,768 1024,1280 1536,1280 1536,768
-sector tank floor -512 ceil -65536 sky floorpic 10 lotag 501 hitag 98 wallpic 4 : 1024,768 1536,768 1536,1280 1024,1280
+sector tank floor -512 ceil -65536 sky floorpic 12 floorstat 72 lotag 501 hitag 98 wallpic 4 : 1024,768 1536,768 1536,1280 1024,1280
 wall tank 0 lotag 504
+wall rim 8 pic 13
+wall rim 9 pic 13
+wall rim 10 pic 13
+wall rim 11 pic 13
 sector lava_n floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,0 6144,0 6144,512 2048,512
 sector lava_s floor 4096 ceil -65536 sky floorpic 175 extra 1 wallpic 2 : 2048,1536 6144,1536 6144,2048 2048,2048
 sector forge floor 0 ceil -40960 floorpic 4 wallpic 1 : 6144,0 7168,0 8192,0 8192,2048 6144,2048 6144,1536 6144,512
@@ -231,7 +235,8 @@ wall exit 1 pic 11
 sector shrine floor -8192 ceil -32768 floorpic 4 wallpic 1 lotag 217 : 7040,-5632 7808,-5632 7808,-5120 7040,-5120
 start rim 512 1024 0
 # the tank: its bounds, its deck to drive from, its engine, and its speed; it clips by its rectangle
-# and crushes what it drives over
+# and crushes what it drives over; its deck shows a tank from above (aligned to its first wall, so the
+# picture turns with it) and the rim's walls round it the tracks
 sprite rim 1000 744 floor pic 2307 hitag 500
 sprite rim 1560 1304 floor pic 2307 hitag 501
 sprite tank 1100 800 floor pic 2307 hitag 1

@@ -17,7 +17,8 @@ namespace {
 //   sector NAME key value ... : x,y x,y ...     the outer loop clockwise, then any inner loops each after
 //                                                a '|', the other way round; keys: floor ceil floorpic
 //                                                ceilpic wallpic sky floorsky slope lotag hitag extra
-//                                                shade floorpal
+//                                                shade floorpal floorstat (bits added: 8 draws the
+//                                                texture at half size, 64 aligns it to the first wall)
 //   wall NAME INDEX key value ...                the INDEX-th wall of the sector: pic overpic cstat lotag
 //   hitag sprite NAME x y z key value ...              z "floor" is the sector's floor; keys: pic ang lotag
 //                                                hitag cstat xrepeat yrepeat clipdist owner xvel
@@ -93,6 +94,8 @@ struct Compiler {
                 sec.floorshade = sec.ceilingshade = static_cast<std::int8_t>(n);
             else if (key == "floorpal")
                 sec.floorpal = static_cast<std::uint8_t>(n);
+            else if (key == "floorstat")
+                sec.floorstat = static_cast<std::int16_t>(sec.floorstat | n);
             else
                 fail("unknown sector key " + key);
         }

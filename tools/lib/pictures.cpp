@@ -113,6 +113,47 @@ Image switch_plate(int lamp) {
     return img;
 }
 
+// A tank seen from above, its front east (the texture's u), to lie on a deck of 64 x 64 texels: the
+// tracks' treads along both sides, the hull's plates with the engine's grille behind, the turret with
+// its hatch and the gun reaching the front edge.
+Image tank_deck() {
+    Image img(64, 64, colour::grey + 26);
+    for (int x = 0; x < 64; x += 4) {
+        img.fill_rect(x, 1, 3, 10, colour::grey + 16);
+        img.fill_rect(x, 53, 3, 10, colour::grey + 16);
+    }
+    img.fill_rect(0, 12, 64, 40, colour::steel + 16);
+    img.fill_rect(2, 14, 60, 36, colour::steel + 10);
+    img.fill_rect(54, 14, 8, 36, colour::steel + 14); // the sloped front plate
+    for (int y = 18; y < 48; y += 4)
+        img.fill_rect(4, y, 8, 2, colour::grey + 24); // the grille
+    for (int y = 16; y <= 46; y += 30)
+        for (int x = 16; x < 54; x += 8)
+            img.set(x, y, colour::steel + 20);
+    img.disc(30, 32, 13, outline_colour);
+    img.disc(30, 32, 12, colour::steel + 14);
+    img.disc(30, 32, 10, colour::steel + 6);
+    img.disc(26, 32, 4, outline_colour);
+    img.disc(26, 32, 3, colour::steel + 18);
+    img.fill_rect(42, 30, 22, 5, outline_colour);
+    img.fill_rect(42, 31, 22, 3, colour::steel + 12);
+    img.fill_rect(60, 29, 4, 7, outline_colour);
+    return img;
+}
+
+// A tank's track seen from the side: tread links over the road wheels, readable at any height shown.
+Image tank_track() {
+    Image img(64, 64, colour::grey + 27);
+    for (int x = 0; x < 64; x += 8)
+        img.fill_rect(x + 1, 0, 5, 64, colour::grey + 18);
+    for (int y = 8; y < 64; y += 16)
+        for (int x = 8; x < 64; x += 16) {
+            img.disc(x, y, 5, colour::grey + 22);
+            img.disc(x, y, 2, colour::grey + 12);
+        }
+    return img;
+}
+
 void add_textures(TileMap& t) {
     put(t, pic::wall, noise(colour::steel + 8, 4, 1));
     put(t, pic::brick, bricks(colour::red + 4, colour::grey + 20, 2));
@@ -142,6 +183,8 @@ void add_textures(TileMap& t) {
     put(t, pic::lift, lift);
     put(t, pic::step, noise(colour::brown + 16, 4, 8));
     put(t, pic::exit_sign, labelled(64, 64, colour::green + 10, "EXIT"));
+    put(t, pic::tank_deck, tank_deck());
+    put(t, pic::tank_track, tank_track());
     Image sky(256, 128, colour::blue);
     Random r(9);
     for (int y = 0; y < 128; ++y)
@@ -554,7 +597,7 @@ void add_monitors(TileMap& t) {
 }
 
 // The inventory: the seven item icons (24 by 20) and the bar's selection frame, the mini bar's boxes,
-// and the air meter's label with its 30 bars (picture 5406 - n shows n steps).
+// the air meter's label with its 30 bars (picture 5406 - n shows n steps) and the bosses' meter's label.
 void add_inventory_pictures(TileMap& t) {
     const int icons[7] = {2396, 2397, 2398, 2399, 2400, 2407, 2408};
     for (int n = 0; n < 7; ++n)
@@ -572,9 +615,13 @@ void add_inventory_pictures(TileMap& t) {
     Image air(52, 8, transparent_colour);
     draw_text(air, 0, 0, "AIR", colour::aqua + 2, 1, colour::black);
     put(t, 5408, air);
+    Image boss(52, 8, transparent_colour);
+    draw_text(boss, 52 - text_width("BOSS", 1), 0, "BOSS", colour::red + 2, 1, colour::black);
+    put(t, 5407, boss);
     for (int n = 1; n <= 30; ++n) {
         Image bar(31, 6, colour::grey + 26);
-        bar.fill_rect(0, 0, n, 6, colour::grey + 2); // drawn in the meter's colour palette
+        bar.fill_rect(0, 0, n, 6, colour::player + 2); // the player ramp: the meter's palette colours it
+        bar.fill_rect(0, 5, n, 1, colour::player + 12);
         put(t, 5406 - n, bar);
     }
 }

@@ -63,13 +63,17 @@ Image bonus_background() {
 }
 
 // The fighter: a body of lines, his arms and a leg set by a pose, drawn into 64 x 72 with the
-// floor at its bottom.
+// floor at its bottom, over the part of the bonus screen's background he stands on (the screen draws
+// him unmasked, with his top left corner at 158, 86).
 struct Pose {
     int arm_x, arm_y, other_x, other_y, leg_x, leg_y, lean;
 };
 
-Image fighter(const Pose& p) {
+Image fighter(const Pose& p, const Image& background) {
     Image img(64, 72, transparent_colour);
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 64; ++x)
+            img.set(x, y, background.at(158 + x, 86 + y));
     const int body = colour::player + 6, skin = colour::orange + 4;
     int hip_x = 32 + p.lean / 2, hip_y = 44, neck_x = 32 + p.lean, neck_y = 20;
     line(img, hip_x, hip_y, neck_x, neck_y, body, 5);
@@ -142,8 +146,9 @@ std::vector<Tile> make_screen_pictures() {
     t.push_back(Tile{5109, advertisement(), 0});
     t.push_back(Tile{5114, stats_background(), 0});
     t.push_back(Tile{5120, bonus_background(), 0});
+    const Image background = bonus_background();
     for (int n = 5121; n <= 5160; ++n)
-        t.push_back(Tile{n, fighter(figure_pose(n)), 0});
+        t.push_back(Tile{n, fighter(figure_pose(n), background), 0});
     return t;
 }
 

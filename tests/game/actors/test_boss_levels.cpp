@@ -215,8 +215,9 @@ TEST_F(BossSongs, TheBossSongSoundsFromItsSightingAndTheLevelSongFromItsDeath) {
     }
 }
 
-// The canal's serpent opens the door to its exit; in the temple the serpent and the sumo each open one
-// of the two doors before the exit (the zilla's death ends the episode), and use opens none of them.
+// The canal's serpent opens the door to its exit, the bridge's the lodge's gate; in the temple the
+// serpent and the sumo each open one of the two doors before the exit (the zilla's death ends the
+// episode), and use opens none of them.
 TEST_F(BossLevel, EachBossDeathOpensItsDoorOnTheWayToTheExit) {
     struct Case {
         const char* map;
@@ -225,6 +226,7 @@ TEST_F(BossLevel, EachBossDeathOpensItsDoorOnTheWayToTheExit) {
         int (*death)(std::int16_t);
     };
     const Case cases[] = {{"$canal.map", 1300, 11328, 1024, DoDeathSpecial},
+                          {"$bridge.map", 1300, 8256, 1024, DoDeathSpecial},
                           {"$volcano.map", 1300, 9024, -3600, DoDeathSpecial},
                           {"$volcano.map", 1210, 9152, -3600, DoSumoDeathMelt}};
     DebugOperate = 1;

@@ -1,6 +1,9 @@
 // The built game program's opening, driven by timed keys with screenshots a person can look at: the
 // logo stays five seconds or until a key, then the opening animation holds its first frame three
-// seconds unless a key cuts it short, and the menu level follows.
+// seconds unless a key cuts it short, and the menu level follows; and the sample episode's pages,
+// levels, a pick-up, the screens between levels and at the episode's end, and its bosses
+// (build/screenshots/episode-*).
+#include "tests/game/scripted_runs.h"
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -105,6 +110,109 @@ TEST(EpisodeScreens, FromTheMenuToTheFirstLevelAndEachLevelsStartAndFirstFight) 
             seen.push_back(picture);
         }
     }
+}
+
+// The script's lines that type each cheat code on the message line from *ms on: the message key, the
+// code's letters and enter; *ms moves on to half a second after the last enter.
+std::string TypeCodes(int* ms, std::initializer_list<const char*> codes) {
+    std::string lines;
+    auto line = [&lines](int at, const std::string& event) {
+        lines += std::to_string(at) + " " + event + "\n";
+    };
+    for (const char* code : codes) {
+        line(*ms, "press t");
+        *ms += 150;
+        for (const char* c = code; *c; ++c, *ms += 100)
+            line(*ms, std::string("press ") + *c);
+        line(*ms, "press enter");
+        *ms += 600;
+    }
+    return lines;
+}
+
+// A key held from one time to another.
+std::string Hold(const char* key, int from_ms, int to_ms) {
+    return std::to_string(from_ms) + " key " + key + " down\n" + std::to_string(to_ms) + " key " + key +
+           " up\n";
+}
+
+// The canal's route picks up the red key in the office: its message and the pick-up's flash, which
+// the moment before and a while after do not show.
+TEST(EpisodeScreens, APickUpShowsItsMessageAndFlash) {
+    std::map<int, std::string> shots =
+        RunShots("episode-pickup", "-level5 -s2", scripted_runs::CanalRoute, {7200, 7300, 8000});
+    EXPECT_TRUE(shots[7300] != shots[7200]) << "the key picked up";
+    EXPECT_TRUE(shots[7300] != shots[8000]) << "the flash fades";
+}
+
+// Invulnerable and passing through walls (the cheat codes), the player walks from the counting
+// house's start east over the well, drops into the vault below and turns to its exit switch: the
+// level's statistics follow with the fighter at rest, space plays one of his moves and the next level
+// starts.
+TEST(EpisodeScreens, TheScreenBetweenLevelsFollowsTheExit) {
+    int walk = 1000;
+    std::string keys = TypeCodes(&walk, {"qxbelt", "qxfaint"});
+    keys += Hold("up", walk, walk + 950) + Hold("right", walk + 1550, walk + 2170) +
+            Hold("up", walk + 2270, walk + 2770);
+    keys += std::to_string(walk + 2370) + " press space\n" + std::to_string(walk + 4770) + " press space\n";
+    const int before = walk + 2200, rest = walk + 3200, move = walk + 5700, next = walk + 7200;
+    std::map<int, std::string> shots =
+        RunShots("episode-between", "-level10 -s2", keys, {before, rest, rest + 500, move, next});
+    EXPECT_TRUE(shots[rest] != shots[before]) << "the statistics after the exit switch";
+    EXPECT_TRUE(shots[move] != shots[rest + 500]) << "space plays one of the fighter's moves";
+    EXPECT_TRUE(shots[next] != shots[move]) << "then the next level";
+}
+
+// Each boss of the episode in view with the health bar its level shows, the player invulnerable and
+// passing through walls: the canal's serpent on the wharf, the bridge's come from the ledge onto the
+// bridge, and in the temple the sumo at its door before the serpent and the zilla, then the zilla.
+TEST(EpisodeScreens, EachBossInViewWithItsHealthBar) {
+    int walk = 1000;
+    const std::string codes = TypeCodes(&walk, {"qxbelt", "qxfaint"});
+    struct Run {
+        const char* level;
+        std::string keys;
+        std::vector<int> shots;
+    };
+    const Run runs[] = {
+        {"5", codes + Hold("up", walk, walk + 2500), {walk + 2200}},
+        {"11", codes + Hold("up", walk, walk + 2000), {walk + 1000}},
+        {"20",
+         codes + Hold("up", walk, walk + 2150) + Hold("left", walk + 2250, walk + 2870) +
+             Hold("up", walk + 2970, walk + 4070) + Hold("right", walk + 5570, walk + 6020),
+         {walk + 4270, walk + 6270}},
+    };
+    std::vector<std::string> seen;
+    for (const Run& run : runs)
+        for (const auto& [ms, picture] :
+             RunShots(std::string("episode-boss") + run.level, std::string("-level") + run.level + " -s2",
+                      run.keys, run.shots))
+            seen.push_back(picture);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), seen[i]), 1) << "picture " << i;
+}
+
+// The episode's end: in the temple, on the first skill, with every weapon (the cheat codes), the
+// player turns to the zilla and fires the rail gun, missiles, the riot gun and the uzi at it; its death
+// plays the end's cut-scene, then come the level's statistics, the fighter's move on space, the
+// credits and, on escape, the menu.
+TEST(EpisodeScreens, TheEpisodesEndFollowsTheZillasDeath) {
+    int walk = 1000;
+    std::string keys = TypeCodes(&walk, {"qxbelt", "qxfaint", "qxplumb"});
+    keys += Hold("up", walk, walk + 2150) + Hold("left", walk + 2250, walk + 2870) +
+            Hold("up", walk + 2970, walk + 4070) + Hold("right", walk + 4200, walk + 4650);
+    int ms = walk + 4800;
+    const std::pair<const char*, int> weapons[] = {{"8", 6000}, {"5", 10000}, {"3", 6000}, {"4", 8000}};
+    for (const auto& [weapon, fire_ms] : weapons) {
+        keys += std::to_string(ms) + " press " + weapon + "\n" + Hold("lctrl", ms + 600, ms + fire_ms);
+        ms += fire_ms + 300;
+    }
+    keys += "50000 press space\n56000 press esc\n";
+    // The cut-scene, the statistics, the fighter's move, the credits, the menu.
+    const std::vector<int> shots = {35050, 48050, 51000, 55000, 59000};
+    std::map<int, std::string> pictures = RunShots("episode-end", "-level20 -s1", keys, shots);
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_TRUE(pictures[shots[i]] != pictures[shots[i - 1]]) << shots[i] << " ms";
 }
 
 } // namespace
