@@ -31,6 +31,25 @@ inline constexpr const char* CanalRoute =
     "13350 key down down\n13450 key down up\n13500 key 0x33 down\n13725 key 0x33 up\n13750 key lctrl up\n"
     "13775 key up down\n13925 press space\n15750 quit\n";
 
+// The canal played whole on the second skill, from the route's wharf: stopped at the closed exit door,
+// the player turns back west and fires missiles at the ninja on guard and at the serpent, strafing to
+// and fro; once the serpent is dead (its door opens) it turns east, goes through the door into the
+// exit room and uses the exit switch, which ends the level.
+inline constexpr const char* CanalFight =
+    "16500 key up up\n16550 press 5\n16600 key left down\n17580 key left up\n17650 key lctrl down\n"
+    "20700 key 0x34 down\n21300 key 0x34 up\n21400 key 0x33 down\n22000 key 0x33 up\n"
+    "22100 key 0x34 down\n22700 key 0x34 up\n22800 key 0x33 down\n23400 key 0x33 up\n"
+    "23500 key 0x34 down\n24100 key 0x34 up\n24200 key 0x33 down\n24800 key 0x33 up\n"
+    "24900 key 0x34 down\n25300 key lctrl up\n25500 key 0x34 up\n25600 key right down\n"
+    "26575 key right up\n31000 key 0x34 down\n31125 key 0x34 up\n31500 key up down\n32400 key up up\n"
+    "32500 key 0x34 down\n32625 key 0x34 up\n33100 press space\n36000 quit\n";
+
+// The route without its quit, then the fight to the level's end.
+inline std::string CanalWhole() {
+    std::string route = CanalRoute;
+    return route.erase(route.rfind("15750 quit")) + CanalFight;
+}
+
 // Keys are held for several tics: a press shorter than a frame can reach the packet's raw key bit
 // without the control layer's function.
 struct Step {

@@ -12,8 +12,8 @@ namespace {
 
 // Canal District: a quay (a secret nook in its south wall), a door into a warehouse of breakable
 // crates whose switch opens the office holding the red key; a lift up to the canal bank, the red door
-// onto the canal, where a raft rides a looped track to the wharf and its serpent, whose death opens the
-// door to the exit.
+// onto the canal, where a raft rides a looped track to the wharf and its small serpent, whose death opens
+// the door to the exit.
 constexpr const char* canal = R"(
 sector quay floor 0 ceil -65536 sky floorpic 5 wallpic 2 : 0,0 2048,0 2048,640 2048,1408 2048,2048 896,2048 128,2048 0,2048
 wall quay 2 pic 8
@@ -87,13 +87,24 @@ sprite canal 7680 768 floor pic 1900 lotag 700
 sprite canal 9400 768 floor pic 1900
 sprite canal 9400 1536 floor pic 1900
 sprite canal 7680 1536 floor pic 1900
-# the wharf: a ninja on guard, the serpent, whose death opens the door to the exit to the counting house
+# the wharf: a ninja on guard, the small serpent, whose death opens the door to the exit to the
+# counting house; armour, health and missiles for the fight
 sprite wharf 10600 1024 floor pic 4096 ang 1024 pal 19
 sprite wharf 10800 300 floor pic 1802 xrepeat 32 yrepeat 32
+sprite wharf 9800 300 floor pic 3030 pal 19 xrepeat 32 yrepeat 32
+sprite wharf 9800 1750 floor pic 1810 xrepeat 32 yrepeat 32
+sprite wharf 10100 1750 floor pic 1802 xrepeat 32 yrepeat 32
+sprite wharf 10100 300 floor pic 1800 xrepeat 32 yrepeat 32
+sprite wharf 10400 1750 floor pic 1800 xrepeat 32 yrepeat 32
+sprite wharf 11150 1024 floor pic 1810 xrepeat 32 yrepeat 32
+sprite wharf 11100 300 floor pic 1802 xrepeat 32 yrepeat 32
+sprite wharf 11100 1750 floor pic 1802 xrepeat 32 yrepeat 32
+sprite wharf 10900 1750 floor pic 1810 xrepeat 32 yrepeat 32
+sprite wharf 10900 300 floor pic 3030 xrepeat 32 yrepeat 32
 sprite edoor 11328 1024 -40960 pic 2307 hitag 92 lotag 50 cstat 0x8 ang 256 xvel 8 owner 0
 sprite edoor 11328 1024 floor pic 2307 hitag 134 lotag 50 ang 160 xvel 207
 sprite exit 11898 1024 -12288 pic 2470 lotag 116 hitag 10 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
-sprite wharf 10496 1024 floor pic 1300 ang 1024 lotag 50
+sprite wharf 10496 1024 floor pic 1300 ang 1024 pal 16 lotag 50
 )";
 
 // The Counting House: a lobby with a mirror on its north wall and, on its south wall, a screen showing

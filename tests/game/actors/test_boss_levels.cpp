@@ -170,20 +170,20 @@ class BossSongs : public BossLevel {
 };
 
 TEST_F(BossSongs, TheBossSongSoundsFromItsSightingAndTheLevelSongFromItsDeath) {
-    const char* level_song = LevelInfo[5].SongName;
+    const char* level_song = LevelInfo[11].SongName;
     std::vector<double> boss = Alone("E1L05.MID"), level = Alone(level_song);
     Start();
-    Level = 5;
+    Level = 11;
     NoMeters = 0;
-    ASSERT_TRUE(test_support::LoadSampleLevel("$canal.map"));
+    ASSERT_TRUE(test_support::LoadSampleLevel("$bridge.map"));
     std::snprintf(LevelSong, sizeof LevelSong, "%s", level_song);
     ASSERT_EQ(PlaySong(LevelSong), 0);
     Wait();
     std::int16_t serp = FirstOfKind(1300);
     ASSERT_GE(serp, 0);
-    // The player steps onto the wharf, where the serpent waits.
+    // The player steps off the bridge onto the ledge, where the serpent waits.
     PLAYER* pp = &Player[0];
-    pp->posx = 9900, pp->posy = 1024;
+    pp->posx = 6400, pp->posy = 1024;
     updatesector(pp->posx, pp->posy, &pp->cursectnum);
     ASSERT_GE(pp->cursectnum, 0);
     pp->posz = sector[pp->cursectnum].floorz - 0x3a00;

@@ -1,7 +1,8 @@
 // Expected traces: every tic's nine sync checksums of each sample title demo, of a recorded run on
 // each sample level and of the runs that try one thing on a level (the player's guns on the cliff
-// road, the canal's route to its wharf on the second skill and, among more enemies, on the hardest,
-// the lagoon's vehicles of tests/game/scripted_runs.h, the beasts' level fought with every weapon of
+// road, the canal's route to its wharf on the second skill and, among more enemies, on the hardest, the
+// canal played whole to its exit on the second skill, the lagoon's vehicles of
+// tests/game/scripted_runs.h, the beasts' level fought with every weapon of
 // tests/game/traces/cellar_weapons.in, the ridge's items and every weapon), played back by the game
 // program, against the files in tests/game/traces/. A change of the simulation shows as the first tic
 // and checksum that differ. When a change is meant:
@@ -120,6 +121,13 @@ std::vector<TraceRun> Runs() {
                     "",
                     {"Got the RED key!", "Missile Launcher"}});
     runs.push_back({"route_canal_hardest", "5", "", scripted_runs::CanalRoute, " -s4", ""});
+    runs.push_back({"canal_whole",
+                    "5",
+                    "",
+                    scripted_runs::CanalWhole(),
+                    " -s2",
+                    "",
+                    {"Got the RED key!", "Missile Launcher", "Fortune Cookie +50 BOOST", "MedKit +20"}});
     runs.push_back({"ridge_arsenal", "13", "", arsenal::ArsenalScript, "", "QX_POLL_STEP_NS=100000",
                     arsenal::ArsenalShown});
     for (const scripted_runs::ScriptedRun& run : scripted_runs::Runs())

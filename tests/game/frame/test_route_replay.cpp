@@ -1,8 +1,9 @@
-// The canal's recorded route (tests/game/scripted_runs.h) replayed in the test process from the
-// program's recording, with the level started as the program starts it: every tic's checksums match
-// the program's own playback, and the replay finds the tics where the player fires, a door starts to
-// move and an item is taken; captures of the playback on the virtual cards, with the music and without
-// it, hold the music throughout and an effect at each of them.
+// The canal played whole (tests/game/scripted_runs.h: its route, the serpent's fight, the exit)
+// replayed in the test process from the program's recording, with the level started as the program
+// starts it: every tic's checksums match the program's own playback, and the replay finds the tics
+// where the player fires, a door starts to move, an item is taken, the serpent dies and the level
+// ends; captures of the playback on the virtual cards, with the music and without it, hold the music
+// throughout and an effect at each of them.
 #include "game/actors/user.h"
 #include "game/frame/demo.h"
 #include "game/frame/game.h"
@@ -45,7 +46,7 @@ class CanalRouteReplay : public testing::Test {
         dir_ = fs::temp_directory_path() / ("qx_route_replay_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         ok_ = test_support::make_game_folder(dir_);
-        std::ofstream(dir_ / "record.txt") << scripted_runs::CanalRoute;
+        std::ofstream(dir_ / "record.txt") << scripted_runs::CanalWhole();
         std::ofstream(dir_ / "play.txt") << "60000 quit\n";
         ok_ = ok_ && Run("QX_CARDS=none", "-level5 -s2 -dr", "record.txt") == 0 &&
               Run("QX_CARDS=none", "-level5 -dp -demosyncrecord", "play.txt") == 0;
@@ -61,9 +62,16 @@ class CanalRouteReplay : public testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // How the replayed level ended: the tic its exit was used (-1: never) and the level it goes on to.
+    struct Ending {
+        int tic = -1;
+        std::int16_t next = 0;
+    };
+
     // Replays the recording on the level started as the program starts it, checking each tic's
-    // checksums against the program's playback; the tics of the route's shots, doors and pick-ups.
-    static std::vector<Event> Replay(const std::string& name = "demo") {
+    // checksums against the program's playback; the tics of the run's shots, doors, pick-ups and the
+    // serpent's death.
+    static std::vector<Event> Replay(const std::string& name = "demo", Ending* ending = nullptr) {
         const std::string demo = read_file(dir_ / (name + ".dmo")), side = read_file(dir_ / (name + ".dms"));
         DEMO_HEADER header;
         DEMO_START_POS starts[MAX_QX_PLAYERS];
@@ -85,6 +93,10 @@ class CanalRouteReplay : public testing::Test {
         EXPECT_EQ(tics * SYNC_TEST_MAX, side.size()) << "the playback played every recorded tic";
         std::vector<std::int32_t> heights(static_cast<std::size_t>(numsectors));
         std::vector<bool> moving(static_cast<std::size_t>(numsectors));
+        std::int16_t serpent = -1;
+        for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+            if (User[i] && User[i]->ID == 1300) serpent = i;
+        EXPECT_GE(serpent, 0) << "the serpent on the wharf";
         for (std::size_t t = 0; t < tics && (t + 1) * SYNC_TEST_MAX <= side.size(); ++t) {
             PLAYER* pp = &Player[0];
             std::int16_t ammo[14];
@@ -117,6 +129,11 @@ class CanalRouteReplay : public testing::Test {
                 if (now && !moving[s]) events.push_back({tic, "a door or lift"});
                 moving[s] = now;
             }
+            if (serpent >= 0 && (!User[serpent] || User[serpent]->Health <= 0)) {
+                events.push_back({tic, "the serpent's death"});
+                serpent = -1;
+            }
+            if (ending && ExitLevel && ending->tic < 0) *ending = {tic, Level};
         }
         test_support::EndSampleLevel();
         return events;
@@ -177,13 +194,24 @@ bool CanalRouteReplay::ok_;
 
 TEST_F(CanalRouteReplay, TheLevelStartedInTheTestProcessPlaysTheProgramsRecordingInSync) {
     ASSERT_TRUE(ok_) << read_file(dir_ / "out.txt");
-    std::vector<Event> events = Replay();
+    Ending ending;
+    std::vector<Event> events = Replay("demo", &ending);
     auto count = [&](const char* what) {
         return std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; });
     };
     EXPECT_GE(count("a shot"), 1);
-    EXPECT_EQ(count("a pick-up"), 8) << "the clip, the red key, the shurikens, the launcher, four missiles";
-    EXPECT_GE(count("a door or lift"), 4) << "the quay door, the office door, the lift, the red door";
+    EXPECT_EQ(count("a pick-up"), 14) << "the clip, the red key, the shurikens, the launcher, the missiles, "
+                                         "the wharf's armour and health (what one tic takes counts once)";
+    EXPECT_GE(count("a door or lift"), 5)
+        << "the quay door, the office door, the lift, the red door, the exit door";
+    ASSERT_EQ(count("the serpent's death"), 1);
+    const auto death = std::find_if(events.begin(), events.end(), [](const Event& e) {
+        return e.what == std::string("the serpent's death");
+    });
+    EXPECT_GT(ending.tic, death->tic) << "the exit is used after the serpent's death";
+    EXPECT_EQ(ending.next, 10) << "the exit switch goes on to the counting house";
+    EXPECT_GE(ending.tic + 2, static_cast<int>(test_support::demo_tics(read_file(dir_ / "demo.dmo"), 1)))
+        << "the recording ends with the level";
 }
 
 TEST_F(CanalRouteReplay, EachShotDoorAndPickUpIsHeardOverTheMusic) {
