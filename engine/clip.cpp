@@ -1,6 +1,7 @@
 // clipmove: every blocker within reach becomes a convex shape grown by the wall distance (a wall
 // also keeps its bare line, so a body already too close can never cross it); the move is traced
-// against them and slides along the edge it meets, up to clipmoveboxtracenum passes.
+// against them and slides along the edge it meets, up to clipmoveboxtracenum passes. A shape's hull
+// is built only for a pass whose move reaches the shape's box.
 #include "engine/build.h"
 #include "engine/clip_shared.h"
 #include "engine/engine.h"
@@ -32,11 +33,14 @@ struct Hull {
     Pt operator[](std::size_t i) const { return p[i]; }
 };
 
+// A blocker: one to four corners, grown by r into a hull (counter-clockwise, cross > 0 inside).
 struct Shape {
-    Hull hull; // counter-clockwise (cross > 0 inside)
+    std::array<Pt, 4> corner;
+    std::size_t corners;
+    std::int64_t r;
+    engine::Box box; // the hull's bounds
     std::int32_t code;
-    bool has_line = false;
-    Pt la{}, lb{}; // a wall's own line, solid on its back
+    bool has_line; // a wall: its own line, corner 0 to corner 1, solid on its back
 };
 
 // Monotone chain over at most max_hull points. Points that compare equal are the same point, so any
@@ -72,12 +76,24 @@ bool reaches(const engine::Box& motion, std::initializer_list<Pt> corners, std::
     return x2 + r >= motion.x1 && x1 - r <= motion.x2 && y2 + r >= motion.y1 && y1 - r <= motion.y2;
 }
 
-Hull grown(std::initializer_list<Pt> corners, std::int64_t r) {
+Shape make_shape(std::initializer_list<Pt> corners, std::int64_t r, std::int32_t code,
+                 bool has_line = false) {
+    Shape s{{}, 0, r, {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN}, code, has_line};
+    std::int64_t g = r < 0 ? -r : r; // the corners grown by -r are those grown by r
+    for (Pt c : corners) {
+        s.corner[s.corners++] = c;
+        s.box = {std::min(s.box.x1, c.x - g), std::min(s.box.y1, c.y - g), std::max(s.box.x2, c.x + g),
+                 std::max(s.box.y2, c.y + g)};
+    }
+    return s;
+}
+
+Hull grown(const Shape& s) {
     std::array<Pt, max_hull> p;
     std::size_t n = 0;
-    for (Pt c : corners)
+    for (std::size_t k = 0; k < s.corners; ++k)
         for (int i = 0; i < 4; ++i)
-            p[n++] = {c.x + ((i & 1) ? r : -r), c.y + ((i & 2) ? r : -r)};
+            p[n++] = {s.corner[k].x + ((i & 1) ? s.r : -s.r), s.corner[k].y + ((i & 2) ? s.r : -s.r)};
     return convex_hull(p, n);
 }
 
@@ -94,13 +110,13 @@ bool earlier(std::int64_t n1, std::int64_t d1, std::int64_t n2, std::int64_t d2)
 }
 
 // Where the move p -> p + d enters the hull (Cyrus-Beck), when it does from outside or its edge.
-void trace_hull(const Shape& s, Pt p, Pt d, Hit& best) {
-    if (s.hull.size() < 3) return;
+void trace_hull(const Hull& hull, std::int32_t code, Pt p, Pt d, Hit& best) {
+    if (hull.size() < 3) return;
     std::int64_t en = 0, ed = 1, xn = 1, xd = 1;
     int entry = -1;
     bool outside = false;
-    for (std::size_t i = 0; i < s.hull.size(); ++i) {
-        Pt a = s.hull[i], b = s.hull[(i + 1) % s.hull.size()];
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        Pt a = hull[i], b = hull[(i + 1) % hull.size()];
         std::int64_t f0 = cross(a, b, p), fd = (b.x - a.x) * d.y - (b.y - a.y) * d.x;
         outside |= f0 <= 0;
         if (fd == 0) {
@@ -120,14 +136,14 @@ void trace_hull(const Shape& s, Pt p, Pt d, Hit& best) {
     best = {true,
             en,
             ed,
-            s.hull[static_cast<std::size_t>(entry)],
-            s.hull[(static_cast<std::size_t>(entry) + 1) % s.hull.size()],
-            s.code};
+            hull[static_cast<std::size_t>(entry)],
+            hull[(static_cast<std::size_t>(entry) + 1) % hull.size()],
+            code};
 }
 
 // A crossing of a wall's own line from its front.
 void trace_line(const Shape& s, Pt p, Pt d, Hit& best) {
-    Pt a = s.lb, b = s.la; // reversed: solid on the left
+    Pt a = s.corner[1], b = s.corner[0]; // reversed: solid on the left
     std::int64_t f0 = cross(a, b, p), f1 = cross(a, b, {p.x + d.x, p.y + d.y});
     if (f0 > 0 || f1 <= 0) return;
     std::int64_t den = (b.x - a.x) * d.y - (b.y - a.y) * d.x;                         // > 0 here
@@ -150,7 +166,7 @@ void add_sprite_shapes(std::vector<Shape>& shapes, const engine::Box& motion, st
             engine::floor_sprite_corners(s, rx, ry);
             std::initializer_list<Pt> corners = {
                 {rx[0], ry[0]}, {rx[1], ry[1]}, {rx[2], ry[2]}, {rx[3], ry[3]}};
-            if (reaches(motion, corners, walldist)) shapes.push_back({grown(corners, walldist), code});
+            if (reaches(motion, corners, walldist)) shapes.push_back(make_shape(corners, walldist, code));
             continue;
         }
         std::int32_t bottom = engine::sprite_bottom(s), top = bottom - engine::sprite_height(s);
@@ -159,9 +175,9 @@ void add_sprite_shapes(std::vector<Shape>& shapes, const engine::Box& motion, st
             std::int32_t x1, y1, x2, y2;
             engine::wall_sprite_ends(s, &x1, &y1, &x2, &y2);
             if (reaches(motion, {{x1, y1}, {x2, y2}}, walldist))
-                shapes.push_back({grown({{x1, y1}, {x2, y2}}, walldist), code});
+                shapes.push_back(make_shape({{x1, y1}, {x2, y2}}, walldist, code));
         } else if (reaches(motion, {{s.x, s.y}}, walldist + s.clipdist * 4)) {
-            shapes.push_back({grown({{s.x, s.y}}, walldist + s.clipdist * 4), code});
+            shapes.push_back(make_shape({{s.x, s.y}}, walldist + s.clipdist * 4, code));
         }
     }
 }
@@ -172,31 +188,40 @@ void gather(std::vector<Shape>& shapes, engine::SectorList& sectors, const engin
             const engine::Box& motion, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t walldist,
             std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
     shapes.clear();
+    const engine::Box wall_reach{motion.x1 - walldist, motion.y1 - walldist, motion.x2 + walldist,
+                                 motion.y2 + walldist}; // a wall grown by walldist meets the motion box
     for (std::size_t k = 0; k < sectors.size(); ++k) {
         std::int16_t sect = sectors[k];
         const sectortype& sc = sector[sect];
+        const bool sect_sloped = engine::sloped(sect);
         for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
             const walltype& a = wall[w];
             const walltype& b = wall[a.point2];
             if (!box.touches(a, b)) continue;
-            std::int32_t nx, ny;
-            engine::nearest_on_wall(w, x, y, &nx, &ny);
-            if (!engine::wall_blocks(sect, w, nx, ny, z, ceildist, flordist, cliptype)) {
-                sectors.add(a.nextsector);
-                continue;
+            if (a.nextsector >= 0 && (a.cstat & cliptype & 0xFFFF) == 0) {
+                // Where the heights are read: a flat sector's are the same anywhere.
+                std::int32_t nx = x, ny = y;
+                if (sect_sloped || engine::sloped(a.nextsector)) engine::nearest_on_wall(w, x, y, &nx, &ny);
+                if (!engine::wall_blocks(sect, w, nx, ny, z, ceildist, flordist, cliptype)) {
+                    sectors.add(a.nextsector);
+                    continue;
+                }
             }
-            if (!reaches(motion, {{a.x, a.y}, {b.x, b.y}}, walldist)) continue;
-            shapes.push_back(
-                {grown({{a.x, a.y}, {b.x, b.y}}, walldist), 0x8000 + w, true, {a.x, a.y}, {b.x, b.y}});
+            if (!wall_reach.touches(a, b)) continue;
+            shapes.push_back(make_shape({{a.x, a.y}, {b.x, b.y}}, walldist, 0x8000 + w, true));
         }
         add_sprite_shapes(shapes, motion, sect, z, walldist, ceildist, flordist, cliptype >> 16);
     }
 }
 
+// Where the move enters a hull or crosses a wall's line, it is inside the shape's box and its own.
 Hit trace(const std::vector<Shape>& shapes, Pt p, Pt d) {
+    engine::Box move{std::min(p.x, p.x + d.x), std::min(p.y, p.y + d.y), std::max(p.x, p.x + d.x),
+                     std::max(p.y, p.y + d.y)};
     Hit best;
     for (const Shape& s : shapes) {
-        trace_hull(s, p, d, best);
+        if (!s.box.meets(move)) continue;
+        trace_hull(grown(s), s.code, p, d, best);
         if (s.has_line) trace_line(s, p, d, best);
     }
     return best;

@@ -22,7 +22,9 @@
 #include "engine/wide_divide.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -53,6 +55,20 @@ void mark_gotpic(std::int32_t picnum);
 const std::uint8_t* shade_table(std::int32_t pal, std::int32_t shade);
 // The extra shade that depth (map units x 65536) adds in a sector of this visibility byte.
 std::int32_t depth_shade(std::int64_t depth16, std::uint8_t sector_visibility);
+// shade_table(pal, shade + depth_shade(depth16, sector_visibility)) for many depths, what does not
+// depend on the depth found once.
+struct DepthShading {
+    const std::uint8_t* tables = nullptr; // the palette's shade 0, or the one table when it has none
+    bool single = false;
+    std::int32_t shade = 0, last = 0;
+    std::int64_t vis = 0;
+    const std::uint8_t* at(std::int64_t depth16) const {
+        if (single) return tables;
+        std::int64_t extra = std::clamp<std::int64_t>(((depth16 >> 16) * vis) >> 21, 0, 255);
+        return tables + (std::clamp<std::int64_t>(shade + extra, 0, last) << 8);
+    }
+};
+DepthShading depth_shading(std::int32_t pal, std::int32_t shade, std::uint8_t sector_visibility);
 
 // The height of a sector's ceiling or floor at a map point, as getceilzofslope and getflorzofslope
 // give it, with the first wall's length kept for the frame (begin_heights starts a frame).
@@ -92,6 +108,10 @@ inline __int128 row_numerator(std::int64_t z) {
     return static_cast<__int128>(z - view.z) * view.yfocus16 * 1024;
 }
 inline std::int64_t row_at_depth(__int128 numerator, const Reciprocal& depth) {
+    constexpr std::int64_t limit = std::int64_t{1} << 40;
+    if (numerator == static_cast<std::int64_t>(numerator))
+        return view.horizon16 +
+               std::clamp<std::int64_t>(depth.quotient(static_cast<std::int64_t>(numerator)), -limit, limit);
     __int128 off = depth.quotient(numerator);
     off = std::clamp<__int128>(off, -(static_cast<__int128>(1) << 40), static_cast<__int128>(1) << 40);
     return view.horizon16 + static_cast<std::int64_t>(off);
@@ -110,7 +130,7 @@ struct ColumnWalk {
     __int128 depth_num = 0, den = 0, den_step = 0, t_num = 0, t_step = 0;
     bool depth(std::int64_t* out) const { // false when the ray runs along the line
         if (den == 0) return false;
-        *out = static_cast<std::int64_t>(div_wide(depth_num, den));
+        *out = static_cast<std::int64_t>(div_narrow(depth_num, den));
         return true;
     }
     std::int64_t t30() const { return static_cast<std::int64_t>(mul_div(std::int64_t{1} << 30, t_num, den)); }
@@ -134,8 +154,11 @@ struct ClipStep {
     std::int64_t depth;
     std::int16_t top, bottom;
 };
+extern std::array<std::vector<ClipStep>, MAXXDIM> clip_steps;
 void clear_clip_steps();
-void add_clip_step(std::int32_t column, std::int64_t depth, std::int16_t top, std::int16_t bottom);
+inline void add_clip_step(std::int32_t column, std::int64_t depth, std::int16_t top, std::int16_t bottom) {
+    clip_steps[column].push_back({depth, top, bottom});
+}
 // The rows of a column open to something at this depth.
 void clip_at(std::int32_t column, std::int64_t depth, std::int32_t* top, std::int32_t* bottom);
 
@@ -170,7 +193,12 @@ void begin_plane_frame();
 // Level planes go in runs of rows drawn at the end of the pass; sloped ones go column by column.
 bool is_flat(const sectortype& s, bool ceiling);
 void begin_flat_planes();
-void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1, std::int32_t y2);
+// A level plane's rows over consecutive columns from x1 (a column without rows has its top below its
+// bottom).
+struct FlatColumn {
+    std::int16_t top, bottom;
+};
+void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t x1, std::span<const FlatColumn> columns);
 void draw_flat_planes();
 
 // A voxel sprite (its picnum is the model's slot).

@@ -194,6 +194,15 @@ struct SpanSource {
 
 Reciprocal last_column{1}; // view.width - 1, at least 1
 
+// The reciprocals of span lengths, made once: a span's two steps divide by its length.
+const std::vector<Reciprocal> span_lengths = [] {
+    std::vector<Reciprocal> r;
+    r.reserve(MAXXDIM);
+    for (std::int32_t n = 0; n < MAXXDIM; ++n)
+        r.emplace_back(std::max(n, 1));
+    return r;
+}();
+
 std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) {
     return view.width > 1 ? first + last_column.quotient((last - first) * column) : first;
 }
@@ -210,7 +219,7 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     };
     std::int64_t u = u_at(xa), v = v_at(xa), du = 0, dv = 0;
     if (xb > xa) {
-        Reciprocal length(xb - xa);
+        const Reciprocal& length = span_lengths[xb - xa];
         du = length.quotient(u_at(xb) - u);
         dv = length.quotient(v_at(xb) - v);
     }
@@ -402,18 +411,21 @@ bool is_flat(const sectortype& s, bool ceiling) {
     return !((ceiling ? s.ceilingstat : s.floorstat) & 2) || (ceiling ? s.ceilingheinum : s.floorheinum) == 0;
 }
 
-void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1,
-                   std::int32_t y2) {
-    if (y1 > y2) return;
+void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t x1, std::span<const FlatColumn> columns) {
     std::int32_t i = open_plane[sectnum * 2 + ceiling];
     FlatPlane* p = i >= 0 ? &flat_planes[i] : nullptr;
-    std::uint64_t bit = std::uint64_t{1} << (column & 63);
-    if (p == nullptr || (p->used[column >> 6] & bit)) p = &new_flat_plane(sectnum, ceiling);
-    p->used[column >> 6] |= bit;
-    p->rows.push_back(
-        {static_cast<std::int16_t>(column), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(y2)});
-    p->x1 = std::min(p->x1, column);
-    p->x2 = std::max(p->x2, column);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const FlatColumn& c = columns[k];
+        if (c.top > c.bottom) continue;
+        auto column = static_cast<std::int32_t>(x1 + k);
+        std::uint64_t bit = std::uint64_t{1} << (column & 63);
+        // A column the plane holds already starts a new one (a sector seen twice in a column).
+        if (p == nullptr || (p->used[column >> 6] & bit)) p = &new_flat_plane(sectnum, ceiling);
+        p->used[column >> 6] |= bit;
+        p->rows.push_back({static_cast<std::int16_t>(column), c.top, c.bottom});
+        p->x1 = std::min(p->x1, column);
+        p->x2 = std::max(p->x2, column);
+    }
 }
 
 void draw_flat_planes() {

@@ -25,7 +25,8 @@ std::array<std::int64_t, MAXXDIM> entry_depth;
 std::array<std::int64_t, MAXXDIM> best_depth;
 std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
 
-Reciprocal yfocus{1}; // the frame's view.yfocus16
+Reciprocal yfocus{1};                 // the frame's view.yfocus16
+std::uint64_t yfocus_times_limit = 0; // the largest factor whose product with it fits 64 bits
 constexpr std::int64_t one30 = std::int64_t{1} << 30;
 constexpr std::size_t max_visits = 16384;
 
@@ -104,20 +105,24 @@ PlaneKind plane_kind(const sectortype& s, bool ceiling) {
     return is_flat(s, ceiling) ? PlaneKind::level : PlaneKind::sloped;
 }
 
-void draw_plane_rows(PlaneKind kind, std::int16_t sectnum, bool ceiling, std::int32_t column, std::int32_t y1,
-                     std::int32_t y2) {
-    if (y1 > y2) return;
-    switch (kind) {
-    case PlaneKind::sky:
+// The rows of a level ceiling and floor per column of the run being drawn, handed on at its end.
+std::array<FlatColumn, MAXXDIM> flat_ceiling, flat_floor;
+
+void draw_open_plane_rows(PlaneKind kind, std::int16_t sectnum, bool ceiling, std::int32_t column,
+                          std::int32_t y1, std::int32_t y2) {
+    if (kind == PlaneKind::sky)
         draw_sky_column(sectnum, ceiling, column, y1, y2);
-        break;
-    case PlaneKind::level:
-        add_flat_rows(sectnum, ceiling, column, y1, y2);
-        break;
-    case PlaneKind::sloped:
+    else
         draw_plane_column({sectnum, ceiling}, column, y1, y2);
-        break;
-    }
+}
+
+inline void draw_plane_rows(PlaneKind kind, std::int16_t sectnum, bool ceiling, std::int32_t column,
+                            std::int32_t y1, std::int32_t y2) {
+    if (kind == PlaneKind::level)
+        (ceiling ? flat_ceiling : flat_floor)[column] = {static_cast<std::int16_t>(y1),
+                                                         static_cast<std::int16_t>(y2)};
+    else if (y1 <= y2)
+        draw_open_plane_rows(kind, sectnum, ceiling, column, y1, y2);
 }
 
 void record_masked(std::int32_t wallnum, std::int16_t sectnum, std::int32_t column, std::int64_t depth) {
@@ -162,12 +167,15 @@ struct WallPart {
     const walltype* side = nullptr; // the wall whose texture, repeats, panning and shade it takes
     std::int16_t picnum = 0;
     std::int64_t zref = 0;
+    std::uint8_t sector_visibility = 0;
     TileRef tile{};
     bool looked_up = false, marked = false;
+    DepthShading shading{}; // found with the tile
 };
 
 // The part's tile, looked up (and marked seen) at its first drawn column, again if the cache let it go.
 const TileRef& part_tile(WallPart& p) {
+    if (!p.looked_up) p.shading = depth_shading(p.side->pal, p.side->shade, p.sector_visibility);
     if (!p.looked_up || (p.tile.pixels != nullptr && waloff[p.tile.picnum] != p.tile.pixels)) {
         p.tile = use_tile(p.picnum);
         p.looked_up = true;
@@ -175,17 +183,25 @@ const TileRef& part_tile(WallPart& p) {
     return p.tile;
 }
 
-void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::int32_t y1, std::int32_t y2,
-                      const LineHit& hit, std::uint8_t sector_vis) {
-    if (y1 > y2) {
-        if (!p.looked_up && !p.marked) mark_gotpic(animate_tile(p.picnum));
-        p.marked = true;
-        return;
+// A column's hit on the run's wall: its depth, and its fraction along the wall found when first asked
+// (the columns of a far wall mostly draw no texels and never ask).
+struct RunHit {
+    const ColumnWalk& walk;
+    std::int64_t depth;
+    std::int64_t t30 = 0;
+    bool known = false;
+    std::int64_t fraction() {
+        if (!known) t30 = walk.t30(), known = true;
+        return t30;
     }
+};
+
+void draw_part_texels(WallPart& p, const walltype& w, std::int32_t column, std::int32_t y1, std::int32_t y2,
+                      RunHit& hit) {
     const TileRef& tile = part_tile(p);
     if (tile.pixels == nullptr) return;
     const walltype& sidewall = *p.side;
-    std::int64_t t30 = std::clamp<std::int64_t>(hit.t30, 0, one30 - 1);
+    std::int64_t t30 = std::clamp<std::int64_t>(hit.fraction(), 0, one30 - 1);
     std::int64_t u = ((t30 * sidewall.xrepeat * 8) >> 30) + sidewall.xpanning;
     if (w.cstat & 8) u = -u - 1;
     if ((tile.xsiz & (tile.xsiz - 1)) == 0) {
@@ -199,16 +215,36 @@ void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::
     src.ysiz = tile.ysiz;
     std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
     __int128 scale = static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096;
-    __int128 rel = mul_div(dy16, scale, yfocus);
+    __int128 rel;
+    auto dy_size = dy16 < 0 ? 0 - static_cast<std::uint64_t>(dy16) : static_cast<std::uint64_t>(dy16);
+    if (scale == static_cast<std::int64_t>(scale) && dy_size <= yfocus_times_limit) {
+        // mul_div's steps, its first quotient being the texel step.
+        auto s64 = static_cast<std::int64_t>(scale), d64 = static_cast<std::int64_t>(yfocus.d);
+        src.step16 = yfocus.quotient(s64);
+        rel = static_cast<__int128>(dy16) * src.step16 + yfocus.quotient(dy16 * (s64 - src.step16 * d64));
+    } else {
+        rel = mul_div(dy16, scale, yfocus);
+        src.step16 = static_cast<std::int64_t>(yfocus.quotient(scale));
+    }
     src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - p.zref) * sidewall.yrepeat * 64 +
               (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
-    src.step16 = static_cast<std::int64_t>(yfocus.quotient(scale));
     if (w.cstat & 0x100) {
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;
     }
-    src.shade = shade_table(sidewall.pal, sidewall.shade + depth_shade(hit.depth << 2, sector_vis));
+    src.shade = p.shading.at(hit.depth << 2);
     draw_column(view.x1 + column, y1, y2, src);
+}
+
+// An empty part still marks its tile seen, once.
+inline void draw_part_column(WallPart& p, const walltype& w, std::int32_t column, std::int32_t y1,
+                             std::int32_t y2, RunHit& hit) {
+    if (y1 <= y2) {
+        draw_part_texels(p, w, column, y1, y2, hit);
+    } else if (!p.marked) {
+        if (!p.looked_up) mark_gotpic(animate_tile(p.picnum));
+        p.marked = true;
+    }
 }
 
 // The numerators of the rows of a sector's and the next sector's heights.
@@ -228,7 +264,7 @@ struct WallRun {
     bool portal = false;
     bool level = false; // no height of either sector sloped: the same heights in every column
     Heights h{}, nh{};  // those heights
-    HeightRows rows{};  // and their rows' numerators
+    HeightRows rows{};  // and their rows' numerators (a sloped run's: at the column being drawn)
     PlaneKind ceiling = PlaneKind::level, floor = PlaneKind::level;
     bool sky_above = false, sky_below = false; // a portal between two skies has no upper (lower) wall
     WallPart upper, lower;                     // a one-sided wall is all upper
@@ -248,6 +284,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.level = !((s.ceilingstat | s.floorstat) & 2);
     r.upper.side = &w;
     r.upper.picnum = w.picnum;
+    r.upper.sector_visibility = r.lower.sector_visibility = s.visibility;
     if (!r.portal) {
         std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
         r.upper.zref =
@@ -269,18 +306,18 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
 }
 
 // The column of the run's wall that the ray of this column meets first.
-void draw_run_column(WallRun& r, std::int32_t column, const LineHit& hit) {
-    const sectortype& s = sector[r.sectnum];
+void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
     const walltype& w = *r.w;
-    HeightRows rows = r.rows;
     if (!r.level) {
         const walltype& w2 = wall[w.point2];
         std::int32_t hx =
-            w.x + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
+            w.x + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
         std::int32_t hy =
-            w.y + static_cast<std::int32_t>((hit.t30 * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
-        rows = height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
+            w.y + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
+        r.rows =
+            height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
     }
+    const HeightRows& rows = r.rows;
     Reciprocal depth(std::max<std::int64_t>(hit.depth, 1));
     std::int32_t top = first_row_below(row_at_depth(rows.ceil, depth));
     std::int32_t bottom = first_row_below(row_at_depth(rows.floor, depth)) - 1;
@@ -291,7 +328,7 @@ void draw_run_column(WallRun& r, std::int32_t column, const LineHit& hit) {
     dm = std::min(dm, bottom);
     portal_wall[column] = -1;
     if (!r.portal) {
-        draw_part_column(r.upper, w, column, um, dm, hit, s.visibility);
+        draw_part_column(r.upper, w, column, um, dm, hit);
         umost[column] = 1;
         dmost[column] = 0;
         add_clip_step(column, hit.depth, 1, 0);
@@ -302,11 +339,11 @@ void draw_run_column(WallRun& r, std::int32_t column, const LineHit& hit) {
     if (r.sky_above)
         draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(ntop - 1, dm));
     else
-        draw_part_column(r.upper, w, column, um, std::min(ntop - 1, dm), hit, s.visibility);
+        draw_part_column(r.upper, w, column, um, std::min(ntop - 1, dm), hit);
     if (r.sky_below)
         draw_plane_rows(r.floor, r.sectnum, false, column, std::max(nbottom + 1, um), dm);
     else
-        draw_part_column(r.lower, w, column, std::max(nbottom + 1, um), dm, hit, s.visibility);
+        draw_part_column(r.lower, w, column, std::max(nbottom + 1, um), dm, hit);
     umost[column] = static_cast<std::int16_t>(std::max(um, ntop));
     dmost[column] = static_cast<std::int16_t>(std::min(dm, nbottom));
     add_clip_step(column, hit.depth, umost[column], dmost[column]);
@@ -315,13 +352,19 @@ void draw_run_column(WallRun& r, std::int32_t column, const LineHit& hit) {
     if (umost[column] <= dmost[column]) portal_wall[column] = r.wn;
 }
 
-// The columns x1..x2 whose nearest wall is the run's, drawn left to right.
+// The columns x1..x2 whose nearest wall is the run's (open columns, each with its depth in
+// best_depth), drawn left to right.
 void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::int32_t x2) {
     WallRun r = wall_run(sectnum, wn);
     const WallView& seen = wall_views[wn];
     ColumnWalk walk = column_walk(seen.a, seen.b, x1);
-    for (std::int32_t x = x1; x <= x2; ++x, walk.next())
-        if (umost[x] <= dmost[x]) draw_run_column(r, x, {walk.t30(), best_depth[x]});
+    for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
+        RunHit hit{walk, best_depth[x]};
+        draw_run_column(r, x, hit);
+    }
+    auto n = static_cast<std::size_t>(x2 - x1 + 1);
+    if (r.ceiling == PlaneKind::level) add_flat_rows(sectnum, true, x1, {flat_ceiling.data() + x1, n});
+    if (r.floor == PlaneKind::level) add_flat_rows(sectnum, false, x1, {flat_floor.data() + x1, n});
 }
 
 void mark_sector_seen(std::int16_t sectnum) {
@@ -349,39 +392,39 @@ void queue_visit(const Visit& v) {
     visits.push_back(v);
 }
 
-void visit(const Visit& v) {
-    const sectortype& s = sector[v.sectnum];
-    mark_sector_seen(v.sectnum);
+// A wall of the visited sector and the visit's columns it covers.
+struct WallSpan {
+    std::int32_t wn, x1, x2;
+};
+std::vector<WallSpan> wall_spans, spans_in_order;
+
+void mark_wall_seen(const walltype& w) {
+    mark_gotpic(animate_tile(w.picnum));
+    if (w.cstat & 0x10) mark_gotpic(animate_tile(w.overpicnum));
+}
+
+// The nearest wall of each column beyond its portal, where walls may share columns: the first of the
+// sector's nearest ones holds the column.
+void draw_nearest_walls(const Visit& v) {
     for (std::int32_t x = v.x1; x <= v.x2; ++x) {
         best_depth[x] = std::numeric_limits<std::int64_t>::max();
         best_wall[x] = -1;
     }
-    for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
-        const walltype& w = wall[wn];
-        if (w.point2 < 0 || w.point2 >= numwalls) continue;
-        const WallView& seen_wall = view_of_wall(wn);
-        if (!seen_wall.seen) continue;
-        const CamPoint &a = seen_wall.a, &b = seen_wall.b;
-        std::int32_t x1 = std::max(seen_wall.x1, v.x1);
-        std::int32_t x2 = std::min(seen_wall.x2, v.x2);
+    for (const WallSpan& span : wall_spans) {
+        const WallView& seen_wall = wall_views[span.wn];
         bool seen = false;
-        ColumnWalk walk = column_walk(a, b, x1);
-        for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
+        ColumnWalk walk = column_walk(seen_wall.a, seen_wall.b, span.x1);
+        for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
             std::int64_t depth;
             if (umost[x] > dmost[x] || !walk.depth(&depth)) continue;
             if (depth > entry_depth[x] && depth < best_depth[x]) {
                 best_depth[x] = depth;
-                best_wall[x] = wn;
+                best_wall[x] = span.wn;
                 seen = true;
             }
         }
-        if (seen) {
-            mark_gotpic(animate_tile(w.picnum));
-            if (w.cstat & 0x10) mark_gotpic(animate_tile(w.overpicnum));
-        }
+        if (seen) mark_wall_seen(wall[span.wn]);
     }
-    for (std::int32_t x = v.x1; x <= v.x2; ++x)
-        portal_wall[x] = -1;
     for (std::int32_t x = v.x1; x <= v.x2;) {
         std::int32_t wn = best_wall[x];
         std::int32_t end = x;
@@ -390,6 +433,62 @@ void visit(const Visit& v) {
         if (wn >= 0) draw_wall_run(v.sectnum, wn, x, end);
         x = end + 1;
     }
+}
+
+// Walls that share no column (a convex sector's always): each column's one wall is drawn where it lies
+// beyond the portal, in one walk of its columns, left to right as above.
+void draw_lone_walls(std::int16_t sectnum) {
+    for (const WallSpan& span : spans_in_order) {
+        const WallView& seen_wall = wall_views[span.wn];
+        WallRun r = wall_run(sectnum, span.wn);
+        ColumnWalk walk = column_walk(seen_wall.a, seen_wall.b, span.x1);
+        bool seen = false;
+        for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
+            std::int64_t depth;
+            if (umost[x] > dmost[x] || !walk.depth(&depth) || depth <= entry_depth[x] ||
+                depth == std::numeric_limits<std::int64_t>::max()) {
+                flat_ceiling[x] = flat_floor[x] = {1, 0};
+                continue;
+            }
+            seen = true;
+            RunHit hit{walk, depth};
+            draw_run_column(r, x, hit);
+        }
+        if (!seen) continue;
+        mark_wall_seen(wall[span.wn]);
+        auto n = static_cast<std::size_t>(span.x2 - span.x1 + 1);
+        if (r.ceiling == PlaneKind::level)
+            add_flat_rows(sectnum, true, span.x1, {flat_ceiling.data() + span.x1, n});
+        if (r.floor == PlaneKind::level)
+            add_flat_rows(sectnum, false, span.x1, {flat_floor.data() + span.x1, n});
+    }
+}
+
+void visit(const Visit& v) {
+    const sectortype& s = sector[v.sectnum];
+    mark_sector_seen(v.sectnum);
+    wall_spans.clear();
+    for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
+        const walltype& w = wall[wn];
+        if (w.point2 < 0 || w.point2 >= numwalls) continue;
+        const WallView& seen_wall = view_of_wall(wn);
+        if (!seen_wall.seen) continue;
+        std::int32_t x1 = std::max(seen_wall.x1, v.x1);
+        std::int32_t x2 = std::min(seen_wall.x2, v.x2);
+        if (x1 <= x2) wall_spans.push_back({wn, x1, x2});
+    }
+    spans_in_order = wall_spans;
+    std::sort(spans_in_order.begin(), spans_in_order.end(),
+              [](const WallSpan& a, const WallSpan& b) { return a.x1 < b.x1; });
+    bool apart = true;
+    for (std::size_t i = 1; i < spans_in_order.size(); ++i)
+        apart = apart && spans_in_order[i - 1].x2 < spans_in_order[i].x1;
+    for (std::int32_t x = v.x1; x <= v.x2; ++x)
+        portal_wall[x] = -1;
+    if (apart)
+        draw_lone_walls(v.sectnum);
+    else
+        draw_nearest_walls(v);
     for (std::int32_t x = v.x1; x <= v.x2;) {
         std::int32_t wn = portal_wall[x];
         std::int32_t end = x;
@@ -420,6 +519,7 @@ void set_view(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t ang, 
     // At least 1: a tiny aspect would make every row of the frame a division by zero.
     view.yfocus16 = std::max<std::int64_t>(xfocus16 * yxaspect / 65536, 1);
     yfocus = Reciprocal(view.yfocus16);
+    yfocus_times_limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / view.yfocus16);
     std::int64_t look16 =
         (static_cast<std::int64_t>(horiz - 100) << 16) * view.width / 320 * yxaspect / 65536;
     view.horizon16 = (static_cast<std::int64_t>(view.y1 + view.y2 + 1) << 15) + look16;

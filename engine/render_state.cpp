@@ -17,12 +17,12 @@ namespace engine {
 
 View view;
 std::vector<MaskedWall> masked_walls;
+std::array<std::vector<ClipStep>, MAXXDIM> clip_steps;
 
 namespace {
 
 std::vector<std::uint8_t> screen_pixels(320 * 200);
 std::int32_t screen_width = 320, screen_height = 200, screen_pitch = 320;
-std::array<std::vector<ClipStep>, MAXXDIM> clip_steps;
 
 // The screen while drawing goes into a tile.
 struct SavedScreen {
@@ -147,6 +147,18 @@ std::int32_t depth_shade(std::int64_t depth16, std::uint8_t sector_visibility) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(extra, 0, 255));
 }
 
+DepthShading depth_shading(std::int32_t pal, std::int32_t shade, std::uint8_t sector_visibility) {
+    DepthShading d;
+    const std::uint8_t* table = (pal >= 0 && pal < MAXPALOOKUPS) ? palookup[pal] : nullptr;
+    if (table == nullptr) table = palookup[0];
+    d.single = table == nullptr;
+    d.tables = d.single ? identity_shade.data() : table;
+    d.shade = shade;
+    d.last = numpalookups > 0 ? numpalookups - 1 : 0;
+    d.vis = static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(sector_visibility + 16);
+    return d;
+}
+
 namespace {
 std::array<std::int64_t, MAXSECTORS> wall_length_cache;
 std::array<std::uint32_t, MAXSECTORS> length_stamp{};
@@ -250,10 +262,6 @@ bool column_hit(const CamPoint& a, const CamPoint& b, std::int32_t column, LineH
 void clear_clip_steps() {
     for (std::int32_t x = 0; x < view.width; ++x)
         clip_steps[x].clear();
-}
-
-void add_clip_step(std::int32_t column, std::int64_t depth, std::int16_t top, std::int16_t bottom) {
-    clip_steps[column].push_back({depth, top, bottom});
 }
 
 void clip_at(std::int32_t column, std::int64_t depth, std::int32_t* top, std::int32_t* bottom) {

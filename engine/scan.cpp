@@ -175,6 +175,8 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
            std::int32_t y2, std::int32_t z2, std::int16_t sect2) {
     if (sect1 < 0 || sect1 >= numsectors || sect2 < 0 || sect2 >= numsectors) return 0;
     std::int64_t vx = static_cast<std::int64_t>(x2) - x1, vy = static_cast<std::int64_t>(y2) - y1;
+    // A wall the line crosses meets it inside the line's box.
+    const engine::Box span{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     engine::SectorList list(sect1);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const sectortype& s = sector[list[i]];
@@ -182,16 +184,19 @@ int cansee(std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int16_t sect1
             const walltype& a = wall[w];
             const walltype& b = wall[a.point2];
             i128 num, den;
-            if (!in_front(a, b, x1, y1) || !meet(x1, y1, vx, vy, a.x, a.y, b.x, b.y, &num, &den) || num > den)
+            if (!span.touches(a, b) || !in_front(a, b, x1, y1) ||
+                !meet(x1, y1, vx, vy, a.x, a.y, b.x, b.y, &num, &den) || num > den)
                 continue;
             if (a.nextsector < 0 || (a.cstat & 0x20)) return 0;
-            std::int64_t hx = x1 + static_cast<std::int64_t>(engine::div_wide(vx * num, den));
-            std::int64_t hy = y1 + static_cast<std::int64_t>(engine::div_wide(vy * num, den));
             std::int64_t hz =
                 z1 + static_cast<std::int64_t>(engine::div_wide((static_cast<i128>(z2) - z1) * num, den));
-            std::int32_t cz, fz;
-            getzsofslope(a.nextsector, static_cast<std::int32_t>(hx), static_cast<std::int32_t>(hy), &cz,
-                         &fz);
+            // Where the heights are read: a flat sector's are the same anywhere.
+            std::int32_t hx = x1, hy = y1, cz, fz;
+            if (engine::sloped(a.nextsector)) {
+                hx = static_cast<std::int32_t>(x1 + engine::div_wide(vx * num, den));
+                hy = static_cast<std::int32_t>(y1 + engine::div_wide(vy * num, den));
+            }
+            engine::sector_heights(a.nextsector, hx, hy, &cz, &fz);
             if (hz <= cz || hz >= fz) return 0;
             list.add(a.nextsector);
         }

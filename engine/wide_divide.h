@@ -14,16 +14,31 @@ inline __int128 div_wide(__int128 n, __int128 d) {
     return n / d;
 }
 
-// m x n / d truncated toward zero, as div_wide gives it, in two 64-bit divides where they suffice:
-// with n = q d + r, m n / d = m q + m r / d, both terms of one sign once d is made positive.
+// n / d truncated toward zero, as div_wide gives it, in one divide of 128 by 64 bits where the
+// divisor and the quotient fit 64 bits (the renderer's columns divide such wide products).
+inline __int128 div_narrow(__int128 n, __int128 d) {
+    bool negative = (n < 0) != (d < 0);
+    auto un = static_cast<unsigned __int128>(n < 0 ? -n : n);
+    auto ud = static_cast<unsigned __int128>(d < 0 ? -d : d);
+    if (ud == 0 || (ud >> 64) != 0 || (un >> 64) >= ud) return div_wide(n, d);
+#if defined(__x86_64__)
+    std::uint64_t q, r;
+    asm("divq %4"
+        : "=a"(q), "=d"(r)
+        : "a"(static_cast<std::uint64_t>(un)), "d"(static_cast<std::uint64_t>(un >> 64)),
+          "r"(static_cast<std::uint64_t>(ud))
+        : "cc");
+#else
+    auto q = static_cast<std::uint64_t>(un / ud);
+#endif
+    return negative ? -static_cast<__int128>(q) : static_cast<__int128>(q);
+}
+
+// m x n / d truncated toward zero, as div_wide gives it: where n fits 64 bits the product fits 128
+// and one narrow divide suffices.
 inline __int128 mul_div(std::int64_t m, __int128 n, __int128 d) {
-    if (d < 0) n = -n, d = -d;
-    __int128 size = m < 0 ? -static_cast<__int128>(m) : m;
-    if (n != static_cast<std::int64_t>(n) || d != static_cast<std::int64_t>(d) || d == 0 ||
-        size * d > std::numeric_limits<std::int64_t>::max())
-        return div_wide(static_cast<__int128>(m) * n, d);
-    auto n64 = static_cast<std::int64_t>(n), d64 = static_cast<std::int64_t>(d);
-    return static_cast<__int128>(m) * (n64 / d64) + m * (n64 % d64) / d64;
+    if (n != static_cast<std::int64_t>(n)) return div_wide(static_cast<__int128>(m) * n, d);
+    return div_narrow(static_cast<__int128>(m) * n, d);
 }
 
 // Division by one positive divisor many times over: a multiply by its reciprocal and at most one

@@ -1,4 +1,4 @@
-// pushmove, getzrange and the wall tests the clipping queries share.
+// pushmove, getzrange and the nearest point of a wall that the clipping queries share.
 #include "engine/build.h"
 #include "engine/clip_shared.h"
 #include "engine/engine.h"
@@ -24,21 +24,6 @@ void engine::nearest_on_wall(int w, std::int32_t x, std::int32_t y, std::int32_t
     }
 }
 
-bool engine::wall_blocks(std::int16_t sect, int w, std::int32_t x, std::int32_t y, std::int32_t z,
-                         std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
-    const walltype& wl = wall[w];
-    if (wl.nextsector < 0 || (wl.cstat & cliptype & 0xFFFF) != 0) return true;
-    std::int16_t n = wl.nextsector;
-    std::int32_t cz, fz, ncz, nfz;
-    getzsofslope(sect, x, y, &cz, &fz);
-    getzsofslope(n, x, y, &ncz, &nfz);
-    // A step up that reaches above the feet, or a lintel that reaches below the head.
-    if (nfz < fz && nfz < z + flordist) return true;
-    if (ncz > cz && ncz > z - ceildist && !((sector[n].ceilingstat & 1) && (sector[sect].ceilingstat & 1)))
-        return true;
-    return false;
-}
-
 int pushmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* sectnum, std::int32_t walldist,
              std::int32_t ceildist, std::int32_t flordist, std::uint32_t cliptype) {
     if (*sectnum < 0 || *sectnum >= numsectors) return -1;
@@ -51,7 +36,9 @@ int pushmove(std::int32_t* x, std::int32_t* y, std::int32_t* z, std::int16_t* se
             for (int w = sc.wallptr; w < sc.wallptr + sc.wallnum; ++w) {
                 const walltype& a = wall[w];
                 const walltype& b = wall[a.point2];
-                if (clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 1) continue;
+                if (!engine::square(*x, *y, walldist - 4).touches(a, b) ||
+                    clipinsideboxline(*x, *y, a.x, a.y, b.x, b.y, walldist - 4) != 1)
+                    continue;
                 if (!engine::wall_blocks(sectors[k], w, *x, *y, *z, ceildist, flordist, cliptype)) {
                     sectors.add(a.nextsector);
                     continue;
@@ -116,10 +103,9 @@ void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sect
         *ceilz = INT32_MIN, *florz = INT32_MAX, *ceilhit = *florhit = -1;
         return;
     }
-    getzsofslope(sectnum, x, y, ceilz, florz);
+    engine::sector_heights(sectnum, x, y, ceilz, florz);
     *ceilhit = *florhit = 0x4000 + sectnum;
-    engine::Box box{static_cast<std::int64_t>(x) - walldist - 1, static_cast<std::int64_t>(y) - walldist - 1,
-                    static_cast<std::int64_t>(x) + walldist + 1, static_cast<std::int64_t>(y) + walldist + 1};
+    const engine::Box box = engine::square(x, y, static_cast<std::int64_t>(walldist) + 1);
     engine::SectorList sectors(sectnum);
     for (std::size_t k = 0; k < sectors.size(); ++k) {
         std::int16_t sect = sectors[k];
@@ -131,9 +117,9 @@ void getzrange(std::int32_t x, std::int32_t y, std::int32_t z, std::int16_t sect
             if (n < 0 || (a.cstat & cliptype & 0xFFFF) || !box.touches(a, b) ||
                 clipinsideboxline(x, y, a.x, a.y, b.x, b.y, walldist + 1) != 1)
                 continue;
-            std::int32_t nx, ny, cz, fz;
-            engine::nearest_on_wall(w, x, y, &nx, &ny);
-            getzsofslope(n, nx, ny, &cz, &fz);
+            std::int32_t nx = x, ny = y, cz, fz;
+            if (engine::sloped(n)) engine::nearest_on_wall(w, x, y, &nx, &ny);
+            engine::sector_heights(n, nx, ny, &cz, &fz);
             if (cz > *ceilz) *ceilz = cz, *ceilhit = 0x4000 + n;
             if (fz < *florz) *florz = fz, *florhit = 0x4000 + n;
             sectors.add(n);

@@ -113,6 +113,36 @@ TEST(EngineMaths, MulDivIsTheWideQuotient) {
     }
 }
 
+// The narrow divide gives the 128-bit quotient at every sign, where its quotient just fits 64 bits and
+// where it or the divisor does not.
+TEST(EngineMaths, NarrowDivideIsTheWideQuotient) {
+    const __int128 big = INT64_MAX, two64 = static_cast<__int128>(1) << 64;
+    struct Case {
+        __int128 n, d;
+    } cases[] = {{7, 3},
+                 {-7, 3},
+                 {7, -3},
+                 {-7, -3},
+                 {0, 5},
+                 {two64 * 3 - 1, 3},
+                 {two64 * 3, 3},
+                 {-(two64 * 3) + 1, 3},
+                 {two64 * 5 + 12345, -big},
+                 {big * big, big},
+                 {big * 2, two64 + 1},
+                 {-(big * big), -(two64 * 2)}};
+    for (const Case& c : cases)
+        EXPECT_TRUE(engine::div_narrow(c.n, c.d) == c.n / c.d) << static_cast<std::int64_t>(c.d);
+    std::mt19937_64 random(26);
+    for (int i = 0; i < 100000; ++i) {
+        __int128 n = (static_cast<__int128>(static_cast<std::int64_t>(random())) << (random() % 63)) ^
+                     static_cast<__int128>(random());
+        auto d = static_cast<std::int64_t>(random()) >> (random() % 63);
+        if (d == 0) continue;
+        ASSERT_TRUE(engine::div_narrow(n, d) == n / d) << d;
+    }
+}
+
 // Division by a reciprocal gives the quotient of the divide, at both ends of the ranges, for
 // numerators wider than 64 bits and in mul_div.
 TEST(EngineMaths, ReciprocalGivesTheQuotient) {

@@ -33,6 +33,7 @@ TEST(EngineClipMove, MovesStopSlideAndClimbAsTheBandAllows) {
     const Move moves[] = {
         {"free", 0, 512, 512, 100 << 14, 0, 0, 612, 612, 512, 512, 0},
         {"stops at the west wall", 0, 512, 512, -1000 << 14, 0, 0x8000 + 3, 127, 130, 512, 512, 0},
+        {"stops short of the wall's line", 0, 512, 512, -400 << 14, 0, 0x8000 + 3, 127, 130, 512, 512, 0},
         {"slides along the west wall", 0, 512, 512, -1000 << 14, 300 << 14, 0x8000 + 3, 127, 130, 700, 812,
          0},
         {"climbs a step within the band", 2048, 900, 512, 400 << 14, 0, 0, 1300, 1300, 512, 512, 1},
@@ -160,6 +161,31 @@ TEST(EngineCansee, ThroughPortalsAndBlocked) {
     add_box(0, 0, 1024, 1024, ceil_a, floor_a);
     add_box(1024, 0, 2048, 1024, ceil_a, floor_a); // not joined: a solid wall between
     EXPECT_EQ(cansee(100, 500, eye, 0, 1900, 500, eye, 1), 0);
+}
+
+// Room 1's floor slopes along x (its first wall is its east one): 100 above room 0's floor where
+// the rooms meet, rising 16 a unit westward, so a height read anywhere but at the wall is wrong.
+TEST(EngineQueries, ASlopedNeighbourIsReadWhereTheWallIsMet) {
+    clear_map();
+    add_box(0, 0, 1024, 1024, ceil_a, floor_a);
+    add_room({{2048, 0}, {2048, 1024}, {1024, 1024}, {1024, 0}}, ceil_a, floor_a + 16284);
+    link_walls();
+    sector[1].floorstat = 2, sector[1].floorheinum = -4096;
+    ASSERT_EQ(getflorzofslope(1, 1024, 512), floor_a - 100);
+
+    std::int32_t cz, ch, fz, fh;
+    getzrange(1000, 512, eye, 0, &cz, &ch, &fz, &fh, 128, walk_mask);
+    EXPECT_EQ(fz, floor_a - 100) << "at the wall, not at the body";
+    EXPECT_EQ(fh, 0x4000 + 1);
+
+    EXPECT_EQ(cansee(100, 512, eye, 0, 1900, 512, eye, 1), 1) << "the line clears the floor where it crosses";
+
+    std::int32_t x = 700, y = 512, z = eye;
+    std::int16_t sect = 0;
+    EXPECT_EQ(clipmove(&x, &y, &z, &sect, 600 << 14, 0, 128, 4 << 8, 4096, walk_mask), 0)
+        << "no step where the body meets the wall";
+    EXPECT_EQ(x, 1300);
+    EXPECT_EQ(sect, 1);
 }
 
 TEST(EngineSectors, LookUpInOverlappingSectorsAndOutside) {

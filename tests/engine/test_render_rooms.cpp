@@ -1,5 +1,5 @@
 // The 3D pass on small rooms: which columns a wall covers, sprite order and clipping, masked holes,
-// floor sprites, mirrors and the drawn-tile bits.
+// floor sprites, mirrors and the drawn-tile bits; and the frames of a grid of stepped rooms.
 #include "test_render_world.h"
 
 #include "engine/engine.h"
@@ -105,6 +105,67 @@ TEST(RenderRooms, PortalShowsTheNextRoomAndItsStep) {
     // The far room's floor meets its east wall (depth 768) at row 100 + 6144 / 16 x 160 / 768 = 180.
     EXPECT_EQ(pixel(160, 100 + 78), middle_col);
     EXPECT_EQ(pixel(160, 100 + 82), floor_col);
+}
+
+// side x side rooms of 256 units joined on every side; floors and ceilings step from room to room
+// and each room takes one of three patterned walls.
+std::int16_t stepped_grid(int side) {
+    for (std::int16_t p = 1; p <= 5; ++p)
+        make_tile(p, 64, 64,
+                  [p](int u, int v) { return static_cast<std::uint8_t>((u * 7 + v * 3 + p * 40) % 250); });
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            std::int32_t x = i * 256, y = j * 256;
+            add_room({{x, y}, {x + 256, y}, {x + 256, y + 256}, {x, y + 256}},
+                     {static_cast<std::int16_t>(1 + (i + j) % 3)}, -8192 - ((i * 5 + j * 3) % 4) * 128,
+                     4096 + ((i * 3 + j * 7) % 4) * 96, 4, 5);
+        }
+    // Walls run x+, y+, x-, y-: wall 1 of a room meets wall 3 of the room east of it, wall 2 wall 0
+    // of the room south of it.
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            auto w = static_cast<std::int16_t>((j * side + i) * 4);
+            if (i + 1 < side)
+                link_walls(static_cast<std::int16_t>(w + 1), static_cast<std::int16_t>(w + 4 + 3));
+            if (j + 1 < side)
+                link_walls(static_cast<std::int16_t>(w + 2), static_cast<std::int16_t>(w + side * 4));
+        }
+    return 0;
+}
+
+std::uint64_t frame_sum() {
+    std::uint64_t sum = 14695981039346656037ull;
+    for (std::int32_t y = 0; y < ydim; ++y)
+        for (std::int32_t x = 0; x < xdim; ++x)
+            sum = (sum ^ pixel(x, y)) * 1099511628211ull;
+    return sum;
+}
+
+// A grid of stepped rooms seen whole from its corner and in part from inside: most of each frame is
+// far rooms' thin upper and lower walls and small planes. Any change to the renderer that moves one
+// pixel of them shows here.
+TEST(RenderRooms, GridOfSteppedRoomsDrawsItsKnownFrames) {
+    const std::int32_t sizes[3][2] = {{320, 200}, {640, 480}, {1024, 768}};
+    const struct {
+        std::int32_t x, y, z;
+        std::int16_t ang;
+        std::int32_t horiz;
+        std::uint64_t sums[3];
+    } cases[] = {
+        {40, 40, -2048, 256, 100, {0x844a956e67bf0977, 0x290c1972d8c187b5, 0x0c41302b965b1c02}},
+        {2100, 1900, -3000, 1400, 130, {0x1848794456e0acb9, 0x7eda0d5068d53628, 0x260adf241b495ccf}},
+    };
+    for (const auto& c : cases)
+        for (int i = 0; i < 3; ++i) {
+            fresh_engine();
+            stepped_grid(16);
+            engine::reset_screen(sizes[i][0], sizes[i][1]);
+            std::int16_t sect = -1;
+            updatesector(c.x, c.y, &sect);
+            drawrooms(c.x, c.y, c.z, c.ang, c.horiz, sect);
+            EXPECT_EQ(frame_sum(), c.sums[i])
+                << "view at " << c.x << "," << c.y << ", " << sizes[i][0] << "x" << sizes[i][1];
+        }
 }
 
 TEST(RenderRooms, NearerSpriteHidesFartherOneWhateverTheirOrder) {

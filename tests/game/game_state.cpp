@@ -4,13 +4,15 @@
 // world with none of the last map's actor records, animations, interpolations, sine waves, sector
 // records, tracks, sector objects, 3D sounds, visibility or sky, no mirrors and no picture marked seen
 // by the last frame, the 3D view without the debug lines, no sound cached, no message or console
-// lines, no cheats on, the random numbers from their start, and a game of one local player.
+// lines, no cheats on, no key held or pause set, the random numbers from their start, and a game of
+// one local player.
 #include "engine/build.h"
 #include "engine/render.h"
 #include "game/actors/user.h"
 #include "game/frame/cheats.h"
 #include "game/frame/game.h"
 #include "game/frame/input.h"
+#include "game/frame/net.h"
 #include "game/frame/player.h"
 #include "game/frame/predict.h"
 #include "game/frame/qxconfig.h"
@@ -28,6 +30,7 @@
 #include "game/world/track.h"
 #include "tests/game/single_player.h"
 #include "tests/support/process_state.h"
+#include "utility/keyboard.h"
 
 #include <algorithm>
 #include <iterator>
@@ -93,6 +96,9 @@ const bool Registered = test_support::after_each_case([] {
     randomseed = StartRandomSeed;
     EveryCheat = CheatInputMode = 0;
     CheatInputString[0] = '\0';
+    KB_ClearKeysDown();
+    KB_FlushKeyboardQueue();
+    PauseKeySet = GamePaused = 0;
 });
 
 } // namespace

@@ -398,11 +398,14 @@ TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
     fs::remove_all(dir);
     std::array<std::string, 2> scripts;
     for (int i = 0; i < 2; i++) {
-        // The last minute leaves the death sequence and the door their time.
+        // The script's clock runs on while a side waits for the other, so under load far fewer tics
+        // than its minutes are played: it fires long enough for a loaded machine too (in virtual
+        // time, cheap on an idle one), and the last minute leaves the death sequence and the door
+        // their time.
         scripts[i] = "2500 key lctrl down\n";
-        for (int ms = 4000; ms < 140000; ms += 2000)
+        for (int ms = 4000; ms < 400000; ms += 2000)
             scripts[i] += std::to_string(ms) + " press space\n";
-        scripts[i] += std::string("140000 key lctrl up\n") + (i == 0 ? "200000" : "220000") + " quit\n";
+        scripts[i] += std::string("400000 key lctrl up\n") + (i == 0 ? "460000" : "480000") + " quit\n";
     }
     const std::string args = " -autonet 0,14,1,0,0,0,0,0,0,0 -allsync -level15 -dr";
     std::array<test_support::GameRun, 2> runs;
