@@ -710,9 +710,10 @@ Muzzle draw_held(Image& img, Held held, int k, int frames) {
     }
     case Held::sword: {
         int tilt = (k * 7) % 21 - 7, x0 = 20 + k * 2;
+        const int edge[5] = {colour::steel + 2, colour::steel + 2, colour::steel + 6, colour::steel + 12,
+                             colour::steel + 12}; // lit edge, ridge, shaded edge
         for (int w = -2; w <= 2; ++w)
-            limb(img, x0 + w, 22, x0 + tilt + w / 2, 0, 0,
-                 w < 0 ? colour::steel + 2 : w == 0 ? colour::steel + 6 : colour::steel + 12);
+            limb(img, x0 + w, 22, x0 + tilt + w / 2, 0, 0, edge[w + 2]);
         img.fill_rect(x0 - 8, 21, 17, 3, tone(colour::yellow + 4, 1));
         img.fill_rect(x0 - 8, 21, 17, 1, tone(colour::yellow + 4, 0));
         forearm(img, x0, 28);

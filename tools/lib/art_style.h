@@ -13,7 +13,22 @@ namespace sample {
 // pick-up, or a weapon in the player's hand.
 enum class Look { figure, missile, effect, debris, item, hand };
 // What the hand holds.
-enum class Held { shotgun, uzi, rail, launcher, grenade, mine, hothead, heart, sword, fist, star, chops, drop, clip };
+enum class Held {
+    shotgun,
+    uzi,
+    rail,
+    launcher,
+    grenade,
+    mine,
+    hothead,
+    heart,
+    sword,
+    fist,
+    star,
+    chops,
+    drop,
+    clip
+};
 enum class Pose { stand, run, jump, fall, crawl, swim, fly, sit, climb, pain, die, dead, attack, duck };
 
 struct Shown {

@@ -118,7 +118,8 @@ void add_panel_family(Held held, std::initializer_list<const PANEL_STATE*> table
         resting.insert(s->pic);
     int frame = 0, frames = static_cast<int>(shown.size());
     for (int pic : shown) {
-        Shown look{Look::hand, Pose::stand, 0, frame++, frames, held, bright.count(pic) && !resting.count(pic)};
+        Shown look{
+            Look::hand, Pose::stand, 0, frame++, frames, held, bright.count(pic) && !resting.count(pic)};
         pics.pictures.emplace(pic, look);
     }
 }
@@ -131,7 +132,8 @@ void add_panel_pictures(Found& pics) {
                      ps_ShotgunRest, pics);
     add_panel_family(Held::uzi,
                      {ps_FireUzi, ps_FireUzi2, ps_PresentUzi, ps_PresentUzi2, ps_PresentUziReload, ps_UziHide,
-                      ps_Uzi2Hide, ps_RetractUzi, ps_RetractUzi2, ps_UziEject, ps_UziReload, ps_UziDoneReload},
+                      ps_Uzi2Hide, ps_RetractUzi, ps_RetractUzi2, ps_UziEject, ps_UziReload,
+                      ps_UziDoneReload},
                      ps_PresentUzi, pics);
     add_panel_family(Held::clip, {ps_UziClip}, nullptr, pics);
     add_panel_family(Held::rail, {ps_PresentRail, ps_RailRest, ps_RailHide, ps_RailFire, ps_RetractRail},
@@ -153,7 +155,8 @@ void add_panel_pictures(Found& pics) {
                      {ps_PresentHeart, ps_HeartRest, ps_HeartHide, ps_HeartAttack, ps_RetractHeart},
                      ps_HeartRest, pics);
     add_panel_family(Held::drop, {ps_HeartBlood, ps_HeartBloodSmall}, nullptr, pics);
-    add_panel_family(Held::sword, {ps_PresentSword, ps_SwordRest, ps_SwordHide, ps_SwordSwing, ps_RetractSword},
+    add_panel_family(Held::sword,
+                     {ps_PresentSword, ps_SwordRest, ps_SwordHide, ps_SwordSwing, ps_RetractSword},
                      ps_SwordRest, pics);
     add_panel_family(Held::fist,
                      {ps_PresentFist, ps_FistRest, ps_PresentFist2, ps_Fist2Rest, ps_FistHide, ps_FistSwing,
@@ -161,10 +164,10 @@ void add_panel_pictures(Found& pics) {
                      ps_FistRest, pics);
     add_panel_family(Held::star, {ps_PresentStar, ps_StarRest, ps_StarHide, ps_ThrowStar, ps_RetractStar},
                      ps_StarRest, pics);
-    add_panel_family(Held::chops,
-                     {ps_ChopsAttack1, ps_ChopsAttack2, ps_ChopsAttack3, ps_ChopsAttack4, ps_ChopsWait,
-                      ps_ChopsRetract},
-                     ps_ChopsWait, pics);
+    add_panel_family(
+        Held::chops,
+        {ps_ChopsAttack1, ps_ChopsAttack2, ps_ChopsAttack3, ps_ChopsAttack4, ps_ChopsWait, ps_ChopsRetract},
+        ps_ChopsWait, pics);
     for (int k = 0; k < PanelOverlayPictureCount; ++k)
         pics.insert(PanelOverlayPictures[k]);
 }

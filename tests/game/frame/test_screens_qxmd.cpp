@@ -225,9 +225,9 @@ TEST(EpisodeScreens, EachWeaponInTheHands) {
     ms += 400;
     std::vector<int> shots;
     // The key, and for a weapon caught in use, how long after fire is pressed the picture is taken.
-    const std::pair<const char*, int> weapons[] = {{"1", 0},  {"1", 150}, {"2", 0}, {"3", 60}, {"4", 0},
-                                                   {"4", 0},  {"5", 0},   {"6", 0}, {"7", 0},  {"8", 150},
-                                                   {"9", 0},  {"0", 0}};
+    const std::pair<const char*, int> weapons[] = {{"1", 0}, {"1", 150}, {"2", 0}, {"3", 60},
+                                                   {"4", 0}, {"4", 0},   {"5", 0}, {"6", 0},
+                                                   {"7", 0}, {"8", 150}, {"9", 0}, {"0", 0}};
     for (const auto& [key, used_ms] : weapons) {
         keys += std::to_string(ms) + " press " + key + "\n";
         if (used_ms) keys += Hold("lctrl", ms + 3000, ms + 3300);
