@@ -553,6 +553,229 @@ Image inventory_icon(int item) {
     return img;
 }
 
+// ---- Weapons in the hand, drawn on a 40 x 64 canvas: the forearm rises from the bottom edge to the
+// hand at (hx, hy), the weapon reaches up from the hand toward the top.
+
+namespace {
+
+constexpr int flesh = colour::brown + 2, metal = colour::steel + 8, bore_colour = colour::grey + 25;
+
+void forearm(Image& img, int hx, int hy) {
+    limb(img, hx + 7, 63, hx, hy + 4, 6, tone(flesh, 1));
+    limb(img, hx + 4, 63, hx - 3, hy + 4, 2, tone(flesh, 0));
+    limb(img, hx + 11, 63, hx + 5, hy + 6, 1, tone(flesh, 2));
+}
+
+// Fingers curled round a grip, seen from behind: the knuckles' row across the hand.
+void grip(Image& img, int hx, int hy) {
+    img.fill_rect(hx - 6, hy - 3, 13, 9, tone(flesh, 1));
+    img.fill_rect(hx - 6, hy - 3, 13, 2, tone(flesh, 0));
+    for (int i = 0; i < 4; ++i)
+        img.fill_rect(hx - 6 + i * 3 + 2, hy - 1, 1, 6, tone(flesh, 2));
+}
+
+// A barrel from (x, top) down to bottom, w wide, lit on its left.
+void barrel(Image& img, int x, int top, int bottom, int w, int ramp) {
+    img.fill_rect(x, top, w, bottom - top, tone(ramp, 1));
+    img.fill_rect(x, top, std::max(1, w / 3), bottom - top, tone(ramp, 0));
+    img.fill_rect(x + w - std::max(1, w / 4), top, std::max(1, w / 4), bottom - top, tone(ramp, 2));
+}
+
+// A muzzle flash, brightest at the bore; drawn after the outline, as glows have none.
+void muzzle_flash(Image& img, int x, int y, int r, int outer) {
+    img.disc(x, y, r, outer);
+    img.disc(x, y, r * 2 / 3, colour::yellow + 1);
+    img.disc(x, y, std::max(1, r / 3), colour::grey + 1);
+}
+
+// A four-point star of the ramp centred on (cx, cy).
+void four_point_star(Image& img, int cx, int cy, int r, int ramp) {
+    for (int i = 0; i <= r; ++i) {
+        int half = (r - i) / 3;
+        for (int sign : {-1, 1}) {
+            img.fill_rect(cx - half, cy + sign * i, 2 * half + 1, 1, tone(ramp, sign < 0 ? 0 : 1));
+            img.fill_rect(cx + sign * i, cy - half, 1, 2 * half + 1, tone(ramp, sign < 0 ? 0 : 1));
+        }
+    }
+    img.disc(cx, cy, 1, tone(ramp, 2));
+}
+
+// A heart of the blood ramp, r its lobes' radius.
+void heart_shape(Image& img, int cx, int cy, int r) {
+    img.disc(cx - r + 1, cy, r, colour::blood + 3);
+    img.disc(cx + r - 1, cy, r, colour::blood + 6);
+    for (int j = 0; j <= 2 * r; ++j)
+        img.fill_rect(cx - 2 * r + 1 + j, cy + j, std::max(1, 4 * r - 2 - 2 * j), 1, colour::blood + 6);
+    img.disc(cx - r, cy - r / 2, std::max(1, r / 3), colour::red + 3);
+    limb(img, cx - 1, cy - 2, cx + 2, cy + r, 0, colour::blood + 12);
+}
+
+// What the hand holds, at frame k: the bore's place for a flash, and the flash's outer colour.
+struct Muzzle {
+    int x = -1, y = -1, r = 0, outer = colour::orange + 2;
+};
+
+Muzzle draw_held(Image& img, Held held, int k, int frames) {
+    int dy = (k % 3) * 2; // recoil and reload shift the weapon down a little
+    switch (held) {
+    case Held::shotgun:
+        barrel(img, 14, 2 + dy, 24, 5, metal);
+        barrel(img, 20, 2 + dy, 24, 5, metal);
+        img.fill_rect(12, 11 + dy + k, 15, 5, tone(colour::brown + 8, 1)); // the pump
+        img.fill_rect(12, 11 + dy + k, 15, 1, tone(colour::brown + 8, 0));
+        img.disc(16, 3 + dy, 1, bore_colour);
+        img.disc(22, 3 + dy, 1, bore_colour);
+        forearm(img, 20, 22 + dy);
+        grip(img, 20, 22 + dy);
+        return {19, 1 + dy, 6, colour::orange + 2};
+    case Held::uzi: {
+        int lower = k >= frames - 2 ? 5 : 0; // reloading: the clip drops out
+        barrel(img, 17, 1 + dy, 8 + dy, 6, metal);
+        img.fill_rect(11, 7 + dy, 18, 11, tone(metal, 2));
+        img.fill_rect(11, 7 + dy, 18, 2, tone(metal, 1));
+        img.fill_rect(12, 9 + dy, 2, 8, tone(metal, 0));
+        img.fill_rect(17, 18 + dy + lower, 6, 10, tone(metal, 2));
+        img.disc(20, 2 + dy, 1, bore_colour);
+        forearm(img, 23, 22 + dy);
+        grip(img, 23, 19 + dy);
+        return {20, 1 + dy, 5, colour::orange + 2};
+    }
+    case Held::rail:
+        barrel(img, 17, 0 + dy, 26, 7, metal);
+        for (int i = 0; i < 5; ++i) // the coils glow in turn
+            img.fill_rect(15, 3 + dy + i * 4, 11, 2, colour::aqua + ((i + k) % 3 == 0 ? 0 : 5));
+        img.disc(20, 1 + dy, 1, bore_colour);
+        forearm(img, 21, 26 + dy);
+        grip(img, 21, 24 + dy);
+        return {20, 1 + dy, 6, colour::aqua + 2};
+    case Held::launcher:
+        barrel(img, 8, 1 + dy, 24, 24, metal);
+        for (int y : {9, 17})
+            img.fill_rect(8, y + dy, 24, 2, tone(colour::green + 6, 1));
+        img.disc(20, 5 + dy, 6, bore_colour);
+        img.disc(20, 5 + dy, 3, colour::grey + 29);
+        forearm(img, 23, 25 + dy);
+        grip(img, 23, 24 + dy);
+        return {20, 4 + dy, 9, colour::orange + 2};
+    case Held::grenade: {
+        barrel(img, 16, 0 + dy, 10, 8, metal);
+        img.disc(20, 14 + dy, 8, tone(colour::brown + 12, 1));
+        img.disc(18, 12 + dy, 4, tone(colour::brown + 12, 0));
+        const int cx[6] = {0, 5, 5, 0, -5, -5}, cy[6] = {-5, -2, 3, 5, 3, -2};
+        for (int i = 0; i < 6; ++i) { // the drum's chambers turn a step each frame
+            int a = (i + k) % 6;
+            img.disc(20 + cx[a], 14 + dy + cy[a], 1, bore_colour);
+        }
+        img.disc(20, 1 + dy, 2, bore_colour);
+        forearm(img, 23, 24 + dy);
+        grip(img, 23, 23 + dy);
+        return {20, 1 + dy, 6, colour::orange + 2};
+    }
+    case Held::mine: {
+        int up = k * 3;
+        for (auto [sx, sy] : {std::pair{0, -10}, {10, 0}, {-10, 0}, {7, -7}, {-7, -7}})
+            limb(img, 20, 12 - up, 20 + sx, 12 - up + sy, 0, tone(metal, 0));
+        img.disc(20, 12 - up, 7, tone(metal, 2));
+        img.disc(18, 10 - up, 4, tone(metal, 1));
+        img.disc(20, 12 - up, 2, colour::red + 2);
+        forearm(img, 20, 22 - up);
+        grip(img, 20, 20 - up);
+        return {};
+    }
+    case Held::hothead: {
+        int burn = k * 2;
+        for (int i = 0; i < 5; ++i)
+            img.disc(12 + i * 4, 5 - (i % 2) * 2, 3 + burn, i % 2 ? colour::orange + 2 : colour::red + 2);
+        img.disc(20, 6, 4 + burn, colour::yellow + 2);
+        img.disc(20, 12, 8, colour::grey + 6);
+        img.fill_rect(15, 16, 11, 6, colour::grey + 8);
+        for (int x : {16, 24}) {
+            img.disc(x, 11, 2, bore_colour);
+            img.set(x, 11, colour::orange + 1);
+        }
+        for (int x = 16; x < 25; x += 2)
+            img.fill_rect(x, 19, 1, 3, colour::grey + 16);
+        forearm(img, 20, 24);
+        grip(img, 20, 24);
+        return {};
+    }
+    case Held::heart: {
+        int squeeze = k >= 2 ? 2 : 0;
+        heart_shape(img, 20, 6, 6 + k % 2 - squeeze);
+        forearm(img, 20, 20);
+        grip(img, 20, 18);
+        for (int i = 0; i < 3; ++i) // fingers closing on the heart
+            img.fill_rect(13 + i * 5, 12 - squeeze, 3, 5, tone(flesh, i == 0 ? 0 : 1));
+        return {20, 6, 5, colour::red + 2};
+    }
+    case Held::sword: {
+        int tilt = (k * 7) % 21 - 7, x0 = 20 + k * 2;
+        const int edge[5] = {colour::steel + 2, colour::steel + 2, colour::steel + 6, colour::steel + 12,
+                             colour::steel + 12}; // lit edge, ridge, shaded edge
+        for (int w = -2; w <= 2; ++w)
+            limb(img, x0 + w, 22, x0 + tilt + w / 2, 0, 0, edge[w + 2]);
+        img.fill_rect(x0 - 8, 21, 17, 3, tone(colour::yellow + 4, 1));
+        img.fill_rect(x0 - 8, 21, 17, 1, tone(colour::yellow + 4, 0));
+        forearm(img, x0, 28);
+        grip(img, x0, 27);
+        return {};
+    }
+    case Held::fist: {
+        int hx = 20 - k * 2, hy = 16 - k * 3;
+        forearm(img, hx, hy + 6);
+        img.disc(hx, hy + 2, 10, tone(flesh, 1));
+        for (int i = 0; i < 4; ++i) {
+            img.disc(hx - 7 + i * 5, hy - 6, 3, tone(flesh, 0));
+            img.fill_rect(hx - 5 + i * 5, hy - 5, 1, 8, tone(flesh, 2));
+        }
+        img.fill_rect(hx - 9, hy + 4, 7, 3, tone(flesh, 2)); // the thumb across
+        return {};
+    }
+    case Held::star: {
+        int up = k % 3 * 2, hx = 20 + k % 3, hy = 20 - up;
+        four_point_star(img, hx, hy - 11, 8, colour::grey + 6);
+        forearm(img, hx, hy + 2);
+        img.fill_rect(hx - 6, hy - 3, 13, 10, tone(flesh, 1));
+        limb(img, hx - 4, hy - 3, hx - 3, hy - 8, 1, tone(flesh, 0)); // two fingers hold the star
+        limb(img, hx + 3, hy - 3, hx + 4, hy - 8, 1, tone(flesh, 1));
+        return {};
+    }
+    case Held::chops: {
+        int hx = 20, hy = 20;
+        forearm(img, hx, hy + 4);
+        img.fill_rect(hx - 6, hy - 4, 13, 10, tone(flesh, 1));
+        for (int i = 0; i < 4; ++i) { // fingers up; a click bends one to the thumb
+            int bend = k == 1 && i == 1 ? 7 : k == 2 && i == 2 ? 5 : 0;
+            limb(img, hx - 5 + i * 3, hy - 4, hx - 5 + i * 3, hy - 16 + bend + (i % 3 ? 0 : 3), 1,
+                 tone(flesh, i % 2));
+        }
+        limb(img, hx - 6, hy, hx - 11, hy - 6 + (k ? 2 : 0), 1, tone(flesh, 0));
+        return {};
+    }
+    case Held::drop: {
+        int y = 2 + k * 50 / std::max(1, frames);
+        img.disc(20, y + 3, 2, colour::blood + 4);
+        img.fill_rect(20, y, 1, 2, colour::blood + 4);
+        return {};
+    }
+    case Held::clip:
+        img.fill_rect(16, 4 + k * 4, 8, 16, tone(metal, 2));
+        img.fill_rect(16, 4 + k * 4, 8, 2, tone(metal, 0));
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+Image hand_picture(const Shown& shown, int w, int h) {
+    Image img(40, 64, transparent_colour);
+    Muzzle m = draw_held(img, shown.held, shown.frame, shown.frames);
+    outline(img);
+    if (shown.flash && m.r > 0) muzzle_flash(img, m.x, m.y, m.r, m.outer);
+    return fitted(img, w, h);
+}
+
 Image object_picture(int number, int w, int h) {
     int ramp = hashed_ramp(number, {colour::steel + 4, colour::brown + 6, colour::blue + 2, colour::green + 2,
                                     colour::grey + 8});

@@ -9,9 +9,26 @@
 
 namespace sample {
 
-// What a state table shows a picture as: a figure in a pose, a missile, a blast or puff, debris or a
-// pick-up.
-enum class Look { figure, missile, effect, debris, item };
+// What a state table shows a picture as: a figure in a pose, a missile, a blast or puff, debris, a
+// pick-up, or a weapon in the player's hand.
+enum class Look { figure, missile, effect, debris, item, hand };
+// What the hand holds.
+enum class Held {
+    shotgun,
+    uzi,
+    rail,
+    launcher,
+    grenade,
+    mine,
+    hothead,
+    heart,
+    sword,
+    fist,
+    star,
+    chops,
+    drop,
+    clip
+};
 enum class Pose { stand, run, jump, fall, crawl, swim, fly, sit, climb, pain, die, dead, attack, duck };
 
 struct Shown {
@@ -19,6 +36,8 @@ struct Shown {
     Pose pose = Pose::stand;
     int rotation = 0; // 0 faces the viewer, 4 turns its back, 1-3 between (5-7 are drawn mirrored)
     int frame = 0, frames = 1;
+    Held held = Held::fist;
+    bool flash = false; // a weapon's firing frame, which the game draws unshaded
 };
 
 // The outline colour, and the three tones of a ramp: light face, middle, dark side; the 32-colour
@@ -46,6 +65,9 @@ Image debris_picture(int number, int w, int h);
 // inventory items, each by its picture number; inventory_icon is the inventory's own 24 x 20 icon.
 Image item_picture(int number, int w, int h);
 Image inventory_icon(int item);
+// A weapon in the hand seen from behind, rising from the bottom edge: the frame shifts it a little
+// (recoil, reload, swing); a flash frame burns brightest at the bore.
+Image hand_picture(const Shown& shown, int w, int h);
 // Any other picture the code names: a riveted plate in a colour of its own.
 Image object_picture(int number, int w, int h);
 

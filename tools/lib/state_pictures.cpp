@@ -95,46 +95,79 @@ void add_action_set(const ACTOR_ACTION_SET& a, Found& pics) {
     pics.look = look, pics.pose = pose;
 }
 
-// Every picture of a weapon's panel table, following its links.
-void add_panel_table(const PANEL_STATE* first, Found& pics) {
+// Every picture of a weapon's panel tables, following their links, in the hand it is held in: the
+// frame is its place among the family's pictures; a picture the game draws unshaded outside the
+// rest table is a firing flash.
+void add_panel_family(Held held, std::initializer_list<const PANEL_STATE*> tables, const PANEL_STATE* rest,
+                      Found& pics) {
+    std::set<int> shown, bright, resting;
     std::set<const PANEL_STATE*> seen;
-    std::vector<const PANEL_STATE*> todo = {first};
+    std::vector<const PANEL_STATE*> todo(tables);
     while (!todo.empty()) {
         const PANEL_STATE* s = todo.back();
         todo.pop_back();
         if (!s || !seen.insert(s).second) continue;
-        if (s->pic > 0) pics.insert(s->pic);
+        if (s->pic > 0) {
+            shown.insert(s->pic);
+            if (s->flags & PSF_SHADE_NONE) bright.insert(s->pic);
+        }
         todo.push_back(s->next);
+    }
+    seen.clear();
+    for (const PANEL_STATE* s = rest; s && seen.insert(s).second; s = s->next)
+        resting.insert(s->pic);
+    int frame = 0, frames = static_cast<int>(shown.size());
+    for (int pic : shown) {
+        Shown look{
+            Look::hand, Pose::stand, 0, frame++, frames, held, bright.count(pic) && !resting.count(pic)};
+        pics.pictures.emplace(pic, look);
     }
 }
 
 // The weapons in the hands: their tables, with the pictures they show as overlays and substitutes.
 void add_panel_pictures(Found& pics) {
-    for (const PANEL_STATE* t :
-         {ps_PresentShotgun,  ps_ShotgunRest,      ps_ShotgunHide,       ps_ShotgunFire,
-          ps_ShotgunAutoFire, ps_ShotgunRecoil,    ps_ShotgunRecoilAuto, ps_ShotgunReload,
-          ps_RetractShotgun,  ps_FireUzi,          ps_FireUzi2,          ps_PresentUzi,
-          ps_PresentUzi2,     ps_PresentUziReload, ps_UziHide,           ps_Uzi2Hide,
-          ps_RetractUzi,      ps_RetractUzi2,      ps_UziEject,          ps_UziClip,
-          ps_UziReload,       ps_UziDoneReload,    ps_PresentRail,       ps_RailRest,
-          ps_RailHide,        ps_RailFire,         ps_RetractRail,       ps_PresentMicro,
-          ps_MicroRest,       ps_MicroHide,        ps_InitNuke,          ps_MicroSingleFire,
-          ps_RetractMicro,    ps_PresentGrenade,   ps_GrenadeRest,       ps_GrenadeHide,
-          ps_GrenadeFire,     ps_RetractGrenade,   ps_PresentMine,       ps_MineRest,
-          ps_MineHide,        ps_MineThrow,        ps_RetractMine,       ps_PresentHothead,
-          ps_HotheadRest,     ps_HotheadRestRing,  ps_HotheadRestNapalm, ps_HotheadAttack,
-          ps_HotheadRing,     ps_HotheadNapalm,    ps_HotheadHide,       ps_RetractHothead,
-          ps_PresentHeart,    ps_HeartRest,        ps_HeartHide,         ps_HeartAttack,
-          ps_RetractHeart,    ps_HeartBlood,       ps_HeartBloodSmall,   ps_PresentSword,
-          ps_SwordRest,       ps_SwordHide,        ps_SwordSwing,        ps_RetractSword,
-          ps_PresentFist,     ps_FistRest,         ps_PresentFist2,      ps_Fist2Rest,
-          ps_FistHide,        ps_FistSwing,        ps_RetractFist,       ps_PresentStar,
-          ps_StarRest,        ps_StarHide,         ps_ThrowStar,         ps_RetractStar,
-          ps_ChopsAttack1,    ps_ChopsAttack2,     ps_ChopsAttack3,      ps_ChopsAttack4,
-          ps_ChopsWait,       ps_ChopsRetract})
-        add_panel_table(t, pics);
-    for (const PANEL_STATE* t : {ps_MicroNukeFlash, ps_MicroHeatFlash})
-        add_panel_table(t, pics);
+    add_panel_family(Held::shotgun,
+                     {ps_PresentShotgun, ps_ShotgunRest, ps_ShotgunHide, ps_ShotgunFire, ps_ShotgunAutoFire,
+                      ps_ShotgunRecoil, ps_ShotgunRecoilAuto, ps_ShotgunReload, ps_RetractShotgun},
+                     ps_ShotgunRest, pics);
+    add_panel_family(Held::uzi,
+                     {ps_FireUzi, ps_FireUzi2, ps_PresentUzi, ps_PresentUzi2, ps_PresentUziReload, ps_UziHide,
+                      ps_Uzi2Hide, ps_RetractUzi, ps_RetractUzi2, ps_UziEject, ps_UziReload,
+                      ps_UziDoneReload},
+                     ps_PresentUzi, pics);
+    add_panel_family(Held::clip, {ps_UziClip}, nullptr, pics);
+    add_panel_family(Held::rail, {ps_PresentRail, ps_RailRest, ps_RailHide, ps_RailFire, ps_RetractRail},
+                     ps_RailRest, pics);
+    add_panel_family(Held::launcher,
+                     {ps_PresentMicro, ps_MicroRest, ps_MicroHide, ps_InitNuke, ps_MicroSingleFire,
+                      ps_RetractMicro, ps_MicroNukeFlash, ps_MicroHeatFlash},
+                     ps_MicroRest, pics);
+    add_panel_family(Held::grenade,
+                     {ps_PresentGrenade, ps_GrenadeRest, ps_GrenadeHide, ps_GrenadeFire, ps_RetractGrenade},
+                     ps_GrenadeRest, pics);
+    add_panel_family(Held::mine, {ps_PresentMine, ps_MineRest, ps_MineHide, ps_MineThrow, ps_RetractMine},
+                     ps_MineRest, pics);
+    add_panel_family(Held::hothead,
+                     {ps_PresentHothead, ps_HotheadRest, ps_HotheadRestRing, ps_HotheadRestNapalm,
+                      ps_HotheadAttack, ps_HotheadRing, ps_HotheadNapalm, ps_HotheadHide, ps_RetractHothead},
+                     ps_HotheadRest, pics);
+    add_panel_family(Held::heart,
+                     {ps_PresentHeart, ps_HeartRest, ps_HeartHide, ps_HeartAttack, ps_RetractHeart},
+                     ps_HeartRest, pics);
+    add_panel_family(Held::drop, {ps_HeartBlood, ps_HeartBloodSmall}, nullptr, pics);
+    add_panel_family(Held::sword,
+                     {ps_PresentSword, ps_SwordRest, ps_SwordHide, ps_SwordSwing, ps_RetractSword},
+                     ps_SwordRest, pics);
+    add_panel_family(Held::fist,
+                     {ps_PresentFist, ps_FistRest, ps_PresentFist2, ps_Fist2Rest, ps_FistHide, ps_FistSwing,
+                      ps_RetractFist},
+                     ps_FistRest, pics);
+    add_panel_family(Held::star, {ps_PresentStar, ps_StarRest, ps_StarHide, ps_ThrowStar, ps_RetractStar},
+                     ps_StarRest, pics);
+    add_panel_family(
+        Held::chops,
+        {ps_ChopsAttack1, ps_ChopsAttack2, ps_ChopsAttack3, ps_ChopsAttack4, ps_ChopsWait, ps_ChopsRetract},
+        ps_ChopsWait, pics);
     for (int k = 0; k < PanelOverlayPictureCount; ++k)
         pics.insert(PanelOverlayPictures[k]);
 }
@@ -298,6 +331,8 @@ Image state_picture(int number, const Shown& shown, int ramp, int w, int h) {
         return effect_picture(number, shown, w, h);
     case Look::debris:
         return debris_picture(number, w, h);
+    case Look::hand:
+        return hand_picture(shown, w, h);
     case Look::item:
         break;
     }

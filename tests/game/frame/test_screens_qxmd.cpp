@@ -2,7 +2,7 @@
 // logo stays five seconds or until a key, then the opening animation holds its first frame three
 // seconds unless a key cuts it short, and the menu level follows; and the sample episode's pages,
 // levels, a pick-up, the screens between levels and at the episode's end, and its bosses
-// (build/screenshots/episode-*).
+// (build/screenshots/episode-*); and every weapon in the hands (build/screenshots/episode-hands).
 #include "tests/game/scripted_runs.h"
 #include "tests/support/programs.h"
 
@@ -213,6 +213,31 @@ TEST(EpisodeScreens, TheEpisodesEndFollowsTheZillasDeath) {
     std::map<int, std::string> pictures = RunShots("episode-end", "-level20 -s1", keys, shots);
     for (std::size_t i = 1; i < shots.size(); ++i)
         EXPECT_TRUE(pictures[shots[i]] != pictures[shots[i - 1]]) << shots[i] << " ms";
+}
+
+// Every weapon in the hands (the cheat codes give them all), on the full screen, each key pressed in
+// turn and the weapon given time to rise; the sword, the shotgun and the rail gun caught in use. No two
+// look the same.
+TEST(EpisodeScreens, EachWeaponInTheHands) {
+    int ms = 1000;
+    std::string keys = TypeCodes(&ms, {"qxbelt", "qxplumb"});
+    keys += std::to_string(ms) + " press equals\n" + std::to_string(ms + 200) + " press equals\n";
+    ms += 400;
+    std::vector<int> shots;
+    // The key, and for a weapon caught in use, how long after fire is pressed the picture is taken.
+    const std::pair<const char*, int> weapons[] = {{"1", 0}, {"1", 150}, {"2", 0}, {"3", 60},
+                                                   {"4", 0}, {"4", 0},   {"5", 0}, {"6", 0},
+                                                   {"7", 0}, {"8", 150}, {"9", 0}, {"0", 0}};
+    for (const auto& [key, used_ms] : weapons) {
+        keys += std::to_string(ms) + " press " + key + "\n";
+        if (used_ms) keys += Hold("lctrl", ms + 3000, ms + 3300);
+        shots.push_back(ms + (used_ms ? 3000 + used_ms : 3500));
+        ms += 3700;
+    }
+    std::map<int, std::string> pictures = RunShots("episode-hands", "-level1 -s1", keys, shots);
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(pictures[shots[i]] != pictures[shots[j]]) << shots[j] << " and " << shots[i] << " ms";
 }
 
 } // namespace
