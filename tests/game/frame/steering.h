@@ -23,17 +23,20 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open } kind;
-    std::int32_t x = 0, y = 0; // Go: the waypoint; Open: a point in the door's or lift's sector
+    enum Kind { Go, Use, Open, Rise } kind;
+    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
+    std::int32_t z = 0;        // Rise: the floor's height to wait for
     std::int16_t ang = 0;      // Use: the angle to face
 };
 
 // Walks to a waypoint.
-inline Step Go(std::int32_t x, std::int32_t y) { return {Step::Go, x, y, 0}; }
+inline Step Go(std::int32_t x, std::int32_t y) { return {.kind = Step::Go, .x = x, .y = y}; }
 // Faces an angle and uses what is ahead.
-inline Step Use(std::int16_t ang) { return {Step::Use, 0, 0, ang}; }
+inline Step Use(std::int16_t ang) { return {.kind = Step::Use, .ang = ang}; }
 // Waits until the sector at a point is open to walk through.
-inline Step Open(std::int32_t x, std::int32_t y) { return {Step::Open, x, y, 0}; }
+inline Step Open(std::int32_t x, std::int32_t y) { return {.kind = Step::Open, .x = x, .y = y}; }
+// Waits until the floor of the sector at a point has risen to a height.
+inline Step Rise(std::int32_t x, std::int32_t y, std::int32_t z) { return {.kind = Step::Rise, .x = x, .y = y, .z = z}; }
 
 constexpr std::int32_t REACHED = 96;         // how near a waypoint counts as there
 constexpr std::int32_t SETTLED = 300'000;    // and how slow the player must have become
@@ -41,6 +44,7 @@ constexpr std::int16_t IN_LINE = 24;          // the angle within which an enemy
 constexpr std::int32_t SIGHT = 6000;         // how far off an enemy is fought
 constexpr std::int32_t OPEN_GAP = PLAYER_HEIGHT + 0x1000;
 constexpr std::int32_t BLADE_REACH = 900;    // how near a blade's target must be
+constexpr std::int32_t BLAST = 1500;         // how far a missile's target must be
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
 
 class Steerer {
@@ -87,6 +91,12 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz - sector[sect].ceilingz >= OPEN_GAP) Advance();
                 break;
             }
+            case Step::Rise: {
+                std::int16_t sect = pp.cursectnum;
+                updatesector(s.x, s.y, &sect);
+                if (sect >= 0 && sector[sect].floorz <= s.z) Advance();
+                break;
+            }
             }
         }
         const USER* me = pp.PlayerSprite >= 0 ? User[pp.PlayerSprite] : nullptr;
@@ -96,9 +106,11 @@ class Steerer {
             const bool using_ = next_ < route_.size() && route_[next_].kind == Step::Use;
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
+            const std::int32_t d = std::abs(dx) + std::abs(dy);
             if (std::abs(GetDeltaAngle(static_cast<std::int16_t>(getangle(dx, dy)), pp.pang)) < IN_LINE &&
-                (!blade || std::abs(dx) + std::abs(dy) < BLADE_REACH))
+                (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > BLAST))
                 p.bits |= SK_FIRE;
+            if (!blade && !using_) walk = 0; // stands and fights
         }
         // The best weapon held with ammunition, taken up by its number key.
         if (me && ++since_switch_ > SWITCH_TICS)
