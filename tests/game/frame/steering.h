@@ -13,6 +13,8 @@
 #include "game/player/player.h"
 #include "game/front/console.h"
 #include "game/weapons/panel_weapons.h"
+#include "game/world/rooms.h"
+#include "game/world/tags.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,21 +32,29 @@ struct Step {
 };
 
 // Walks to a waypoint.
-inline Step Go(std::int32_t x, std::int32_t y) { return {.kind = Step::Go, .x = x, .y = y}; }
+inline Step Go(std::int32_t x, std::int32_t y) {
+    return {.kind = Step::Go, .x = x, .y = y};
+}
 // Faces an angle and uses what is ahead.
-inline Step Use(std::int16_t ang) { return {.kind = Step::Use, .ang = ang}; }
+inline Step Use(std::int16_t ang) {
+    return {.kind = Step::Use, .ang = ang};
+}
 // Waits until the sector at a point is open to walk through.
-inline Step Open(std::int32_t x, std::int32_t y) { return {.kind = Step::Open, .x = x, .y = y}; }
+inline Step Open(std::int32_t x, std::int32_t y) {
+    return {.kind = Step::Open, .x = x, .y = y};
+}
 // Waits until the floor of the sector at a point has risen to a height.
-inline Step Rise(std::int32_t x, std::int32_t y, std::int32_t z) { return {.kind = Step::Rise, .x = x, .y = y, .z = z}; }
+inline Step Rise(std::int32_t x, std::int32_t y, std::int32_t z) {
+    return {.kind = Step::Rise, .x = x, .y = y, .z = z};
+}
 
-constexpr std::int32_t REACHED = 96;         // how near a waypoint counts as there
-constexpr std::int32_t SETTLED = 300'000;    // and how slow the player must have become
-constexpr std::int16_t IN_LINE = 24;          // the angle within which an enemy is fired at
-constexpr std::int32_t SIGHT = 6000;         // how far off an enemy is fought
+constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
+constexpr std::int32_t SETTLED = 300'000; // and how slow the player must have become
+constexpr std::int16_t IN_LINE = 24;      // the angle within which an enemy is fired at
+constexpr std::int32_t SIGHT = 6000;      // how far off an enemy is fought
 constexpr std::int32_t OPEN_GAP = PLAYER_HEIGHT + 0x1000;
-constexpr std::int32_t BLADE_REACH = 900;    // how near a blade's target must be
-constexpr std::int32_t BLAST = 1500;         // how far a missile's target must be
+constexpr std::int32_t BLADE_REACH = 900; // how near a blade's target must be
+constexpr std::int32_t BLAST = 1500;      // how far a missile's target must be
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
 
 class Steerer {
@@ -107,10 +117,14 @@ class Steerer {
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
-            if (std::abs(GetDeltaAngle(static_cast<std::int16_t>(getangle(dx, dy)), pp.pang)) < IN_LINE &&
-                (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > BLAST))
+            if (InLine(pp, *enemy) && (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > BLAST))
                 p.bits |= SK_FIRE;
-            if (!blade && !using_) walk = 0; // stands and fights
+            if (!blade && !using_) {
+                // Stands and fights; backs off from what is too near for a missile.
+                const bool too_near = me->WeaponNum == WPN_MICRO && d <= BLAST;
+                way = static_cast<std::int16_t>((want + 1024) & 2047);
+                walk = too_near ? 70 : 0;
+            }
         }
         // The best weapon held with ammunition, taken up by its number key.
         if (me && ++since_switch_ > SWITCH_TICS)
@@ -139,6 +153,19 @@ class Steerer {
         used_ = 0;
     }
 
+    // Whether a shot along the player's angle at the enemy's middle height hits it first.
+    static bool InLine(const PLAYER& pp, const spritetype& enemy) {
+        if (std::abs(GetDeltaAngle(static_cast<std::int16_t>(getangle(enemy.x - pp.posx, enemy.y - pp.posy)),
+                                   pp.pang)) >= IN_LINE)
+            return false;
+        std::int16_t hitsect, hitwall, hitsprite;
+        std::int32_t hx, hy, hz;
+        FAFhitscan(pp.posx, pp.posy, enemy.z - 0x2000, pp.cursectnum, sintable[(pp.pang + 512) & 2047],
+                   sintable[pp.pang & 2047], 0, &hitsect, &hitwall, &hitsprite, &hx, &hy, &hz,
+                   CLIPMASK_MISSILE);
+        return hitsprite >= 0 && &sprite[hitsprite] == &enemy;
+    }
+
     // The nearest living enemy the player can see.
     static const spritetype* EnemyInView(const PLAYER& pp) {
         const spritetype* nearest = nullptr;
@@ -148,7 +175,8 @@ class Steerer {
             if (!u || i == pp.PlayerSprite || !u->Attrib || u->Health <= 0) continue;
             const spritetype& sp = sprite[i];
             const std::int32_t d = std::abs(sp.x - pp.posx) + std::abs(sp.y - pp.posy);
-            if (d < best && cansee(pp.posx, pp.posy, pp.posz, pp.cursectnum, sp.x, sp.y, sp.z - 0x2000, sp.sectnum)) {
+            if (d < best &&
+                cansee(pp.posx, pp.posy, pp.posz, pp.cursectnum, sp.x, sp.y, sp.z - 0x2000, sp.sectnum)) {
                 best = d;
                 nearest = &sp;
             }

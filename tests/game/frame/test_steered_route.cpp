@@ -40,10 +40,11 @@ class SteeredRoute : public testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     int Run(const std::string& args, const char* script) {
-        std::string cmd = "cd " + dir_.string() +
-                          " && env -u QX_DRIVE_C -u QX_CARDS QX_HOST=headless QX_CARDS=none QX_INPUT=" + script +
-                          " timeout 120 " + (test_support::build_dir() / "game" / "qxmd").string() + " " + args +
-                          " > out.txt 2>&1";
+        std::string cmd =
+            "cd " + dir_.string() +
+            " && env -u QX_DRIVE_C -u QX_CARDS QX_HOST=headless QX_CARDS=none QX_INPUT=" + script +
+            " timeout 120 " + (test_support::build_dir() / "game" / "qxmd").string() + " " + args +
+            " > out.txt 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -82,8 +83,8 @@ std::vector<std::string> Taken(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.find("Got the") == 0 || line == "UZI Clip" || line == "Shurikens" || line == "Missile Launcher" ||
-            line == "Missiles")
+        if (line.find("Got the") == 0 || line == "UZI Clip" || line == "Shurikens" ||
+            line == "Missile Launcher" || line == "Missiles")
             lines.push_back(line);
     return lines;
 }
@@ -101,9 +102,9 @@ class SteeredFromTheMenu : public SteeredRoute {
     // after the level starts, and its recording's header is the steered recording's.
     void SetUp() override {
         SteeredRoute::SetUp();
-        std::ofstream(dir_ / "menu.txt")
-            << "1000 press x\n1500 press x\n3000 press x\n4000 press enter\n5000 press down\n6000 press enter\n"
-               "7000 press up\n8000 press enter\n9500 quit\n";
+        std::ofstream(dir_ / "menu.txt") << "1000 press x\n1500 press x\n3000 press x\n4000 press "
+                                            "enter\n5000 press down\n6000 press enter\n"
+                                            "7000 press up\n8000 press enter\n9500 quit\n";
         ASSERT_EQ(Run("-nodemo -drmenu", "menu.txt"), 0) << read_file(dir_ / "out.txt");
         menu_ = read_file(dir_ / "menu.dmo");
         ASSERT_GT(menu_.size(), HEAD);
@@ -168,9 +169,9 @@ using namespace steering;
 
 // From the quay's start through the quay door, to the office switch on the warehouse's south wall,
 // through the office door it opens, to the red key.
-const std::vector<Step> ToTheRedKey = {Go(1850, 1024), Use(0),        Open(2112, 1024), Go(2500, 1024),
-                                       Go(3584, 1800), Use(512),      Open(2944, -64),  Go(2944, 100),
-                                       Go(2944, -600)};
+const std::vector<Step> ToTheRedKey = {Go(1850, 1024),  Use(0),         Open(2112, 1024),
+                                       Go(2500, 1024),  Go(3584, 1800), Use(512),
+                                       Open(2944, -64), Go(2944, 100),  Go(2944, -600)};
 
 TEST_F(SteeredFromTheMenu, TheRouteToTheRedKeyPlaysBackInSync) {
     const Steered run = Steer(ToTheRedKey, 2000, 20);
@@ -181,13 +182,17 @@ TEST_F(SteeredFromTheMenu, TheRouteToTheRedKeyPlaysBackInSync) {
 
 // On from the red key: the lift ridden up to the bank, the launcher and missiles on the way to the red
 // lock, and the red door it unlocks opened.
-TEST_F(SteeredFromTheMenu, TheRouteOnThroughTheLiftToTheRedDoorPlaysBackInSync) {
+const std::vector<Step> ToTheRedDoor = [] {
     std::vector<Step> route = ToTheRedKey;
-    for (const Step& s : {Go(2944, 500), Go(4608, 200), Use(1536), Rise(4608, 512, -8192 + 256), Go(5400, 420),
-                          Go(6100, 700), Go(6500, 1100), Go(6950, 1792), Use(0), Go(6700, 1500), Go(6950, 1024),
-                          Use(0), Open(7232, 1024)})
+    for (const Step& s :
+         {Go(2944, 500), Go(4608, 200), Use(1536), Rise(4608, 512, -8192 + 256), Go(5400, 420), Go(6100, 700),
+          Go(6500, 1100), Go(6950, 1792), Use(0), Go(6700, 1500), Go(6950, 1024), Use(0), Open(7232, 1024)})
         route.push_back(s);
-    const Steered run = Steer(route, 4000, 10);
+    return route;
+}();
+
+TEST_F(SteeredFromTheMenu, TheRouteOnThroughTheLiftToTheRedDoorPlaysBackInSync) {
+    const Steered run = Steer(ToTheRedDoor, 4000, 10);
     const std::string out = PlayBack(run);
     const std::vector<std::string> taken = Taken(out);
     for (const char* item : {"Got the RED key!", "Missile Launcher"})
