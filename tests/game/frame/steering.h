@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace steering {
@@ -65,8 +65,9 @@ class Steerer {
     std::size_t done() const { return next_; }
     std::size_t route_size() const { return route_.size(); }
 
-    // The input for this tic, as the keyboard's controls make it: a walk at running speed turned into
-    // the world's axes by the player's angle, a turn at most the running turn's rate.
+    // The input for this tic, within what the controls make: a walk of at most running speed along a
+    // way in the world's axes, a turn of at most the running turn's rate, the fire, use and weapon
+    // keys.
     INPUT_PACKET Choose(const PLAYER& pp) {
         INPUT_PACKET p{};
         p.bits = SK_RUN;
@@ -138,7 +139,7 @@ class Steerer {
             }
         // A turn's angvel moves the angle by about 45/32 of it a tic.
         p.angvel = static_cast<std::int8_t>(std::clamp(GetDeltaAngle(want, pp.pang) * 32 / 45, -28, 28));
-        // The walk is along the way in the world's axes, which forward and sideways keys make.
+        // The walk in the world's axes, as the controls turn forward and sideways motion into them.
         p.vel = static_cast<std::int16_t>(walk * std::int64_t{sintable[(way + 512) & 2047]} >> 9);
         p.svel = static_cast<std::int16_t>(walk * std::int64_t{sintable[way & 2047]} >> 9);
         return p;
