@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -24,6 +25,16 @@ fs::path build_dir() {
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> taken_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Got the") == 0 || line == "Missiles" || line == "Missile Launcher" ||
+            line == "Shurikens" || line == "UZI Clip")
+            lines.push_back(line);
+    return lines;
 }
 
 int free_udp_port() {

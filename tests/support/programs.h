@@ -17,6 +17,9 @@ std::filesystem::path build_dir();
 
 std::string read_file(const std::filesystem::path& path);
 
+// The lines a run printed that tell what its player took, in order: keys, weapons and ammunition.
+std::vector<std::string> taken_lines(const std::string& out);
+
 // A loopback UDP port nobody holds now.
 int free_udp_port();
 

@@ -73,22 +73,12 @@ class CanalRouteReplay : public testing::Test {
     // serpent's death.
     static std::vector<Event> Replay(const std::string& name = "demo", Ending* ending = nullptr) {
         const std::string demo = read_file(dir_ / (name + ".dmo")), side = read_file(dir_ / (name + ".dms"));
-        DEMO_HEADER header;
-        DEMO_START_POS starts[MAX_QX_PLAYERS];
-        std::int16_t skill = 0;
-        DEMO_NET net;
         std::vector<Event> events;
-        EXPECT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo.data()), demo.size(), &header,
-                                    starts, &skill, &net));
-        EXPECT_TRUE(test_support::OpenSampleData());
-        const Kept kept;
-        MakeCrcTable();
-        Skill = skill;
-        Level = header.Episode;
-        NumSyncBytes = 8; // every checksum, as the playback's -demosyncrecord sets
-        EXPECT_EQ(loadpics("tiles000.art"), 0) << "items are taken and shots hit by the pictures' sizes";
-        EXPECT_TRUE(test_support::LoadSampleLevel("$canal.map"));
-        const std::size_t head = DEMO_HEADER_SIZE + DEMO_START_PT_SIZE + DEMO_SKILL_SIZE + DEMO_NET_SIZE;
+        const test_support::KeptForPlayback kept;
+        test_support::RecordingHead recorded;
+        EXPECT_TRUE(test_support::StartRecordedLevel(demo, &recorded));
+        EXPECT_STREQ(recorded.header.map_name, "$canal.map");
+        const std::size_t head = recorded.tics_at;
         const std::size_t tics = test_support::demo_tics(demo, 1);
         EXPECT_EQ(tics * SYNC_TEST_MAX, side.size()) << "the playback played every recorded tic";
         std::vector<std::int32_t> heights(static_cast<std::size_t>(numsectors));
@@ -162,27 +152,6 @@ class CanalRouteReplay : public testing::Test {
         h.health = pp->PlayerSprite >= 0 && User[pp->PlayerSprite] ? User[pp->PlayerSprite]->Health : 0;
         h.weapons = pp->WpnFlags;
         return h;
-    }
-
-    // What the replay sets that the cases' fixture does not put back.
-    struct Kept {
-        std::int16_t sync_bytes = NumSyncBytes, level = Level;
-        std::array<std::uint16_t, 256> crc;
-        Kept() { std::copy(std::begin(crctable), std::end(crctable), crc.begin()); }
-        ~Kept() {
-            NumSyncBytes = sync_bytes, Level = level;
-            std::copy(crc.begin(), crc.end(), std::begin(crctable));
-        }
-    };
-
-    // The checksums' table, as the packet layer makes it when the program starts.
-    static void MakeCrcTable() {
-        for (int i = 0; i < 256; ++i) {
-            std::uint32_t crc = static_cast<std::uint32_t>(i) << 8;
-            for (int bit = 0; bit < 8; ++bit)
-                crc = crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1;
-            crctable[i] = static_cast<std::uint16_t>(crc);
-        }
     }
 
     static fs::path dir_;
@@ -269,17 +238,6 @@ TEST_F(CanalRouteReplay, EachShotDoorAndPickUpIsHeardOverTheMusic) {
     }
 }
 
-// The lines a run printed that tell what its player took, in order.
-std::vector<std::string> Taken(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("Got the") == 0 || line == "Missiles" || line == "Missile Launcher" ||
-            line == "Shurikens" || line == "UZI Clip")
-            lines.push_back(line);
-    return lines;
-}
-
 // The program started with no level opens the menu at a key and starts the episode on the second
 // skill (no title demos: a recording names one level and starts with it). The game so started and
 // recorded is the game -level5 plays back: the playback takes what the recording took, and the level
@@ -300,22 +258,18 @@ TEST_F(CanalRouteReplay, TheGameStartedFromTheMenuIsTheLevelOptionsGame) {
     }
     std::ofstream(dir_ / "menu.txt") << script.str();
     ASSERT_EQ(Run("QX_CARDS=none", "-nodemo -drmenu", "menu.txt"), 0) << read_file(dir_ / "out.txt");
-    const std::vector<std::string> recorded = Taken(read_file(dir_ / "out.txt"));
+    const std::vector<std::string> recorded = test_support::taken_lines(read_file(dir_ / "out.txt"));
     ASSERT_EQ(Run("QX_CARDS=none", "-level5 -dpmenu -demosyncrecord", "play.txt"), 0)
         << read_file(dir_ / "out.txt");
-    EXPECT_EQ(Taken(read_file(dir_ / "out.txt")), recorded);
+    EXPECT_EQ(test_support::taken_lines(read_file(dir_ / "out.txt")), recorded);
     ASSERT_GE(recorded.size(), 4u) << read_file(dir_ / "out.txt");
     EXPECT_EQ(recorded[1], "Got the RED key!");
     const std::string demo = read_file(dir_ / "menu.dmo");
-    DEMO_HEADER header;
-    DEMO_START_POS starts[MAX_QX_PLAYERS];
-    std::int16_t skill = -1;
-    DEMO_NET net;
-    ASSERT_TRUE(DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo.data()), demo.size(), &header,
-                                starts, &skill, &net));
-    EXPECT_STREQ(header.map_name, "$canal.map");
-    EXPECT_EQ(header.Episode, 5);
-    EXPECT_EQ(skill, 1) << "the second skill";
+    test_support::RecordingHead head;
+    ASSERT_TRUE(test_support::ReadRecordingHead(demo, &head));
+    EXPECT_STREQ(head.header.map_name, "$canal.map");
+    EXPECT_EQ(head.header.Episode, 5);
+    EXPECT_EQ(head.skill, 1) << "the second skill";
     Replay("menu");
 }
 
