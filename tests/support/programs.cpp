@@ -62,6 +62,15 @@ bool make_game_folder(const fs::path& folder) {
     return std::system(cmd.c_str()) == 0;
 }
 
+int run_game(const fs::path& folder, const std::string& variables, const std::string& args,
+             const std::string& script) {
+    const std::string cmd = "cd " + folder.string() + " && env -u QX_DRIVE_C -u QX_CARDS QX_HOST=headless " +
+                            variables + " QX_INPUT=" + script + " timeout 120 " +
+                            (build_dir() / "game" / "qxmd").string() + " " + args + " > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 pid_t start_game(const fs::path& folder, const std::vector<std::string>& args,
                  const std::vector<std::string>& variables) {
     std::string program = (build_dir() / "game" / "qxmd").string();

@@ -27,6 +27,12 @@ int free_udp_port();
 // either fails.
 bool make_game_folder(const std::filesystem::path& folder);
 
+// Runs the game headless in the folder, in virtual time, with the extra variables ("NAME=value ...")
+// and the input script there, for at most 120 s: its exit code (-1 when it did not exit), its printout
+// in out.txt.
+int run_game(const std::filesystem::path& folder, const std::string& variables, const std::string& args,
+             const std::string& script);
+
 // Starts the game headless in the folder (QX_INPUT=input.txt there, no sound cards, the test poll
 // step) with the arguments and the extra "NAME=value" variables, its output in out.txt; its pid.
 pid_t start_game(const std::filesystem::path& folder, const std::vector<std::string>& args,

@@ -11,13 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,13 +38,7 @@ class SteeredRun : public testing::Test {
     // The program headless in the case's folder with the arguments and the input script: its exit
     // code, its printout in out.txt.
     int Run(const std::string& args, const char* script) {
-        const std::string cmd =
-            "cd " + dir_.string() +
-            " && env -u QX_DRIVE_C -u QX_CARDS QX_HOST=headless QX_CARDS=none QX_INPUT=" + script +
-            " timeout 120 " + (test_support::build_dir() / "game" / "qxmd").string() + " " + args +
-            " > out.txt 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return test_support::run_game(dir_, "QX_CARDS=none", args, script);
     }
 
     // The header of the program's own recording of the keys in `script` (a game the keys start and
