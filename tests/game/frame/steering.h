@@ -25,15 +25,25 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise } kind;
+    enum Kind { Go, Use, Open, Rise, Rush, Press } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
     std::int32_t z = 0;        // Rise: the floor's height to wait for
     std::int16_t ang = 0;      // Use: the angle to face
+    std::uint32_t keys = 0;    // Press: the keys' bits
 };
 
 // Walks to a waypoint.
 inline Step Go(std::int32_t x, std::int32_t y) {
     return {.kind = Step::Go, .x = x, .y = y};
+}
+// Walks, or drives what the player drives, to a waypoint without stopping to fight: it fires at what it
+// meets on the way (a vehicle runs over it).
+inline Step Rush(std::int32_t x, std::int32_t y) {
+    return {.kind = Step::Rush, .x = x, .y = y};
+}
+// Presses keys (an inventory item's, say) for a few tics and lets them go.
+inline Step Press(std::uint32_t keys) {
+    return {.kind = Step::Press, .keys = keys};
 }
 // Faces an angle and uses what is ahead.
 inline Step Use(std::int16_t ang) {
@@ -77,7 +87,8 @@ class Steerer {
         if (next_ < route_.size() && !stuck_) {
             const Step& s = route_[next_];
             switch (s.kind) {
-            case Step::Go: {
+            case Step::Go:
+            case Step::Rush: {
                 const std::int32_t dx = s.x - pp.posx, dy = s.y - pp.posy;
                 if (std::abs(dx) < REACHED && std::abs(dy) < REACHED &&
                     std::abs(pp.xvect) + std::abs(pp.yvect) < SETTLED) {
@@ -102,6 +113,10 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz - sector[sect].ceilingz >= OPEN_GAP) Advance();
                 break;
             }
+            case Step::Press:
+                if (used_ < USE_TICS) p.bits |= s.keys;
+                if (++used_ > 2 * USE_TICS) Advance();
+                break;
             case Step::Rise: {
                 std::int16_t sect = pp.cursectnum;
                 updatesector(s.x, s.y, &sect);
@@ -115,12 +130,13 @@ class Steerer {
             // Faced, but for a use, and fired at once in line (a blade's target once near).
             const std::int32_t dx = enemy->x - pp.posx, dy = enemy->y - pp.posy;
             const bool using_ = next_ < route_.size() && route_[next_].kind == Step::Use;
+            const bool rushing = next_ < route_.size() && route_[next_].kind == Step::Rush;
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
             if (InLine(pp, *enemy) && (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > BLAST))
                 p.bits |= SK_FIRE;
-            if (!blade && !using_) {
+            if (!blade && !using_ && !rushing) {
                 // Stands and fights; backs off from what is too near for a missile.
                 const bool too_near = me->WeaponNum == WPN_MICRO && d <= BLAST;
                 way = static_cast<std::int16_t>((want + 1024) & 2047);
