@@ -3,6 +3,7 @@
 // the lift up to the porch, the green lock and the temple door it unlocks, into the temple; the
 // packets, behind the header of the program's own recording of the level, are played back by the
 // program, which takes what the route takes and whose every tic's checksums the steered tics match.
+// The route stops in the temple: a fresh start finds too little on the level to kill its bosses.
 #include "tests/game/frame/steered_run.h"
 
 #include "game/world/track.h"
@@ -33,16 +34,17 @@ class SteeredOnTheMountain : public SteeredRun {
     }
 };
 
-// Onto the tank's deck and in; driven over the causeway's ninja to the forge's door and out; through
-// the forge to the green key; the lift's switch on its west wall, the ride up to the porch and its medkit, used at once; the green
-// lock beside the temple door, the door, and in.
 constexpr std::uint32_t HEAL = 1u << 4; // the first inventory item's key: the medkit
 
 const std::vector<Step> ToTheTemple = {
-    Rush(1280, 1024), Use(0),          Rush(5632, 1024), Use(0),          Go(6400, 1024),
-    Go(7500, 1024),   Go(7900, 1024),  Go(7680, -100),   Go(7400, -512),  Use(1024),
-    Rise(7680, -512, -8192 + 256), Go(7680, -1300), Go(7500, -1600), Press(HEAL), Go(7900, -1800), Use(1690),
-    Go(7552, -1800),  Use(1536),       Open(7552, -2112), Go(7552, -2250)};
+    // Onto the tank's deck and in; driven over the causeway's ninja to the forge's door, and out.
+    Rush(1280, 1024), Use(0), Rush(5632, 1024), Use(0),
+    // Through the forge to the green key; the lift's switch on its west wall, the ride up.
+    Go(6400, 1024), Go(7500, 1024), Go(7900, 1024), Go(7680, -100), Go(7400, -512), Use(1024),
+    Rise(7680, -512, -8192 + 256),
+    // The porch's medkit, used at once; the green lock beside the temple door, the door, and in.
+    Go(7680, -1300), Go(7500, -1600), Press(HEAL), Go(7900, -1800), Use(1690), Go(7552, -1800), Use(1536),
+    Open(7552, -2112), Go(7552, -2250)};
 
 TEST_F(SteeredOnTheMountain, TheTankTheGreenKeyAndTheLiftToTheTemplePlayBackInSync) {
     std::int32_t tank_x = 0;
