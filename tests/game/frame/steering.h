@@ -25,11 +25,12 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, Rush, Press } kind;
+    enum Kind { Go, Use, Open, Rise, Rush, Press, Hold } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
     std::int32_t z = 0;        // Rise: the floor's height to wait for
     std::int16_t ang = 0;      // Use: the angle to face
     std::uint32_t keys = 0;    // Press: the keys' bits
+    std::int32_t tics = 0;     // Hold: how long
 };
 
 // Walks to a waypoint.
@@ -44,6 +45,10 @@ inline Step Rush(std::int32_t x, std::int32_t y) {
 // Presses keys (an inventory item's, say) for a few tics and lets them go.
 inline Step Press(std::uint32_t keys) {
     return {.kind = Step::Press, .keys = keys};
+}
+// Stands where it is for a number of tics, fighting what comes into view.
+inline Step Hold(std::int32_t tics) {
+    return {.kind = Step::Hold, .tics = tics};
 }
 // Faces an angle and uses what is ahead.
 inline Step Use(std::int16_t ang) {
@@ -117,6 +122,9 @@ class Steerer {
                 if (used_ < USE_TICS) p.bits |= s.keys;
                 if (++used_ > 2 * USE_TICS) Advance();
                 break;
+            case Step::Hold:
+                if (++used_ > s.tics) Advance();
+                break;
             case Step::Rise: {
                 std::int16_t sect = pp.cursectnum;
                 updatesector(s.x, s.y, &sect);
@@ -145,7 +153,7 @@ class Steerer {
         }
         // The best weapon held with ammunition, taken up by its number key.
         if (me && ++since_switch_ > SWITCH_TICS)
-            for (std::int16_t w : {WPN_MICRO, WPN_UZI, WPN_STAR}) {
+            for (std::int16_t w : {WPN_MICRO, WPN_RAIL, WPN_UZI, WPN_STAR}) {
                 if (!(pp.WpnFlags >> w & 1) || pp.WpnAmmo[w] <= 0) continue;
                 if (me->WeaponNum != w) {
                     p.bits |= static_cast<std::uint32_t>(w + 1);
