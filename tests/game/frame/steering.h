@@ -25,12 +25,11 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, Rush, Press, Hold } kind;
+    enum Kind { Go, Use, Open, Rise, Rush, Press } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
     std::int32_t z = 0;        // Rise: the floor's height to wait for
     std::int16_t ang = 0;      // Use: the angle to face
     std::uint32_t keys = 0;    // Press: the keys' bits
-    std::int32_t tics = 0;     // Hold: how long
 };
 
 // Walks to a waypoint.
@@ -45,10 +44,6 @@ inline Step Rush(std::int32_t x, std::int32_t y) {
 // Presses keys (an inventory item's, say) for a few tics and lets them go.
 inline Step Press(std::uint32_t keys) {
     return {.kind = Step::Press, .keys = keys};
-}
-// Stands where it is for a number of tics, fighting what comes into view.
-inline Step Hold(std::int32_t tics) {
-    return {.kind = Step::Hold, .tics = tics};
 }
 // Faces an angle and uses what is ahead.
 inline Step Use(std::int16_t ang) {
@@ -121,9 +116,6 @@ class Steerer {
             case Step::Press:
                 if (used_ < USE_TICS) p.bits |= s.keys;
                 if (++used_ > 2 * USE_TICS) Advance();
-                break;
-            case Step::Hold:
-                if (++used_ > s.tics) Advance();
                 break;
             case Step::Rise: {
                 std::int16_t sect = pp.cursectnum;
