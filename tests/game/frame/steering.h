@@ -25,7 +25,7 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise } kind;
+    enum Kind { Go, Use, Open, Rise, AimOn, Blade } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
     std::int32_t z = 0;        // Rise: the floor's height to wait for
     std::int16_t ang = 0;      // Use: the angle to face
@@ -48,6 +48,18 @@ inline Step Rise(std::int32_t x, std::int32_t y, std::int32_t z) {
     return {.kind = Step::Rise, .x = x, .y = y, .z = z};
 }
 
+// Turns the auto-aim on (its key, pressed once, toggles it; a level starts with it off): a thrown star
+// then meets the enemy it is thrown at, a ducking one too.
+inline Step AimOn() {
+    return {.kind = Step::AimOn};
+}
+
+// Takes up the sword and walks on past enemies: no other weapon is taken up after (but by a pick-up),
+// and what comes near is cut down on the way.
+inline Step Blade() {
+    return {.kind = Step::Blade};
+}
+
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
 constexpr std::int32_t SETTLED = 300'000; // and how slow the player must have become
 constexpr std::int16_t IN_LINE = 24;      // the angle within which an enemy is fired at
@@ -55,6 +67,7 @@ constexpr std::int32_t SIGHT = 6000;      // how far off an enemy is fought
 constexpr std::int32_t OPEN_GAP = PLAYER_HEIGHT + 0x1000;
 constexpr std::int32_t BLADE_REACH = 900; // how near a blade's target must be
 constexpr std::int32_t BLAST = 1500;      // how far a missile's target must be
+constexpr std::uint32_t SWORD_KEY = 15; // the weapon key that takes up the sword
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
 
 class Steerer {
@@ -108,6 +121,20 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz <= s.z) Advance();
                 break;
             }
+            case Step::AimOn:
+                // A key counts from its press after a tic without it.
+                if (++used_ > 1) {
+                    p.bits |= SK_AUTO_AIM;
+                    Advance();
+                }
+                break;
+            case Step::Blade:
+                if (++used_ > 1) {
+                    p.bits |= SWORD_KEY;
+                    blade_only_ = true;
+                    Advance();
+                }
+                break;
             }
         }
         const USER* me = pp.PlayerSprite >= 0 ? User[pp.PlayerSprite] : nullptr;
@@ -120,7 +147,7 @@ class Steerer {
             const std::int32_t d = std::abs(dx) + std::abs(dy);
             if (InLine(pp, *enemy) && (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > BLAST))
                 p.bits |= SK_FIRE;
-            if (!blade && !using_) {
+            if (!blade && !using_ && !blade_only_) {
                 // Stands and fights; backs off from what is too near for a missile.
                 const bool too_near = me->WeaponNum == WPN_MICRO && d <= BLAST;
                 way = static_cast<std::int16_t>((want + 1024) & 2047);
@@ -128,7 +155,7 @@ class Steerer {
             }
         }
         // The best weapon held with ammunition, taken up by its number key.
-        if (me && ++since_switch_ > SWITCH_TICS)
+        if (me && !blade_only_ && ++since_switch_ > SWITCH_TICS)
             for (std::int16_t w : {WPN_MICRO, WPN_UZI, WPN_STAR}) {
                 if (!(pp.WpnFlags >> w & 1) || pp.WpnAmmo[w] <= 0) continue;
                 if (me->WeaponNum != w) {
@@ -189,6 +216,7 @@ class Steerer {
     std::size_t next_ = 0;
     int tics_ = 0, used_ = 0, since_switch_ = 0;
     bool stuck_ = false;
+    bool blade_only_ = false; // since a Blade step
 };
 
 // Steps the level tic by tic with the steerer's input until the route is done (and `after` tics more),
