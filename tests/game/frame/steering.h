@@ -25,9 +25,9 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, AimOn, Blade } kind;
+    enum Kind { Go, Use, Open, Rise, Blade, Drop } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
-    std::int32_t z = 0;        // Rise: the floor's height to wait for
+    std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's
     std::int16_t ang = 0;      // Use: the angle to face
 };
 
@@ -48,12 +48,6 @@ inline Step Rise(std::int32_t x, std::int32_t y, std::int32_t z) {
     return {.kind = Step::Rise, .x = x, .y = y, .z = z};
 }
 
-// Turns the auto-aim on (its key, pressed once, toggles it; a level starts with it off): a thrown star
-// then meets the enemy it is thrown at, a ducking one too.
-inline Step AimOn() {
-    return {.kind = Step::AimOn};
-}
-
 // Takes up the sword and walks on past enemies: no other weapon is taken up after (but by a pick-up),
 // and what comes near is cut down on the way.
 inline Step Blade() {
@@ -67,6 +61,11 @@ constexpr std::int32_t SIGHT = 6000;      // how far off an enemy is fought
 constexpr std::int32_t OPEN_GAP = PLAYER_HEIGHT + 0x1000;
 constexpr std::int32_t BLADE_REACH = 900; // how near a blade's target must be
 constexpr std::int32_t BLAST = 1500;      // how far a missile's target must be
+// Stands until the player has fallen below a height (through a floor that opens onto a room below).
+inline Step Drop(std::int32_t z) {
+    return {.kind = Step::Drop, .z = z};
+}
+
 constexpr std::uint32_t SWORD_KEY = 15; // the weapon key that takes up the sword
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
 
@@ -121,14 +120,11 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz <= s.z) Advance();
                 break;
             }
-            case Step::AimOn:
-                // A key counts from its press after a tic without it.
-                if (++used_ > 1) {
-                    p.bits |= SK_AUTO_AIM;
-                    Advance();
-                }
+            case Step::Drop:
+                if (pp.posz >= s.z) Advance();
                 break;
             case Step::Blade:
+                // A key counts from its press after a tic without it.
                 if (++used_ > 1) {
                     p.bits |= SWORD_KEY;
                     blade_only_ = true;

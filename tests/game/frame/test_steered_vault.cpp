@@ -25,21 +25,23 @@ class SteeredVault : public SteeredRun {
 
 // With the sword, cutting down the ninjas who come near: through the archive's door (used again from
 // inside, as it shuts behind) to its blue key and the clip, the medkit in the lobby, the blue lock and
-// the blue door it unlocks, into the counting hall.
-const std::vector<Step> ToTheHall = {
-    Blade(),         Go(250, 1024),   Use(1024),       Open(-64, 1024),  Go(-400, 1024),   Go(-1750, 1024),
-    Go(-1400, 1750), Go(-400, 1024),  Use(0),          Open(-64, 1024),  Go(300, 1024),    Go(1800, 300),
-    Go(1750, 1536),  Use(0),          Go(1750, 1024),  Use(0),           Open(2112, 1024), Go(2450, 1024)};
+// the blue door it unlocks, into the counting hall (the sword taken up again after the uzi a ninja
+// dropped), and down its well into the vault.
+const std::vector<Step> IntoTheVault = {
+    Blade(),         Go(250, 1024),  Use(1024),      Open(-64, 1024), Go(-400, 1024),   Go(-1750, 1024),
+    Go(-1400, 1750), Go(-400, 1024), Use(0),         Open(-64, 1024), Go(300, 1024),    Go(1800, 300),
+    Go(1750, 1536),  Use(0),         Go(1750, 1024), Use(0),          Open(2112, 1024), Go(2450, 1024),
+    Blade(),         Go(3072, 1024), Drop(8192)};
 
-TEST_F(SteeredVault, TheRouteThroughTheArchiveAndTheBlueDoorPlaysBackInSync) {
+TEST_F(SteeredVault, TheRouteThroughTheBlueDoorDownTheWellPlaysBackInSync) {
     std::uint8_t blue_key = 0;
-    std::int32_t x = 0;
-    const Steered run = Steer(ToTheHall, 2000, 10, [&] {
+    std::int32_t z = 0;
+    const Steered run = Steer(IntoTheVault, 2000, 10, [&] {
         blue_key = Player[0].KeyOwned[1];
-        x = Player[0].posx;
+        z = Player[0].posz;
     });
     EXPECT_NE(blue_key, 0);
-    EXPECT_GT(x, 2176) << "through the blue door into the counting hall";
+    EXPECT_GT(z, 256) << "below the counting hall, under the vault's ceiling";
     const std::string out = PlayBack(run, "-level10 -dpsteered");
     const std::vector<std::string> taken = taken_lines(out);
     for (const char* item : {"Got the BLUE key!", "UZI Clip"})
