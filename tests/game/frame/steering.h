@@ -27,7 +27,7 @@ namespace steering {
 struct Step {
     enum Kind { Go, Use, Open, Rise, Blade, Drop } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
-    std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's
+    std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's to fall below
     std::int16_t ang = 0;      // Use: the angle to face
 };
 
@@ -54,6 +54,11 @@ inline Step Blade() {
     return {.kind = Step::Blade};
 }
 
+// Stands until the player has fallen below a height (through a floor that opens onto a room below).
+inline Step Drop(std::int32_t z) {
+    return {.kind = Step::Drop, .z = z};
+}
+
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
 constexpr std::int32_t SETTLED = 300'000; // and how slow the player must have become
 constexpr std::int16_t IN_LINE = 24;      // the angle within which an enemy is fired at
@@ -61,12 +66,7 @@ constexpr std::int32_t SIGHT = 6000;      // how far off an enemy is fought
 constexpr std::int32_t OPEN_GAP = PLAYER_HEIGHT + 0x1000;
 constexpr std::int32_t BLADE_REACH = 900; // how near a blade's target must be
 constexpr std::int32_t BLAST = 1500;      // how far a missile's target must be
-// Stands until the player has fallen below a height (through a floor that opens onto a room below).
-inline Step Drop(std::int32_t z) {
-    return {.kind = Step::Drop, .z = z};
-}
-
-constexpr std::uint32_t SWORD_KEY = 15; // the weapon key that takes up the sword
+constexpr std::uint32_t SWORD_KEY = 15;   // the weapon key that takes up the sword
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
 
 class Steerer {
