@@ -25,10 +25,10 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, Blade, Drop } kind;
+    enum Kind { Go, Use, Open, Rise, Blade, Drop, Exit } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
     std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's to fall below
-    std::int16_t ang = 0;      // Use: the angle to face
+    std::int16_t ang = 0;      // Use, Exit: the angle to face
 };
 
 // Walks to a waypoint.
@@ -57,6 +57,11 @@ inline Step Blade() {
 // Stands until the player has fallen below a height (through a floor that opens onto a room below).
 inline Step Drop(std::int32_t z) {
     return {.kind = Step::Drop, .z = z};
+}
+
+// Faces an angle and uses the exit switch ahead: done once used, as the level ends on it.
+inline Step Exit(std::int16_t ang) {
+    return {.kind = Step::Exit, .ang = ang};
 }
 
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
@@ -120,6 +125,13 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz <= s.z) Advance();
                 break;
             }
+            case Step::Exit:
+                want = s.ang;
+                if (std::abs(GetDeltaAngle(want, pp.pang)) < 8 && ++used_ > 1) {
+                    p.bits |= SK_OPERATE;
+                    Advance();
+                }
+                break;
             case Step::Drop:
                 if (pp.posz >= s.z) Advance();
                 break;
@@ -137,7 +149,8 @@ class Steerer {
         if (const spritetype* enemy = EnemyInView(pp); enemy && me) {
             // Faced, but for a use, and fired at once in line (a blade's target once near).
             const std::int32_t dx = enemy->x - pp.posx, dy = enemy->y - pp.posy;
-            const bool using_ = next_ < route_.size() && route_[next_].kind == Step::Use;
+            const bool using_ = next_ < route_.size() &&
+                                (route_[next_].kind == Step::Use || route_[next_].kind == Step::Exit);
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
