@@ -35,16 +35,17 @@ const std::vector<Step> TheCanal = [] {
     const std::vector<std::vector<Step>> stages = {
         // The secret nook's armour and medkit taken from its mouth, before the quay's ninja comes.
         {Go(512, 1750)},
-        // The quay door, the office switch on the warehouse's south wall, the office door it opens, and
-        // the red key.
+        // The quay door (the warehouse's ninja may have opened it), the office switch on the
+        // warehouse's south wall, the office door it opens, and the red key.
         {Go(1850, 1024), Door(2112, 1024, 0), Go(2500, 1024), Go(3584, 1800), Use(512), Open(2944, -64),
          Go(2944, 100), Go(2944, -600)},
         // The lift ridden up to the bank, the launcher and missiles on the way to the red lock, and the
         // red door it unlocks.
         {Go(2944, 500), Go(4608, 200), Use(1536), Rise(4608, 512, -8192 + 256), Go(5400, 420), Go(6100, 700),
          Go(6500, 1100), Go(6950, 1792), Use(0), Go(6700, 1500), Go(6950, 1024), Door(7232, 1024, 0)},
-        // The serpent fought from the bank's far end through the door: it keeps to the canal and the
-        // wharf, out of its own blast's reach of the player (north-east off the lift's corner after).
+        // The serpent fought with missiles from the bank's far end through the door: it keeps to the
+        // canal and the wharf, where their blasts do not reach the player (who leaves the lift's corner
+        // north-east after).
         {Fight(5400, 1024, SERPENT), Go(5400, 420)},
         // Across the canal over the wharf's health and armour to the door its death opened, and the
         // exit switch behind it.
