@@ -35,7 +35,7 @@ const std::vector<Step> TheCanal = [] {
     const std::vector<std::vector<Step>> stages = {
         // The secret nook's armour and medkit taken from its mouth, before the quay's ninja comes.
         {Go(512, 1750)},
-        // The quay door (the warehouse's ninja may have opened it), the office switch on the
+        // The quay door (a ninja may have opened it already), the office switch on the
         // warehouse's south wall, the office door it opens, and the red key.
         {Go(1850, 1024), Door(2112, 1024, 0), Go(2500, 1024), Go(3584, 1800), Use(512), Open(2944, -64),
          Go(2944, 100), Go(2944, -600)},
