@@ -25,10 +25,10 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, Exit, Door, Fight } kind;
+    enum Kind { Go, Use, Open, Rise, Blade, Drop, Exit, Door, Fight } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise, Door: a point in the door's or lift's
                                // sector; Fight: the point held
-    std::int32_t z = 0;        // Rise: the floor's height to wait for
+    std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's to fall below
     std::int16_t ang = 0;      // Use, Exit, Door: the angle to face
     std::int16_t id = 0;       // Fight: the kind of actor (its ID) to kill
 };
@@ -48,6 +48,17 @@ inline Step Open(std::int32_t x, std::int32_t y) {
 // Waits until the floor of the sector at a point has risen to a height.
 inline Step Rise(std::int32_t x, std::int32_t y, std::int32_t z) {
     return {.kind = Step::Rise, .x = x, .y = y, .z = z};
+}
+
+// Takes up the sword and walks on past enemies: no other weapon is taken up after (but by a pick-up),
+// and what comes near is cut down on the way.
+inline Step Blade() {
+    return {.kind = Step::Blade};
+}
+
+// Stands until the player has fallen below a height (through a floor that opens onto a room below).
+inline Step Drop(std::int32_t z) {
+    return {.kind = Step::Drop, .z = z};
 }
 
 // Faces an angle and uses the exit switch ahead: done once used, as the level ends on it.
@@ -76,6 +87,7 @@ constexpr std::int32_t SIGHT = 6000;      // how far off an enemy is fought
 constexpr std::int32_t OPEN_GAP = PLAYER_HEIGHT + 0x1000;
 constexpr std::int32_t BLADE_REACH = 900; // how near a blade's target must be
 constexpr std::int32_t BLAST = 1500;      // how far a missile's target must be
+constexpr std::uint32_t SWORD_KEY = 15;   // the weapon key that takes up the sword
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
 // A missile's blast reaches 3200 from where it bursts, and the player 400 further off.
 constexpr std::int32_t FIGHT_BLAST = 3800; // how far a fight's missile target must be
@@ -142,6 +154,17 @@ class Steerer {
                     Advance();
                 }
                 break;
+            case Step::Drop:
+                if (pp.posz >= s.z) Advance();
+                break;
+            case Step::Blade:
+                // A key counts from its press after a tic without it.
+                if (++used_ > 1) {
+                    p.bits |= SWORD_KEY;
+                    blade_only_ = true;
+                    Advance();
+                }
+                break;
             case Step::Door:
                 want = s.ang;
                 if (UseDoor(pp, s)) p.bits |= SK_OPERATE;
@@ -176,7 +199,7 @@ class Steerer {
             if (kind != Step::Door && InLine(pp, *enemy) &&
                 (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > blast))
                 p.bits |= SK_FIRE;
-            if (!blade && !using_) {
+            if (!blade && !using_ && !blade_only_) {
                 // Stands and fights (a fight goes back to its point); backs off from what is too near
                 // for a missile.
                 const bool too_near = me->WeaponNum == WPN_MICRO && d <= blast;
@@ -187,7 +210,7 @@ class Steerer {
             }
         }
         // The best weapon held with ammunition, taken up by its number key.
-        if (me && ++since_switch_ > SWITCH_TICS)
+        if (me && !blade_only_ && ++since_switch_ > SWITCH_TICS)
             for (std::int16_t w : {WPN_MICRO, WPN_UZI, WPN_STAR}) {
                 if (!(pp.WpnFlags >> w & 1) || pp.WpnAmmo[w] <= 0) continue;
                 if (me->WeaponNum != w) {
@@ -276,6 +299,7 @@ class Steerer {
     int tics_ = 0, used_ = 0, since_switch_ = 0;
     std::int32_t door_gap_ = -1; // a door step's gap the tic before
     bool stuck_ = false;
+    bool blade_only_ = false; // since a Blade step
 };
 
 // Steps the level tic by tic with the steerer's input until the route is done (and `after` tics more),
