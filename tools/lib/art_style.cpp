@@ -650,7 +650,8 @@ Muzzle draw_held(Image& img, Held held, int k, int frames) {
         img.disc(20, 1 + dy, 1, bore_colour);
         if (held == Held::bolt) {
             for (int i = 0; i < 5; ++i)
-                img.disc(20 + (i + k) % 3 - 1, 42 + i * 4, 6 - i, i < 2 ? colour::yellow + 2 : colour::orange + 2);
+                img.disc(20 + (i + k) % 3 - 1, 42 + i * 4, 6 - i,
+                         i < 2 ? colour::yellow + 2 : colour::orange + 2);
             return {20, 1 + dy, 6, colour::aqua + 2};
         }
         forearm(img, 21, 42 + dy);

@@ -242,8 +242,9 @@ std::vector<Tile> make_menu_pictures() {
     add(4979, temple_steps());
     // The credits' two pages, which "Cool Stuff" shows too.
     add(5111, credits_page(bamboo(), "CREDITS",
-                           {"THE SAMPLE EPISODE", "", "LEVELS LAID OUT IN CODE", "PICTURES DRAWN BY THE SAMPLE TOOL",
-                            "SOUNDS AND SONGS MADE FROM CODE", "", "PRESS ESCAPE FOR THE MENU"}));
+                           {"THE SAMPLE EPISODE", "", "LEVELS LAID OUT IN CODE",
+                            "PICTURES DRAWN BY THE SAMPLE TOOL", "SOUNDS AND SONGS MADE FROM CODE", "",
+                            "PRESS ESCAPE FOR THE MENU"}));
     add(5118, credits_page(storm_sea(), "THE EPISODE",
                            {"CANAL DISTRICT", "COUNTING HOUSE", "ROPE BRIDGE", "FIRE MOUNTAIN", "",
                             "THE SERPENT, THE SUMO AND THE ZILLA", "ARE BEATEN"}));

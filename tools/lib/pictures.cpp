@@ -308,8 +308,8 @@ struct HandPlace {
     int rest_y, width, x_offset; // the family's rest height, the picture's width, a shift to the left
 };
 constexpr HandPlace hand_places[] = {
-    {Held::shotgun, 200, 80, 0}, {Held::uzi, 208, 80, 0},   {Held::launcher, 205, 80, 0},
-    {Held::grenade, 200, 80, 0}, {Held::mine, 200, 80, 0},  {Held::hothead, 200, 40, 0},
+    {Held::shotgun, 200, 80, 0}, {Held::uzi, 208, 80, 0},    {Held::launcher, 205, 80, 0},
+    {Held::grenade, 200, 80, 0}, {Held::mine, 200, 80, 0},   {Held::hothead, 200, 40, 0},
     {Held::heart, 212, 80, 0},   {Held::sword, 200, 80, 60}, {Held::fist, 200, 80, 30},
     {Held::star, 208, 80, 0},    {Held::chops, 200, 80, 0},
 };
@@ -338,12 +338,9 @@ void add_hand_pictures(TileMap& t) {
 }
 
 // The pieces the panel draws over a weapon, at the offsets it gives from the weapon's point: each is
-// centred by its own offsets on its place in the close-up picture.
-struct HandPiece {
-    int number, w, h;
-    int x_offset, y_offset; // the panel's offset minus the piece's place, from the weapon's point
-};
+// centred by its own offsets (the panel's offset minus the piece's place in the close-up picture).
 
+// The shotgun's drum magazine seen from behind.
 Image drum_piece(int w, int h) {
     Image img(w, h, transparent_colour);
     const int metal = colour::steel + 8;
@@ -395,16 +392,18 @@ Image clip_piece(int w, int h, int look) {
 
 void add_hand_pieces(TileMap& t) {
     // The shotgun's drum under its barrels; the launcher's rocket or nuke in the tube's mouth, its
-    // sight and the seeker's charge on its sides; the left uzi's clip (the left uzi is mirrored, so
-    // its pieces' offsets are too).
-    const HandPiece pieces[] = {{2078, 28, 20, 28, 11}, {2075, 20, 20, 29, 1},  {2076, 20, 20, 65, 18},
-                                {2077, 12, 10, 47, 14}, {2040, 12, 20, -32, -47}, {2042, 12, 20, -32, -47},
-                                {2043, 12, 20, -14, -82}};
-    for (const HandPiece& p : pieces) {
-        Image img = p.number == 2078   ? drum_piece(p.w, p.h)
-                    : p.number <= 2076 && p.number >= 2075 ? warhead_piece(p.w, p.h, p.number == 2076)
-                    : p.number == 2077 ? sight_piece(p.w, p.h)
-                                       : clip_piece(p.w, p.h, p.number - 2040 - (p.number > 2040));
+    // sight and the seeker's charge on its sides; the left uzi's clip, whose offsets are mirrored with
+    // the left uzi.
+    const struct {
+        int number;
+        Image image;
+        int x_offset, y_offset;
+    } pieces[] = {{2078, drum_piece(28, 20), 28, 11},          {2075, warhead_piece(20, 20, false), 29, 1},
+                  {2076, warhead_piece(20, 20, true), 65, 18}, {2077, sight_piece(12, 10), 47, 14},
+                  {2040, clip_piece(12, 20, 0), -32, -47},     {2042, clip_piece(12, 20, 1), -32, -47},
+                  {2043, clip_piece(12, 20, 2), -14, -82}};
+    for (const auto& p : pieces) {
+        Image img = p.image;
         outline(img);
         put(t, p.number, img, offsets(p.x_offset, p.y_offset));
     }
@@ -421,9 +420,9 @@ void add_hand_substitutes(TileMap& t) {
     const struct {
         int number, of;
         bool bloody;
-    } substitutes[] = {{4090, 2080, true}, {4091, 2081, true}, {4092, 2082, true}, {4093, 2083, true},
-                       {4051, 4050, true}, {4077, 4070, true}, {4074, 4071, true}, {4075, 4072, true},
-                       {4076, 4073, true}, {2138, 2130, true}, {2518, 2130, true}, {2226, 2211, false},
+    } substitutes[] = {{4090, 2080, true},  {4091, 2081, true}, {4092, 2082, true}, {4093, 2083, true},
+                       {4051, 4050, true},  {4077, 4070, true}, {4074, 4071, true}, {4075, 4072, true},
+                       {4076, 4073, true},  {2138, 2130, true}, {2518, 2130, true}, {2226, 2211, false},
                        {2225, 2212, false}, {2227, 2213, false}};
     for (const auto& s : substitutes) {
         Tile copy = t.at(s.of);
