@@ -642,20 +642,20 @@ Muzzle draw_held(Image& img, Held held, int k, int frames) {
     }
     case Held::rail:
     case Held::bolt:
-        // The game shows the rail gun's upper half at rest: a long barrel whose coils glow in turn;
-        // the hand holds it below. The fireball flies with the rest pictures, which burn there.
-        barrel(img, 17, 0 + dy, 40, 7, metal);
-        for (int i = 0; i < 7; ++i)
+        // The game shows the rail gun's upper half at rest: a barrel whose coils glow in turn, the hand
+        // below it. The fireball flies with the rest pictures, which burn there.
+        barrel(img, 17, 0 + dy, 17, 7, metal);
+        for (int i = 0; i < 4; ++i)
             img.fill_rect(15, 3 + dy + i * 4, 11, 2, colour::aqua + ((i + k) % 3 == 0 ? 0 : 5));
         img.disc(20, 1 + dy, 1, bore_colour);
         if (held == Held::bolt) {
-            for (int i = 0; i < 5; ++i)
-                img.disc(20 + (i + k) % 3 - 1, 42 + i * 4, 6 - i,
+            for (int i = 0; i < 4; ++i)
+                img.disc(20 + (i + k) % 3 - 1, 19 + i * 3, 4 - i,
                          i < 2 ? colour::yellow + 2 : colour::orange + 2);
             return {20, 1 + dy, 6, colour::aqua + 2};
         }
-        forearm(img, 21, 42 + dy);
-        grip(img, 21, 40 + dy);
+        forearm(img, 21, 24 + dy);
+        grip(img, 21, 22 + dy);
         return {20, 1 + dy, 6, colour::aqua + 2};
     case Held::launcher:
         barrel(img, 8, 1 + dy, 24, 24, metal);

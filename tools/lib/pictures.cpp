@@ -301,17 +301,21 @@ void add_state_pictures(TileMap& t) {
 // twice as large, each picture placed by its offsets so that its bottom row is the screen's bottom row
 // at rest. The whole of it then shows on the full screen, and a holstered weapon, which the game moves
 // down by its picture's height, is out of sight. The heights stay those the rise and hide were timed
-// with; the widths are free but for the hothead's, whose hide reads it.
+// with; the widths are free but for the hothead's, whose hide reads it. The rail gun's pictures keep
+// their size and place: its rest pictures are the fireball's, and the others are the launch pictures
+// of missiles.
 
 struct HandPlace {
     Held held;
     int rest_y, width, x_offset; // the family's rest height, the picture's width, a shift to the left
+    bool in_place = false;       // keeps its size and no offsets
 };
 constexpr HandPlace hand_places[] = {
-    {Held::shotgun, 200, 80, 0}, {Held::uzi, 208, 80, 0},    {Held::launcher, 205, 80, 0},
-    {Held::grenade, 200, 80, 0}, {Held::mine, 200, 80, 0},   {Held::hothead, 200, 40, 0},
-    {Held::heart, 212, 80, 0},   {Held::sword, 200, 80, 60}, {Held::fist, 200, 80, 30},
-    {Held::star, 208, 80, 0},    {Held::chops, 200, 80, 0},
+    {Held::rail, 200, 40, 0, true}, {Held::bolt, 200, 40, 0, true}, {Held::shotgun, 200, 80, 0},
+    {Held::uzi, 208, 80, 0},        {Held::launcher, 205, 80, 0},   {Held::grenade, 200, 80, 0},
+    {Held::mine, 200, 80, 0},       {Held::hothead, 200, 40, 0},    {Held::heart, 212, 80, 0},
+    {Held::sword, 200, 80, 60},     {Held::fist, 200, 80, 30},      {Held::star, 208, 80, 0},
+    {Held::chops, 200, 80, 0},
 };
 // The hothead's attack picture is the star's at its launch: it keeps its size and place.
 constexpr int hand_pictures_shared[] = {2049};
@@ -333,7 +337,8 @@ void add_hand_pictures(TileMap& t) {
         const HandPlace* place = shown.look == Look::hand ? hand_place(shown.held) : nullptr;
         if (!place || std::ranges::count(hand_pictures_shared, n) || !t.count(n)) continue;
         int h = t[n].image.height, w = h < 64 ? place->width * 4 / 5 : place->width;
-        put(t, n, hand_picture(shown, w, h, 2), offsets(place->x_offset, place->rest_y - 200 + h / 2));
+        std::int32_t placed = place->in_place ? 0 : offsets(place->x_offset, place->rest_y - 200 + h / 2);
+        put(t, n, hand_picture(shown, w, h, 2), placed);
     }
 }
 
