@@ -147,8 +147,9 @@ TEST(EpisodeBridge, CrouchingInTheRiverDivesIntoTheSunkenReach) {
 }
 
 // The canal's raft rides its track, and in the counting house the well drops the player into the shaft
-// under it.
+// under it; the vault has room to stand in, and its exit switch is used from its floor.
 TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
+    const std::int16_t level = Level;
     ASSERT_TRUE(test_support::OpenSampleData());
     ASSERT_TRUE(test_support::LoadSampleLevel("$canal.map"));
     PLAYER* pp = &Player[0];
@@ -161,6 +162,7 @@ TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
     test_support::EndSampleLevel();
 
     ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_EQ(loadpics("tiles000.art"), 0) << "a switch is used by its picture's size";
     ASSERT_TRUE(test_support::LoadSampleLevel("$vault.map"));
     std::int16_t well = -1, shaft = -1;
     for (std::int16_t s = 0; s < numsectors; ++s) {
@@ -176,6 +178,18 @@ TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
     for (int i = 0; i < 80 && pp->cursectnum != shaft; ++i)
         test_support::PlayTic(pp, 0, 0);
     EXPECT_EQ(pp->cursectnum, shaft);
+    pp->posx = pp->oposx = 3392, pp->posy = pp->oposy = 2170, pp->pang = 512;
+    updatesector(pp->posx, pp->posy, &pp->cursectnum);
+    pp->posz = pp->oposz = sector[pp->cursectnum].floorz - PLAYER_HEIGHT;
+    UpdatePlayerSprite(pp);
+    for (int i = 0; i < 20; ++i)
+        test_support::PlayTic(pp, 0, 0);
+    EXPECT_FALSE(DoPlayerTestCrawl(pp)) << "standing room in the vault";
+    for (int i = 0; i < 4 && !ExitLevel; ++i)
+        test_support::PlayTic(pp, SK_OPERATE, 0);
+    EXPECT_TRUE(ExitLevel) << "the exit switch on the vault's south wall";
+    EXPECT_EQ(Level, 11);
+    ExitLevel = 0, Level = level;
     test_support::EndSampleLevel();
 }
 
