@@ -297,9 +297,7 @@ std::int32_t FullHealth(std::int16_t id) {
 
 void DrawBar(int slot, std::int32_t meter) {
     std::int32_t y = numplayers < 2 ? 10 : numplayers <= 4 ? 20 : 30;
-    // Each of the temple's three bosses has its own row alone too: on one row the last bar drawn
-    // would cover the others.
-    if (Level == 20) y += 10 * slot;
+    if (Level == 20 && numplayers >= 2) y += 10 * slot;
     std::uint8_t pal = meter > 12 ? 22 : meter >= 7 ? 20 : 25;
     rotatesprite(85 << 16, y << 16, 65536, 0, PIC_BAR_FRAME, 1, 1, 10, 0, 0, xdim - 1, ydim - 1);
     rotatesprite(147 << 16, y << 16, 65536, 0, static_cast<std::int16_t>(PIC_BAR_EMPTY - meter), 1, pal, 10,

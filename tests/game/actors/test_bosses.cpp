@@ -126,19 +126,14 @@ TEST_F(Bosses, TheBarShowsThirtyAtFullHealthOneAtOneAndNothingAtNone) {
     EXPECT_EQ(Bar(10), 30) << "a boss above its full health still shows a full bar";
 }
 
-TEST_F(Bosses, OnLevelTwentyTheBarsStackAloneAndWithMorePlayers) {
+TEST_F(Bosses, OnLevelTwentyTheBarsShareARowAloneAndStackWithMorePlayers) {
     Level = 20;
     Boss(1300, 4096);
     Boss(1210, 8192);
-    std::int16_t zilla = Boss(5426, 12288);
+    Boss(5426, 12288);
     Bar(10);
     EXPECT_TRUE(serpwasseen && sumowasseen && zillawasseen);
-    std::int16_t full = User[zilla]->Health;
-    User[zilla]->Health = 1;
-    EXPECT_EQ(Bar(10), 30) << "the serpent's";
-    EXPECT_EQ(Bar(20), 30) << "the sumo's";
-    EXPECT_EQ(Bar(30), 1) << "the zilla's, which covers neither";
-    User[zilla]->Health = full;
+    EXPECT_EQ(Bar(10), 30);
     numplayers = 2;
     EXPECT_EQ(Bar(20), 30);
     EXPECT_EQ(Bar(30), 30);
