@@ -76,6 +76,8 @@ TEST_F(SteeredFromTheMenu, TheWholeCanalIsPlayedToItsExitAndPlaysBackInSync) {
     const std::vector<std::string> taken = taken_lines(out);
     for (const char* item : {"Got the RED key!", "Missile Launcher"})
         EXPECT_NE(std::find(taken.begin(), taken.end(), item), taken.end()) << item << "\n" << out;
+    const std::vector<replayed::Event> events = ExpectHeard("-level5 -dpsteered");
+    EXPECT_EQ(replayed::Count(events, "the serpent's death"), 1);
 }
 
 } // namespace
