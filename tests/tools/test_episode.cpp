@@ -18,6 +18,7 @@
 #include "tools/lib/state_pictures.h"
 #include "tests/support/sample_level.h"
 #include "game/player/player.h"
+#include "game/weapons/panel_weapons.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,33 @@ TEST(EpisodeArt, StatePicturesAreDrawnAndFiguresTurnAndMove) {
     ASSERT_TRUE(run0 && run2 && run0->NextState);
     EXPECT_NE(tiles.at(run0->Pic).image.pixels, tiles.at(run2->Pic).image.pixels) << "front and side";
     EXPECT_NE(tiles.at(run0->Pic).image.pixels, tiles.at(run0->NextState->Pic).image.pixels) << "two steps";
+}
+
+// A weapon's every picture is a hand, the rows a routine steps to as well as those the links name (the
+// uzi fires with its table's second and third rows); at rest a weapon's picture stands on the screen's
+// bottom row, the forearm along it, and holstered (its height lower) it is out of sight.
+TEST(EpisodeArt, TheWeaponsInTheHandsStandOnTheScreensBottomEdgeAndHideBelowIt) {
+    std::map<int, sample::Shown> shown = sample::game_state_pictures();
+    for (const PANEL_STATE& row : {ps_FireUzi[1], ps_FireUzi[3], ps_ShotgunRecoil[3]}) {
+        ASSERT_TRUE(shown.count(row.pic));
+        EXPECT_EQ(shown.at(row.pic).look, sample::Look::hand) << row.pic;
+    }
+    std::map<int, sample::Tile> tiles;
+    for (sample::Tile& t : sample::make_tiles())
+        tiles.emplace(t.number, std::move(t));
+    // The rest picture and the rest height of the shotgun, the heart and the fists.
+    for (auto [pic, rest_y] :
+         {std::pair{ps_ShotgunRest[0].pic, 200}, {ps_HeartRest[0].pic, 212}, {ps_FistRest[0].pic, 200}}) {
+        SCOPED_TRACE(pic);
+        const sample::Tile& tile = tiles.at(pic);
+        int h = tile.image.height, y_offset = static_cast<std::int8_t>((tile.picanm >> 16) & 255);
+        int top = rest_y - (h / 2 + y_offset);
+        EXPECT_EQ(top + h, 200) << "the bottom row on the screen's";
+        EXPECT_TRUE(std::any_of(tile.image.pixels.end() - tile.image.width, tile.image.pixels.end(),
+                                [](std::uint8_t p) { return p != sample::transparent_colour; }));
+        int holstered_top = rest_y + h - (h / 2 + y_offset);
+        EXPECT_GE(holstered_top, 200) << "holstered, out of sight";
+    }
 }
 
 TEST(EpisodeSounds, EverySoundIsAudible) {
