@@ -267,7 +267,8 @@ sprite forge 7900 1024 floor pic 1774 xrepeat 32 yrepeat 32
 sprite forge 6600 1800 floor pic 593 cstat 1
 sprite forge 6600 300 floor pic 1823 xrepeat 32 yrepeat 32
 # the finale's arms and health: the riot gun and the missile launcher on the way through the forge,
-# missiles beside it, a medkit and armour to fall back to
+# missiles beside it, and on its west side, out of the temple's sight, missiles, medkits and armour
+# to fall back to
 sprite forge 6800 1024 floor pic 1794 xrepeat 32 yrepeat 32
 sprite forge 7200 1024 floor pic 1818 xrepeat 32 yrepeat 32
 sprite forge 7000 700 floor pic 1800 xrepeat 32 yrepeat 32
@@ -275,6 +276,10 @@ sprite forge 7000 1350 floor pic 1800 xrepeat 32 yrepeat 32
 sprite forge 7300 700 floor pic 1800 xrepeat 32 yrepeat 32
 sprite forge 6400 1500 floor pic 1802 xrepeat 32 yrepeat 32
 sprite forge 7000 1700 floor pic 3030 xrepeat 32 yrepeat 32
+sprite forge 6300 700 floor pic 1800 xrepeat 32 yrepeat 32
+sprite forge 6300 1350 floor pic 1800 xrepeat 32 yrepeat 32
+sprite forge 6300 1000 floor pic 1802 xrepeat 32 yrepeat 32
+sprite forge 6300 450 floor pic 1802 xrepeat 32 yrepeat 32
 sprite lift 7680 -512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
 sprite lift 7174 -512 -12288 pic 551 lotag 206 hitag 20 cstat 0x10 ang 0 xrepeat 32 yrepeat 32
 sprite lift 7680 -256 floor pic 2307 hitag 134 lotag 20 ang 206 xvel 207

@@ -211,7 +211,9 @@ class Steerer {
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
             const std::int32_t blast = kind == Step::Fight ? FIGHT_BLAST : BLAST;
-            if (kind != Step::Door && InLine(pp, *enemy) &&
+            // A rush fires no missile: one loosed on the run may burst on the cover it runs along.
+            const bool held = kind == Step::Rush && me->WeaponNum == WPN_MICRO;
+            if (kind != Step::Door && !held && InLine(pp, *enemy) &&
                 (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > blast))
                 p.bits |= SK_FIRE;
             if (!blade && !using_ && !blade_only_ && kind != Step::Rush) {
