@@ -266,6 +266,7 @@ void draw_flat_plane(const FlatPlane& fp) {
         std::int32_t t1 = x > fp.x1 ? plane_top[x - 1] : unused_top;
         std::int32_t b1 = x > fp.x1 ? plane_bottom[x - 1] : -1;
         std::int32_t t2 = x <= fp.x2 ? plane_top[x] : unused_top, b2 = x <= fp.x2 ? plane_bottom[x] : -1;
+        if (t1 == t2 && b1 == b2) continue;
         for (; t1 < t2 && t1 <= b1; ++t1)
             draw_span(src, t1, span_start[t1], x - 1);
         for (; b1 > b2 && b1 >= t1; --b1)
