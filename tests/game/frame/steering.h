@@ -25,10 +25,10 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise } kind;
-    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
-    std::int32_t z = 0;        // Rise: the floor's height to wait for
-    std::int16_t ang = 0;      // Use: the angle to face
+    enum Kind { Go, Use, Open, Rise, UseHigh, Dive, Surface, Sink } kind;
+    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise, Sink: a point in the door's or lift's sector
+    std::int32_t z = 0;   // Rise, Sink: the floor's height to wait for; UseHigh: the eye's height to use at
+    std::int16_t ang = 0; // Use, UseHigh: the angle to face
 };
 
 // Walks to a waypoint.
@@ -48,6 +48,26 @@ inline Step Rise(std::int32_t x, std::int32_t y, std::int32_t z) {
     return {.kind = Step::Rise, .x = x, .y = y, .z = z};
 }
 
+// Water: a jump for what is out of reach, a dive to the bed, a climb back to the surface.
+
+// Faces an angle, jumps, and uses what is ahead while the eye is above a height.
+inline Step UseHigh(std::int16_t ang, std::int32_t z) {
+    return {.kind = Step::UseHigh, .z = z, .ang = ang};
+}
+// Dives where the player wades and sinks to the bed.
+inline Step Dive() {
+    return {.kind = Step::Dive};
+}
+// Swims up until out of the water.
+inline Step Surface() {
+    return {.kind = Step::Surface};
+}
+// Waits until the floor of the sector at a point has come down to a height (a lift to the water's
+// floor, which a wading player walks onto).
+inline Step Sink(std::int32_t x, std::int32_t y, std::int32_t z) {
+    return {.kind = Step::Sink, .x = x, .y = y, .z = z};
+}
+
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
 constexpr std::int32_t SETTLED = 300'000; // and how slow the player must have become
 constexpr std::int16_t IN_LINE = 24;      // the angle within which an enemy is fired at
@@ -56,6 +76,8 @@ constexpr std::int32_t OPEN_GAP = PLAYER_HEIGHT + 0x1000;
 constexpr std::int32_t BLADE_REACH = 900; // how near a blade's target must be
 constexpr std::int32_t BLAST = 1500;      // how far a missile's target must be
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
+constexpr int JUMP_TICS = 30;       // a jump's rise and fall
+constexpr std::int32_t BED = 0x100; // how near the lowest a dive counts as on the bed
 
 class Steerer {
   public:
@@ -108,13 +130,41 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz <= s.z) Advance();
                 break;
             }
+            case Step::UseHigh:
+                want = s.ang;
+                if (used_ > 0 || std::abs(GetDeltaAngle(want, pp.pang)) < 8) {
+                    if (++used_ <= 2)
+                        p.bits |= SK_JUMP;
+                    else if (pp.posz < s.z)
+                        p.bits |= SK_OPERATE;
+                    if (used_ > JUMP_TICS) Advance();
+                }
+                break;
+            case Step::Dive:
+                // The lowest an eye goes under water is the dive height over the bed.
+                p.bits |= SK_CRAWL;
+                if ((pp.Flags & PLF_UNDER_WATER) &&
+                    pp.posz >= sector[pp.cursectnum].floorz - PLAYER_DIVE_HEIGHT - BED)
+                    Advance();
+                break;
+            case Step::Surface:
+                p.bits |= SK_JUMP;
+                if (!(pp.Flags & PLF_UNDER_WATER)) Advance();
+                break;
+            case Step::Sink: {
+                std::int16_t sect = pp.cursectnum;
+                updatesector(s.x, s.y, &sect);
+                if (sect >= 0 && sector[sect].floorz >= s.z) Advance();
+                break;
+            }
             }
         }
         const USER* me = pp.PlayerSprite >= 0 ? User[pp.PlayerSprite] : nullptr;
         if (const spritetype* enemy = EnemyInView(pp); enemy && me) {
             // Faced, but for a use, and fired at once in line (a blade's target once near).
             const std::int32_t dx = enemy->x - pp.posx, dy = enemy->y - pp.posy;
-            const bool using_ = next_ < route_.size() && route_[next_].kind == Step::Use;
+            const bool using_ = next_ < route_.size() &&
+                                (route_[next_].kind == Step::Use || route_[next_].kind == Step::UseHigh);
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
