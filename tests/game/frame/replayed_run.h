@@ -98,8 +98,10 @@ inline std::vector<Event> Replay(const std::string& demo, const std::string& sid
         domovethings();
         const int tic = static_cast<int>(t);
         for (int b = 0; b < SYNC_TEST_MAX; ++b)
-            if (static_cast<std::uint8_t>(SyncFunc[b]()) != static_cast<std::uint8_t>(side[t * SYNC_TEST_MAX + b])) {
-                ADD_FAILURE() << "tic " << t << ", " << SyncNames[b] << " differs from the program's playback";
+            if (static_cast<std::uint8_t>(SyncFunc[b]()) !=
+                static_cast<std::uint8_t>(side[t * SYNC_TEST_MAX + b])) {
+                ADD_FAILURE() << "tic " << t << ", " << SyncNames[b]
+                              << " differs from the program's playback";
                 test_support::EndSampleLevel();
                 return events;
             }
@@ -147,19 +149,24 @@ inline void ExpectMusicAndEveryEventHeard(const std::filesystem::path& folder, c
     SetConfig(folder, "Ambient", 0);
     SetConfig(folder, "FxOn", 1);
     SetConfig(folder, "MusicOn", 1);
-    ASSERT_EQ(test_support::run_game(folder, "QX_AUDIO_CAPTURE=both.wav", args + " -demosynctest", "audio.txt"), 0)
+    ASSERT_EQ(
+        test_support::run_game(folder, "QX_AUDIO_CAPTURE=both.wav", args + " -demosynctest", "audio.txt"), 0)
         << test_support::read_file(folder / "out.txt");
     SetConfig(folder, "Ambient", 0);
     SetConfig(folder, "MusicOn", 0);
-    ASSERT_EQ(test_support::run_game(folder, "QX_AUDIO_CAPTURE=effects.wav", args + " -demosynctest", "audio.txt"),
-              0)
+    ASSERT_EQ(
+        test_support::run_game(folder, "QX_AUDIO_CAPTURE=effects.wav", args + " -demosynctest", "audio.txt"),
+        0)
         << test_support::read_file(folder / "out.txt");
     const std::vector<std::int16_t> both = test_support::read_capture_left((folder / "both.wav").string());
-    const std::vector<std::int16_t> effects = test_support::read_capture_left((folder / "effects.wav").string());
+    const std::vector<std::int16_t> effects =
+        test_support::read_capture_left((folder / "effects.wav").string());
     // The level's first sound, its song and the start's effect, marks tic 0.
     const std::size_t start = static_cast<std::size_t>(
         std::find_if(both.begin(), both.end(), [](std::int16_t v) { return v != 0; }) - both.begin());
-    auto at = [&](int tic, int ms) { return start + static_cast<std::size_t>(tic * 25 + ms) * 44'100 / 1000; };
+    auto at = [&](int tic, int ms) {
+        return start + static_cast<std::size_t>(tic * 25 + ms) * 44'100 / 1000;
+    };
     auto peak = [](const auto& of, std::size_t from, std::size_t to) {
         int p = 0;
         for (std::size_t i = from; i < to; ++i)
@@ -175,7 +182,8 @@ inline void ExpectMusicAndEveryEventHeard(const std::filesystem::path& folder, c
             << "the music is silent " << (from - start) * 1000 / 44'100 << " ms into the level";
     // The game's tics fall a little behind the clock.
     for (const Event& e : events)
-        EXPECT_GT(peak([&](std::size_t i) { return int{effects[i]}; }, at(e.tic, -50), std::min(last, at(e.tic, 400))),
+        EXPECT_GT(peak([&](std::size_t i) { return int{effects[i]}; }, at(e.tic, -50),
+                       std::min(last, at(e.tic, 400))),
                   300)
             << e.what << " at tic " << e.tic << " is not heard";
 }

@@ -55,7 +55,8 @@ class SteeredRun : public testing::Test {
     // Steps the recorded level with the route's input (see steering::Steer); `check` reads the level's
     // state once steered, before it ends.
     template <typename Check = void (*)()>
-    Steered Steer(std::vector<Step> route, int limit, int after, Check check = [] {}) {
+    Steered Steer(
+        std::vector<Step> route, int limit, int after, Check check = [] {}) {
         const test_support::KeptForPlayback kept;
         test_support::RecordingHead head;
         EXPECT_TRUE(test_support::StartRecordedLevel(header_, &head));

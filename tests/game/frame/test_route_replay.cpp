@@ -65,9 +65,8 @@ TEST_F(CanalRouteReplay, TheLevelStartedInTheTestProcessPlaysTheProgramsRecordin
     EXPECT_GE(count("a door or lift"), 5)
         << "the quay door, the office door, the lift, the red door, the exit door";
     ASSERT_EQ(count("the serpent's death"), 1);
-    const auto death = std::find_if(events.begin(), events.end(), [](const Event& e) {
-        return e.what == "the serpent's death";
-    });
+    const auto death = std::find_if(events.begin(), events.end(),
+                                    [](const Event& e) { return e.what == "the serpent's death"; });
     EXPECT_GT(ending.tic, death->tic) << "the exit is used after the serpent's death";
     EXPECT_EQ(ending.next, 10) << "the exit switch goes on to the counting house";
     EXPECT_GE(ending.tic + 2, static_cast<int>(test_support::demo_tics(read_file(dir_ / "demo.dmo"), 1)))

@@ -28,7 +28,6 @@ class SteeredFromTheMenu : public SteeredRun {
     }
 };
 
-
 // From the quay's start through the quay door, to the office switch on the warehouse's south wall,
 // through the office door it opens, to the red key.
 const std::vector<Step> ToTheRedKey = {Go(1850, 1024),  Use(0),         Open(2112, 1024),
