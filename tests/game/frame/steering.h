@@ -25,10 +25,10 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, UseHigh, Dive, Surface, Sink } kind;
-    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise, Sink: a point in the door's or lift's sector
-    std::int32_t z = 0;   // Rise, Sink: the floor's height to wait for; UseHigh: the eye's height to use at
-    std::int16_t ang = 0; // Use, UseHigh: the angle to face
+    enum Kind { Go, Use, Open, Rise, UseHigh, Dive, Surface } kind;
+    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
+    std::int32_t z = 0;        // Rise: the floor's height to wait for; UseHigh: the eye's height to use at
+    std::int16_t ang = 0;      // Use, UseHigh: the angle to face
 };
 
 // Walks to a waypoint.
@@ -61,11 +61,6 @@ inline Step Dive() {
 // Swims up until out of the water.
 inline Step Surface() {
     return {.kind = Step::Surface};
-}
-// Waits until the floor of the sector at a point has come down to a height (a lift to the water's
-// floor, which a wading player walks onto).
-inline Step Sink(std::int32_t x, std::int32_t y, std::int32_t z) {
-    return {.kind = Step::Sink, .x = x, .y = y, .z = z};
 }
 
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
@@ -151,12 +146,6 @@ class Steerer {
                 p.bits |= SK_JUMP;
                 if (!(pp.Flags & PLF_UNDER_WATER)) Advance();
                 break;
-            case Step::Sink: {
-                std::int16_t sect = pp.cursectnum;
-                updatesector(s.x, s.y, &sect);
-                if (sect >= 0 && sector[sect].floorz >= s.z) Advance();
-                break;
-            }
             }
         }
         const USER* me = pp.PlayerSprite >= 0 ? User[pp.PlayerSprite] : nullptr;
