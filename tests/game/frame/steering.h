@@ -25,8 +25,8 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, UseHigh, Dive, Surface } kind;
-    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
+    enum Kind { Go, Use, Open, Rise, UseHigh, Dive, Surface, Leap } kind;
+    std::int32_t x = 0, y = 0; // Go, Leap: the waypoint; Open, Rise: a point in the door's or lift's sector
     std::int32_t z = 0;        // Rise: the floor's height to wait for; UseHigh: the eye's height to use at
     std::int16_t ang = 0;      // Use, UseHigh: the angle to face
 };
@@ -61,6 +61,11 @@ inline Step Dive() {
 // Swims up until out of the water.
 inline Step Surface() {
     return {.kind = Step::Surface};
+}
+// Faces a waypoint out of the water, jumps (a wading player's jump at a bank near ahead is the higher
+// one) and walks on to it.
+inline Step Leap(std::int32_t x, std::int32_t y) {
+    return {.kind = Step::Leap, .x = x, .y = y};
 }
 
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
@@ -146,14 +151,26 @@ class Steerer {
                 p.bits |= SK_JUMP;
                 if (!(pp.Flags & PLF_UNDER_WATER)) Advance();
                 break;
+            case Step::Leap: {
+                const std::int32_t dx = s.x - pp.posx, dy = s.y - pp.posy;
+                want = way = static_cast<std::int16_t>(getangle(dx, dy));
+                if (std::abs(GetDeltaAngle(want, pp.pang)) >= 8 && !(pp.Flags & (PLF_JUMPING | PLF_FALLING)))
+                    break;
+                // A jump at each other tic on the ground, the key let go between.
+                if (!(pp.Flags & (PLF_JUMPING | PLF_FALLING)) && (++used_ & 1)) p.bits |= SK_JUMP;
+                walk = 70;
+                if (std::abs(dx) < REACHED && std::abs(dy) < REACHED) Advance();
+                break;
+            }
             }
         }
         const USER* me = pp.PlayerSprite >= 0 ? User[pp.PlayerSprite] : nullptr;
         if (const spritetype* enemy = EnemyInView(pp); enemy && me) {
-            // Faced, but for a use, and fired at once in line (a blade's target once near).
+            // Faced, but for a use or a leap, and fired at once in line (a blade's target once near).
             const std::int32_t dx = enemy->x - pp.posx, dy = enemy->y - pp.posy;
             const bool using_ = next_ < route_.size() &&
-                                (route_[next_].kind == Step::Use || route_[next_].kind == Step::UseHigh);
+                                (route_[next_].kind == Step::Use || route_[next_].kind == Step::UseHigh ||
+                                 route_[next_].kind == Step::Leap);
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
