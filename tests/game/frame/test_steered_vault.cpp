@@ -49,6 +49,7 @@ TEST_F(SteeredVault, TheRouteToTheExitPlaysBackInSync) {
     const std::string out = PlayBack(run, "-level10 -dpsteered");
     const std::vector<std::string> taken = taken_lines(out);
     EXPECT_NE(std::find(taken.begin(), taken.end(), "Got the BLUE key!"), taken.end()) << out;
+    ExpectHeard("-level10 -dpsteered");
 }
 
 } // namespace
