@@ -1,6 +1,7 @@
 // The reliable channel: one sequence per sender, cumulative acknowledgements, resends on a timer.
 #include "engine/packets.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine::net {
@@ -68,6 +69,17 @@ bool Node::done_closing() const {
     for (int i = 0; i < players_; ++i)
         if (i != me_ && !peers_[i].left && !peers_[i].unacked.empty()) return false;
     return true;
+}
+
+void Node::report_clock(std::int64_t clock_ns, std::int64_t now_ms) {
+    std::uint8_t payload[clock_size];
+    for (std::size_t i = 0; i < clock_size; ++i)
+        payload[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(clock_ns) >> (8 * i));
+    for (int i = 0; i < players_; ++i) {
+        if (i == me_ || peers_[i].left) continue;
+        std::vector<std::uint8_t> d = make_datagram({Kind::clock, session_, 0, peers_[i].next_seq, payload});
+        transmit(i, d, now_ms);
+    }
 }
 
 bool Node::silent(int peer, std::int64_t now_ms) const {
@@ -142,6 +154,13 @@ void Node::handle(int peer, const Datagram& d, std::int64_t now_ms) {
     p.heard_ms = now_ms;
     take_ack(p, d.ack);
     if (d.kind == Kind::ack) return;
+    if (d.kind == Kind::clock) {
+        std::uint64_t clock = 0;
+        for (std::size_t i = 0; i < clock_size; ++i)
+            clock |= static_cast<std::uint64_t>(d.payload[i]) << (8 * i);
+        take_clock(p, d.seq, static_cast<std::int64_t>(clock));
+        return;
+    }
     p.ack_due = true;
     if (before(d.seq, p.expect) || d.seq - p.expect >= receive_window || p.early.count(d.seq)) {
         ++dropped; // a repeat, or too far ahead to hold: the sender resends
@@ -154,6 +173,19 @@ void Node::handle(int peer, const Datagram& d, std::int64_t now_ms) {
         p.early.erase(it);
         ++p.expect;
     }
+    if (p.clock_due && !before(p.expect, p.clock_due->first)) {
+        p.clock = std::max(p.clock.value_or(p.clock_due->second), p.clock_due->second);
+        p.clock_due.reset();
+    }
+}
+
+// A report holds once the messages sent before it are in; until then it waits, a later one in place
+// of an earlier one.
+void Node::take_clock(Peer& p, std::uint32_t seq, std::int64_t clock) {
+    if (!before(p.expect, seq))
+        p.clock = std::max(p.clock.value_or(clock), clock);
+    else if (!p.clock_due || clock >= p.clock_due->second)
+        p.clock_due = {seq, clock};
 }
 
 void Node::take_ack(Peer& p, std::uint32_t ack) {
@@ -187,6 +219,7 @@ void Node::accept(int peer, Kind kind, std::span<const std::uint8_t> payload) {
         p.unacked.clear(); // it reads nothing more
         return;
     case Kind::ack:
+    case Kind::clock:
         return;
     }
 }
