@@ -26,8 +26,8 @@
 namespace engine::net {
 namespace {
 
-constexpr pc::Nanos clock_lead = 50'000'000;
-constexpr pc::Nanos report_every = 10'000'000;
+constexpr pc::Nanos clock_lead = 250'000'000;
+constexpr pc::Nanos report_every = 25'000'000;
 constexpr std::int64_t report_again_ms = 20; // while held: a lost report is made good
 
 std::mutex lock;

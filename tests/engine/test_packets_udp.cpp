@@ -279,15 +279,14 @@ TEST(EnginePacketsSession, APlayerUnlinkedByTheGameIsNoFailureWhenSilent) {
     set_timing({});
 }
 
-// In virtual time over UDP the machine's clock runs at most 50 ms past the peer's reported clock:
+// In virtual time over UDP the machine's clock runs at most 250 ms past the peer's reported clock:
 // a wait beyond holds the program at that mark, telling the peer where it stands, until the peer
 // moves on or falls silent.
 TEST(EnginePacketsSession, InVirtualTimeTheClockWaitsForTheSlowerPeer) {
     pc::reset_machine();
     set_timing({.silent_ms = 1000, .close_ms = 100});
     const std::uint16_t mine = free_udp_port(), theirs = free_udp_port();
-    const std::string word =
-        "0:127.0.0.1:" + std::to_string(mine) + ",127.0.0.1:" + std::to_string(theirs);
+    const std::string word = "0:127.0.0.1:" + std::to_string(mine) + ",127.0.0.1:" + std::to_string(theirs);
     UdpLink link({loopback, theirs});
     ASSERT_TRUE(link.ok()) << link.error();
     link.set_peers({{loopback, mine}, {loopback, theirs}});
@@ -312,9 +311,9 @@ TEST(EnginePacketsSession, InVirtualTimeTheClockWaitsForTheSlowerPeer) {
     pc::ClockGate* gate = pc::machine().clock_gate();
     ASSERT_NE(gate, nullptr);
     const std::int64_t end = monotonic_ms() + 5000;
-    while (gate->pass(0, 1'000'000'000) != 50'000'000 && monotonic_ms() < end)
+    while (gate->pass(0, 1'000'000'000) != 250'000'000 && monotonic_ms() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(gate->pass(0, 1'000'000'000), 50'000'000) << "the peer's clock heard";
+    ASSERT_EQ(gate->pass(0, 1'000'000'000), 250'000'000) << "the peer's clock heard";
 
     auto reported = [&] {
         std::lock_guard guard(peer_lock);
@@ -322,24 +321,24 @@ TEST(EnginePacketsSession, InVirtualTimeTheClockWaitsForTheSlowerPeer) {
     };
     std::atomic<bool> done{false};
     std::thread program([&] {
-        pc::wait_until(200'000'000);
+        pc::wait_until(600'000'000);
         done = true;
     });
-    while (reported() != 50'000'000 && monotonic_ms() < end)
+    while (reported() != 250'000'000 && monotonic_ms() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(reported(), 50'000'000) << "the held machine tells where it stands";
-    EXPECT_EQ(pc::machine().clock().now(), 50'000'000);
+    EXPECT_EQ(reported(), 250'000'000) << "the held machine tells where it stands";
+    EXPECT_EQ(pc::machine().clock().now(), 250'000'000);
     EXPECT_FALSE(done);
 
     peer_clock = 120'000'000;
-    while (pc::machine().clock().now() != 170'000'000 && monotonic_ms() < end)
+    while (pc::machine().clock().now() != 370'000'000 && monotonic_ms() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(pc::machine().clock().now(), 170'000'000);
+    EXPECT_EQ(pc::machine().clock().now(), 370'000'000);
     EXPECT_FALSE(done);
 
     serviced = false; // the peer falls silent: the program goes on, to find the failure
     program.join();
-    EXPECT_EQ(pc::machine().clock().now(), 200'000'000);
+    EXPECT_EQ(pc::machine().clock().now(), 600'000'000);
     EXPECT_STREQ(getnetfailure(), "Player 2 has not been heard from for 1 seconds.");
     uninitmultiplayers();
     EXPECT_EQ(pc::machine().clock_gate(), nullptr);
