@@ -3,12 +3,12 @@
 //
 // Datagram, every number little-endian:
 //   0  u16 magic 0x4E51      8  u32 ack: next sequence number the sender expects from the receiver
-//   2  u8  format version 1  12 u32 seq: this message's number (0 in an ack)
+//   2  u8  format version 1  12 u32 seq: this message's number (0 in an ack or a clock)
 //   3  u8  kind              16 payload: data: the game's packet (1..MAXPACKETSIZE bytes);
 //   4  u32 sender's session       hello: u8 players, u8 sender's index, u32 roster hash; bye, ack: none;
 //                                 clock: i64 the sender's virtual clock in nanoseconds
-// Data, hello and bye share one sequence per sender and are resent until acknowledged. A clock
-// report is sent once, its seq the number of messages sent before it: it holds once they are in.
+// Data, hello and bye share one sequence per sender and are resent until acknowledged; ack and
+// clock (seq 0) go once.
 #pragma once
 
 #include "engine/build.h"
@@ -207,7 +207,7 @@ class Node {
     bool done_closing() const;
     // Tells every peer still in the game where this machine's virtual clock stands.
     void report_clock(std::int64_t clock_ns, std::int64_t now_ms);
-    // The latest clock a peer reported, once every message it sent before has come in.
+    // The latest clock a peer reported.
     std::optional<std::int64_t> peer_clock(int peer) const { return peers_[peer].clock; }
     // A peer heard nothing from for Timing::silent_ms (after saying goodbye, or not).
     bool silent(int peer, std::int64_t now_ms) const;
@@ -229,7 +229,6 @@ class Node {
         std::deque<Outgoing> unacked;
         std::map<std::uint32_t, std::pair<Kind, std::vector<std::uint8_t>>> early;
         std::optional<std::int64_t> clock;
-        std::optional<std::pair<std::uint32_t, std::int64_t>> clock_due; // seq it waits for, clock
         std::int64_t heard_ms = 0, sent_ms = 0;
         bool hello = false, left = false, ack_due = false;
     };
@@ -237,7 +236,6 @@ class Node {
     void handle(int peer, const Datagram& d, std::int64_t now_ms);
     void accept(int peer, Kind kind, std::span<const std::uint8_t> payload);
     void take_ack(Peer& p, std::uint32_t ack);
-    void take_clock(Peer& p, std::uint32_t seq, std::int64_t clock);
     void transmit(int peer, std::vector<std::uint8_t>& datagram, std::int64_t now_ms);
     void send_ack(int peer, std::int64_t now_ms);
 

@@ -77,7 +77,7 @@ void Node::report_clock(std::int64_t clock_ns, std::int64_t now_ms) {
         payload[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(clock_ns) >> (8 * i));
     for (int i = 0; i < players_; ++i) {
         if (i == me_ || peers_[i].left) continue;
-        std::vector<std::uint8_t> d = make_datagram({Kind::clock, session_, 0, peers_[i].next_seq, payload});
+        std::vector<std::uint8_t> d = make_datagram({Kind::clock, session_, 0, 0, payload});
         transmit(i, d, now_ms);
     }
 }
@@ -155,10 +155,11 @@ void Node::handle(int peer, const Datagram& d, std::int64_t now_ms) {
     take_ack(p, d.ack);
     if (d.kind == Kind::ack) return;
     if (d.kind == Kind::clock) {
-        std::uint64_t clock = 0;
+        std::uint64_t bits = 0;
         for (std::size_t i = 0; i < clock_size; ++i)
-            clock |= static_cast<std::uint64_t>(d.payload[i]) << (8 * i);
-        take_clock(p, d.seq, static_cast<std::int64_t>(clock));
+            bits |= static_cast<std::uint64_t>(d.payload[i]) << (8 * i);
+        const auto clock = static_cast<std::int64_t>(bits);
+        p.clock = std::max(p.clock.value_or(clock), clock); // reports may come out of order
         return;
     }
     p.ack_due = true;
@@ -173,19 +174,6 @@ void Node::handle(int peer, const Datagram& d, std::int64_t now_ms) {
         p.early.erase(it);
         ++p.expect;
     }
-    if (p.clock_due && !before(p.expect, p.clock_due->first)) {
-        p.clock = std::max(p.clock.value_or(p.clock_due->second), p.clock_due->second);
-        p.clock_due.reset();
-    }
-}
-
-// A report holds once the messages sent before it are in; until then it waits, a later one in place
-// of an earlier one.
-void Node::take_clock(Peer& p, std::uint32_t seq, std::int64_t clock) {
-    if (!before(p.expect, seq))
-        p.clock = std::max(p.clock.value_or(clock), clock);
-    else if (!p.clock_due || clock >= p.clock_due->second)
-        p.clock_due = {seq, clock};
 }
 
 void Node::take_ack(Peer& p, std::uint32_t ack) {

@@ -46,7 +46,9 @@ std::optional<Datagram> parse_datagram(std::span<const std::uint8_t> bytes) {
     d.ack = get32(bytes, 8);
     d.seq = get32(bytes, 12);
     d.payload = bytes.subspan(header_size);
-    if (!payload_fits(d.kind, d.payload.size()) || (d.kind == Kind::ack && d.seq != 0)) return std::nullopt;
+    if (!payload_fits(d.kind, d.payload.size()) ||
+        ((d.kind == Kind::ack || d.kind == Kind::clock) && d.seq != 0))
+        return std::nullopt;
     return d;
 }
 

@@ -199,6 +199,7 @@ TEST(EnginePacketsLink, MalformedAndStaleDatagramsAreDroppedAndTrafficGoesOn) {
         make_datagram({Kind::bye, 0xA000u, 0, 0, packet(0, 0)}),
         make_datagram({Kind::ack, 0xA000u, 0, 3, {}}),
         make_datagram({Kind::clock, 0xA000u, 0, 0, std::vector<std::uint8_t>(7)}),
+        make_datagram({Kind::clock, 0xA000u, 0, 3, std::vector<std::uint8_t>(8)}),
         make_datagram({Kind::data, 0xA000u, 0, 0x80000000u, packet(0, 0)}), // far outside the window
     };
     for (const auto& d : bad)
@@ -213,23 +214,18 @@ TEST(EnginePacketsLink, MalformedAndStaleDatagramsAreDroppedAndTrafficGoesOn) {
     EXPECT_EQ(got[0].bytes, packet(0, 7));
 }
 
-// A clock report counts only once the messages sent before it are in, and never moves a clock back.
-TEST(EnginePacketsLink, AClockReportWaitsForTheMessagesSentBeforeIt) {
+// A peer's clock is the latest it reported; a report that comes late never moves it back.
+TEST(EnginePacketsLink, AClockReportNeverMovesAPeersClockBack) {
     Machines m(2);
     m.pump(3);
     EXPECT_FALSE(m.nodes[1]->peer_clock(0));
-    m.hub.set_faults({.drop_percent = 100});
-    EXPECT_TRUE(m.nodes[0]->send(1, packet(0, 1), m.now));
-    m.hub.set_faults({});
     m.nodes[0]->report_clock(5'000'000, m.now);
     m.pump(1);
-    EXPECT_FALSE(m.nodes[1]->peer_clock(0)) << "the lost packet is not in yet";
-    m.pump(12); // resent
-    ASSERT_EQ(m.drain(1).size(), 1u);
     EXPECT_EQ(m.nodes[1]->peer_clock(0), 5'000'000);
     m.nodes[0]->report_clock(3'000'000, m.now);
     m.pump(1);
     EXPECT_EQ(m.nodes[1]->peer_clock(0), 5'000'000);
+    EXPECT_FALSE(m.nodes[0]->peer_clock(1));
 }
 
 TEST(EnginePacketsLink, AcksThatAcknowledgeTheUnsentAreIgnored) {

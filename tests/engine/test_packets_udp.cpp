@@ -311,9 +311,9 @@ TEST(EnginePacketsSession, InVirtualTimeTheClockWaitsForTheSlowerPeer) {
     pc::ClockGate* gate = pc::machine().clock_gate();
     ASSERT_NE(gate, nullptr);
     const std::int64_t end = monotonic_ms() + 5000;
-    while (gate->pass(0, 1'000'000'000) != 250'000'000 && monotonic_ms() < end)
+    while (gate->pass(0, 5'000'000'000) != 250'000'000 && monotonic_ms() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(gate->pass(0, 1'000'000'000), 250'000'000) << "the peer's clock heard";
+    ASSERT_EQ(gate->pass(0, 5'000'000'000), 250'000'000) << "the peer's clock heard";
 
     auto reported = [&] {
         std::lock_guard guard(peer_lock);
