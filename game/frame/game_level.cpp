@@ -396,8 +396,12 @@ void TerminateLevel() {
         for (std::int16_t i = headspritestat[STAT_PLAYER0 + p]; i >= 0; i = nextspritestat[i])
             if (User[i]) puser[p] = *User[i];
     for (int stat = 0; stat < MAXSTATUS; stat++)
-        while (headspritestat[stat] >= 0)
-            KillSprite(headspritestat[stat]);
+        while (headspritestat[stat] >= 0) {
+            std::int16_t i = headspritestat[stat];
+            if (User[i]) User[i]->Flags &= ~UF_NO_KILL; // the whole level goes
+            KillSprite(i);
+            if (headspritestat[stat] == i) break; // a damaged record KillSprite refuses stays
+        }
     SectUserTerminate();
     for (std::int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
         PLAYER* pp = &Player[i];
