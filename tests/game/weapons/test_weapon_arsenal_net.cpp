@@ -2,8 +2,8 @@
 // and the other started with "-nopredict", both walking the ridge for its items and then firing every
 // weapon in turn: the panel code idles in prediction, so no checksum byte differs and both record the
 // same tics (the scripts start late, as keys before the level runs are lost; neither side's clock runs
-// more than a quarter second past the other's, so a script's times fall on the same tics however
-// loaded the machine is).
+// more than a quarter second past the other's, so a script's times fall on nearly the same tics
+// however loaded the machine is).
 #include "tests/game/arsenal_script.h"
 #include "tests/support/programs.h"
 
