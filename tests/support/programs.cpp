@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -24,6 +25,16 @@ fs::path build_dir() {
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> taken_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Got the") == 0 || line == "Missiles" || line == "Missile Launcher" ||
+            line == "Shurikens" || line == "UZI Clip")
+            lines.push_back(line);
+    return lines;
 }
 
 int free_udp_port() {
@@ -49,6 +60,15 @@ bool make_game_folder(const fs::path& folder) {
     }
     std::string cmd = (build_dir() / "tools" / "write_config").string() + " " + folder.string();
     return std::system(cmd.c_str()) == 0;
+}
+
+int run_game(const fs::path& folder, const std::string& variables, const std::string& args,
+             const std::string& script) {
+    const std::string cmd = "cd " + folder.string() + " && env -u QX_DRIVE_C -u QX_CARDS QX_HOST=headless " +
+                            variables + " QX_INPUT=" + script + " timeout 120 " +
+                            (build_dir() / "game" / "qxmd").string() + " " + args + " > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 pid_t start_game(const fs::path& folder, const std::vector<std::string>& args,

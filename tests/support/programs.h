@@ -17,12 +17,21 @@ std::filesystem::path build_dir();
 
 std::string read_file(const std::filesystem::path& path);
 
+// The lines a run printed that tell what its player took, in order: keys, weapons and ammunition.
+std::vector<std::string> taken_lines(const std::string& out);
+
 // A loopback UDP port nobody holds now.
 int free_udp_port();
 
 // Copies the sample data into the folder and writes setup's configuration file there; false when
 // either fails.
 bool make_game_folder(const std::filesystem::path& folder);
+
+// Runs the game headless in the folder, in virtual time, with the extra variables ("NAME=value ...")
+// and the input script there, for at most 120 s: its exit code (-1 when it did not exit), its printout
+// in out.txt.
+int run_game(const std::filesystem::path& folder, const std::string& variables, const std::string& args,
+             const std::string& script);
 
 // Starts the game headless in the folder (QX_INPUT=input.txt there, no sound cards, the test poll
 // step) with the arguments and the extra "NAME=value" variables, its output in out.txt; its pid.

@@ -4,6 +4,7 @@
 
 #include "engine/build.h"
 #include "game/actors/sprite.h"
+#include "game/frame/demo.h"
 #include "game/frame/game.h"
 #include "game/frame/net.h"
 #include "game/frame/player.h"
@@ -21,7 +22,10 @@
 #include "platform/pc/machine.h"
 #include "tests/support/process_state.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <string>
 
 namespace test_support {
 
@@ -90,6 +94,57 @@ inline bool LoadSampleLevel(const char* map) {
     InitSyncVars();
     InitTimingVars();
     return true;
+}
+
+// A recording's header: the players' starts, the skill and the network rules, and where its tics begin.
+struct RecordingHead {
+    DEMO_HEADER header{};
+    DEMO_START_POS starts[MAX_QX_PLAYERS]{};
+    std::int16_t skill = 0;
+    DEMO_NET net{};
+    std::size_t tics_at = 0;
+};
+
+inline bool ReadRecordingHead(const std::string& demo, RecordingHead* head) {
+    if (!DemoParseHeader(reinterpret_cast<const std::uint8_t*>(demo.data()), demo.size(), &head->header,
+                         head->starts, &head->skill, &head->net))
+        return false;
+    head->tics_at = DEMO_HEADER_SIZE + head->header.numplayers * std::size_t{DEMO_START_PT_SIZE} +
+                    DEMO_SKILL_SIZE + DEMO_NET_SIZE;
+    return true;
+}
+
+// The checksums' table, as the packet layer makes it when the program starts.
+inline void MakeCrcTable() {
+    for (int i = 0; i < 256; ++i) {
+        std::uint32_t crc = static_cast<std::uint32_t>(i) << 8;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1;
+        crctable[i] = static_cast<std::uint16_t>(crc);
+    }
+}
+
+// What starting a recorded level sets that a case's fixture does not put back, put back at its end.
+struct KeptForPlayback {
+    std::int16_t sync_bytes = NumSyncBytes, level = Level;
+    std::array<std::uint16_t, 256> crc;
+    KeptForPlayback() { std::copy(std::begin(crctable), std::end(crctable), crc.begin()); }
+    ~KeptForPlayback() {
+        NumSyncBytes = sync_bytes, Level = level;
+        std::copy(crc.begin(), crc.end(), std::begin(crctable));
+    }
+};
+
+// The level a one-player recording names, started in the test process as the program starts its
+// playback, every checksum on as -demosyncrecord sets them; false when the header or the level fails.
+inline bool StartRecordedLevel(const std::string& demo, RecordingHead* head) {
+    if (!ReadRecordingHead(demo, head) || !OpenSampleData()) return false;
+    MakeCrcTable();
+    Skill = head->skill;
+    Level = head->header.Episode;
+    NumSyncBytes = 8;
+    return loadpics("tiles000.art") == 0 && // items are taken and shots hit by the pictures' sizes
+           LoadSampleLevel(head->header.map_name);
 }
 
 // Ends the level as the game does between levels (its sprites, sector records and the players' lists

@@ -25,10 +25,10 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise } kind;
+    enum Kind { Go, Use, Open, Rise, Blade, Drop, Exit } kind;
     std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
-    std::int32_t z = 0;        // Rise: the floor's height to wait for
-    std::int16_t ang = 0;      // Use: the angle to face
+    std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's to fall below
+    std::int16_t ang = 0;      // Use, Exit: the angle to face
 };
 
 // Walks to a waypoint.
@@ -48,6 +48,22 @@ inline Step Rise(std::int32_t x, std::int32_t y, std::int32_t z) {
     return {.kind = Step::Rise, .x = x, .y = y, .z = z};
 }
 
+// Takes up the sword and walks on past enemies: no other weapon is taken up after (but by a pick-up),
+// and what comes near is cut down on the way.
+inline Step Blade() {
+    return {.kind = Step::Blade};
+}
+
+// Stands until the player has fallen below a height (through a floor that opens onto a room below).
+inline Step Drop(std::int32_t z) {
+    return {.kind = Step::Drop, .z = z};
+}
+
+// Faces an angle and uses the exit switch ahead: done once used, as the level ends on it.
+inline Step Exit(std::int16_t ang) {
+    return {.kind = Step::Exit, .ang = ang};
+}
+
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
 constexpr std::int32_t SETTLED = 300'000; // and how slow the player must have become
 constexpr std::int16_t IN_LINE = 24;      // the angle within which an enemy is fired at
@@ -55,6 +71,7 @@ constexpr std::int32_t SIGHT = 6000;      // how far off an enemy is fought
 constexpr std::int32_t OPEN_GAP = PLAYER_HEIGHT + 0x1000;
 constexpr std::int32_t BLADE_REACH = 900; // how near a blade's target must be
 constexpr std::int32_t BLAST = 1500;      // how far a missile's target must be
+constexpr std::uint32_t SWORD_KEY = 15;   // the weapon key that takes up the sword
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
 
 class Steerer {
@@ -108,19 +125,38 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz <= s.z) Advance();
                 break;
             }
+            case Step::Exit:
+                want = s.ang;
+                if (std::abs(GetDeltaAngle(want, pp.pang)) < 8 && ++used_ > 1) {
+                    p.bits |= SK_OPERATE;
+                    Advance();
+                }
+                break;
+            case Step::Drop:
+                if (pp.posz >= s.z) Advance();
+                break;
+            case Step::Blade:
+                // A key counts from its press after a tic without it.
+                if (++used_ > 1) {
+                    p.bits |= SWORD_KEY;
+                    blade_only_ = true;
+                    Advance();
+                }
+                break;
             }
         }
         const USER* me = pp.PlayerSprite >= 0 ? User[pp.PlayerSprite] : nullptr;
         if (const spritetype* enemy = EnemyInView(pp); enemy && me) {
             // Faced, but for a use, and fired at once in line (a blade's target once near).
             const std::int32_t dx = enemy->x - pp.posx, dy = enemy->y - pp.posy;
-            const bool using_ = next_ < route_.size() && route_[next_].kind == Step::Use;
+            const bool using_ = next_ < route_.size() &&
+                                (route_[next_].kind == Step::Use || route_[next_].kind == Step::Exit);
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
             if (InLine(pp, *enemy) && (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > BLAST))
                 p.bits |= SK_FIRE;
-            if (!blade && !using_) {
+            if (!blade && !using_ && !blade_only_) {
                 // Stands and fights; backs off from what is too near for a missile.
                 const bool too_near = me->WeaponNum == WPN_MICRO && d <= BLAST;
                 way = static_cast<std::int16_t>((want + 1024) & 2047);
@@ -128,7 +164,7 @@ class Steerer {
             }
         }
         // The best weapon held with ammunition, taken up by its number key.
-        if (me && ++since_switch_ > SWITCH_TICS)
+        if (me && !blade_only_ && ++since_switch_ > SWITCH_TICS)
             for (std::int16_t w : {WPN_MICRO, WPN_UZI, WPN_STAR}) {
                 if (!(pp.WpnFlags >> w & 1) || pp.WpnAmmo[w] <= 0) continue;
                 if (me->WeaponNum != w) {
@@ -189,6 +225,7 @@ class Steerer {
     std::size_t next_ = 0;
     int tics_ = 0, used_ = 0, since_switch_ = 0;
     bool stuck_ = false;
+    bool blade_only_ = false; // since a Blade step
 };
 
 // Steps the level tic by tic with the steerer's input until the route is done (and `after` tics more),
