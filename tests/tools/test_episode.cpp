@@ -18,6 +18,7 @@
 #include "tools/lib/state_pictures.h"
 #include "tests/support/sample_level.h"
 #include "game/player/player.h"
+#include "game/weapons/panel_weapons.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +147,9 @@ TEST(EpisodeBridge, CrouchingInTheRiverDivesIntoTheSunkenReach) {
 }
 
 // The canal's raft rides its track, and in the counting house the well drops the player into the shaft
-// under it.
+// under it; the vault has room to stand in, and its exit switch is used from its floor.
 TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
+    const std::int16_t level = Level;
     ASSERT_TRUE(test_support::OpenSampleData());
     ASSERT_TRUE(test_support::LoadSampleLevel("$canal.map"));
     PLAYER* pp = &Player[0];
@@ -160,6 +162,7 @@ TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
     test_support::EndSampleLevel();
 
     ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_EQ(loadpics("tiles000.art"), 0) << "a switch is used by its picture's size";
     ASSERT_TRUE(test_support::LoadSampleLevel("$vault.map"));
     std::int16_t well = -1, shaft = -1;
     for (std::int16_t s = 0; s < numsectors; ++s) {
@@ -175,6 +178,18 @@ TEST(EpisodeMovers, TheRaftRidesAndTheWellDropsIntoTheVault) {
     for (int i = 0; i < 80 && pp->cursectnum != shaft; ++i)
         test_support::PlayTic(pp, 0, 0);
     EXPECT_EQ(pp->cursectnum, shaft);
+    pp->posx = pp->oposx = 3392, pp->posy = pp->oposy = 2170, pp->pang = 512;
+    updatesector(pp->posx, pp->posy, &pp->cursectnum);
+    pp->posz = pp->oposz = sector[pp->cursectnum].floorz - PLAYER_HEIGHT;
+    UpdatePlayerSprite(pp);
+    for (int i = 0; i < 20; ++i)
+        test_support::PlayTic(pp, 0, 0);
+    EXPECT_FALSE(DoPlayerTestCrawl(pp)) << "standing room in the vault";
+    for (int i = 0; i < 4 && !ExitLevel; ++i)
+        test_support::PlayTic(pp, SK_OPERATE, 0);
+    EXPECT_TRUE(ExitLevel) << "the exit switch on the vault's south wall";
+    EXPECT_EQ(Level, 11);
+    ExitLevel = 0, Level = level;
     test_support::EndSampleLevel();
 }
 
@@ -248,6 +263,33 @@ TEST(EpisodeArt, StatePicturesAreDrawnAndFiguresTurnAndMove) {
     ASSERT_TRUE(run0 && run2 && run0->NextState);
     EXPECT_NE(tiles.at(run0->Pic).image.pixels, tiles.at(run2->Pic).image.pixels) << "front and side";
     EXPECT_NE(tiles.at(run0->Pic).image.pixels, tiles.at(run0->NextState->Pic).image.pixels) << "two steps";
+}
+
+// A weapon's every picture is a hand, the rows a routine steps to as well as those the links name (the
+// uzi fires with its table's second and third rows); at rest a weapon's picture stands on the screen's
+// bottom row, the forearm along it, and holstered (its height lower) it is out of sight.
+TEST(EpisodeArt, TheWeaponsInTheHandsStandOnTheScreensBottomEdgeAndHideBelowIt) {
+    std::map<int, sample::Shown> shown = sample::game_state_pictures();
+    for (const PANEL_STATE& row : {ps_FireUzi[1], ps_FireUzi[3], ps_ShotgunRecoil[3]}) {
+        ASSERT_TRUE(shown.count(row.pic));
+        EXPECT_EQ(shown.at(row.pic).look, sample::Look::hand) << row.pic;
+    }
+    std::map<int, sample::Tile> tiles;
+    for (sample::Tile& t : sample::make_tiles())
+        tiles.emplace(t.number, std::move(t));
+    // The rest picture and the rest height of the shotgun, the heart and the fists.
+    for (auto [pic, rest_y] :
+         {std::pair{ps_ShotgunRest[0].pic, 200}, {ps_HeartRest[0].pic, 212}, {ps_FistRest[0].pic, 200}}) {
+        SCOPED_TRACE(pic);
+        const sample::Tile& tile = tiles.at(pic);
+        int h = tile.image.height, y_offset = static_cast<std::int8_t>((tile.picanm >> 16) & 255);
+        int top = rest_y - (h / 2 + y_offset);
+        EXPECT_EQ(top + h, 200) << "the bottom row on the screen's";
+        EXPECT_TRUE(std::any_of(tile.image.pixels.end() - tile.image.width, tile.image.pixels.end(),
+                                [](std::uint8_t p) { return p != sample::transparent_colour; }));
+        int holstered_top = rest_y + h - (h / 2 + y_offset);
+        EXPECT_GE(holstered_top, 200) << "holstered, out of sight";
+    }
 }
 
 TEST(EpisodeSounds, EverySoundIsAudible) {

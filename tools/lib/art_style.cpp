@@ -641,12 +641,21 @@ Muzzle draw_held(Image& img, Held held, int k, int frames) {
         return {20, 1 + dy, 5, colour::orange + 2};
     }
     case Held::rail:
-        barrel(img, 17, 0 + dy, 26, 7, metal);
-        for (int i = 0; i < 5; ++i) // the coils glow in turn
+    case Held::bolt:
+        // The game shows the rail gun's upper half at rest: a barrel whose coils glow in turn, the hand
+        // below it. The fireball flies with the rest pictures, which burn there.
+        barrel(img, 17, 0 + dy, 17, 7, metal);
+        for (int i = 0; i < 4; ++i)
             img.fill_rect(15, 3 + dy + i * 4, 11, 2, colour::aqua + ((i + k) % 3 == 0 ? 0 : 5));
         img.disc(20, 1 + dy, 1, bore_colour);
-        forearm(img, 21, 26 + dy);
-        grip(img, 21, 24 + dy);
+        if (held == Held::bolt) {
+            for (int i = 0; i < 4; ++i)
+                img.disc(20 + (i + k) % 3 - 1, 19 + i * 3, 4 - i,
+                         i < 2 ? colour::yellow + 2 : colour::orange + 2);
+            return {20, 1 + dy, 6, colour::aqua + 2};
+        }
+        forearm(img, 21, 24 + dy);
+        grip(img, 21, 22 + dy);
         return {20, 1 + dy, 6, colour::aqua + 2};
     case Held::launcher:
         barrel(img, 8, 1 + dy, 24, 24, metal);
@@ -768,12 +777,25 @@ Muzzle draw_held(Image& img, Held held, int k, int frames) {
 
 } // namespace
 
-Image hand_picture(const Shown& shown, int w, int h) {
+Image hand_picture(const Shown& shown, int w, int h, int zoom) {
     Image img(40, 64, transparent_colour);
     Muzzle m = draw_held(img, shown.held, shown.frame, shown.frames);
-    outline(img);
-    if (shown.flash && m.r > 0) muzzle_flash(img, m.x, m.y, m.r, m.outer);
-    return fitted(img, w, h);
+    if (zoom == 1) {
+        outline(img);
+        if (shown.flash && m.r > 0) muzzle_flash(img, m.x, m.y, m.r, m.outer);
+        return fitted(img, w, h);
+    }
+    // The window of the design shown, centred across; a short fist's window starts at its knuckles.
+    int x0 = 20 - w / zoom / 2, y0 = shown.held == Held::fist && h / zoom < 32 ? 6 : 0;
+    Image out(w, h, transparent_colour);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sx = x0 + x / zoom, sy = y0 + y / zoom;
+            if (sx >= 0 && sx < img.width && sy < img.height) out.set(x, y, img.at(sx, sy));
+        }
+    outline(out);
+    if (shown.flash && m.r > 0) muzzle_flash(out, (m.x - x0) * zoom, (m.y - y0) * zoom, m.r * zoom, m.outer);
+    return out;
 }
 
 Image object_picture(int number, int w, int h) {

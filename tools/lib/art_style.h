@@ -27,7 +27,8 @@ enum class Held {
     star,
     chops,
     drop,
-    clip
+    clip,
+    bolt // the rail gun's barrel over a flame: a rest picture the fireball flies with too
 };
 enum class Pose { stand, run, jump, fall, crawl, swim, fly, sit, climb, pain, die, dead, attack, duck };
 
@@ -66,8 +67,9 @@ Image debris_picture(int number, int w, int h);
 Image item_picture(int number, int w, int h);
 Image inventory_icon(int item);
 // A weapon in the hand seen from behind, rising from the bottom edge: the frame shifts it a little
-// (recoil, reload, swing); a flash frame burns brightest at the bore.
-Image hand_picture(const Shown& shown, int w, int h);
+// (recoil, reload, swing); a flash frame burns brightest at the bore. At zoom 1 the whole design is
+// fitted to w x h; at zoom 2 its top (the weapon and the hand on it) fills w x h twice as large.
+Image hand_picture(const Shown& shown, int w, int h, int zoom = 1);
 // Any other picture the code names: a riveted plate in a colour of its own.
 Image object_picture(int number, int w, int h);
 

@@ -126,10 +126,10 @@ sector bdoor floor 0 ceil 0 ceilpic 8 wallpic 8 : 2048,640 2176,640 2176,1408 20
 sector hall floor 0 ceil -40960 floorpic 5 wallpic 1 : 2176,0 4096,0 4096,2048 2176,2048 2176,1408 2176,640 | 2816,768 2816,1280 3328,1280 3328,768
 wall hall 4 pic 8
 sector well floor 0 ceil -40960 floorpic 2356 wallpic 1 : 2816,768 3328,768 3328,1280 2816,1280
-sector shaft floor 16384 ceil 256 ceilpic 2356 floorpic 4 wallpic 4 : 2784,736 3360,736 3360,1312 2784,1312
-sector vault floor 16384 ceil 256 ceilpic 4 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,640 4480,1408 4480,2432 2304,2432 | 2784,736 2784,1312 3360,1312 3360,736
+sector shaft floor 18432 ceil 256 ceilpic 2356 floorpic 4 wallpic 4 : 2784,736 3360,736 3360,1312 2784,1312
+sector vault floor 18432 ceil 256 ceilpic 4 floorpic 4 wallpic 4 : 2304,-384 4480,-384 4480,640 4480,1408 4480,2432 2304,2432 | 2784,736 2784,1312 3360,1312 3360,736
 wall vault 4 pic 11
-sector closet floor 16384 ceil 4096 floorpic 4 wallpic 4 lotag 217 : 4480,640 4736,640 4736,1408 4480,1408
+sector closet floor 18432 ceil 4096 floorpic 4 wallpic 4 lotag 217 : 4480,640 4736,640 4736,1408 4480,1408
 start lobby 512 1024 0
 sprite lobby 1600 1200 floor pic 4096 ang 1024
 sprite lobby 1800 300 floor pic 1802 xrepeat 32 yrepeat 32

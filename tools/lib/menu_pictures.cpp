@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace sample {
 namespace {
@@ -182,6 +183,22 @@ Image storm_sea() {
     return img;
 }
 
+// A credits page: its backdrop darkened behind a framed panel, a title and lines of text with shadows.
+Image credits_page(Image img, const char* title, std::initializer_list<const char*> lines) {
+    for (int y = 40; y < 184; ++y)
+        for (int x = 24; x < 296; ++x)
+            img.set(x, y, (x + y) % 2 ? colour::grey + 29 : img.at(x, y));
+    img.frame(24, 40, 272, 144, colour::yellow + 6);
+    img.frame(25, 41, 270, 142, colour::grey + 28);
+    draw_text(img, (320 - text_width(title, 3)) / 2, 12, title, colour::yellow + 2, 3, colour::black);
+    int y = 56;
+    for (const char* line : lines) {
+        draw_text(img, (320 - text_width(line, 1)) / 2, y, line, colour::grey + 2, 1, colour::black);
+        y += 16;
+    }
+    return img;
+}
+
 Image closing_page() {
     Image img = sky(colour::blood + 14, colour::blood + 6);
     const char* lines[3] = {"QXMD", "THANKS FOR PLAYING", "MORE LEVELS SOON"};
@@ -223,8 +240,14 @@ std::vector<Tile> make_menu_pictures() {
     add(5262, night_harbor());
     add(5261, sunset_valley());
     add(4979, temple_steps());
-    add(5111, bamboo());
-    add(5118, storm_sea());
+    // The credits' two pages, which "Cool Stuff" shows too.
+    add(5111, credits_page(bamboo(), "CREDITS",
+                           {"THE SAMPLE EPISODE", "", "LEVELS LAID OUT IN CODE",
+                            "PICTURES DRAWN BY THE SAMPLE TOOL", "SOUNDS AND SONGS MADE FROM CODE", "",
+                            "PRESS ESCAPE FOR THE MENU"}));
+    add(5118, credits_page(storm_sea(), "THE EPISODE",
+                           {"CANAL DISTRICT", "COUNTING HOUSE", "ROPE BRIDGE", "FIRE MOUNTAIN", "",
+                            "THE SERPENT, THE SUMO AND THE ZILLA", "ARE BEATEN"}));
     add(5113, closing_page());
     return t;
 }

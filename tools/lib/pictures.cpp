@@ -297,6 +297,150 @@ void add_state_pictures(TileMap& t) {
         if (!t.count(n)) put(t, n, state_picture(n, shown, colour::player + 4, 40, 64));
 }
 
+// ---- The weapons in the hands, drawn close up: the design's top (the weapon and the hand on it)
+// twice as large, each picture placed by its offsets so that its bottom row is the screen's bottom row
+// at rest. The whole of it then shows on the full screen, and a holstered weapon, which the game moves
+// down by its picture's height, is out of sight. The heights stay those the rise and hide were timed
+// with; the widths are free but for the hothead's, whose hide reads it. The rail gun's pictures keep
+// their size and place: its rest pictures are the fireball's, and the others are the launch pictures
+// of missiles.
+
+struct HandPlace {
+    Held held;
+    int rest_y, width, x_offset; // the family's rest height, the picture's width, a shift to the left
+    bool in_place = false;       // keeps its size and no offsets
+};
+constexpr HandPlace hand_places[] = {
+    {Held::rail, 200, 40, 0, true}, {Held::bolt, 200, 40, 0, true}, {Held::shotgun, 200, 80, 0},
+    {Held::uzi, 208, 80, 0},        {Held::launcher, 205, 80, 0},   {Held::grenade, 200, 80, 0},
+    {Held::mine, 200, 80, 0},       {Held::hothead, 200, 40, 0},    {Held::heart, 212, 80, 0},
+    {Held::sword, 200, 80, 60},     {Held::fist, 200, 80, 30},      {Held::star, 208, 80, 0},
+    {Held::chops, 200, 80, 0},
+};
+// The hothead's attack picture is the star's at its launch: it keeps its size and place.
+constexpr int hand_pictures_shared[] = {2049};
+
+// The animation word's x and y offsets, signed bytes.
+std::int32_t offsets(int x, int y) {
+    return static_cast<std::uint8_t>(static_cast<std::int8_t>(x)) << 8 |
+           static_cast<std::uint8_t>(static_cast<std::int8_t>(y)) << 16;
+}
+
+const HandPlace* hand_place(Held held) {
+    for (const HandPlace& p : hand_places)
+        if (p.held == held) return &p;
+    return nullptr;
+}
+
+void add_hand_pictures(TileMap& t) {
+    for (const auto& [n, shown] : shown_pictures()) {
+        const HandPlace* place = shown.look == Look::hand ? hand_place(shown.held) : nullptr;
+        if (!place || std::ranges::count(hand_pictures_shared, n) || !t.count(n)) continue;
+        int h = t[n].image.height, w = h < 64 ? place->width * 4 / 5 : place->width;
+        std::int32_t placed = place->in_place ? 0 : offsets(place->x_offset, place->rest_y - 200 + h / 2);
+        put(t, n, hand_picture(shown, w, h, 2), placed);
+    }
+}
+
+// The pieces the panel draws over a weapon, at the offsets it gives from the weapon's point: each is
+// centred by its own offsets (the panel's offset minus the piece's place in the close-up picture).
+
+// The shotgun's drum magazine seen from behind.
+Image drum_piece(int w, int h) {
+    Image img(w, h, transparent_colour);
+    const int metal = colour::steel + 8;
+    img.disc(w / 2, h / 2, h / 2 - 1, tone(metal, 2));
+    img.disc(w / 2 - 2, h / 2 - 2, h / 2 - 4, tone(metal, 1));
+    img.disc(w / 2 - 3, h / 2 - 3, 2, tone(metal, 0));
+    img.disc(w / 2, h / 2, 2, colour::grey + 25);
+    return img;
+}
+
+// A rocket's nose in the tube seen from behind, or the nuke's yellow head with its dark marks.
+Image warhead_piece(int w, int h, bool nuke) {
+    Image img(w, h, transparent_colour);
+    int cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
+    img.disc(cx, cy, r, nuke ? colour::yellow + 4 : colour::steel + 10);
+    img.disc(cx - 2, cy - 2, r / 2, nuke ? colour::yellow + 1 : colour::steel + 4);
+    if (nuke)
+        for (auto [dx, dy] : {std::pair{0, -4}, {-4, 3}, {4, 3}})
+            img.disc(cx + dx, cy + dy, 2, colour::grey + 27);
+    else
+        img.disc(cx, cy, r / 3, colour::red + 2);
+    return img;
+}
+
+// The sight on the tube's side: a dark box with a green lens.
+Image sight_piece(int w, int h) {
+    Image img(w, h, colour::grey + 24);
+    img.fill_rect(0, 0, w, 2, colour::grey + 16);
+    img.fill_rect(3, 3, w - 6, h - 5, colour::green + 2);
+    img.fill_rect(3, 3, 2, 2, colour::grey + 1);
+    return img;
+}
+
+// The heat-seeker's charge: one lit bar for each step.
+Image heat_piece(int w, int h, int steps) {
+    Image img(w, h, colour::grey + 26);
+    for (int i = 0; i < 5; ++i)
+        img.fill_rect(1 + i * 3, 1, 2, h - 2, i < steps ? colour::orange + 1 : colour::grey + 22);
+    return img;
+}
+
+// The uzi's clip; flashing, its top catches the light; empty, it is dark.
+Image clip_piece(int w, int h, int look) {
+    Image img(w, h, tone(colour::steel + 8, look == 2 ? 2 : 1));
+    img.fill_rect(0, 0, w / 3, h, tone(colour::steel + 8, look == 2 ? 1 : 0));
+    if (look == 1) img.fill_rect(0, 0, w, 3, colour::yellow + 1);
+    return img;
+}
+
+void add_hand_pieces(TileMap& t) {
+    // The shotgun's drum under its barrels; the launcher's rocket or nuke in the tube's mouth, its
+    // sight and the seeker's charge on its sides; the left uzi's clip, whose offsets are mirrored with
+    // the left uzi.
+    const struct {
+        int number;
+        Image image;
+        int x_offset, y_offset;
+    } pieces[] = {{2078, drum_piece(28, 20), 28, 11},          {2075, warhead_piece(20, 20, false), 29, 1},
+                  {2076, warhead_piece(20, 20, true), 65, 18}, {2077, sight_piece(12, 10), 47, 14},
+                  {2040, clip_piece(12, 20, 0), -32, -47},     {2042, clip_piece(12, 20, 1), -32, -47},
+                  {2043, clip_piece(12, 20, 2), -14, -82}};
+    for (const auto& p : pieces) {
+        Image img = p.image;
+        outline(img);
+        put(t, p.number, img, offsets(p.x_offset, p.y_offset));
+    }
+    for (int n = 2084; n <= 2088; ++n) {
+        Image img = heat_piece(16, 10, 2089 - n);
+        outline(img);
+        put(t, n, img, offsets(96, -22));
+    }
+}
+
+// Pictures the panel draws in place of a hand picture: the bloody blades, fists and star, the
+// automatic shotgun and the darts; each is the picture it stands for, the bloody ones with blood on.
+void add_hand_substitutes(TileMap& t) {
+    const struct {
+        int number, of;
+        bool bloody;
+    } substitutes[] = {{4090, 2080, true},  {4091, 2081, true}, {4092, 2082, true}, {4093, 2083, true},
+                       {4051, 4050, true},  {4077, 4070, true}, {4074, 4071, true}, {4075, 4072, true},
+                       {4076, 4073, true},  {2138, 2130, true}, {2518, 2130, true}, {2226, 2211, false},
+                       {2225, 2212, false}, {2227, 2213, false}};
+    for (const auto& s : substitutes) {
+        Tile copy = t.at(s.of);
+        for (int y = 0; y < copy.image.height / 2 && s.bloody; ++y)
+            for (int x = 0; x < copy.image.width; ++x)
+                if (copy.image.at(x, y) != transparent_colour && (x * 7 + y * 13) % 11 < 3)
+                    copy.image.set(x, y, colour::blood + 4 + (x + y) % 3 * 2);
+        put(t, s.number, copy.image, copy.picanm);
+    }
+    for (int n = 2510; n <= 2517; ++n)
+        put(t, n, t.at(n - 2510 + 2130).image, t.at(n - 2510 + 2130).picanm);
+}
+
 // The screen-border pictures the options choose among: stone blocks in a different colour each.
 void add_border_tiles(TileMap& t) {
     const int bases[] = {colour::steel + 4, colour::brown + 6, colour::grey + 8, colour::blue + 2,
@@ -667,6 +811,9 @@ std::vector<Tile> make_tiles() {
     add_placeholders(t);
     add_actors(t);
     add_state_pictures(t);
+    add_hand_pictures(t);
+    add_hand_pieces(t);
+    add_hand_substitutes(t);
     add_textures(t);
     add_border_tiles(t);
     add_fonts(t);

@@ -54,11 +54,26 @@ Image stats_background() {
     return img;
 }
 
+// A dusk sky over far hills and a meadow. The grass stays below the statistics' last line (the kills
+// at y 130) and its blades are short under the line at the bottom, so the text reads on it.
 Image bonus_background() {
-    Image img = gradient(colour::aqua + 12, colour::green + 10, 1);
-    for (int x = 0; x < 320; x += 9)
-        line(img, x, 200, x + 4, 150 - (x * 7) % 30, colour::green + 4, 2);
+    Image img(320, 200, colour::blue + 12);
+    for (int y = 0; y < 146; ++y)
+        img.fill_rect(0, y, 320, 1, colour::blue + 12 - y / 16);
+    for (int x = 0; x < 320; ++x) {
+        int hill = 6 + std::abs((x * 5) % 97 - 48) / 6 + (x / 37) % 3;
+        img.fill_rect(x, 146 - hill, 1, hill, colour::green + 13);
+    }
+    img.fill_rect(0, 146, 320, 54, colour::green + 10);
+    for (int y = 146; y < 200; y += 6)
+        img.fill_rect(0, y, 320, 1, colour::green + 11);
+    for (int x = 3; x < 320; x += 11) {
+        int top = 148 + (x * 7) % 5;
+        line(img, x, top + 10, x + 2, top, colour::green + 6, 1);
+        line(img, x + 4, top + 9, x + 3, top + 2, colour::green + 8, 1);
+    }
     img.fill_rect(150, 150, 70, 6, colour::brown + 10);
+    img.fill_rect(150, 150, 70, 1, colour::brown + 6);
     return img;
 }
 

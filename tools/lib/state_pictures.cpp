@@ -21,11 +21,13 @@
 #include "game/actors/zilla.h"
 #include "game/actors/zombie.h"
 #include "game/actors/state.h"
+#include "game/frame/symutil.h"
 #include "game/player/player.h"
 #include "game/weapons/panel_weapons.h"
 #include "game/weapons/weapon.h"
 
 #include <set>
+#include <span>
 #include <vector>
 
 namespace sample {
@@ -95,23 +97,34 @@ void add_action_set(const ACTOR_ACTION_SET& a, Found& pics) {
     pics.look = look, pics.pose = pose;
 }
 
-// Every picture of a weapon's panel tables, following their links, in the hand it is held in: the
-// frame is its place among the family's pictures; a picture the game draws unshaded outside the
-// rest table is a firing flash.
+// The rows of the registered table that holds s: a panel routine may step to the next row, which no
+// link names.
+std::span<const PANEL_STATE> table_rows(const PANEL_STATE* s) {
+    const SYM_OBJECT* table = SymFindObject(s, false);
+    if (!table || table->elem_size != sizeof(PANEL_STATE)) return {s, 1};
+    return {static_cast<const PANEL_STATE*>(table->addr), table->size / sizeof(PANEL_STATE)};
+}
+
+// Every picture of a weapon's panel tables, every row and the rows their links reach, in the hand it
+// is held in: the frame is its place among the family's pictures; a picture the game draws unshaded
+// outside the rest table is a firing flash.
 void add_panel_family(Held held, std::initializer_list<const PANEL_STATE*> tables, const PANEL_STATE* rest,
                       Found& pics) {
     std::set<int> shown, bright, resting;
     std::set<const PANEL_STATE*> seen;
     std::vector<const PANEL_STATE*> todo(tables);
     while (!todo.empty()) {
-        const PANEL_STATE* s = todo.back();
+        const PANEL_STATE* first = todo.back();
         todo.pop_back();
-        if (!s || !seen.insert(s).second) continue;
-        if (s->pic > 0) {
-            shown.insert(s->pic);
-            if (s->flags & PSF_SHADE_NONE) bright.insert(s->pic);
+        if (!first || seen.count(first)) continue;
+        for (const PANEL_STATE& s : table_rows(first)) {
+            if (!seen.insert(&s).second) continue;
+            if (s.pic > 0) {
+                shown.insert(s.pic);
+                if (s.flags & PSF_SHADE_NONE) bright.insert(s.pic);
+            }
+            todo.push_back(s.next);
         }
-        todo.push_back(s->next);
     }
     seen.clear();
     for (const PANEL_STATE* s = rest; s && seen.insert(s).second; s = s->next)
@@ -138,6 +151,13 @@ void add_panel_pictures(Found& pics) {
     add_panel_family(Held::clip, {ps_UziClip}, nullptr, pics);
     add_panel_family(Held::rail, {ps_PresentRail, ps_RailRest, ps_RailHide, ps_RailFire, ps_RetractRail},
                      ps_RailRest, pics);
+    // The rail gun's first rest pictures are the fireball's in flight too: drawn for both.
+    int frame = 0;
+    for (const PANEL_STATE& s : table_rows(ps_RailRest)) {
+        Shown& shown = pics.pictures[s.pic];
+        if (shown.look != Look::hand) shown = Shown{Look::hand, Pose::stand, 0, frame, 4, Held::bolt};
+        ++frame;
+    }
     add_panel_family(Held::launcher,
                      {ps_PresentMicro, ps_MicroRest, ps_MicroHide, ps_InitNuke, ps_MicroSingleFire,
                       ps_RetractMicro, ps_MicroNukeFlash, ps_MicroHeatFlash},

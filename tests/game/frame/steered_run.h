@@ -5,6 +5,7 @@
 
 #include "game/frame/demo.h"
 #include "game/frame/sync.h"
+#include "tests/game/frame/replayed_run.h"
 #include "tests/game/frame/steering.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_level.h"
@@ -101,6 +102,15 @@ class SteeredRun : public testing::Test {
         }
         test_support::EndSampleLevel();
         return out;
+    }
+
+    // The playback of the steered recording (after PlayBack) heard on the virtual cards: the music
+    // throughout and an effect at each of its events (see replayed_run.h), which it returns.
+    std::vector<replayed::Event> ExpectHeard(const std::string& args) {
+        const std::vector<replayed::Event> events = replayed::Replay(
+            test_support::read_file(dir_ / "steered.dmo"), test_support::read_file(dir_ / "steered.dms"));
+        replayed::ExpectMusicAndEveryEventHeard(dir_, args, events);
+        return events;
     }
 
     std::filesystem::path dir_;

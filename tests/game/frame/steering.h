@@ -25,10 +25,12 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, Blade, Drop, Exit } kind;
-    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise: a point in the door's or lift's sector
+    enum Kind { Go, Use, Open, Rise, Blade, Drop, Exit, Door, Fight } kind;
+    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise, Door: a point in the door's or lift's
+                               // sector; Fight: the point held
     std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's to fall below
-    std::int16_t ang = 0;      // Use, Exit: the angle to face
+    std::int16_t ang = 0;      // Use, Exit, Door: the angle to face
+    std::int16_t id = 0;       // Fight: the kind of actor (its ID) to kill
 };
 
 // Walks to a waypoint.
@@ -64,6 +66,20 @@ inline Step Exit(std::int16_t ang) {
     return {.kind = Step::Exit, .ang = ang};
 }
 
+// A door an enemy may open first, a boss fought from afar.
+
+// Faces an angle and uses the door at a point while it stands shut and still (an enemy may have opened
+// it before the player came: a use would close it), until it is open to walk through; no shot is fired
+// meanwhile, as it would meet the door's edge on the way.
+inline Step Door(std::int32_t x, std::int32_t y, std::int16_t ang) {
+    return {.kind = Step::Door, .x = x, .y = y, .ang = ang};
+}
+// Holds a point and fights what it sees until no actor of a kind (its ID) is left alive, keeping its
+// missiles for what is beyond their blast's reach of the player and backing off from what is nearer.
+inline Step Fight(std::int32_t x, std::int32_t y, std::int16_t id) {
+    return {.kind = Step::Fight, .x = x, .y = y, .id = id};
+}
+
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
 constexpr std::int32_t SETTLED = 300'000; // and how slow the player must have become
 constexpr std::int16_t IN_LINE = 24;      // the angle within which an enemy is fired at
@@ -73,6 +89,10 @@ constexpr std::int32_t BLADE_REACH = 900; // how near a blade's target must be
 constexpr std::int32_t BLAST = 1500;      // how far a missile's target must be
 constexpr std::uint32_t SWORD_KEY = 15;   // the weapon key that takes up the sword
 constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
+// A missile's blast reaches 3200 from where it bursts, and the player 400 further off.
+constexpr std::int32_t FIGHT_BLAST = 3800; // how far a fight's missile target must be
+constexpr std::int32_t HOLD = 384;         // how far a fight strays from its point but to back off
+constexpr int MAX_FIGHT_TICS = 4000;
 
 class Steerer {
   public:
@@ -88,7 +108,9 @@ class Steerer {
     INPUT_PACKET Choose(const PLAYER& pp) {
         INPUT_PACKET p{};
         p.bits = SK_RUN;
-        if (next_ < route_.size() && ++tics_ > MAX_STEP_TICS) stuck_ = true;
+        if (next_ < route_.size() &&
+            ++tics_ > (route_[next_].kind == Step::Fight ? MAX_FIGHT_TICS : MAX_STEP_TICS))
+            stuck_ = true;
         std::int32_t walk = 0;
         std::int16_t want = pp.pang, way = pp.pang;
         if (next_ < route_.size() && !stuck_) {
@@ -143,6 +165,23 @@ class Steerer {
                     Advance();
                 }
                 break;
+            case Step::Door:
+                want = s.ang;
+                if (UseDoor(pp, s)) p.bits |= SK_OPERATE;
+                break;
+            case Step::Fight: {
+                if (!Alive(s.id)) {
+                    Advance();
+                    break;
+                }
+                // Back to the point when off it.
+                const std::int32_t dx = s.x - pp.posx, dy = s.y - pp.posy;
+                if (std::abs(dx) + std::abs(dy) > HOLD) {
+                    want = way = static_cast<std::int16_t>(getangle(dx, dy));
+                    walk = 70;
+                }
+                break;
+            }
             }
         }
         const USER* me = pp.PlayerSprite >= 0 ? User[pp.PlayerSprite] : nullptr;
@@ -150,17 +189,24 @@ class Steerer {
             // Faced, but for a use, and fired at once in line (a blade's target once near).
             const std::int32_t dx = enemy->x - pp.posx, dy = enemy->y - pp.posy;
             const bool using_ = next_ < route_.size() &&
-                                (route_[next_].kind == Step::Use || route_[next_].kind == Step::Exit);
+                                (route_[next_].kind == Step::Use || route_[next_].kind == Step::Exit ||
+                                 route_[next_].kind == Step::Door);
+            const Step::Kind kind = next_ < route_.size() ? route_[next_].kind : Step::Go;
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
-            if (InLine(pp, *enemy) && (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > BLAST))
+            const std::int32_t blast = kind == Step::Fight ? FIGHT_BLAST : BLAST;
+            if (kind != Step::Door && InLine(pp, *enemy) &&
+                (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > blast))
                 p.bits |= SK_FIRE;
             if (!blade && !using_ && !blade_only_) {
-                // Stands and fights; backs off from what is too near for a missile.
-                const bool too_near = me->WeaponNum == WPN_MICRO && d <= BLAST;
-                way = static_cast<std::int16_t>((want + 1024) & 2047);
-                walk = too_near ? 70 : 0;
+                // Stands and fights (a fight goes back to its point); backs off from what is too near
+                // for a missile.
+                const bool too_near = me->WeaponNum == WPN_MICRO && d <= blast;
+                if (kind != Step::Fight || too_near) {
+                    way = static_cast<std::int16_t>((want + 1024) & 2047);
+                    walk = too_near ? 70 : 0;
+                }
             }
         }
         // The best weapon held with ammunition, taken up by its number key.
@@ -188,6 +234,26 @@ class Steerer {
         ++next_;
         tics_ = 0;
         used_ = 0;
+        door_gap_ = -1;
+    }
+
+    // A door step's tic: whether to press use (a press held for a few tics, once the door is faced,
+    // shut and still: again if it has not moved some tics after); done once it is open.
+    bool UseDoor(const PLAYER& pp, const Step& s) {
+        std::int16_t sect = pp.cursectnum;
+        updatesector(s.x, s.y, &sect);
+        if (sect < 0) return false;
+        const std::int32_t gap = sector[sect].floorz - sector[sect].ceilingz;
+        const bool still = gap == door_gap_;
+        door_gap_ = gap;
+        if (gap >= OPEN_GAP) {
+            Advance();
+            return false;
+        }
+        if (used_ == 0 && (!still || std::abs(GetDeltaAngle(s.ang, pp.pang)) >= 8)) return false;
+        if (used_ > 0 && !still) used_ = USE_TICS; // moving: wait for it
+        if (++used_ > 4 * USE_TICS) used_ = 0;
+        return used_ > 0 && used_ <= USE_TICS;
     }
 
     // Whether a shot along the player's angle at the enemy's middle height hits it first.
@@ -201,6 +267,13 @@ class Steerer {
                    sintable[pp.pang & 2047], 0, &hitsect, &hitwall, &hitsprite, &hx, &hy, &hz,
                    CLIPMASK_MISSILE);
         return hitsprite >= 0 && &sprite[hitsprite] == &enemy;
+    }
+
+    // Whether an actor of a kind is alive.
+    static bool Alive(std::int16_t id) {
+        for (std::int16_t i = 0; i < MAXSPRITES; ++i)
+            if (User[i] && User[i]->ID == id && User[i]->Health > 0) return true;
+        return false;
     }
 
     // The nearest living enemy the player can see.
@@ -224,6 +297,7 @@ class Steerer {
     std::vector<Step> route_;
     std::size_t next_ = 0;
     int tics_ = 0, used_ = 0, since_switch_ = 0;
+    std::int32_t door_gap_ = -1; // a door step's gap the tic before
     bool stuck_ = false;
     bool blade_only_ = false; // since a Blade step
 };

@@ -26,14 +26,13 @@ class SteeredVault : public SteeredRun {
 // With the sword, cutting down the ninjas who come near: through the archive's door (used again from
 // inside, as it shuts behind) to its blue key and the clip, the medkit in the lobby, the blue lock and
 // the blue door it unlocks, into the counting hall (the sword taken up again after the hall's uzi, which
-// items' reach takes from the doorway), down its well into the shaft under it, and the exit switch on
-// the vault's south wall used from there: the vault is too low to stand in, and a crawling player's
-// use does not reach the switch.
+// items' reach takes from the doorway), down its well into the vault under it, and across the vault to
+// the exit switch on its south wall.
 const std::vector<Step> ToTheExit = {
     Blade(),         Go(250, 1024),  Use(1024),      Open(-64, 1024), Go(-400, 1024),   Go(-1750, 1024),
     Go(-1400, 1750), Go(-400, 1024), Use(0),         Open(-64, 1024), Go(300, 1024),    Go(1800, 300),
     Go(1750, 1536),  Use(0),         Go(1750, 1024), Use(0),          Open(2112, 1024), Go(2450, 1024),
-    Blade(),         Go(3072, 1024), Drop(0),        Exit(439)};
+    Blade(),         Go(3072, 1024), Drop(0),        Go(3392, 2170),  Exit(512)};
 
 TEST_F(SteeredVault, TheRouteToTheExitPlaysBackInSync) {
     std::uint8_t blue_key = 0;
@@ -50,6 +49,7 @@ TEST_F(SteeredVault, TheRouteToTheExitPlaysBackInSync) {
     const std::string out = PlayBack(run, "-level10 -dpsteered");
     const std::vector<std::string> taken = taken_lines(out);
     EXPECT_NE(std::find(taken.begin(), taken.end(), "Got the BLUE key!"), taken.end()) << out;
+    ExpectHeard("-level10 -dpsteered");
 }
 
 } // namespace
