@@ -391,31 +391,23 @@ TEST(ForgeNet, TwoProgramsPlayAMachineInSync) {
 // Two programs in a deathmatch on the forge: both players fire the rail guns they start beside at the
 // mini sumo penned in front of them, and space brings a fallen one back on a start and its gun. Neither
 // reports the game out of sync, both record the same tics, and the recorded packets, replayed here,
-// kill the sumo: its death routine runs and its match opens the prize room. Most starts are not in
-// line with the pen, so every ten seconds both strafe left against the street's north wall and then
-// right for 0.6 seconds, which brings them before the pen from whichever start.
+// kill the sumo: its death routine runs and its match opens the prize room.
 TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
     ::unsetenv("QX_DRIVE_C");
     fs::path dir = fs::temp_directory_path() / ("qx_forgesumo_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     std::array<std::string, 2> scripts;
     for (int i = 0; i < 2; i++) {
-        // Strafe keys "," (0x33) and "." (0x34). A pick-up does not take the rail back once its rods
-        // ran out, so it is chosen again. The sumo mostly dies in the first minute; fire is held for
-        // minutes more for the runs where it does not, and the last minute leaves the death sequence
-        // and the door their time.
+        // A pick-up does not take the rail back once its rods ran out, so it is chosen again every
+        // two seconds. Fire is held for minutes: a player on a start out of line with the pen may
+        // stand there long before the sumo's attacks kill him and he comes back on another. The last
+        // minute leaves the death sequence and the door their time.
         std::string& s = scripts[i];
         auto at = [&s](int ms, const std::string& what) { s += std::to_string(ms) + " " + what + "\n"; };
         at(2500, "key lctrl down");
-        for (int ms = 3000; ms < 390000; ms += 10000) {
-            at(ms, "key 0x33 down");
-            at(ms + 1500, "key 0x33 up");
-            at(ms + 1600, "key 0x34 down");
-            at(ms + 2200, "key 0x34 up");
-            for (int press = 3000; press < 10000; press += 3000) {
-                at(ms + press, "press space");
-                at(ms + press + 1000, "press 8");
-            }
+        for (int ms = 4000; ms < 400000; ms += 2000) {
+            at(ms, "press space");
+            at(ms + 1000, "press 8");
         }
         at(400000, "key lctrl up");
         at(i == 0 ? 460000 : 480000, "quit");
