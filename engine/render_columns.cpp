@@ -230,13 +230,17 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     std::int32_t ysiz = p.ysiz;
     std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline + view.x1 + xa;
     if (p.umask >= 0 && p.vmask >= 0) {
-        // Masked texel bits lie below bit 32, so 32-bit sums give the same texels.
-        std::uint32_t um = static_cast<std::uint32_t>(p.umask), vm = static_cast<std::uint32_t>(p.vmask);
-        auto u32 = static_cast<std::uint32_t>(u), v32 = static_cast<std::uint32_t>(v);
-        auto du32 = static_cast<std::uint32_t>(du), dv32 = static_cast<std::uint32_t>(dv);
+        // Masked texel bits lie below bit 32, so 32-bit sums give the same texels. u is stepped
+        // shifted up by the log of the tile's height (at most 14: sizes are 16-bit) in 64 bits, where
+        // the same bits land in place for the index under one constant shift.
         int ylog = std::countr_zero(static_cast<std::uint32_t>(ysiz));
-        for (std::int32_t x = xa; x <= xb; ++x, u32 += du32, v32 += dv32)
-            *d++ = shade[texels[(((u32 >> 16) & um) << ylog) + ((v32 >> 16) & vm)]];
+        std::uint64_t um = static_cast<std::uint64_t>(p.umask) << ylog;
+        auto vm = static_cast<std::uint32_t>(p.vmask);
+        std::uint64_t us = static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << ylog;
+        std::uint64_t dus = static_cast<std::uint64_t>(static_cast<std::uint32_t>(du)) << ylog;
+        auto v32 = static_cast<std::uint32_t>(v), dv32 = static_cast<std::uint32_t>(dv);
+        for (std::uint8_t* end = d + (xb - xa + 1); d < end; ++d, us += dus, v32 += dv32)
+            *d = shade[texels[((us >> 16) & um) + ((v32 >> 16) & vm)]];
     } else {
         for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
             *d++ = shade[texels[wrap(u >> 16, -1, p.xsiz) * ysiz + wrap(v >> 16, -1, p.ysiz)]];
@@ -266,6 +270,7 @@ void draw_flat_plane(const FlatPlane& fp) {
         std::int32_t t1 = x > fp.x1 ? plane_top[x - 1] : unused_top;
         std::int32_t b1 = x > fp.x1 ? plane_bottom[x - 1] : -1;
         std::int32_t t2 = x <= fp.x2 ? plane_top[x] : unused_top, b2 = x <= fp.x2 ? plane_bottom[x] : -1;
+        if (t1 == t2 && b1 == b2) continue;
         for (; t1 < t2 && t1 <= b1; ++t1)
             draw_span(src, t1, span_start[t1], x - 1);
         for (; b1 > b2 && b1 >= t1; --b1)

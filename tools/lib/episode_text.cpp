@@ -164,20 +164,27 @@ sprite vault 3392 2426 4096 pic 2470 lotag 116 hitag 11 cstat 0x10 ang 1536 xrep
 
 // The Rope Bridge: a cliff top, a plank bridge over a gorge with a river far below, the ledge beyond
 // and its lodge behind a gate. The gate's switch is down in the river (a secret cave opens off it);
-// the river's south reach, 40 deep (a dive needs that), is the surface of a dive link (markers hitag 7
-// and 8 of link 1) to a sunken reach built apart, with supplies on its bed; a lift climbs back to the
-// ledge, where a serpent waits: its death opens the gate (match 40) too. No sumo: the sumo's death on
+// a stair climbs from the north reach to the ledge: its first step is within a wading player's jump
+// at the bank (a floor within 12800 of the eye), the others a step apart. The river's south reach, 40
+// deep (a dive needs that), is the surface of a dive link (markers hitag 7 and 8 of link 1) to a
+// sunken reach built apart, with the riot gun and supplies on its bed; a lift (only the player moves
+// it) climbs back to the ledge, where a serpent waits: its death opens the gate (match 40) too; the
+// lodge holds the missile launcher and missiles. No sumo: the sumo's death on
 // this level would end it with a chapter's end, which goes on to the level after in the table, not to
 // the lodge's exit. The lodge looks out through a glass window; its exit leads on.
 constexpr const char* bridge = R"(
 sector cliff floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
-sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 2944,0 3712,0 6144,0 6144,896 2048,896
+sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 2944,0 3712,0 4096,0 4864,0 5376,0 5760,0 6144,0 6144,896 2048,896
 sector bridge floor 0 ceil -65536 sky floorpic 3 wallpic 3 : 2048,896 6144,896 6144,1152 2048,1152
 sector river_s floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,1152 6144,1152 6144,2048 5120,2048 2048,2048
 sector sunk floor 57344 ceil 28672 floorpic 300 ceilpic 300 wallpic 2 : 18432,1152 22528,1152 22528,2048 21504,2048 18432,2048
 sector cave floor 24576 ceil 8192 floorpic 2 wallpic 2 lotag 217 : 2944,-512 3712,-512 3712,0 2944,0
 sector slip floor 24576 ceil -40960 floorpic 9 wallpic 4 : 5120,2048 6144,2048 6144,2560 5120,2560
-sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,0 8192,0 8192,640 8192,1408 8192,2560 6144,2560 6144,2048 6144,1152 6144,896
+sector stair1 floor 12288 ceil -65536 sky floorpic 6 wallpic 2 : 4096,-768 4864,-768 4864,0 4096,0
+sector stair2 floor 8192 ceil -65536 sky floorpic 6 wallpic 2 : 4864,-768 5376,-768 5376,0 4864,0
+sector stair3 floor 4096 ceil -65536 sky floorpic 6 wallpic 2 : 5376,-768 5760,-768 5760,0 5376,0
+sector bank floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 5760,-768 6144,-768 6144,0 5760,0
+sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,-768 8192,-768 8192,640 8192,1408 8192,2560 6144,2560 6144,2048 6144,1152 6144,896 6144,0
 wall ledge 2 pic 8
 sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 hitag 1 : 8192,640 8320,640 8320,1408 8192,1408
 sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1408 8320,640
@@ -196,11 +203,13 @@ sprite river_s 3500 1600 floor pic 2307 hitag 1002 lotag 1
 sprite river_s 4096 1600 floor pic 2307 hitag 7 lotag 1
 sprite sunk 20480 1600 floor pic 2307 hitag 8 lotag 1
 sprite sunk 21000 1800 floor pic 1823 xrepeat 32 yrepeat 32
+sprite sunk 20000 1300 floor pic 1794 xrepeat 32 yrepeat 32
 sprite sunk 19000 1400 floor pic 1802 xrepeat 32 yrepeat 32
 sprite river_n 2600 6 12288 pic 551 lotag 206 hitag 40 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
 sprite cave 3328 -300 floor pic 3030 xrepeat 32 yrepeat 32
 sprite cave 3200 -400 floor pic 1804 xrepeat 32 yrepeat 32
-sprite slip 5632 2304 0 pic 2307 hitag 92 lotag 21 ang 128 xvel 4 owner 0
+sprite cave 3500 -400 floor pic 1810 xrepeat 32 yrepeat 32
+sprite slip 5632 2304 0 pic 2307 hitag 92 lotag 21 ang 128 xvel 4 owner 0 extra 0x10
 sprite slip 5632 2554 12288 pic 551 lotag 206 hitag 21 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
 sprite slip 5632 2304 floor pic 2307 hitag 134 lotag 21 ang 206 xvel 207
 sprite ledge 7400 400 floor pic 4096 ang 1024 pal 16
@@ -212,6 +221,11 @@ sprite lodge 9600 1024 floor pic 4096 ang 1024 pal 19
 sprite lodge 9600 400 floor pic 4096 ang 1024 extra 3
 sprite lodge 9000 1800 floor pic 1803 xrepeat 32 yrepeat 32
 sprite lodge 9000 300 floor pic 2700 cstat 1
+sprite lodge 9500 1500 floor pic 1818 xrepeat 32 yrepeat 32
+sprite lodge 9800 1500 floor pic 1800 xrepeat 32 yrepeat 32
+sprite lodge 9800 600 floor pic 1800 xrepeat 32 yrepeat 32
+sprite lodge 9500 600 floor pic 1800 xrepeat 32 yrepeat 32
+sprite lodge 9200 1500 floor pic 1800 xrepeat 32 yrepeat 32
 sprite lodge 10234 1800 -12288 pic 2470 lotag 116 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite ledge 7168 1536 floor pic 1300 ang 1024 lotag 40
 )";

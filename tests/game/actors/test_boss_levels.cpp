@@ -258,7 +258,7 @@ TEST_F(BossLevel, EachBossDeathOpensItsDoorOnTheWayToTheExit) {
                 EXPECT_EQ(sector[other].ceilingz, sector[other].floorz) << "another boss's door stays shut";
             }
         }
-        uninitgroupfile();
+        test_support::EndSampleLevel();
     }
     DebugOperate = 0;
 }

@@ -25,11 +25,12 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, Blade, Drop, Exit, Door, Fight } kind;
-    std::int32_t x = 0, y = 0; // Go: the waypoint; Open, Rise, Door: a point in the door's or lift's
+    enum Kind { Go, Use, Open, Rise, Blade, Drop, Exit, Door, Fight, UseHigh, Dive, Surface, Leap } kind;
+    std::int32_t x = 0, y = 0; // Go, Leap: the waypoint; Open, Rise, Door: a point in the door's or lift's
                                // sector; Fight: the point held
-    std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's to fall below
-    std::int16_t ang = 0;      // Use, Exit, Door: the angle to face
+    std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's to fall below;
+                               // UseHigh: the eye's height to use at
+    std::int16_t ang = 0;      // Use, Exit, Door, UseHigh: the angle to face
     std::int16_t id = 0;       // Fight: the kind of actor (its ID) to kill
 };
 
@@ -80,6 +81,26 @@ inline Step Fight(std::int32_t x, std::int32_t y, std::int16_t id) {
     return {.kind = Step::Fight, .x = x, .y = y, .id = id};
 }
 
+// Water: a jump for what is out of reach, a dive to the bed, a climb back to the surface.
+
+// Faces an angle, jumps, and uses what is ahead while the eye is above a height.
+inline Step UseHigh(std::int16_t ang, std::int32_t z) {
+    return {.kind = Step::UseHigh, .z = z, .ang = ang};
+}
+// Dives where the player wades and sinks to the bed.
+inline Step Dive() {
+    return {.kind = Step::Dive};
+}
+// Swims up until out of the water.
+inline Step Surface() {
+    return {.kind = Step::Surface};
+}
+// Faces a waypoint out of the water, jumps (a wading player's jump at a bank near ahead is the higher
+// one) and walks on to it.
+inline Step Leap(std::int32_t x, std::int32_t y) {
+    return {.kind = Step::Leap, .x = x, .y = y};
+}
+
 constexpr std::int32_t REACHED = 96;      // how near a waypoint counts as there
 constexpr std::int32_t SETTLED = 300'000; // and how slow the player must have become
 constexpr std::int16_t IN_LINE = 24;      // the angle within which an enemy is fired at
@@ -93,6 +114,8 @@ constexpr int USE_TICS = 4, SWITCH_TICS = 40, MAX_STEP_TICS = 1200;
 constexpr std::int32_t FIGHT_BLAST = 3800; // how far a fight's missile target must be
 constexpr std::int32_t HOLD = 384;         // how far a fight strays from its point but to back off
 constexpr int MAX_FIGHT_TICS = 4000;
+constexpr int JUMP_TICS = 30;       // a jump's rise and fall
+constexpr std::int32_t BED = 0x100; // how near the lowest a dive counts as on the bed
 
 class Steerer {
   public:
@@ -147,6 +170,38 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz <= s.z) Advance();
                 break;
             }
+            case Step::UseHigh:
+                want = s.ang;
+                if (used_ > 0 || std::abs(GetDeltaAngle(want, pp.pang)) < 8) {
+                    if (++used_ <= 2)
+                        p.bits |= SK_JUMP;
+                    else if (pp.posz < s.z)
+                        p.bits |= SK_OPERATE;
+                    if (used_ > JUMP_TICS) Advance();
+                }
+                break;
+            case Step::Dive:
+                // The lowest an eye goes under water is the dive height over the bed.
+                p.bits |= SK_CRAWL;
+                if ((pp.Flags & PLF_UNDER_WATER) &&
+                    pp.posz >= sector[pp.cursectnum].floorz - PLAYER_DIVE_HEIGHT - BED)
+                    Advance();
+                break;
+            case Step::Surface:
+                p.bits |= SK_JUMP;
+                if (!(pp.Flags & PLF_UNDER_WATER)) Advance();
+                break;
+            case Step::Leap: {
+                const std::int32_t dx = s.x - pp.posx, dy = s.y - pp.posy;
+                want = way = static_cast<std::int16_t>(getangle(dx, dy));
+                if (std::abs(GetDeltaAngle(want, pp.pang)) >= 8 && !(pp.Flags & (PLF_JUMPING | PLF_FALLING)))
+                    break;
+                // A jump at each other tic on the ground, the key let go between.
+                if (!(pp.Flags & (PLF_JUMPING | PLF_FALLING)) && (++used_ & 1)) p.bits |= SK_JUMP;
+                walk = 70;
+                if (std::abs(dx) < REACHED && std::abs(dy) < REACHED) Advance();
+                break;
+            }
             case Step::Exit:
                 want = s.ang;
                 if (std::abs(GetDeltaAngle(want, pp.pang)) < 8 && ++used_ > 1) {
@@ -186,11 +241,12 @@ class Steerer {
         }
         const USER* me = pp.PlayerSprite >= 0 ? User[pp.PlayerSprite] : nullptr;
         if (const spritetype* enemy = EnemyInView(pp); enemy && me) {
-            // Faced, but for a use, and fired at once in line (a blade's target once near).
+            // Faced, but for a use or a leap, and fired at once in line (a blade's target once near).
             const std::int32_t dx = enemy->x - pp.posx, dy = enemy->y - pp.posy;
             const bool using_ = next_ < route_.size() &&
                                 (route_[next_].kind == Step::Use || route_[next_].kind == Step::Exit ||
-                                 route_[next_].kind == Step::Door);
+                                 route_[next_].kind == Step::Door || route_[next_].kind == Step::UseHigh ||
+                                 route_[next_].kind == Step::Leap);
             const Step::Kind kind = next_ < route_.size() ? route_[next_].kind : Step::Go;
             if (!using_) want = static_cast<std::int16_t>(getangle(dx, dy));
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
