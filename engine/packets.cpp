@@ -1,9 +1,19 @@
 // The engine's packet calls over one process-wide node. A service thread reads, acknowledges and
 // resends on the host's clock, so peers keep hearing from this machine whatever the game is doing.
+//
+// In virtual time each program of a game over UDP runs its own clock, and a program waiting for a
+// peer would let its clock run on: a clock gate keeps it at most clock_lead ahead of the slowest
+// peer's reported clock, holding it on the host's clock meanwhile, so a script's times mean the same
+// tics however the host schedules the programs. Each tells its clock every report_every of it.
 #include "engine/packets.h"
+
+#include "platform/pc/machine.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,14 +26,38 @@
 namespace engine::net {
 namespace {
 
+constexpr pc::Nanos clock_lead = 250'000'000;
+constexpr pc::Nanos report_every = 25'000'000;
+constexpr std::int64_t report_again_ms = 20; // while held: a lost report is made good
+
+std::mutex lock;
+
+class PeerClocks : public pc::ClockGate {
+  public:
+    explicit PeerClocks(Node& node) : node_(node) {}
+    pc::Nanos pass(pc::Nanos now, pc::Nanos when) override;
+    // After the node has read what came in, under the session's lock.
+    void update(std::int64_t now_ms);
+
+  private:
+    void report(pc::Nanos now); // under the session's lock
+
+    Node& node_;
+    std::atomic<pc::Nanos> limit_{INT64_MAX};
+    pc::Nanos next_report_ = INT64_MIN;
+    std::int64_t reported_ms_ = 0;
+    std::mutex wait_mutex_;
+    std::condition_variable moved_;
+};
+
 struct Session {
     std::unique_ptr<Link> link;
     std::unique_ptr<Node> node;
+    std::unique_ptr<PeerClocks> clocks; // virtual time over UDP only
     std::thread service;
     std::atomic<bool> stop{false};
 };
 
-std::mutex lock;
 Session* session = nullptr;
 Timing timing;
 std::string failure;
@@ -63,11 +97,56 @@ std::unique_ptr<Link> make_link(const NetWord& w) {
     return std::make_unique<FaultyLink>(std::move(udp), *f);
 }
 
+void PeerClocks::report(pc::Nanos now) {
+    reported_ms_ = monotonic_ms();
+    node_.report_clock(now, reported_ms_);
+    next_report_ = now + report_every;
+}
+
+// Peers that have left, fallen silent or never reported (a program in real time) hold nobody.
+void PeerClocks::update(std::int64_t now_ms) {
+    pc::Nanos slowest = INT64_MAX;
+    for (int i = 0; i < node_.players(); ++i)
+        if (const auto clock = node_.peer_clock(i); clock && !node_.left(i) && !node_.silent(i, now_ms))
+            slowest = std::min(slowest, *clock);
+    const pc::Nanos limit = slowest > INT64_MAX - clock_lead ? INT64_MAX : slowest + clock_lead;
+    if (limit == limit_.load(std::memory_order_relaxed)) return;
+    {
+        std::lock_guard guard(wait_mutex_);
+        limit_.store(limit, std::memory_order_release);
+    }
+    moved_.notify_all();
+}
+
+pc::Nanos PeerClocks::pass(pc::Nanos now, pc::Nanos when) {
+    pc::Nanos limit = limit_.load(std::memory_order_acquire);
+    if (now < next_report_ && when <= limit) return when;
+    if (now >= next_report_ || limit <= now) {
+        std::lock_guard guard(lock);
+        report(now);
+    }
+    while (limit <= now) {
+        {
+            std::unique_lock guard(wait_mutex_);
+            moved_.wait_for(guard, std::chrono::milliseconds(report_again_ms),
+                            [&] { return limit_.load(std::memory_order_acquire) > now; });
+            limit = limit_.load(std::memory_order_acquire);
+        }
+        if (limit <= now && monotonic_ms() - reported_ms_ >= report_again_ms) {
+            std::lock_guard guard(lock);
+            report(now);
+        }
+    }
+    return std::min(when, limit);
+}
+
 void run_service(Session* s) {
     while (!s->stop) {
         {
             std::lock_guard guard(lock);
-            s->node->service(monotonic_ms());
+            const std::int64_t now = monotonic_ms();
+            s->node->service(now);
+            if (s->clocks) s->clocks->update(now);
         }
         s->link->wait(10);
     }
@@ -75,6 +154,8 @@ void run_service(Session* s) {
 
 void close_session() {
     if (!session) return;
+    if (session->clocks && pc::machine().clock_gate() == session->clocks.get())
+        pc::machine().set_clock_gate(nullptr);
     session->stop = true;
     session->service.join();
     delete session;
@@ -124,6 +205,11 @@ void start(const NetWord& w) {
     std::lock_guard guard(lock);
     if (done && session->node->mismatch().empty()) {
         set_players(w.players(), w.me);
+        // An in-process peer shares this machine's clock.
+        if (!w.memory && pc::machine().config().time_mode == pc::TimeMode::virtual_time) {
+            session->clocks = std::make_unique<PeerClocks>(*session->node);
+            pc::machine().set_clock_gate(session->clocks.get());
+        }
         return;
     }
     failure = done ? session->node->mismatch()

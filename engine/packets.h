@@ -3,10 +3,12 @@
 //
 // Datagram, every number little-endian:
 //   0  u16 magic 0x4E51      8  u32 ack: next sequence number the sender expects from the receiver
-//   2  u8  format version 1  12 u32 seq: this message's number (0 in an ack)
+//   2  u8  format version 1  12 u32 seq: this message's number (0 in an ack or a clock)
 //   3  u8  kind              16 payload: data: the game's packet (1..MAXPACKETSIZE bytes);
-//   4  u32 sender's session       hello: u8 players, u8 sender's index, u32 roster hash; bye, ack: none
-// Data, hello and bye share one sequence per sender and are resent until acknowledged.
+//   4  u32 sender's session       hello: u8 players, u8 sender's index, u32 roster hash; bye, ack: none;
+//                                 clock: i64 the sender's virtual clock in nanoseconds
+// Data, hello and bye share one sequence per sender and are resent until acknowledged; ack and
+// clock (seq 0) go once.
 #pragma once
 
 #include "engine/build.h"
@@ -25,10 +27,11 @@
 
 namespace engine::net {
 
-enum class Kind : std::uint8_t { data = 1, hello = 2, bye = 3, ack = 4 };
+enum class Kind : std::uint8_t { data = 1, hello = 2, bye = 3, ack = 4, clock = 5 };
 
 constexpr std::size_t header_size = 16;
 constexpr std::size_t hello_size = 6;
+constexpr std::size_t clock_size = 8;
 constexpr std::size_t max_datagram = header_size + MAXPACKETSIZE;
 
 struct Datagram {
@@ -202,6 +205,10 @@ class Node {
     // Says goodbye to every peer; done_closing() once every peer has received it.
     void leave(std::int64_t now_ms);
     bool done_closing() const;
+    // Tells every peer still in the game where this machine's virtual clock stands.
+    void report_clock(std::int64_t clock_ns, std::int64_t now_ms);
+    // The latest clock a peer reported.
+    std::optional<std::int64_t> peer_clock(int peer) const { return peers_[peer].clock; }
     // A peer heard nothing from for Timing::silent_ms (after saying goodbye, or not).
     bool silent(int peer, std::int64_t now_ms) const;
     bool left(int peer) const { return peers_[peer].left; }
@@ -221,6 +228,7 @@ class Node {
         std::optional<std::uint32_t> session;
         std::deque<Outgoing> unacked;
         std::map<std::uint32_t, std::pair<Kind, std::vector<std::uint8_t>>> early;
+        std::optional<std::int64_t> clock;
         std::int64_t heard_ms = 0, sent_ms = 0;
         bool hello = false, left = false, ack_due = false;
     };

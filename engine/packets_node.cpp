@@ -1,6 +1,7 @@
 // The reliable channel: one sequence per sender, cumulative acknowledgements, resends on a timer.
 #include "engine/packets.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine::net {
@@ -68,6 +69,17 @@ bool Node::done_closing() const {
     for (int i = 0; i < players_; ++i)
         if (i != me_ && !peers_[i].left && !peers_[i].unacked.empty()) return false;
     return true;
+}
+
+void Node::report_clock(std::int64_t clock_ns, std::int64_t now_ms) {
+    std::uint8_t payload[clock_size];
+    for (std::size_t i = 0; i < clock_size; ++i)
+        payload[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(clock_ns) >> (8 * i));
+    for (int i = 0; i < players_; ++i) {
+        if (i == me_ || peers_[i].left) continue;
+        std::vector<std::uint8_t> d = make_datagram({Kind::clock, session_, 0, 0, payload});
+        transmit(i, d, now_ms);
+    }
 }
 
 bool Node::silent(int peer, std::int64_t now_ms) const {
@@ -142,6 +154,14 @@ void Node::handle(int peer, const Datagram& d, std::int64_t now_ms) {
     p.heard_ms = now_ms;
     take_ack(p, d.ack);
     if (d.kind == Kind::ack) return;
+    if (d.kind == Kind::clock) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < clock_size; ++i)
+            bits |= static_cast<std::uint64_t>(d.payload[i]) << (8 * i);
+        const auto clock = static_cast<std::int64_t>(bits);
+        p.clock = std::max(p.clock.value_or(clock), clock); // reports may come out of order
+        return;
+    }
     p.ack_due = true;
     if (before(d.seq, p.expect) || d.seq - p.expect >= receive_window || p.early.count(d.seq)) {
         ++dropped; // a repeat, or too far ahead to hold: the sender resends
@@ -187,6 +207,7 @@ void Node::accept(int peer, Kind kind, std::span<const std::uint8_t> payload) {
         p.unacked.clear(); // it reads nothing more
         return;
     case Kind::ack:
+    case Kind::clock:
         return;
     }
 }

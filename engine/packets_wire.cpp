@@ -24,6 +24,8 @@ bool payload_fits(Kind kind, std::size_t size) {
         return size >= 1 && size <= MAXPACKETSIZE;
     case Kind::hello:
         return size == hello_size;
+    case Kind::clock:
+        return size == clock_size;
     case Kind::bye:
     case Kind::ack:
         return size == 0;
@@ -36,7 +38,7 @@ bool payload_fits(Kind kind, std::size_t size) {
 std::optional<Datagram> parse_datagram(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < header_size || bytes.size() > max_datagram) return std::nullopt;
     if ((bytes[0] | bytes[1] << 8) != magic || bytes[2] != format_version) return std::nullopt;
-    if (bytes[3] < static_cast<std::uint8_t>(Kind::data) || bytes[3] > static_cast<std::uint8_t>(Kind::ack))
+    if (bytes[3] < static_cast<std::uint8_t>(Kind::data) || bytes[3] > static_cast<std::uint8_t>(Kind::clock))
         return std::nullopt;
     Datagram d;
     d.kind = static_cast<Kind>(bytes[3]);
@@ -44,7 +46,9 @@ std::optional<Datagram> parse_datagram(std::span<const std::uint8_t> bytes) {
     d.ack = get32(bytes, 8);
     d.seq = get32(bytes, 12);
     d.payload = bytes.subspan(header_size);
-    if (!payload_fits(d.kind, d.payload.size()) || (d.kind == Kind::ack && d.seq != 0)) return std::nullopt;
+    if (!payload_fits(d.kind, d.payload.size()) ||
+        ((d.kind == Kind::ack || d.kind == Kind::clock) && d.seq != 0))
+        return std::nullopt;
     return d;
 }
 

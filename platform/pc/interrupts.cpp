@@ -76,6 +76,21 @@ void sleep_until(Machine& m, Nanos when) {
     }
 }
 
+// Virtual time: moves the clock to `when`, running what falls due on the way.
+void advance_until(Machine& m, Nanos when) {
+    for (;;) {
+        // Nothing due and no request waiting: the step is the clock's alone, and no lock is taken.
+        if (!m.pic().maybe_pending() && m.clock().advance_if_idle(when)) return;
+        bool done;
+        {
+            std::lock_guard guard(m.bus_lock());
+            done = m.clock().step_toward(when);
+        }
+        deliver_interrupts();
+        if (done) return;
+    }
+}
+
 } // namespace
 
 void become_interrupt_thread() {
@@ -146,17 +161,10 @@ void wait_until(Nanos when) {
         sleep_until(m, when);
         return;
     }
-    for (;;) {
-        // Nothing due and no request waiting: the step is the clock's alone, and no lock is taken.
-        if (!m.pic().maybe_pending() && m.clock().advance_if_idle(when)) return;
-        bool done;
-        {
-            std::lock_guard guard(m.bus_lock());
-            done = m.clock().step_toward(when);
-        }
-        deliver_interrupts();
-        if (done) return;
-    }
+    if (ClockGate* gate = m.clock_gate())
+        for (Nanos now = m.clock().now(); now < when; now = m.clock().now())
+            advance_until(m, gate->pass(now, when));
+    advance_until(m, when);
 }
 
 void wait_for(Nanos duration) {

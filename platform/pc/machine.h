@@ -29,6 +29,15 @@ MachineConfig config_from_environment();
 
 class Machine;
 
+// Virtual time in a game of several programs, each on a virtual clock of its own: before the clock
+// moves from `now` toward `when`, the gate says how far it may go (past `now`), holding the program
+// on the host's clock until it may move at all.
+class ClockGate {
+  public:
+    virtual ~ClockGate() = default;
+    virtual Nanos pass(Nanos now, Nanos when) = 0;
+};
+
 // Each device type's place in a machine's table of devices, given out on first use.
 std::size_t new_device_slot();
 template <class D> std::size_t device_slot() {
@@ -81,6 +90,10 @@ class Machine {
     // past what it has seen, at most `longest`.
     void idle_wait(std::uint64_t activity_seen, std::uint64_t round_seen, Nanos longest);
 
+    // Virtual time: the gate the clock asks before it moves, or none (null).
+    void set_clock_gate(ClockGate* gate) { clock_gate_.store(gate, std::memory_order_release); }
+    ClockGate* clock_gate() const { return clock_gate_.load(std::memory_order_acquire); }
+
     // A fatal exit raised at interrupt time is carried to the program's thread.
     void post_exit(std::exception_ptr e);
     void rethrow_posted_exit();
@@ -105,6 +118,7 @@ class Machine {
         devices_;                  // slot and device, in the order made
     std::vector<Device*> by_slot_; // by device_slot<D>(): found without a search
 
+    std::atomic<ClockGate*> clock_gate_{nullptr};
     std::atomic<bool> quit_requested_{false};
     std::atomic<bool> stopping_{false};
     std::mutex wake_mutex_;

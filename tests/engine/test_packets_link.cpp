@@ -198,6 +198,8 @@ TEST(EnginePacketsLink, MalformedAndStaleDatagramsAreDroppedAndTrafficGoesOn) {
         make_datagram({Kind::hello, 0xA000u, 0, 0, std::vector<std::uint8_t>(5)}),
         make_datagram({Kind::bye, 0xA000u, 0, 0, packet(0, 0)}),
         make_datagram({Kind::ack, 0xA000u, 0, 3, {}}),
+        make_datagram({Kind::clock, 0xA000u, 0, 0, std::vector<std::uint8_t>(7)}),
+        make_datagram({Kind::clock, 0xA000u, 0, 3, std::vector<std::uint8_t>(8)}),
         make_datagram({Kind::data, 0xA000u, 0, 0x80000000u, packet(0, 0)}), // far outside the window
     };
     for (const auto& d : bad)
@@ -210,6 +212,20 @@ TEST(EnginePacketsLink, MalformedAndStaleDatagramsAreDroppedAndTrafficGoesOn) {
     const auto got = m.drain(1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].bytes, packet(0, 7));
+}
+
+// A peer's clock is the latest it reported; a report that comes late never moves it back.
+TEST(EnginePacketsLink, AClockReportNeverMovesAPeersClockBack) {
+    Machines m(2);
+    m.pump(3);
+    EXPECT_FALSE(m.nodes[1]->peer_clock(0));
+    m.nodes[0]->report_clock(5'000'000, m.now);
+    m.pump(1);
+    EXPECT_EQ(m.nodes[1]->peer_clock(0), 5'000'000);
+    m.nodes[0]->report_clock(3'000'000, m.now);
+    m.pump(1);
+    EXPECT_EQ(m.nodes[1]->peer_clock(0), 5'000'000);
+    EXPECT_FALSE(m.nodes[0]->peer_clock(1));
 }
 
 TEST(EnginePacketsLink, AcksThatAcknowledgeTheUnsentAreIgnored) {

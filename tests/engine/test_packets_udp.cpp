@@ -1,11 +1,14 @@
 // The packet layer on real sockets (127.0.0.1) and through the engine's calls: the "-net" word,
-// the handshake, the silent-peer report, and two processes playing through it.
+// the handshake, the silent-peer report, the virtual clock held for a slower peer, and two processes
+// playing through it.
 #include "engine/packets.h"
+#include "platform/pc/machine.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -273,6 +276,74 @@ TEST(EnginePacketsSession, APlayerUnlinkedByTheGameIsNoFailureWhenSilent) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_STREQ(getnetfailure(), "");
     uninitmultiplayers();
+    set_timing({});
+}
+
+// In virtual time over UDP the machine's clock runs at most 250 ms past the peer's reported clock:
+// a wait beyond holds the program at that mark, telling the peer where it stands, until the peer
+// moves on or falls silent.
+TEST(EnginePacketsSession, InVirtualTimeTheClockWaitsForTheSlowerPeer) {
+    pc::reset_machine();
+    set_timing({.silent_ms = 1000, .close_ms = 100});
+    const std::uint16_t mine = free_udp_port(), theirs = free_udp_port();
+    const std::string word = "0:127.0.0.1:" + std::to_string(mine) + ",127.0.0.1:" + std::to_string(theirs);
+    UdpLink link({loopback, theirs});
+    ASSERT_TRUE(link.ok()) << link.error();
+    link.set_peers({{loopback, mine}, {loopback, theirs}});
+    Node peer(link, 2, 1, parse_net_word(word, nullptr)->roster_hash, 99);
+    std::mutex peer_lock;
+    std::atomic<std::int64_t> peer_clock{0};
+    std::atomic<bool> serviced{true}, running{true};
+    peer.connect(monotonic_ms());
+    std::thread service([&] {
+        while (running) {
+            if (serviced) {
+                std::lock_guard guard(peer_lock);
+                peer.service(monotonic_ms());
+                if (peer.connected()) peer.report_clock(peer_clock, monotonic_ms());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    use_word(word);
+    initmultiplayers(0, 0, 0);
+    ASSERT_STREQ(getnetfailure(), "");
+    pc::ClockGate* gate = pc::machine().clock_gate();
+    ASSERT_NE(gate, nullptr);
+    const std::int64_t end = monotonic_ms() + 5000;
+    while (gate->pass(0, 5'000'000'000) != 250'000'000 && monotonic_ms() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(gate->pass(0, 5'000'000'000), 250'000'000) << "the peer's clock heard";
+
+    auto reported = [&] {
+        std::lock_guard guard(peer_lock);
+        return peer.peer_clock(0).value_or(-1);
+    };
+    std::atomic<bool> done{false};
+    std::thread program([&] {
+        pc::wait_until(600'000'000);
+        done = true;
+    });
+    while (reported() != 250'000'000 && monotonic_ms() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(reported(), 250'000'000) << "the held machine tells where it stands";
+    EXPECT_EQ(pc::machine().clock().now(), 250'000'000);
+    EXPECT_FALSE(done);
+
+    peer_clock = 120'000'000;
+    while (pc::machine().clock().now() != 370'000'000 && monotonic_ms() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(pc::machine().clock().now(), 370'000'000);
+    EXPECT_FALSE(done);
+
+    serviced = false; // the peer falls silent: the program goes on, to find the failure
+    program.join();
+    EXPECT_EQ(pc::machine().clock().now(), 600'000'000);
+    EXPECT_STREQ(getnetfailure(), "Player 2 has not been heard from for 1 seconds.");
+    uninitmultiplayers();
+    EXPECT_EQ(pc::machine().clock_gate(), nullptr);
+    running = false;
+    service.join();
     set_timing({});
 }
 

@@ -195,7 +195,7 @@ TEST(NetStart, TwoGamesSetUpInSetupOnThisMachineJoinAndEnd) {
         std::ofstream(folders[i] / "QX.CFG", std::ios::binary)
             << "[Setup]\r\nSetupVersion = \"1.2\"\r\n[Comm Setup]\r\nNetworkPlayer = " << i + 1 << "\r\n"
             << addresses;
-        // The second quits long after: its machine time runs on while it waits for the first.
+        // The second quits long after, which costs little: once the first has gone nobody holds its clock.
         std::ofstream(folders[i] / "keys.txt") << NetworkLaunchScript(i == 0 ? 6000 : 60000);
         children[i] = StartGroup(build_dir() / "setup" / "launch", {"-autonet", "0,1,0,0,0,0,0,0,0,0"},
                                  folders[i].path(),

@@ -398,14 +398,19 @@ TEST(ForgeNet, TwoProgramsKillTheMiniSumoInSync) {
     fs::remove_all(dir);
     std::array<std::string, 2> scripts;
     for (int i = 0; i < 2; i++) {
-        // The script's clock runs on while a side waits for the other, so under load far fewer tics
-        // than its minutes are played: it fires long enough for a loaded machine too (in virtual
-        // time, cheap on an idle one), and the last minute leaves the death sequence and the door
-        // their time.
-        scripts[i] = "2500 key lctrl down\n";
-        for (int ms = 4000; ms < 400000; ms += 2000)
-            scripts[i] += std::to_string(ms) + " press space\n";
-        scripts[i] += std::string("400000 key lctrl up\n") + (i == 0 ? "460000" : "480000") + " quit\n";
+        // A pick-up does not take the rail back once its rods ran out, so it is chosen again every
+        // two seconds. Fire is held for minutes: a player on a start out of line with the pen may
+        // stand there long before the sumo's attacks kill him and he comes back on another. The last
+        // minute leaves the death sequence and the door their time.
+        std::string& s = scripts[i];
+        auto at = [&s](int ms, const std::string& what) { s += std::to_string(ms) + " " + what + "\n"; };
+        at(2500, "key lctrl down");
+        for (int ms = 4000; ms < 400000; ms += 2000) {
+            at(ms, "press space");
+            at(ms + 1000, "press 8");
+        }
+        at(400000, "key lctrl up");
+        at(i == 0 ? 460000 : 480000, "quit");
     }
     const std::string args = " -autonet 0,14,1,0,0,0,0,0,0,0 -allsync -level15 -dr";
     std::array<test_support::GameRun, 2> runs;

@@ -62,8 +62,8 @@ Outputs RunTwoPrograms(const std::string& script_a, const std::string& script_b,
     return out;
 }
 
-// Each program's machine time runs on while it waits for the other over the real network, so the
-// one that stays quits long after: its clock may be well ahead of the quitter's.
+// The one that stays quits long after the other: once the other has said goodbye nobody holds its
+// clock, so the wait costs little.
 TEST(NetGame, TwoProgramsPlayAndTheOneLeftHearsTheQuit) {
     Outputs out = RunTwoPrograms("4000 quit\n", "60000 quit\n");
     EXPECT_NE(out.b.find("has quit the game."), std::string::npos) << out.b;
@@ -91,17 +91,16 @@ TEST(NetGame, PlayersFiringTheirWeaponsStayInSyncWithAndWithoutPrediction) {
     EXPECT_NE(out.b.find("has quit the game."), std::string::npos) << out.b;
 }
 
-// Keys tapped before the level runs are lost, and the level starts after the ready handshake, whose
-// length in virtual time follows the real time the other program takes to come up. So the message
-// is typed again every two seconds, and at least one try falls in the level. Shift is held for the
-// capital: the key without a character must not type its code into the line.
+// Keys tapped before the level runs are lost, so the message is typed again every two seconds, and
+// at least one try falls in the level. Shift is held for the capital: the key without a character
+// must not type its code into the line.
 TEST(NetGame, AChatMessageReachesTheOthersMessageLine) {
     std::string chat;
     for (int ms = 2000; ms <= 40000; ms += 2000)
         chat += std::to_string(ms) + " press t\n" + std::to_string(ms + 200) + " key lshift down\n" +
                 std::to_string(ms + 250) + " press h\n" + std::to_string(ms + 350) + " key lshift up\n" +
                 std::to_string(ms + 400) + " press i\n" + std::to_string(ms + 500) + " press enter\n";
-    // The reader stays long after: while it waits for the writer its clock runs on.
+    // The reader stays long after the writer has gone, which costs little: nobody holds its clock.
     Outputs out = RunTwoPrograms(chat + "42000 quit\n", "120000 quit\n");
     EXPECT_NE(out.a.find("\nHi\n"), std::string::npos) << out.a;
     EXPECT_NE(out.b.find("\nZIRU: Hi\n"), std::string::npos) << out.b;
@@ -155,9 +154,9 @@ bool WaitForDemos(const fs::path& dir, std::chrono::seconds limit) {
 
 // Four programs through the fault-injecting link (a fifth of the datagrams lost, a tenth repeated, a
 // tenth reordered) play a whole level of 12,000 tics in step, every side recording the same demo,
-// pass the deathmatch table with Space; then one quits and the other three hear it. The programs' machine
-// time runs on while they wait for each other, so no quit is scripted: the test ends each program as a window
-// is closed, once the level is over.
+// pass the deathmatch table with Space; then one quits and the other three hear it. While every side
+// waits for a lost datagram's resend their clocks run on together, so no quit is scripted: the test
+// ends each program as a window is closed, once the level is over.
 TEST(NetFaults, FourProgramsOverALossyLinkStayInStepAndHearAQuit) {
     fs::path dir = fs::temp_directory_path() / ("qx_faults_" + std::to_string(::getpid()));
     fs::remove_all(dir);

@@ -46,8 +46,7 @@ class SyncNet : public testing::Test {
         for (const char* n : names_)
             ASSERT_TRUE(test_support::make_game_folder(dir_ / n));
         // The deathmatch's time limit (3 minutes, halved by "-short") ends the first level after 3,600
-        // tics on both sides, moving and turning; both quit long after, in the next level: each side's
-        // machine time runs on while it waits for the other over the real network.
+        // tics on both sides, moving and turning; both quit long after, in the next level.
         std::ofstream(dir_ / "a" / "in.txt") << "3000 key up down\n20000 key left down\n25000 key left up\n"
                                                 "40000 key up up\n200000 quit\n";
         std::ofstream(dir_ / "b" / "in.txt") << "4000 key down down\n30000 key down up\n260000 quit\n";

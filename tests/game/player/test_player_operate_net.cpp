@@ -1,7 +1,6 @@
 // Two game programs over UDP drive the lagoon's tanks, one predicting its own moves and the other
 // started with "-nopredict", getting in and out every few seconds while holding forward: for 2,000
-// tics and more their checksums agree and they record the same tics (the scripts run long: while a
-// side waits on a slow peer its machine's clock runs on, and a loaded machine's waits cost many tics).
+// tics and more their checksums agree and they record the same tics.
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // Two game programs over UDP in a co-operative game on the cold ridge, one predicting its own moves
 // and the other started with "-nopredict", both walking the ridge for its items and then firing every
 // weapon in turn: the panel code idles in prediction, so no checksum byte differs and both record the
-// same tics (the scripts start late and run long: keys before the level runs are lost, and while a side
-// waits on a slow peer its machine's clock runs on).
+// same tics (the scripts start late, as keys before the level runs are lost; neither side's clock runs
+// more than a quarter second past the other's, so a script's times fall on nearly the same tics
+// however loaded the machine is).
 #include "tests/game/arsenal_script.h"
 #include "tests/support/programs.h"
 

@@ -1,8 +1,7 @@
 // Two game programs over UDP play the team level in team play, one side on each team: the first
 // player walks east over his own flag (which stays) to the other side's, carries it back into his
 // own base and captures it, again and again; the capture's broadcast puts a riot gun down in his
-// base, which he takes on his way. The second stands in his base. No checksum byte differs (the
-// scripts run long: while a side waits on a slow peer its machine's clock runs on).
+// base, which he takes on his way. The second stands in his base. No checksum byte differs.
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
