@@ -99,6 +99,9 @@ TEST_F(SteeredOnTheMountain, TheBossesKilledFromTheForgeEndTheEpisodeAndPlayBack
     EXPECT_EQ(exit_level, 1);
     EXPECT_EQ(finish, 3) << "the zilla's death ends the episode";
     PlayBack(run, "-level20 -dpsteered");
+    const std::vector<replayed::Event> events = ExpectHeard("-level20 -dpsteered");
+    for (const char* death : {"the serpent's death", "the sumo's death", "the zilla's death"})
+        EXPECT_EQ(replayed::Count(events, death), 1) << death;
 }
 
 } // namespace
