@@ -20,7 +20,7 @@ std::string read_file(const std::filesystem::path& path);
 // The lines a run printed that tell what its player took, in order: keys, weapons and ammunition.
 std::vector<std::string> taken_lines(const std::string& out);
 
-// A loopback UDP port nobody holds now.
+// A loopback UDP port nobody holds now, and none this process was given before.
 int free_udp_port();
 
 // Copies the sample data into the folder and writes setup's configuration file there; false when
