@@ -1513,7 +1513,8 @@ void TraverseBreakableWalls(std::int16_t start_sect, std::int32_t x, std::int32_
                 const walltype& w2 = wall[w.point2];
                 if (Distance(x, y, (w.x + w2.x) >> 1, (w.y + w2.y) >> 1) > radius) continue;
                 std::int16_t bsect;
-                std::int32_t bx, by, bz;
+                // Where the wall's opening spans the whole sector the break height stays the blast's.
+                std::int32_t bx, by, bz = z;
                 std::int16_t bang;
                 if (WallBreakPosition(j, &bsect, &bx, &by, &bz, &bang) && bx != 0x7fffffff && bsect >= 0 &&
                     FAFcansee(x, y, z, start_sect, bx, by, bz, bsect)) {

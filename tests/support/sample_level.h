@@ -143,15 +143,18 @@ inline bool StartRecordedLevel(const std::string& demo, RecordingHead* head) {
     Skill = head->skill;
     Level = head->header.Episode;
     NumSyncBytes = 8;
+    DebugOperate = 1;                       // as the program's start sets it: use drives and operates
     return loadpics("tiles000.art") == 0 && // items are taken and shots hit by the pictures' sizes
            LoadSampleLevel(head->header.map_name);
 }
 
 // Ends the level as the game does between levels (its sprites, sector records and the players' lists
-// go), so the next case's level starts from nothing of this one, and closes the group.
+// go), so the next case's level starts from nothing of this one, closes the group, and leaves use as
+// the test process starts it.
 inline void EndSampleLevel() {
     TerminateLevel();
     uninitgroupfile();
+    DebugOperate = 0;
 }
 
 // One simulated tic with the player's packet.

@@ -241,9 +241,10 @@ sprite ledge 8112 2373 floor pic 1300 ang 0 lotag 40
 )";
 
 // Fire Mountain: a crater rim with a tank to drive along its causeway over lava fields (rim and
-// causeway are one sector: a tank stays in the one holding it) to the forge, where the green key lies
-// among ninjas; a lift up to the temple door it opens, and the temple, the last hall, where the
-// serpent, the sumo and the zilla wait, with a secret shrine behind the altar; the serpent's and the
+// causeway are one sector: a tank stays in the one holding it) to the forge, where the green key, the
+// riot gun and the missile launcher lie among ninjas; a lift up to the porch with the rail gun and the
+// temple door the key opens, and the temple, the last hall, where the serpent, the sumo and the zilla
+// wait, with a secret shrine behind the altar holding a cache; the serpent's and the
 // sumo's deaths each open one of the two doors before the exit, the zilla's ends the episode.
 constexpr const char* volcano = R"(
 sector rim floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,512 6144,512 6144,1536 2048,1536 2048,2048 0,2048 | 1024,768 1024,1280 1536,1280 1536,768
@@ -289,10 +290,33 @@ sprite forge 7800 300 floor pic 4096 ang 1024 pal 21 extra 2
 sprite forge 7900 1024 floor pic 1774 xrepeat 32 yrepeat 32
 sprite forge 6600 1800 floor pic 593 cstat 1
 sprite forge 6600 300 floor pic 1823 xrepeat 32 yrepeat 32
+# the finale's arms and health: the riot gun and the missile launcher on the way through the forge,
+# missiles beside it, and on its west side, out of the temple's sight, missiles, medkits and armour
+# to fall back to
+sprite forge 6800 1024 floor pic 1794 xrepeat 32 yrepeat 32
+sprite forge 7200 1024 floor pic 1818 xrepeat 32 yrepeat 32
+sprite forge 7000 700 floor pic 1800 xrepeat 32 yrepeat 32
+sprite forge 7000 1350 floor pic 1800 xrepeat 32 yrepeat 32
+sprite forge 7300 700 floor pic 1800 xrepeat 32 yrepeat 32
+sprite forge 6400 1500 floor pic 1802 xrepeat 32 yrepeat 32
+sprite forge 7000 1700 floor pic 3030 xrepeat 32 yrepeat 32
+sprite forge 6300 700 floor pic 1800 xrepeat 32 yrepeat 32
+sprite forge 6300 1350 floor pic 1800 xrepeat 32 yrepeat 32
+sprite forge 6300 1000 floor pic 1802 xrepeat 32 yrepeat 32
+sprite forge 6300 450 floor pic 1802 xrepeat 32 yrepeat 32
 sprite lift 7680 -512 -8192 pic 2307 hitag 92 lotag 20 ang 128 xvel 4 owner 0
 sprite lift 7174 -512 -12288 pic 551 lotag 206 hitag 20 cstat 0x10 ang 0 xrepeat 32 yrepeat 32
 sprite lift 7680 -256 floor pic 2307 hitag 134 lotag 20 ang 206 xvel 207
 sprite porch 7500 -1600 floor pic 1803 xrepeat 32 yrepeat 32
+# the porch: the rail gun and its rods, missiles, medkits and armour to fall back to from the temple
+sprite porch 7680 -1200 floor pic 1811 xrepeat 32 yrepeat 32
+sprite porch 7350 -1300 floor pic 1812 xrepeat 32 yrepeat 32
+sprite porch 7350 -1850 floor pic 1800 xrepeat 32 yrepeat 32
+sprite porch 7650 -1850 floor pic 1800 xrepeat 32 yrepeat 32
+sprite porch 8000 -1400 floor pic 1800 xrepeat 32 yrepeat 32
+sprite porch 8000 -1200 floor pic 1802 xrepeat 32 yrepeat 32
+sprite porch 7350 -1550 floor pic 1802 xrepeat 32 yrepeat 32
+sprite porch 8000 -1700 floor pic 3030 xrepeat 32 yrepeat 32
 sprite tdoor 7552 -2112 -40960 pic 2307 hitag 92 lotag 11 cstat 0x8 ang 256 xvel 8 owner 0
 sprite tdoor 7400 -2112 floor pic 2307 hitag 29 lotag 3
 sprite porch 8064 -2042 -20480 pic 1846 lotag 29 hitag 3 cstat 0x10 ang 512 xrepeat 32 yrepeat 32
@@ -305,6 +329,14 @@ sprite temple 8500 -4600 floor pic 4096 ang 1024 pal 17 extra 3
 sprite temple 8700 -2500 floor pic 3030 xrepeat 32 yrepeat 32
 sprite shrine 7424 -5400 floor pic 1802 xrepeat 32 yrepeat 32
 sprite shrine 7300 -5500 floor pic 1823 xrepeat 32 yrepeat 32
+# the shrine's cache: kevlar, missiles, rods, another medkit
+sprite shrine 7600 -5500 floor pic 3030 pal 19 xrepeat 32 yrepeat 32
+sprite shrine 7150 -5300 floor pic 1800 xrepeat 32 yrepeat 32
+sprite shrine 7300 -5300 floor pic 1800 xrepeat 32 yrepeat 32
+sprite shrine 7550 -5300 floor pic 1800 xrepeat 32 yrepeat 32
+sprite shrine 7700 -5300 floor pic 1800 xrepeat 32 yrepeat 32
+sprite shrine 7150 -5500 floor pic 1812 xrepeat 32 yrepeat 32
+sprite shrine 7700 -5550 floor pic 1802 xrepeat 32 yrepeat 32
 sprite exit 9722 -3600 -20480 pic 2470 lotag 116 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
 sprite temple 6656 -3072 floor pic 1300 ang 512 lotag 61
 sprite temple 7552 -4352 floor pic 1210 ang 512 lotag 62

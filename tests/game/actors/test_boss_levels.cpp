@@ -251,9 +251,9 @@ TEST_F(BossLevel, EachBossDeathOpensItsDoorOnTheWayToTheExit) {
                           {"$bridge.map", 1300, 8256, 1024, DoDeathSpecial},
                           {"$volcano.map", 1300, 9024, -3600, DoDeathSpecial},
                           {"$volcano.map", 1210, 9152, -3600, DoSumoDeathMelt}};
-    DebugOperate = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.boss));
+        DebugOperate = 1;
         ASSERT_TRUE(test_support::OpenSampleData());
         ASSERT_TRUE(test_support::LoadSampleLevel(c.map));
         std::int16_t boss = FirstOfKind(c.boss), door = -1;
@@ -280,9 +280,9 @@ TEST_F(BossLevel, EachBossDeathOpensItsDoorOnTheWayToTheExit) {
                 EXPECT_EQ(sector[other].ceilingz, sector[other].floorz) << "another boss's door stays shut";
             }
         }
+        // Ended as between levels: the next map's sprites find none of this one's actors' records.
         test_support::EndSampleLevel();
     }
-    DebugOperate = 0;
 }
 
 TEST_F(BossLevel, TheForgeHoldsEveryHarmlessKindAndTheFlyersSwimmersAndMines) {

@@ -25,18 +25,44 @@
 namespace steering {
 
 struct Step {
-    enum Kind { Go, Use, Open, Rise, Blade, Drop, Exit, Door, Fight, UseHigh, Dive, Surface, Leap } kind;
+    enum Kind {
+        Go,
+        Use,
+        Open,
+        Rise,
+        Blade,
+        Drop,
+        Exit,
+        Door,
+        Fight,
+        UseHigh,
+        Dive,
+        Surface,
+        Leap,
+        Rush,
+        Press
+    } kind;
     std::int32_t x = 0, y = 0; // Go, Leap: the waypoint; Open, Rise, Door: a point in the door's or lift's
                                // sector; Fight: the point held
     std::int32_t z = 0;        // Rise: the floor's height to wait for; Drop: the player's to fall below;
                                // UseHigh: the eye's height to use at
     std::int16_t ang = 0;      // Use, Exit, Door, UseHigh: the angle to face
     std::int16_t id = 0;       // Fight: the kind of actor (its ID) to kill
+    std::uint32_t keys = 0;    // Press: the keys' bits
 };
 
 // Walks to a waypoint.
 inline Step Go(std::int32_t x, std::int32_t y) {
     return {.kind = Step::Go, .x = x, .y = y};
+}
+// Walks, or drives what the player drives, to a waypoint without stopping to fight: it fires at what it
+// meets on the way (a vehicle runs over it).
+inline Step Rush(std::int32_t x, std::int32_t y) {
+    return {.kind = Step::Rush, .x = x, .y = y};
+}
+// Presses keys (an inventory item's, say) for a few tics and lets them go.
+inline Step Press(std::uint32_t keys) {
+    return {.kind = Step::Press, .keys = keys};
 }
 // Faces an angle and uses what is ahead.
 inline Step Use(std::int16_t ang) {
@@ -139,7 +165,8 @@ class Steerer {
         if (next_ < route_.size() && !stuck_) {
             const Step& s = route_[next_];
             switch (s.kind) {
-            case Step::Go: {
+            case Step::Go:
+            case Step::Rush: {
                 const std::int32_t dx = s.x - pp.posx, dy = s.y - pp.posy;
                 if (std::abs(dx) < REACHED && std::abs(dy) < REACHED &&
                     std::abs(pp.xvect) + std::abs(pp.yvect) < SETTLED) {
@@ -164,6 +191,10 @@ class Steerer {
                 if (sect >= 0 && sector[sect].floorz - sector[sect].ceilingz >= OPEN_GAP) Advance();
                 break;
             }
+            case Step::Press:
+                if (used_ < USE_TICS) p.bits |= s.keys;
+                if (++used_ > 2 * USE_TICS) Advance();
+                break;
             case Step::Rise: {
                 std::int16_t sect = pp.cursectnum;
                 updatesector(s.x, s.y, &sect);
@@ -252,10 +283,12 @@ class Steerer {
             const bool blade = me->WeaponNum == WPN_SWORD || me->WeaponNum == WPN_FIST;
             const std::int32_t d = std::abs(dx) + std::abs(dy);
             const std::int32_t blast = kind == Step::Fight ? FIGHT_BLAST : BLAST;
-            if (kind != Step::Door && InLine(pp, *enemy) &&
+            // A rush fires no missile: one loosed on the run may burst on the cover it runs along.
+            const bool held = kind == Step::Rush && me->WeaponNum == WPN_MICRO;
+            if (kind != Step::Door && !held && InLine(pp, *enemy) &&
                 (blade ? d < BLADE_REACH : me->WeaponNum != WPN_MICRO || d > blast))
                 p.bits |= SK_FIRE;
-            if (!blade && !using_ && !blade_only_) {
+            if (!blade && !using_ && !blade_only_ && kind != Step::Rush) {
                 // Stands and fights (a fight goes back to its point); backs off from what is too near
                 // for a missile.
                 const bool too_near = me->WeaponNum == WPN_MICRO && d <= blast;

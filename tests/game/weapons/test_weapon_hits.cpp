@@ -163,6 +163,18 @@ TEST_F(Hits, ABlastBreaksAtMostFiveNearWallsAndMovesTheNearestWallMover) {
     TraverseBreakableWalls(room, 0, 0, -4096, 0, 6500);
     EXPECT_EQ(wall[last].lotag, 0);
 
+    // A wall whose opening spans its whole room (the room beyond is taller both ways) breaks where the
+    // blast sees it at the blast's own height.
+    clear_map();
+    room = add_box(-1024, -1024, 0, 1024, -32768, 0);
+    add_box(0, -1024, 2048, 1024, -40960, 8192);
+    link_walls();
+    const std::int16_t shared = sector[room].wallptr + 1;
+    ASSERT_GE(wall[shared].nextsector, 0);
+    wall[shared].lotag = 307;
+    TraverseBreakableWalls(room, -512, 0, -4096, 0, 6500);
+    EXPECT_EQ(wall[shared].lotag, 0);
+
     // Far walls are out of reach whatever the blast: 2000 at most.
     clear_map();
     room = add_box(-4096, -4096, 4096, 4096, -32768, 0);
