@@ -168,10 +168,13 @@ sprite vault 3392 2426 4096 pic 2470 lotag 116 hitag 11 cstat 0x10 ang 1536 xrep
 // at the bank (a floor within 12800 of the eye), the others a step apart. The river's south reach, 40
 // deep (a dive needs that), is the surface of a dive link (markers hitag 7 and 8 of link 1) to a
 // sunken reach built apart, with the riot gun and supplies on its bed; a lift (only the player moves
-// it) climbs back to the ledge, where a serpent waits: its death opens the gate (match 40) too; the
-// lodge holds the missile launcher and missiles. No sumo: the sumo's death on
-// this level would end it with a chapter's end, which goes on to the level after in the table, not to
-// the lodge's exit. The lodge looks out through a glass window; its exit leads on.
+// it) climbs back to the ledge, where a serpent waits behind a pillar, out of sight of the cliff and
+// facing away, so it wakes only when it sees the player; its death opens the gate (match 40) too. The
+// cliff's west corners hold a missile launcher, 25 missiles and a medkit, away from the start and the
+// way east so they are taken on purpose; from the cliff's west end the bridge is over 4000 away, a
+// firing spot level with the ledge. The lodge holds another launcher and missiles. No sumo: the
+// sumo's death on this level would end it with a chapter's end, which goes on to the level after in
+// the table, not to the lodge's exit. The lodge looks out through a glass window; its exit leads on.
 constexpr const char* bridge = R"(
 sector cliff floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 0,0 2048,0 2048,896 2048,1152 2048,2048 0,2048
 sector river_n floor 24576 ceil -65536 sky floorpic 300 extra 1 wallpic 2 : 2048,0 2944,0 3712,0 4096,0 4864,0 5376,0 5760,0 6144,0 6144,896 2048,896
@@ -184,7 +187,7 @@ sector stair1 floor 12288 ceil -65536 sky floorpic 6 wallpic 2 : 4096,-768 4864,
 sector stair2 floor 8192 ceil -65536 sky floorpic 6 wallpic 2 : 4864,-768 5376,-768 5376,0 4864,0
 sector stair3 floor 4096 ceil -65536 sky floorpic 6 wallpic 2 : 5376,-768 5760,-768 5760,0 5376,0
 sector bank floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 5760,-768 6144,-768 6144,0 5760,0
-sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,-768 8192,-768 8192,640 8192,1408 8192,2560 6144,2560 6144,2048 6144,1152 6144,896 6144,0
+sector ledge floor 0 ceil -65536 sky floorpic 6 wallpic 2 : 6144,-768 8192,-768 8192,640 8192,1408 8192,2560 6144,2560 6144,2048 6144,1152 6144,896 6144,0 | 7400,2170 7400,2510 7600,2510 7600,2170
 wall ledge 2 pic 8
 sector gate floor 0 ceil 0 ceilpic 8 wallpic 8 hitag 1 : 8192,640 8320,640 8320,1408 8192,1408
 sector lodge floor 0 ceil -32768 floorpic 3 wallpic 3 : 8320,0 10240,0 10240,768 10240,1280 10240,2048 8320,2048 8320,1408 8320,640
@@ -195,6 +198,13 @@ sector balcony floor 0 ceil -65536 sky floorpic 3 wallpic 3 : 10240,768 10752,76
 wall balcony 3 overpic 742 cstat 0x51
 start cliff 512 1024 0
 sprite cliff 1500 1500 floor pic 1802 xrepeat 32 yrepeat 32
+sprite cliff 100 100 floor pic 1818 xrepeat 32 yrepeat 32
+sprite cliff 300 80 floor pic 1800 xrepeat 32 yrepeat 32
+sprite cliff 500 64 floor pic 1800 xrepeat 32 yrepeat 32
+sprite cliff 700 64 floor pic 1800 xrepeat 32 yrepeat 32
+sprite cliff 100 1948 floor pic 1800 xrepeat 32 yrepeat 32
+sprite cliff 300 1968 floor pic 1800 xrepeat 32 yrepeat 32
+sprite cliff 500 1984 floor pic 1802 xrepeat 32 yrepeat 32
 sprite cliff 1600 400 floor pic 4096 ang 1024 extra 1
 sprite bridge 5800 1024 floor pic 4096 ang 1024
 sprite river_n 4500 400 floor pic 2307 hitag 0 lotag 30
@@ -213,8 +223,8 @@ sprite slip 5632 2304 0 pic 2307 hitag 92 lotag 21 ang 128 xvel 4 owner 0 extra 
 sprite slip 5632 2554 12288 pic 551 lotag 206 hitag 21 cstat 0x10 ang 1536 xrepeat 32 yrepeat 32
 sprite slip 5632 2304 floor pic 2307 hitag 134 lotag 21 ang 206 xvel 207
 sprite ledge 7400 400 floor pic 4096 ang 1024 pal 16
-sprite ledge 7400 1800 floor pic 4096 ang 1024 extra 2
-sprite ledge 7600 2300 floor pic 1799 xrepeat 32 yrepeat 32
+sprite ledge 7000 1800 floor pic 4096 ang 1024 extra 2
+sprite ledge 7000 2300 floor pic 1799 xrepeat 32 yrepeat 32
 sprite gate 8256 1024 -32768 pic 2307 hitag 92 lotag 40 cstat 0x8 ang 256 xvel 8 owner 0
 sprite gate 8256 1024 floor pic 2307 hitag 134 lotag 40 ang 160 xvel 207
 sprite lodge 9600 1024 floor pic 4096 ang 1024 pal 19
@@ -227,7 +237,7 @@ sprite lodge 9800 600 floor pic 1800 xrepeat 32 yrepeat 32
 sprite lodge 9500 600 floor pic 1800 xrepeat 32 yrepeat 32
 sprite lodge 9200 1500 floor pic 1800 xrepeat 32 yrepeat 32
 sprite lodge 10234 1800 -12288 pic 2470 lotag 116 hitag 20 cstat 0x10 ang 1024 xrepeat 32 yrepeat 32
-sprite ledge 7168 1536 floor pic 1300 ang 1024 lotag 40
+sprite ledge 8112 2373 floor pic 1300 ang 0 lotag 40
 )";
 
 // Fire Mountain: a crater rim with a tank to drive along its causeway over lava fields (rim and

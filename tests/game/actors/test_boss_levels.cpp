@@ -41,6 +41,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -82,6 +83,27 @@ TEST_F(BossLevel, TheBridgesSerpentsDeathOpensTheGateItsLotagNames) {
     EXPECT_EQ(BossSpriteNum[0], -2);
     Tics(80);
     EXPECT_LT(sector[door].ceilingz, closed) << "the door opens";
+}
+
+// The bridge's serpent waits behind its pillar, out of sight of the cliff: the player at the start
+// and at the cliff's far corners does not wake it.
+TEST_F(BossLevel, TheBridgesSerpentIsOutOfTheCliffsSight) {
+    ASSERT_TRUE(test_support::OpenSampleData());
+    ASSERT_TRUE(test_support::LoadSampleLevel("$bridge.map"));
+    const std::int16_t serp = FirstOfKind(1300);
+    ASSERT_GE(serp, 0);
+    Tics(30); // settles against the walls
+    const std::int32_t x = sprite[serp].x, y = sprite[serp].y;
+    PLAYER* pp = &Player[0];
+    for (const auto& [px, py] : {std::pair{512, 1024}, {100, 100}, {500, 1984}, {200, 1024}}) {
+        pp->posx = px, pp->posy = py;
+        updatesector(pp->posx, pp->posy, &pp->cursectnum);
+        ASSERT_GE(pp->cursectnum, 0);
+        pp->posz = sector[pp->cursectnum].floorz - 0x3a00;
+        Tics(60);
+        EXPECT_EQ(sprite[serp].x, x) << px << "," << py;
+        EXPECT_EQ(sprite[serp].y, y) << px << "," << py;
+    }
 }
 
 // Every boss of an episode level killed: only the last level's ends the episode; the others leave the
