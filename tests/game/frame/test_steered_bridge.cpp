@@ -1,7 +1,7 @@
-// The rope bridge's river steered in closed loop from the program's own recording of "-level11 -s2":
-// off the bridge into each reach of the river, the north one's gate switch reached by a jump, its
-// secret cave and the stair out of it, the south one's dive to the sunken reach and back to the
-// surface; the program plays the steered packets back in sync.
+// The rope bridge steered in closed loop from the program's own recording of "-level11 -s2": off the
+// bridge into the river's north reach, its gate switch reached by a jump, its secret cave and the stair
+// out of it, along the ledge and through the open gate and the lodge to the exit; and the south reach's
+// dive to the sunken reach and back to the surface. The program plays the steered packets back in sync.
 #include "tests/game/frame/steered_run.h"
 
 #include <gtest/gtest.h>
@@ -39,22 +39,6 @@ const std::vector<Step> OutOfTheNorthReach = {
     Go(3328, 200),  Go(3328, -256), Go(3328, 300), Go(4480, 300),        Leap(4480, -384),
     Go(5100, -384), Go(5550, -384), Go(5950, -384)};
 
-TEST_F(SteeredBridge, TheNorthReachsSwitchOpensTheGateTheCaveIsFoundAndTheStairLeadsOut) {
-    std::int32_t gate_gap = 0;
-    std::int16_t sect = -1;
-    const Steered run = Steer(OutOfTheNorthReach, 1500, 10, [&] {
-        const sectortype& gate = sector[SectorAt(8256, 1024)];
-        gate_gap = gate.floorz - gate.ceilingz;
-        sect = Player[0].cursectnum;
-    });
-    EXPECT_GE(gate_gap, OPEN_GAP) << "the gate is open";
-    EXPECT_EQ(sect, SectorAt(5950, -384)) << "on the bank at the stair's top";
-    EXPECT_EQ(sector[SectorAt(5950, -384)].floorz, sector[SectorAt(6400, 1024)].floorz)
-        << "the ledge's height";
-    const std::string out = PlayBack(run);
-    EXPECT_NE(out.find("You found a secret area!"), std::string::npos) << out;
-}
-
 // Off the bridge's south edge into the river's south reach; a dive to the sunken reach, the riot gun
 // and shells on its bed, and back up to the surface near the lift.
 const std::vector<Step> ThroughTheSunkenReach = {Go(2300, 1024),  Go(2300, 1600),  Dive(),
@@ -76,6 +60,35 @@ TEST_F(SteeredBridge, TheSouthReachsDiveTakesTheSunkenReachsRiotGunAndShellsAndS
     const std::string out = PlayBack(run);
     for (const char* item : {"Riot Gun", "Shotshells"})
         EXPECT_NE(out.find(item), std::string::npos) << item << "\n" << out;
+}
+
+// Out of the north reach by its stair, along the ledge past the serpent (which the player leaves
+// behind the pillar) to the open gate, and on through the lodge to its exit, rushing past the ninjas.
+const std::vector<Step> ToTheExit = [] {
+    std::vector<Step> r = OutOfTheNorthReach;
+    for (const Step& s : {Rush(6400, -384), Rush(6400, 1024), Rush(8600, 1024), Rush(10000, 1800), Exit(0)})
+        r.push_back(s);
+    return r;
+}();
+
+TEST_F(SteeredBridge, TheNorthReachsSwitchOpensTheGateAndTheStairLeadsToTheLedgeAndOnToTheExit) {
+    std::int32_t gate_gap = 0;
+    bool ended = false;
+    std::int16_t next = 0;
+    const Steered run = Steer(ToTheExit, 2000, 10, [&] {
+        const sectortype& gate = sector[SectorAt(8256, 1024)];
+        gate_gap = gate.floorz - gate.ceilingz;
+        ended = ExitLevel != 0;
+        next = Level;
+    });
+    EXPECT_GE(gate_gap, OPEN_GAP) << "the gate is open";
+    EXPECT_EQ(sector[SectorAt(5950, -384)].floorz, sector[SectorAt(6400, 1024)].floorz)
+        << "the stair's top is at the ledge's height";
+    EXPECT_TRUE(ended) << "the exit switch used";
+    EXPECT_EQ(next, 20) << "the level the exit switch names";
+    const std::string out = PlayBack(run);
+    EXPECT_NE(out.find("You found a secret area!"), std::string::npos) << out;
+    ExpectHeard("-level11 -dpsteered");
 }
 
 } // namespace
