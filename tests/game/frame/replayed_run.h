@@ -145,6 +145,10 @@ inline void SetConfig(const std::filesystem::path& folder, const std::string& ke
 inline void ExpectMusicAndEveryEventHeard(const std::filesystem::path& folder, const std::string& args,
                                           const std::vector<Event>& events) {
     ASSERT_FALSE(events.empty());
+#ifdef QX_SANITIZED
+    // Each sanitized playback with its capture costs minutes: the audio is the optimised build's check.
+    return;
+#endif
     std::ofstream(folder / "audio.txt") << "600000 quit\n";
     SetConfig(folder, "Ambient", 0);
     SetConfig(folder, "FxOn", 1);
