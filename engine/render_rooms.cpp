@@ -346,7 +346,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
 }
 
 // The column of the run's wall that the ray of this column meets first.
-void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
+[[gnu::always_inline]] inline void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
     const walltype& w = *r.w;
     if (!r.level) {
         const walltype& w2 = wall[w.point2];
