@@ -23,6 +23,7 @@ std::vector<Visit> visits;
 std::array<std::int16_t, MAXXDIM> umost, dmost; // open rows per window column (absolute)
 std::array<std::int64_t, MAXXDIM> entry_depth;
 std::array<std::int64_t, MAXXDIM> best_depth;
+std::array<std::uint64_t, MAXXDIM> depth_inverse; // Reciprocal::inverse of max(best_depth, 1)
 std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
 
 Reciprocal yfocus{1};                 // the frame's view.yfocus16
@@ -358,7 +359,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
             height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
     }
     const HeightRows& rows = r.rows;
-    Reciprocal depth(std::max<std::int64_t>(hit.depth, 1));
+    Reciprocal depth(static_cast<std::uint64_t>(std::max<std::int64_t>(hit.depth, 1)), depth_inverse[column]);
     std::int32_t top = row_below(rows.ceil, depth);
     std::int32_t bottom = row_below(rows.floor, depth) - 1;
     std::int32_t um = umost[column], dm = dmost[column];
@@ -397,6 +398,8 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
 void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::int32_t x2) {
     WallRun r = wall_run(sectnum, wn);
     const WallView& seen = wall_views[wn];
+    for (std::int32_t x = x1; x <= x2; ++x)
+        depth_inverse[x] = Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(best_depth[x], 1)));
     ColumnWalk walk = column_walk(seen.a, seen.b, x1);
     for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
         RunHit hit{walk, best_depth[x]};
@@ -476,25 +479,36 @@ void draw_nearest_walls(const Visit& v) {
 }
 
 // Walls that share no column (a convex sector's always): each column's one wall is drawn where it lies
-// beyond the portal, in one walk of its columns, left to right as above.
+// beyond the portal, left to right as above. The depths come first, in a loop of their own: their
+// divisions then wait on neither one another nor the drawing.
 void draw_lone_walls(std::int16_t sectnum) {
     for (const WallSpan& span : spans_in_order) {
         const WallView& seen_wall = wall_views[span.wn];
-        WallRun r = wall_run(sectnum, span.wn);
-        ColumnWalk walk = column_walk(seen_wall.a, seen_wall.b, span.x1);
+        const ColumnWalk start = column_walk(seen_wall.a, seen_wall.b, span.x1);
+        ColumnWalk walk = start;
         bool seen = false;
         for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
             std::int64_t depth;
             if (umost[x] > dmost[x] || !walk.depth(&depth) || depth <= entry_depth[x] ||
                 depth == std::numeric_limits<std::int64_t>::max()) {
-                flat_ceiling[x] = flat_floor[x] = {1, 0};
+                best_depth[x] = 0;
                 continue;
             }
             seen = true;
-            RunHit hit{walk, depth};
-            draw_run_column(r, x, hit);
+            best_depth[x] = depth;
+            depth_inverse[x] = Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(depth, 1)));
         }
         if (!seen) continue;
+        WallRun r = wall_run(sectnum, span.wn);
+        walk = start;
+        for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
+            if (best_depth[x] == 0) {
+                flat_ceiling[x] = flat_floor[x] = {1, 0};
+                continue;
+            }
+            RunHit hit{walk, best_depth[x]};
+            draw_run_column(r, x, hit);
+        }
         mark_wall_seen(wall[span.wn]);
         auto n = static_cast<std::size_t>(span.x2 - span.x1 + 1);
         if (r.ceiling == PlaneKind::level)
