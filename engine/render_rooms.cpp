@@ -173,8 +173,8 @@ struct WallPart {
     bool looked_up = false, marked = false;
     // Found with the tile: the shading, and the texel terms that hold in every column.
     DepthShading shading{};
-    std::int64_t u_scale = 0, u_pan = 0; // texel column = fraction x u_scale / 2^30 + u_pan
-    std::int32_t u_mask = -1;            // the tile's width less one where a power of two
+    std::int64_t u_scale = 0, u_pan = 0;  // texel column = fraction x u_scale / 2^30 + u_pan
+    std::int32_t u_mask = -1;             // the tile's width less one where a power of two
     std::int64_t v_scale = 0, v_base = 0; // texel step = depth x v_scale / yfocus; v_base: the row term
 };
 
@@ -285,7 +285,8 @@ inline std::int32_t row_below(const HeightRow& h, const Reciprocal& depth) {
     q += h.size - q * depth.d >= depth.d;
     q = std::min<std::uint64_t>(q, std::uint64_t{1} << 40);
     std::int64_t off = h.negative ? 0 - static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>((view.horizon16 + off + 32767) >> 16, -1, MAXYDIM));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>((view.horizon16 + off + 32767) >> 16, -1, MAXYDIM));
 }
 
 // The rows of a sector's and the next sector's heights.
@@ -399,7 +400,8 @@ void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::
     WallRun r = wall_run(sectnum, wn);
     const WallView& seen = wall_views[wn];
     for (std::int32_t x = x1; x <= x2; ++x)
-        depth_inverse[x] = Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(best_depth[x], 1)));
+        depth_inverse[x] =
+            Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(best_depth[x], 1)));
     ColumnWalk walk = column_walk(seen.a, seen.b, x1);
     for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
         RunHit hit{walk, best_depth[x]};
@@ -496,7 +498,8 @@ void draw_lone_walls(std::int16_t sectnum) {
             }
             seen = true;
             best_depth[x] = depth;
-            depth_inverse[x] = Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(depth, 1)));
+            depth_inverse[x] =
+                Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(depth, 1)));
         }
         if (!seen) continue;
         WallRun r = wall_run(sectnum, span.wn);
