@@ -259,9 +259,9 @@ inline void draw_part_column(WallPart& p, const walltype& w, std::int32_t column
 // A height's row numerator made ready for many depths: where it fits 64 bits its size and sign,
 // so that its row at a depth is one multiply by the depth's reciprocal.
 struct HeightRow {
-    __int128 num = 0;
-    std::uint64_t size = 0;
-    bool negative = false, narrow = false;
+    __int128 num;
+    std::uint64_t size;
+    bool negative, narrow;
 };
 
 HeightRow height_row(std::int64_t z) {
@@ -289,13 +289,27 @@ inline std::int32_t row_below(const HeightRow& h, const Reciprocal& depth) {
         std::clamp<std::int64_t>((view.horizon16 + off + 32767) >> 16, -1, MAXYDIM));
 }
 
-// The rows of a sector's and the next sector's heights.
-struct HeightRows {
-    HeightRow ceil, floor, nceil, nfloor;
+// The rows of a sector's ceiling and floor heights.
+struct SectorRows {
+    std::uint32_t frame = 0;
+    HeightRow ceil, floor;
 };
 
-HeightRows height_rows(const Heights& h, const Heights& nh) {
-    return {height_row(h.ceil), height_row(h.floor), height_row(nh.ceil), height_row(nh.floor)};
+void set_rows(SectorRows& r, const Heights& h) {
+    r.ceil = height_row(h.ceil);
+    r.floor = height_row(h.floor);
+}
+
+// A sector's level rows, found at the frame's first run that asks for them.
+std::array<SectorRows, MAXSECTORS> sector_rows_seen;
+
+const SectorRows& sector_rows(std::int16_t sectnum) {
+    SectorRows& r = sector_rows_seen[sectnum];
+    if (r.frame != wall_frame) {
+        r.frame = wall_frame;
+        set_rows(r, {sector[sectnum].ceilingz, sector[sectnum].floorz});
+    }
+    return r;
 }
 
 // What the columns of one wall seen in one visit share.
@@ -305,8 +319,9 @@ struct WallRun {
     const walltype* w = nullptr;
     bool portal = false;
     bool level = false; // no height of either sector sloped: the same heights in every column
-    Heights h{}, nh{};  // those heights
-    HeightRows rows{};  // and their rows (a sloped run's: at the column being drawn)
+    const SectorRows* own = nullptr;  // the rows of the sector's heights
+    const SectorRows* next = nullptr; // and of the next sector's (a portal's)
+    SectorRows sloped_own, sloped_next; // a sloped run's, at the column being drawn
     PlaneKind ceiling = PlaneKind::level, floor = PlaneKind::level;
     bool sky_above = false, sky_below = false; // a portal between two skies has no upper (lower) wall
     WallPart upper, lower;                     // a one-sided wall is all upper
@@ -322,7 +337,6 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.portal = w.nextsector >= 0 && w.nextsector < numsectors;
     r.ceiling = plane_kind(s, true);
     r.floor = plane_kind(s, false);
-    r.h = {s.ceilingz, s.floorz};
     r.level = !((s.ceilingstat | s.floorstat) & 2);
     r.upper.side = &w;
     r.upper.picnum = w.picnum;
@@ -331,11 +345,10 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
         std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
         r.upper.zref =
             (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1) : s.ceilingz;
-        r.rows = height_rows(r.h, r.nh);
+        if (r.level) r.own = &sector_rows(sectnum);
         return r;
     }
     const sectortype& n = sector[w.nextsector];
-    r.nh = {n.ceilingz, n.floorz};
     r.level = r.level && !((n.ceilingstat | n.floorstat) & 2);
     r.sky_above = (s.ceilingstat & 1) && (n.ceilingstat & 1);
     r.sky_below = (s.floorstat & 1) && (n.floorstat & 1);
@@ -343,7 +356,10 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.lower.side = ((w.cstat & 2) && w.nextwall >= 0) ? &wall[w.nextwall] : &w;
     r.lower.picnum = r.lower.side->picnum;
     r.lower.zref = (w.cstat & 4) ? s.ceilingz : n.floorz;
-    r.rows = height_rows(r.h, r.nh);
+    if (r.level) { // a sloped run's rows are found in each column
+        r.own = &sector_rows(sectnum);
+        r.next = &sector_rows(w.nextsector);
+    }
     return r;
 }
 
@@ -356,13 +372,16 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
             w.x + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.x) - w.x)) >> 30);
         std::int32_t hy =
             w.y + static_cast<std::int32_t>((hit.fraction() * (static_cast<std::int64_t>(w2.y) - w.y)) >> 30);
-        r.rows =
-            height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
+        set_rows(r.sloped_own, heights_at(r.sectnum, hx, hy));
+        r.own = &r.sloped_own;
+        if (r.portal) {
+            set_rows(r.sloped_next, heights_at(w.nextsector, hx, hy));
+            r.next = &r.sloped_next;
+        }
     }
-    const HeightRows& rows = r.rows;
     Reciprocal depth(static_cast<std::uint64_t>(std::max<std::int64_t>(hit.depth, 1)), depth_inverse[column]);
-    std::int32_t top = row_below(rows.ceil, depth);
-    std::int32_t bottom = row_below(rows.floor, depth) - 1;
+    std::int32_t top = row_below(r.own->ceil, depth);
+    std::int32_t bottom = row_below(r.own->floor, depth) - 1;
     std::int32_t um = umost[column], dm = dmost[column];
     draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(top - 1, dm));
     draw_plane_rows(r.floor, r.sectnum, false, column, std::max(bottom + 1, um), dm);
@@ -376,8 +395,8 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
         add_clip_step(column, hit.depth, 1, 0);
         return;
     }
-    std::int32_t ntop = row_below(rows.nceil, depth);
-    std::int32_t nbottom = row_below(rows.nfloor, depth) - 1;
+    std::int32_t ntop = row_below(r.next->ceil, depth);
+    std::int32_t nbottom = row_below(r.next->floor, depth) - 1;
     if (r.sky_above)
         draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(ntop - 1, dm));
     else
@@ -621,6 +640,7 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     visits.clear();
     if (++wall_frame == 0) { // after 2^32 frames the stamps start again
         wall_views.fill({});
+        sector_rows_seen.fill({});
         wall_frame = 1;
     }
     visits.push_back({sectnum, 0, view.width - 1});
