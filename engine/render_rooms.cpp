@@ -51,20 +51,42 @@ template <class F> bool clip_side(CamPoint& a, CamPoint& b, F f) {
     return true;
 }
 
-} // namespace
+// A wall point as the frame sees it, shared by the walls that meet there: its camera point, and the
+// first column right of it once a wall that keeps it unclipped asks.
+struct PointView {
+    static constexpr std::int32_t unknown = std::numeric_limits<std::int32_t>::min();
+    std::uint32_t frame = 0;
+    std::int32_t column = unknown; // first_column_right_of gives -1 .. view.width + 1
+    CamPoint cam{};
+};
 
-// The window columns a facing wall covers, or false.
-bool wall_columns(const CamPoint& a0, const CamPoint& b0, std::int32_t* x1, std::int32_t* x2) {
+std::int64_t point_column(PointView* p, const CamPoint& c) {
+    if (p == nullptr || c.side != p->cam.side || c.depth != p->cam.depth)
+        return first_column_right_of(c.side, c.depth);
+    if (p->column == PointView::unknown) p->column = static_cast<std::int32_t>(first_column_right_of(c.side, c.depth));
+    return p->column;
+}
+
+// wall_columns, the columns of unclipped ends taken from (and left in) their points' views.
+bool clipped_columns(const CamPoint& a0, const CamPoint& b0, PointView* pa, PointView* pb, std::int32_t* x1,
+                     std::int32_t* x2) {
     CamPoint a = a0, b = b0;
     std::int64_t vr = viewingrange;
     if (!clip_side(a, b, [vr](const CamPoint& p) { return p.side * 65536 + p.depth * vr; })) return false;
     if (!clip_side(a, b, [vr](const CamPoint& p) { return p.depth * vr - p.side * 65536; })) return false;
     if (a.depth <= 0 && b.depth <= 0) return false;
-    std::int64_t c1 = a.depth > 0 ? first_column_right_of(a.side, a.depth) : 0;
-    std::int64_t c2 = b.depth > 0 ? first_column_right_of(b.side, b.depth) : view.width;
+    std::int64_t c1 = a.depth > 0 ? point_column(pa, a) : 0;
+    std::int64_t c2 = b.depth > 0 ? point_column(pb, b) : view.width;
     *x1 = static_cast<std::int32_t>(std::max<std::int64_t>(c1, 0));
     *x2 = static_cast<std::int32_t>(std::min<std::int64_t>(c2, view.width) - 1);
     return *x1 <= *x2;
+}
+
+} // namespace
+
+// The window columns a facing wall covers, or false.
+bool wall_columns(const CamPoint& a0, const CamPoint& b0, std::int32_t* x1, std::int32_t* x2) {
+    return clipped_columns(a0, b0, nullptr, nullptr, x1, x2);
 }
 
 std::int32_t first_row_below(std::int64_t row16) {
@@ -147,18 +169,49 @@ struct WallView {
     std::int32_t x1 = 0, x2 = -1;
 };
 std::array<WallView, MAXWALLS> wall_views;
+std::array<PointView, MAXWALLS> point_views; // by the wall that starts at the point
 std::uint32_t wall_frame = 0;
 
-const WallView& view_of_wall(std::int32_t wn) {
+bool valid_wall(std::int32_t wn) {
+    return wn >= 0 && wn < numwalls;
+}
+
+// Point k (wall k's first) as the frame sees it; twin: a wall that may start at the same place, whose
+// view, when found already, is the same.
+PointView& view_of_point(std::int32_t k, std::int32_t twin) {
+    PointView& p = point_views[k];
+    if (p.frame == wall_frame) return p;
+    p.frame = wall_frame;
+    if (valid_wall(twin) && point_views[twin].frame == wall_frame && wall[twin].x == wall[k].x &&
+        wall[twin].y == wall[k].y) {
+        p = point_views[twin];
+        return p;
+    }
+    p.cam = to_camera(wall[k].x, wall[k].y);
+    p.column = PointView::unknown;
+    return p;
+}
+
+// The first point of the wall through the portal of wall wn, where wn is one.
+std::int32_t reverse_wall(std::int32_t wn) {
+    return valid_wall(wn) ? wall[wn].nextwall : -1;
+}
+
+// prev: the wall that ends where wn starts, as its sector's loop suggests. The walls beyond the
+// portals that meet wn's ends start where wn's ends are.
+const WallView& view_of_wall(std::int32_t wn, std::int32_t prev) {
     WallView& v = wall_views[wn];
     if (v.frame == wall_frame) return v;
     const walltype& w = wall[wn];
     v.frame = wall_frame;
     v.seen = false;
     if (!facing(w, wall[w.point2])) return v;
-    v.a = to_camera(w.x, w.y);
-    v.b = to_camera(wall[w.point2].x, wall[w.point2].y);
-    v.seen = wall_columns(v.a, v.b, &v.x1, &v.x2);
+    std::int32_t after = reverse_wall(w.point2);
+    PointView& pa = view_of_point(wn, reverse_wall(prev));
+    PointView& pb = view_of_point(w.point2, valid_wall(after) ? wall[after].point2 : -1);
+    v.a = pa.cam;
+    v.b = pb.cam;
+    v.seen = clipped_columns(v.a, v.b, &pa, &pb, &v.x1, &v.x2);
     return v;
 }
 
@@ -547,7 +600,8 @@ void visit(const Visit& v) {
     for (std::int32_t wn = s.wallptr; wn < s.wallptr + s.wallnum && wn < numwalls; ++wn) {
         const walltype& w = wall[wn];
         if (w.point2 < 0 || w.point2 >= numwalls) continue;
-        const WallView& seen_wall = view_of_wall(wn);
+        std::int32_t prev = wn > s.wallptr ? wn - 1 : s.wallptr + s.wallnum - 1;
+        const WallView& seen_wall = view_of_wall(wn, prev);
         if (!seen_wall.seen) continue;
         std::int32_t x1 = std::max(seen_wall.x1, v.x1);
         std::int32_t x2 = std::min(seen_wall.x2, v.x2);
@@ -640,6 +694,7 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     visits.clear();
     if (++wall_frame == 0) { // after 2^32 frames the stamps start again
         wall_views.fill({});
+        point_views.fill({});
         sector_rows_seen.fill({});
         wall_frame = 1;
     }
