@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace engine {
 
@@ -555,8 +556,8 @@ void draw_nearest_walls(const Visit& v) {
 // Walls that share no column (a convex sector's always): each column's one wall is drawn where it lies
 // beyond the portal, left to right as above. The depths come first, in a loop of their own: their
 // divisions then wait on neither one another nor the drawing.
-void draw_lone_walls(std::int16_t sectnum) {
-    for (const WallSpan& span : spans_in_order) {
+void draw_lone_walls(std::int16_t sectnum, std::span<const WallSpan> spans) {
+    for (const WallSpan& span : spans) {
         const WallView& seen_wall = wall_views[span.wn];
         const ColumnWalk start = column_walk(seen_wall.a, seen_wall.b, span.x1);
         ColumnWalk walk = start;
@@ -607,18 +608,30 @@ void visit(const Visit& v) {
         std::int32_t x2 = std::min(seen_wall.x2, v.x2);
         if (x1 <= x2) wall_spans.push_back({wn, x1, x2});
     }
-    spans_in_order = wall_spans;
-    std::sort(spans_in_order.begin(), spans_in_order.end(),
-              [](const WallSpan& a, const WallSpan& b) { return a.x1 < b.x1; });
-    bool apart = true;
-    for (std::size_t i = 1; i < spans_in_order.size(); ++i)
-        apart = apart && spans_in_order[i - 1].x2 < spans_in_order[i].x1;
     for (std::int32_t x = v.x1; x <= v.x2; ++x)
         portal_wall[x] = -1;
-    if (apart)
-        draw_lone_walls(v.sectnum);
-    else
-        draw_nearest_walls(v);
+    // A convex sector's spans come left to right from the leftmost one on, round the loop.
+    std::size_t n = wall_spans.size(), first = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if (wall_spans[i].x1 < wall_spans[first].x1) first = i;
+    bool apart = true;
+    for (std::size_t i = 1; i < n && apart; ++i)
+        apart = wall_spans[(first + i - 1) % n].x2 < wall_spans[(first + i) % n].x1;
+    if (apart) {
+        draw_lone_walls(v.sectnum, std::span(wall_spans).subspan(first));
+        draw_lone_walls(v.sectnum, std::span(wall_spans).first(first));
+    } else {
+        spans_in_order = wall_spans;
+        std::sort(spans_in_order.begin(), spans_in_order.end(),
+                  [](const WallSpan& a, const WallSpan& b) { return a.x1 < b.x1; });
+        apart = true;
+        for (std::size_t i = 1; i < n; ++i)
+            apart = apart && spans_in_order[i - 1].x2 < spans_in_order[i].x1;
+        if (apart)
+            draw_lone_walls(v.sectnum, spans_in_order);
+        else
+            draw_nearest_walls(v);
+    }
     for (std::int32_t x = v.x1; x <= v.x2;) {
         std::int32_t wn = portal_wall[x];
         std::int32_t end = x;
