@@ -173,6 +173,23 @@ std::array<WallView, MAXWALLS> wall_views;
 std::array<PointView, MAXWALLS> point_views; // by the wall that starts at the point
 std::uint32_t wall_frame = 0;
 
+// The frame and clock at which a tile was last marked seen: marking it again at the same clock, when
+// it shows the same animation frame, is skipped.
+struct TileMark {
+    std::uint32_t frame = 0;
+    std::int32_t clock = 0;
+};
+std::array<TileMark, MAXTILES> tile_marks;
+
+void mark_tile_seen(std::int32_t picnum) {
+    if (picnum < 0 || picnum >= MAXTILES) return;
+    TileMark& m = tile_marks[picnum];
+    std::int32_t clock = totalclock.peek(); // read before animate_tile's: the clock only rises
+    if (m.frame == wall_frame && m.clock == clock) return;
+    m = {wall_frame, clock};
+    mark_gotpic(animate_tile(picnum));
+}
+
 bool valid_wall(std::int32_t wn) {
     return wn >= 0 && wn < numwalls;
 }
@@ -305,7 +322,7 @@ inline void draw_part_column(WallPart& p, const walltype& w, std::int32_t column
     if (y1 <= y2) {
         draw_part_texels(p, w, column, y1, y2, hit);
     } else if (!p.marked) {
-        if (!p.looked_up) mark_gotpic(animate_tile(p.picnum));
+        if (!p.looked_up) mark_tile_seen(p.picnum);
         p.marked = true;
     }
 }
@@ -491,8 +508,8 @@ void mark_sector_seen(std::int16_t sectnum) {
         gotsector[sectnum >> 3] |= static_cast<std::uint8_t>(1 << (sectnum & 7));
         add_sprites_of(sectnum);
     }
-    mark_gotpic(animate_tile(s.ceilingpicnum));
-    mark_gotpic(animate_tile(s.floorpicnum));
+    mark_tile_seen(s.ceilingpicnum);
+    mark_tile_seen(s.floorpicnum);
 }
 
 std::size_t visiting = 0; // the index of the visit being drawn
@@ -517,8 +534,8 @@ struct WallSpan {
 std::vector<WallSpan> wall_spans, spans_in_order;
 
 void mark_wall_seen(const walltype& w) {
-    mark_gotpic(animate_tile(w.picnum));
-    if (w.cstat & 0x10) mark_gotpic(animate_tile(w.overpicnum));
+    mark_tile_seen(w.picnum);
+    if (w.cstat & 0x10) mark_tile_seen(w.overpicnum);
 }
 
 // The nearest wall of each column beyond its portal, where walls may share columns: the first of the
@@ -708,6 +725,7 @@ void drawrooms(std::int32_t daposx, std::int32_t daposy, std::int32_t daposz, st
     if (++wall_frame == 0) { // after 2^32 frames the stamps start again
         wall_views.fill({});
         point_views.fill({});
+        tile_marks.fill({});
         sector_rows_seen.fill({});
         wall_frame = 1;
     }
