@@ -145,43 +145,61 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
 }
 
 // Level planes: open rows per column, turned into runs of one row at the end of the pass.
-constexpr std::int16_t unused_top = 32767;
+constexpr FlatColumn unused_rows{32767, -1};
 
-struct FlatRows {
-    std::int16_t column, top, bottom;
+// Consecutive columns of a plane from x1, their rows at offset in flat_columns; the plane's next run
+// follows at index next (-1 ends it).
+struct FlatRun {
+    std::int32_t x1, count, offset, next;
 };
 
-// A level plane's rows kept in the order added, with a bit per window column that has them: a frame
-// of many sectors has many planes, each over a few columns.
+// A level plane's runs kept in the order added: a frame of many sectors has many planes, each over a
+// few columns. The ends of a run have rows, and x1..x2 are the plane's first and last columns with
+// rows. A run within x1..x2 of the runs before it is one column they have no rows in, so copying the
+// runs in order gives each column its rows.
 struct FlatPlane {
     std::int16_t sectnum = 0;
     bool ceiling = false;
     std::int32_t x1 = 0, x2 = -1;
-    std::vector<FlatRows> rows;
-    std::vector<std::uint64_t> used;
+    std::int32_t first_run = -1, last_run = -1;
 };
 
 std::vector<FlatPlane> flat_planes;
 std::size_t flat_used = 0;
+std::vector<FlatRun> flat_runs;
+std::vector<FlatColumn> flat_columns;
 std::array<std::int32_t, MAXSECTORS * 2> open_plane;
 std::array<std::int32_t, MAXYDIM> span_start;
-std::array<std::int16_t, MAXXDIM> plane_top, plane_bottom; // the plane being drawn, per column
+std::array<FlatColumn, MAXXDIM + 2> drawn_rows; // the plane being drawn, column x at x + 1
+
+bool has_rows(const FlatColumn& c) { return c.top <= c.bottom; }
 
 FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
     if (flat_used == flat_planes.size()) flat_planes.emplace_back();
     FlatPlane& p = flat_planes[flat_used];
     open_plane[sectnum * 2 + ceiling] = static_cast<std::int32_t>(flat_used++);
-    std::size_t words = (static_cast<std::size_t>(view.width) + 63) / 64;
-    if (p.used.size() != words)
-        p.used.assign(words, 0);
-    else if (p.x1 <= p.x2)
-        std::fill(p.used.begin() + p.x1 / 64, p.used.begin() + p.x2 / 64 + 1, 0);
-    p.rows.clear();
-    p.sectnum = sectnum;
-    p.ceiling = ceiling;
-    p.x1 = view.width;
-    p.x2 = -1;
+    p = {sectnum, ceiling, view.width, -1, -1, -1};
     return p;
+}
+
+void append_run(FlatPlane& p, std::int32_t x1, std::span<const FlatColumn> columns) {
+    auto run = static_cast<std::int32_t>(flat_runs.size());
+    auto count = static_cast<std::int32_t>(columns.size());
+    flat_runs.push_back({x1, count, static_cast<std::int32_t>(flat_columns.size()), -1});
+    flat_columns.insert(flat_columns.end(), columns.begin(), columns.end());
+    (p.last_run >= 0 ? flat_runs[p.last_run].next : p.first_run) = run;
+    p.last_run = run;
+    p.x1 = std::min(p.x1, x1);
+    p.x2 = std::max(p.x2, x1 + count - 1);
+}
+
+bool plane_holds(const FlatPlane& p, std::int32_t column) {
+    for (std::int32_t i = p.first_run; i >= 0; i = flat_runs[i].next) {
+        const FlatRun& r = flat_runs[i];
+        if (column >= r.x1 && column < r.x1 + r.count && has_rows(flat_columns[r.offset + column - r.x1]))
+            return true;
+    }
+    return false;
 }
 
 struct SpanSource {
@@ -259,17 +277,18 @@ void draw_flat_plane(const FlatPlane& fp) {
                    fp.ceiling ? s.ceilingshade : s.floorshade,
                    numpalookups > 0 ? numpalookups - 1 : 0,
                    shade_table(fp.ceiling ? s.ceilingpal : s.floorpal, 0)};
-    std::fill(plane_top.begin() + fp.x1, plane_top.begin() + fp.x2 + 1, unused_top);
-    std::fill(plane_bottom.begin() + fp.x1, plane_bottom.begin() + fp.x2 + 1, -1);
-    for (const FlatRows& r : fp.rows) {
-        plane_top[r.column] = r.top;
-        plane_bottom[r.column] = r.bottom;
+    // Columns of the plane no run holds, and those either side, have no rows.
+    FlatColumn* rows = drawn_rows.data() + 1;
+    rows[fp.x1 - 1] = rows[fp.x2 + 1] = unused_rows;
+    if (flat_runs[fp.first_run].next >= 0) std::fill(rows + fp.x1, rows + fp.x2 + 1, unused_rows);
+    for (std::int32_t i = fp.first_run; i >= 0; i = flat_runs[i].next) {
+        const FlatRun& r = flat_runs[i];
+        std::copy_n(flat_columns.data() + r.offset, r.count, rows + r.x1);
     }
     // A run starts where a row enters the plane and ends where it leaves, column by column.
     for (std::int32_t x = fp.x1; x <= fp.x2 + 1; ++x) {
-        std::int32_t t1 = x > fp.x1 ? plane_top[x - 1] : unused_top;
-        std::int32_t b1 = x > fp.x1 ? plane_bottom[x - 1] : -1;
-        std::int32_t t2 = x <= fp.x2 ? plane_top[x] : unused_top, b2 = x <= fp.x2 ? plane_bottom[x] : -1;
+        std::int32_t t1 = rows[x - 1].top, b1 = rows[x - 1].bottom;
+        std::int32_t t2 = rows[x].top, b2 = rows[x].bottom;
         if (t1 == t2 && b1 == b2) continue;
         for (; t1 < t2 && t1 <= b1; ++t1)
             draw_span(src, t1, span_start[t1], x - 1);
@@ -409,6 +428,8 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
 
 void begin_flat_planes() {
     flat_used = 0;
+    flat_runs.clear();
+    flat_columns.clear();
     open_plane.fill(-1);
 }
 
@@ -417,19 +438,31 @@ bool is_flat(const sectortype& s, bool ceiling) {
 }
 
 void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t x1, std::span<const FlatColumn> columns) {
+    std::size_t a = 0, b = columns.size();
+    while (a < b && !has_rows(columns[a]))
+        ++a;
+    while (b > a && !has_rows(columns[b - 1]))
+        --b;
+    if (a == b) return;
+    columns = columns.subspan(a, b - a);
+    x1 += static_cast<std::int32_t>(a);
+    auto x2 = static_cast<std::int32_t>(x1 + columns.size() - 1);
     std::int32_t i = open_plane[sectnum * 2 + ceiling];
-    FlatPlane* p = i >= 0 ? &flat_planes[i] : nullptr;
+    FlatPlane* p = i >= 0 ? &flat_planes[i] : &new_flat_plane(sectnum, ceiling);
+    if (x1 > p->x2 || x2 < p->x1) {
+        append_run(*p, x1, columns);
+        return;
+    }
+    // Among the plane's columns: each column with rows joins it alone, and the first column it holds
+    // already starts a new plane with the rest (a sector seen twice in a column).
     for (std::size_t k = 0; k < columns.size(); ++k) {
-        const FlatColumn& c = columns[k];
-        if (c.top > c.bottom) continue;
+        if (!has_rows(columns[k])) continue;
         auto column = static_cast<std::int32_t>(x1 + k);
-        std::uint64_t bit = std::uint64_t{1} << (column & 63);
-        // A column the plane holds already starts a new one (a sector seen twice in a column).
-        if (p == nullptr || (p->used[column >> 6] & bit)) p = &new_flat_plane(sectnum, ceiling);
-        p->used[column >> 6] |= bit;
-        p->rows.push_back({static_cast<std::int16_t>(column), c.top, c.bottom});
-        p->x1 = std::min(p->x1, column);
-        p->x2 = std::max(p->x2, column);
+        if (plane_holds(*p, column)) {
+            append_run(new_flat_plane(sectnum, ceiling), column, columns.subspan(k));
+            return;
+        }
+        append_run(*p, column, columns.subspan(k, 1));
     }
 }
 
