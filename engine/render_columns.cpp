@@ -67,6 +67,7 @@ struct PlaneSetup {
     std::int64_t u_cam16, v_cam16; // texel coordinates under the eye
     std::int64_t u_ray24, v_ray24; // per map unit of depth
     std::int32_t umask, vmask, xsiz, ysiz;
+    bool map_axes; // not aligned to a wall: the rays are the same for every such plane of the frame
 };
 
 // Texture axes of a plane: u and v in texels as linear functions of the map position.
@@ -74,6 +75,8 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
     std::int16_t stat = ceiling ? s.ceilingstat : s.floorstat;
     std::int32_t shift = (stat & 8) ? 3 : 4;
     std::int64_t ax = 16384, ay = 0, bx = 0, by = 16384, ox = 0, oy = 0; // u and v axes, Q14
+    PlaneSetup p{};
+    p.map_axes = true;
     if ((stat & 64) && first_wall_length(static_cast<std::int16_t>(&s - sector)) > 0) {
         const walltype& w = wall[s.wallptr];
         const walltype& w2 = wall[w.point2];
@@ -83,6 +86,7 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
             ax = dx * 16384 / len, ay = dy * 16384 / len;
             bx = -ay, by = ax;
             ox = w.x, oy = w.y;
+            p.map_axes = false;
         }
     }
     if (stat & 4) {
@@ -91,7 +95,6 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
     }
     if (stat & 16) ax = -ax, ay = -ay;
     if (stat & 32) bx = -bx, by = -by;
-    PlaneSetup p{};
     std::int64_t rx = ray_x24[column], ry = ray_y24[column];
     std::int64_t cx = view.x - ox, cy = view.y - oy;
     std::int64_t upan = static_cast<std::int64_t>(ceiling ? s.ceilingxpanning : s.floorxpanning) * tile.xsiz
@@ -202,15 +205,72 @@ bool plane_holds(const FlatPlane& p, std::int32_t column) {
     return false;
 }
 
+Reciprocal last_column{1}; // view.width - 1, at least 1
+
+std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) {
+    return view.width > 1 ? first + last_column.quotient((last - first) * column) : first;
+}
+
+// ray_at at each window column for a pair of end rays, made when a plane first needs it in a frame.
+// The planes on the map's axes have at most eight pairs between them: x or y, either sign, two scales.
+struct RayTable {
+    std::int64_t first = 0, last = 0;
+    std::array<std::int64_t, MAXXDIM> at;
+};
+std::array<RayTable, 8> ray_tables;
+std::size_t ray_tables_made = 0;
+
+const std::int64_t* rays_between(std::int64_t first, std::int64_t last) {
+    for (std::size_t i = 0; i < ray_tables_made; ++i)
+        if (ray_tables[i].first == first && ray_tables[i].last == last) return ray_tables[i].at.data();
+    if (ray_tables_made == ray_tables.size()) return nullptr;
+    RayTable& t = ray_tables[ray_tables_made++];
+    t.first = first;
+    t.last = last;
+    for (std::int32_t x = 0; x < view.width; ++x)
+        t.at[x] = ray_at(first, last, x);
+    return t.at.data();
+}
+
+// What a level plane's spans share.
 struct SpanSource {
-    const TileRef* tile;
-    PlaneSetup first, last; // at the window's first and last columns
+    const std::uint8_t* texels;
+    const std::uint8_t* tables; // the palette's shade 0
+    std::int64_t u_cam16, v_cam16;
+    const std::int64_t *u_rays, *v_rays; // per window column, or null where ray_at finds them
+    std::int64_t u_first, u_last, v_first, v_last;
     std::int64_t height, vis;
     std::int32_t shade, lastshade;
-    const std::uint8_t* tables;
+    std::int32_t xsiz, ysiz;
+    bool pow2;
+    int ylog; // the log of ysiz where pow2
+    std::uint64_t um; // umask << ylog
+    std::uint32_t vm;
 };
 
-Reciprocal last_column{1}; // view.width - 1, at least 1
+SpanSource span_source(const sectortype& s, bool ceiling, const TileRef& tile) {
+    PlaneSetup first = plane_setup(s, ceiling, tile, 0), last = plane_setup(s, ceiling, tile, view.width - 1);
+    SpanSource src; // each member set below: a zeroing store of the whole costs more than a span
+    src.texels = tile.pixels;
+    src.tables = shade_table(ceiling ? s.ceilingpal : s.floorpal, 0);
+    src.u_cam16 = first.u_cam16;
+    src.v_cam16 = first.v_cam16;
+    src.u_first = first.u_ray24, src.u_last = last.u_ray24;
+    src.v_first = first.v_ray24, src.v_last = last.v_ray24;
+    src.u_rays = first.map_axes ? rays_between(src.u_first, src.u_last) : nullptr;
+    src.v_rays = first.map_axes ? rays_between(src.v_first, src.v_last) : nullptr;
+    src.height = (ceiling ? s.ceilingz : s.floorz) - static_cast<std::int64_t>(view.z);
+    src.vis = static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(s.visibility + 16);
+    src.shade = ceiling ? s.ceilingshade : s.floorshade;
+    src.lastshade = numpalookups > 0 ? numpalookups - 1 : 0;
+    src.xsiz = tile.xsiz;
+    src.ysiz = tile.ysiz;
+    src.pow2 = first.umask >= 0 && first.vmask >= 0;
+    src.ylog = src.pow2 ? std::countr_zero(static_cast<std::uint32_t>(tile.ysiz)) : 0;
+    src.um = src.pow2 ? static_cast<std::uint64_t>(first.umask) << src.ylog : 0;
+    src.vm = static_cast<std::uint32_t>(first.vmask);
+    return src;
+}
 
 // The reciprocals of span lengths, made once: a span's two steps divide by its length.
 const std::vector<Reciprocal> span_lengths = [] {
@@ -221,19 +281,16 @@ const std::vector<Reciprocal> span_lengths = [] {
     return r;
 }();
 
-std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) {
-    return view.width > 1 ? first + last_column.quotient((last - first) * column) : first;
-}
-
 void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_t xb) {
     std::int64_t depth16 = (s.height * row_scale[y]) >> 12;
     if (depth16 <= 0 || depth16 > far_depth16) depth16 = far_depth16;
-    const PlaneSetup& p = s.first;
     auto u_at = [&](std::int32_t x) {
-        return p.u_cam16 + ((depth16 * ray_at(p.u_ray24, s.last.u_ray24, x)) >> 24);
+        std::int64_t ray = s.u_rays != nullptr ? s.u_rays[x] : ray_at(s.u_first, s.u_last, x);
+        return s.u_cam16 + ((depth16 * ray) >> 24);
     };
     auto v_at = [&](std::int32_t x) {
-        return p.v_cam16 + ((depth16 * ray_at(p.v_ray24, s.last.v_ray24, x)) >> 24);
+        std::int64_t ray = s.v_rays != nullptr ? s.v_rays[x] : ray_at(s.v_first, s.v_last, x);
+        return s.v_cam16 + ((depth16 * ray) >> 24);
     };
     std::int64_t u = u_at(xa), v = v_at(xa), du = 0, dv = 0;
     if (xb > xa) {
@@ -244,24 +301,22 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     std::int64_t extra = ((depth16 >> 16) * s.vis) >> 21;
     auto level = static_cast<std::int32_t>(std::clamp<std::int64_t>(s.shade + extra, 0, s.lastshade));
     const std::uint8_t* shade = s.tables + (level << 8);
-    const std::uint8_t* texels = s.tile->pixels;
-    std::int32_t ysiz = p.ysiz;
+    const std::uint8_t* texels = s.texels;
     std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline + view.x1 + xa;
-    if (p.umask >= 0 && p.vmask >= 0) {
+    if (s.pow2) {
         // Masked texel bits lie below bit 32, so 32-bit sums give the same texels. u is stepped
         // shifted up by the log of the tile's height (at most 14: sizes are 16-bit) in 64 bits, where
         // the same bits land in place for the index under one constant shift.
-        int ylog = std::countr_zero(static_cast<std::uint32_t>(ysiz));
-        std::uint64_t um = static_cast<std::uint64_t>(p.umask) << ylog;
-        auto vm = static_cast<std::uint32_t>(p.vmask);
-        std::uint64_t us = static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << ylog;
-        std::uint64_t dus = static_cast<std::uint64_t>(static_cast<std::uint32_t>(du)) << ylog;
+        std::uint64_t um = s.um;
+        std::uint32_t vm = s.vm;
+        std::uint64_t us = static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << s.ylog;
+        std::uint64_t dus = static_cast<std::uint64_t>(static_cast<std::uint32_t>(du)) << s.ylog;
         auto v32 = static_cast<std::uint32_t>(v), dv32 = static_cast<std::uint32_t>(dv);
         for (std::uint8_t* end = d + (xb - xa + 1); d < end; ++d, us += dus, v32 += dv32)
             *d = shade[texels[((us >> 16) & um) + ((v32 >> 16) & vm)]];
     } else {
         for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
-            *d++ = shade[texels[wrap(u >> 16, -1, p.xsiz) * ysiz + wrap(v >> 16, -1, p.ysiz)]];
+            *d++ = shade[texels[wrap(u >> 16, -1, s.xsiz) * s.ysiz + wrap(v >> 16, -1, s.ysiz)]];
     }
 }
 
@@ -269,14 +324,7 @@ void draw_flat_plane(const FlatPlane& fp) {
     const sectortype& s = sector[fp.sectnum];
     TileRef tile = use_tile(fp.ceiling ? s.ceilingpicnum : s.floorpicnum);
     if (tile.pixels == nullptr || fp.x1 > fp.x2) return;
-    SpanSource src{&tile,
-                   plane_setup(s, fp.ceiling, tile, 0),
-                   plane_setup(s, fp.ceiling, tile, view.width - 1),
-                   (fp.ceiling ? s.ceilingz : s.floorz) - static_cast<std::int64_t>(view.z),
-                   static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(s.visibility + 16),
-                   fp.ceiling ? s.ceilingshade : s.floorshade,
-                   numpalookups > 0 ? numpalookups - 1 : 0,
-                   shade_table(fp.ceiling ? s.ceilingpal : s.floorpal, 0)};
+    SpanSource src = span_source(s, fp.ceiling, tile);
     // Columns of the plane no run holds, and those either side, have no rows.
     FlatColumn* rows = drawn_rows.data() + 1;
     rows[fp.x1 - 1] = rows[fp.x2 + 1] = unused_rows;
@@ -305,6 +353,7 @@ void draw_flat_plane(const FlatPlane& fp) {
 
 void begin_plane_frame() {
     last_column = Reciprocal(std::max(view.width - 1, 1));
+    ray_tables_made = 0;
     // Column angles depend only on the window's width and the viewing range.
     static std::int32_t angles_width = -1, angles_range = -1;
     if (angles_width != view.width || angles_range != viewingrange) {
