@@ -150,8 +150,9 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
 // Level planes: open rows per column, turned into runs of one row at the end of the pass.
 constexpr FlatColumn unused_rows{32767, -1};
 
-// Consecutive columns of a plane from x1, their rows at offset in flat_columns; the plane's next run
-// follows at index next (-1 ends it).
+// Consecutive columns of a plane from x1, their rows at offset in the pool of its kind (ceilings or
+// floors), with a column of no rows either side; the plane's next run follows at index next (-1 ends
+// it).
 struct FlatRun {
     std::int32_t x1, count, offset, next;
 };
@@ -159,7 +160,8 @@ struct FlatRun {
 // A level plane's runs kept in the order added: a frame of many sectors has many planes, each over a
 // few columns. The ends of a run have rows, and x1..x2 are the plane's first and last columns with
 // rows. A run within x1..x2 of the runs before it is one column they have no rows in, so copying the
-// runs in order gives each column its rows.
+// runs in order gives each column its rows. Columns added right of the plane's rightmost run, where
+// that run is the last of its pool, extend it: a plane seen left to right is one run, scanned in place.
 struct FlatPlane {
     std::int16_t sectnum = 0;
     bool ceiling = false;
@@ -170,10 +172,10 @@ struct FlatPlane {
 std::vector<FlatPlane> flat_planes;
 std::size_t flat_used = 0;
 std::vector<FlatRun> flat_runs;
-std::vector<FlatColumn> flat_columns;
+std::array<std::vector<FlatColumn>, 2> flat_columns; // floors, ceilings
 std::array<std::int32_t, MAXSECTORS * 2> open_plane;
 std::array<std::int32_t, MAXYDIM> span_start;
-std::array<FlatColumn, MAXXDIM + 2> drawn_rows; // the plane being drawn, column x at x + 1
+std::array<FlatColumn, MAXXDIM + 2> drawn_rows; // a plane of several runs, column x at x + 1
 
 bool has_rows(const FlatColumn& c) { return c.top <= c.bottom; }
 
@@ -186,10 +188,26 @@ FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
 }
 
 void append_run(FlatPlane& p, std::int32_t x1, std::span<const FlatColumn> columns) {
-    auto run = static_cast<std::int32_t>(flat_runs.size());
+    std::vector<FlatColumn>& pool = flat_columns[p.ceiling];
     auto count = static_cast<std::int32_t>(columns.size());
-    flat_runs.push_back({x1, count, static_cast<std::int32_t>(flat_columns.size()), -1});
-    flat_columns.insert(flat_columns.end(), columns.begin(), columns.end());
+    if (p.last_run >= 0) {
+        FlatRun& last = flat_runs[p.last_run];
+        std::int32_t after = last.x1 + last.count;
+        if (after - 1 == p.x2 && x1 > p.x2 && static_cast<std::size_t>(last.offset + last.count + 1) == pool.size()) {
+            pool.pop_back();
+            pool.insert(pool.end(), static_cast<std::size_t>(x1 - after), unused_rows);
+            pool.insert(pool.end(), columns.begin(), columns.end());
+            pool.push_back(unused_rows);
+            last.count = x1 + count - last.x1;
+            p.x2 = x1 + count - 1;
+            return;
+        }
+    }
+    auto run = static_cast<std::int32_t>(flat_runs.size());
+    pool.push_back(unused_rows);
+    flat_runs.push_back({x1, count, static_cast<std::int32_t>(pool.size()), -1});
+    pool.insert(pool.end(), columns.begin(), columns.end());
+    pool.push_back(unused_rows);
     (p.last_run >= 0 ? flat_runs[p.last_run].next : p.first_run) = run;
     p.last_run = run;
     p.x1 = std::min(p.x1, x1);
@@ -199,7 +217,8 @@ void append_run(FlatPlane& p, std::int32_t x1, std::span<const FlatColumn> colum
 bool plane_holds(const FlatPlane& p, std::int32_t column) {
     for (std::int32_t i = p.first_run; i >= 0; i = flat_runs[i].next) {
         const FlatRun& r = flat_runs[i];
-        if (column >= r.x1 && column < r.x1 + r.count && has_rows(flat_columns[r.offset + column - r.x1]))
+        if (column >= r.x1 && column < r.x1 + r.count &&
+            has_rows(flat_columns[p.ceiling][r.offset + column - r.x1]))
             return true;
     }
     return false;
@@ -325,18 +344,22 @@ void draw_flat_plane(const FlatPlane& fp) {
     TileRef tile = use_tile(fp.ceiling ? s.ceilingpicnum : s.floorpicnum);
     if (tile.pixels == nullptr || fp.x1 > fp.x2) return;
     SpanSource src = span_source(s, fp.ceiling, tile);
-    // Columns of the plane no run holds, and those either side, have no rows.
-    FlatColumn* rows = drawn_rows.data() + 1;
-    rows[fp.x1 - 1] = rows[fp.x2 + 1] = unused_rows;
-    if (flat_runs[fp.first_run].next >= 0) std::fill(rows + fp.x1, rows + fp.x2 + 1, unused_rows);
-    for (std::int32_t i = fp.first_run; i >= 0; i = flat_runs[i].next) {
-        const FlatRun& r = flat_runs[i];
-        std::copy_n(flat_columns.data() + r.offset, r.count, rows + r.x1);
+    // The plane's rows from column x1 - 1 to x2 + 1: in place for one run, else its runs copied in
+    // order over columns of no rows.
+    const std::vector<FlatColumn>& pool = flat_columns[fp.ceiling];
+    const FlatColumn* rows = pool.data() + flat_runs[fp.first_run].offset;
+    if (flat_runs[fp.first_run].next >= 0) {
+        std::fill(drawn_rows.begin() + fp.x1, drawn_rows.begin() + fp.x2 + 3, unused_rows);
+        for (std::int32_t i = fp.first_run; i >= 0; i = flat_runs[i].next) {
+            const FlatRun& r = flat_runs[i];
+            std::copy_n(pool.data() + r.offset, r.count, drawn_rows.begin() + r.x1 + 1);
+        }
+        rows = drawn_rows.data() + fp.x1 + 1;
     }
     // A run starts where a row enters the plane and ends where it leaves, column by column.
-    for (std::int32_t x = fp.x1; x <= fp.x2 + 1; ++x) {
-        std::int32_t t1 = rows[x - 1].top, b1 = rows[x - 1].bottom;
-        std::int32_t t2 = rows[x].top, b2 = rows[x].bottom;
+    for (std::int32_t x = fp.x1; x <= fp.x2 + 1; ++x, ++rows) {
+        std::int32_t t1 = rows[-1].top, b1 = rows[-1].bottom;
+        std::int32_t t2 = rows[0].top, b2 = rows[0].bottom;
         if (t1 == t2 && b1 == b2) continue;
         for (; t1 < t2 && t1 <= b1; ++t1)
             draw_span(src, t1, span_start[t1], x - 1);
@@ -478,7 +501,8 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
 void begin_flat_planes() {
     flat_used = 0;
     flat_runs.clear();
-    flat_columns.clear();
+    for (std::vector<FlatColumn>& pool : flat_columns)
+        pool.clear();
     open_plane.fill(-1);
 }
 
