@@ -172,7 +172,18 @@ struct FlatPlane {
 std::vector<FlatPlane> flat_planes;
 std::size_t flat_used = 0;
 std::vector<FlatRun> flat_runs;
-std::array<std::vector<FlatColumn>, 2> flat_columns; // floors, ceilings
+// Columns of planes, kept from frame to frame: a run's columns are a few, copied one by one.
+struct ColumnPool {
+    std::vector<FlatColumn> at;
+    std::size_t used = 0;
+    FlatColumn* take(std::size_t n) {
+        if (used + n > at.size()) at.resize(std::max(at.size() * 2, used + n));
+        FlatColumn* c = at.data() + used;
+        used += n;
+        return c;
+    }
+};
+std::array<ColumnPool, 2> flat_columns; // floors, ceilings
 std::array<std::int32_t, MAXSECTORS * 2> open_plane;
 std::array<std::int32_t, MAXYDIM> span_start;
 std::array<FlatColumn, MAXXDIM + 2> drawn_rows; // a plane of several runs, column x at x + 1
@@ -188,26 +199,32 @@ FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
 }
 
 void append_run(FlatPlane& p, std::int32_t x1, std::span<const FlatColumn> columns) {
-    std::vector<FlatColumn>& pool = flat_columns[p.ceiling];
+    ColumnPool& pool = flat_columns[p.ceiling];
     auto count = static_cast<std::int32_t>(columns.size());
+    auto copy = [&](FlatColumn* to) {
+        for (std::int32_t k = 0; k < count; ++k)
+            to[k] = columns[k];
+        to[count] = unused_rows;
+    };
     if (p.last_run >= 0) {
         FlatRun& last = flat_runs[p.last_run];
         std::int32_t after = last.x1 + last.count;
-        if (after - 1 == p.x2 && x1 > p.x2 && static_cast<std::size_t>(last.offset + last.count + 1) == pool.size()) {
-            pool.pop_back();
-            pool.insert(pool.end(), static_cast<std::size_t>(x1 - after), unused_rows);
-            pool.insert(pool.end(), columns.begin(), columns.end());
-            pool.push_back(unused_rows);
+        if (after - 1 == p.x2 && x1 > p.x2 && static_cast<std::size_t>(last.offset + last.count + 1) == pool.used) {
+            // Over the old end's column of no rows, with columns of no rows up to x1.
+            pool.used -= 1;
+            FlatColumn* to = pool.take(static_cast<std::size_t>(x1 - after + count + 1));
+            std::fill_n(to, x1 - after, unused_rows);
+            copy(to + (x1 - after));
             last.count = x1 + count - last.x1;
             p.x2 = x1 + count - 1;
             return;
         }
     }
     auto run = static_cast<std::int32_t>(flat_runs.size());
-    pool.push_back(unused_rows);
-    flat_runs.push_back({x1, count, static_cast<std::int32_t>(pool.size()), -1});
-    pool.insert(pool.end(), columns.begin(), columns.end());
-    pool.push_back(unused_rows);
+    FlatColumn* to = pool.take(static_cast<std::size_t>(count + 2));
+    to[0] = unused_rows;
+    copy(to + 1);
+    flat_runs.push_back({x1, count, static_cast<std::int32_t>(to + 1 - pool.at.data()), -1});
     (p.last_run >= 0 ? flat_runs[p.last_run].next : p.first_run) = run;
     p.last_run = run;
     p.x1 = std::min(p.x1, x1);
@@ -218,7 +235,7 @@ bool plane_holds(const FlatPlane& p, std::int32_t column) {
     for (std::int32_t i = p.first_run; i >= 0; i = flat_runs[i].next) {
         const FlatRun& r = flat_runs[i];
         if (column >= r.x1 && column < r.x1 + r.count &&
-            has_rows(flat_columns[p.ceiling][r.offset + column - r.x1]))
+            has_rows(flat_columns[p.ceiling].at[r.offset + column - r.x1]))
             return true;
     }
     return false;
@@ -346,7 +363,7 @@ void draw_flat_plane(const FlatPlane& fp) {
     SpanSource src = span_source(s, fp.ceiling, tile);
     // The plane's rows from column x1 - 1 to x2 + 1: in place for one run, else its runs copied in
     // order over columns of no rows.
-    const std::vector<FlatColumn>& pool = flat_columns[fp.ceiling];
+    const std::vector<FlatColumn>& pool = flat_columns[fp.ceiling].at;
     const FlatColumn* rows = pool.data() + flat_runs[fp.first_run].offset;
     if (flat_runs[fp.first_run].next >= 0) {
         std::fill(drawn_rows.begin() + fp.x1, drawn_rows.begin() + fp.x2 + 3, unused_rows);
@@ -501,8 +518,8 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
 void begin_flat_planes() {
     flat_used = 0;
     flat_runs.clear();
-    for (std::vector<FlatColumn>& pool : flat_columns)
-        pool.clear();
+    for (ColumnPool& pool : flat_columns)
+        pool.used = 0;
     open_plane.fill(-1);
 }
 
