@@ -188,7 +188,9 @@ std::array<std::int32_t, MAXSECTORS * 2> open_plane;
 std::array<std::int32_t, MAXYDIM> span_start;
 std::array<FlatColumn, MAXXDIM + 2> drawn_rows; // a plane of several runs, column x at x + 1
 
-bool has_rows(const FlatColumn& c) { return c.top <= c.bottom; }
+bool has_rows(const FlatColumn& c) {
+    return c.top <= c.bottom;
+}
 
 FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
     if (flat_used == flat_planes.size()) flat_planes.emplace_back();
@@ -209,7 +211,8 @@ void append_run(FlatPlane& p, std::int32_t x1, std::span<const FlatColumn> colum
     if (p.last_run >= 0) {
         FlatRun& last = flat_runs[p.last_run];
         std::int32_t after = last.x1 + last.count;
-        if (after - 1 == p.x2 && x1 > p.x2 && static_cast<std::size_t>(last.offset + last.count + 1) == pool.used) {
+        if (after - 1 == p.x2 && x1 > p.x2 &&
+            static_cast<std::size_t>(last.offset + last.count + 1) == pool.used) {
             // Over the old end's column of no rows, with columns of no rows up to x1.
             pool.used -= 1;
             FlatColumn* to = pool.take(static_cast<std::size_t>(x1 - after + count + 1));
@@ -279,7 +282,7 @@ struct SpanSource {
     std::int32_t shade, lastshade;
     std::int32_t xsiz, ysiz;
     bool pow2;
-    int ylog; // the log of ysiz where pow2
+    int ylog;         // the log of ysiz where pow2
     std::uint64_t um; // umask << ylog
     std::uint32_t vm;
 };
