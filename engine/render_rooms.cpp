@@ -23,6 +23,7 @@ std::vector<Visit> visits;
 std::array<std::int16_t, MAXXDIM> umost, dmost; // open rows per window column (absolute)
 std::array<std::int64_t, MAXXDIM> entry_depth;
 std::array<std::int64_t, MAXXDIM> best_depth;
+std::array<std::uint64_t, MAXXDIM> depth_inverse; // Reciprocal::inverse of max(best_depth, 1)
 std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
 
 Reciprocal yfocus{1};                 // the frame's view.yfocus16
@@ -170,16 +171,26 @@ struct WallPart {
     std::uint8_t sector_visibility = 0;
     TileRef tile{};
     bool looked_up = false, marked = false;
-    DepthShading shading{}; // found with the tile
+    // Found with the tile: the shading, and the texel terms that hold in every column.
+    DepthShading shading{};
+    std::int64_t u_scale = 0, u_pan = 0;  // texel column = fraction x u_scale / 2^30 + u_pan
+    std::int32_t u_mask = -1;             // the tile's width less one where a power of two
+    std::int64_t v_scale = 0, v_base = 0; // texel step = depth x v_scale / yfocus; v_base: the row term
 };
 
 // The part's tile, looked up (and marked seen) at its first drawn column, again if the cache let it go.
 const TileRef& part_tile(WallPart& p) {
-    if (!p.looked_up) p.shading = depth_shading(p.side->pal, p.side->shade, p.sector_visibility);
-    if (!p.looked_up || (p.tile.pixels != nullptr && waloff[p.tile.picnum] != p.tile.pixels)) {
-        p.tile = use_tile(p.picnum);
-        p.looked_up = true;
-    }
+    if (p.looked_up && (p.tile.pixels == nullptr || waloff[p.tile.picnum] == p.tile.pixels)) return p.tile;
+    const walltype& sidewall = *p.side;
+    if (!p.looked_up) p.shading = depth_shading(sidewall.pal, sidewall.shade, p.sector_visibility);
+    p.tile = use_tile(p.picnum);
+    p.looked_up = true;
+    p.u_scale = sidewall.xrepeat * 8;
+    p.u_pan = sidewall.xpanning;
+    p.u_mask = (p.tile.xsiz & (p.tile.xsiz - 1)) == 0 ? p.tile.xsiz - 1 : -1;
+    p.v_scale = sidewall.yrepeat * 4096;
+    p.v_base = (view.z - p.zref) * sidewall.yrepeat * 64 +
+               (static_cast<std::int64_t>(sidewall.ypanning) * p.tile.ysiz << 8);
     return p.tile;
 }
 
@@ -200,12 +211,11 @@ void draw_part_texels(WallPart& p, const walltype& w, std::int32_t column, std::
                       RunHit& hit) {
     const TileRef& tile = part_tile(p);
     if (tile.pixels == nullptr) return;
-    const walltype& sidewall = *p.side;
     std::int64_t t30 = std::clamp<std::int64_t>(hit.fraction(), 0, one30 - 1);
-    std::int64_t u = ((t30 * sidewall.xrepeat * 8) >> 30) + sidewall.xpanning;
+    std::int64_t u = ((t30 * p.u_scale) >> 30) + p.u_pan;
     if (w.cstat & 8) u = -u - 1;
-    if ((tile.xsiz & (tile.xsiz - 1)) == 0) {
-        u &= tile.xsiz - 1;
+    if (p.u_mask >= 0) {
+        u &= p.u_mask;
     } else {
         u %= tile.xsiz;
         if (u < 0) u += tile.xsiz;
@@ -214,7 +224,7 @@ void draw_part_texels(WallPart& p, const walltype& w, std::int32_t column, std::
     src.texels = tile.pixels + u * tile.ysiz;
     src.ysiz = tile.ysiz;
     std::int64_t dy16 = (static_cast<std::int64_t>(y1) << 16) + 32768 - view.horizon16;
-    __int128 scale = static_cast<__int128>(hit.depth) * sidewall.yrepeat * 4096;
+    __int128 scale = static_cast<__int128>(hit.depth) * p.v_scale;
     __int128 rel;
     auto dy_size = dy16 < 0 ? 0 - static_cast<std::uint64_t>(dy16) : static_cast<std::uint64_t>(dy16);
     if (scale == static_cast<std::int64_t>(scale) && dy_size <= yfocus_times_limit) {
@@ -226,8 +236,7 @@ void draw_part_texels(WallPart& p, const walltype& w, std::int32_t column, std::
         rel = mul_div(dy16, scale, yfocus);
         src.step16 = static_cast<std::int64_t>(yfocus.quotient(scale));
     }
-    src.v16 = static_cast<std::int64_t>(rel >> 16) + (view.z - p.zref) * sidewall.yrepeat * 64 +
-              (static_cast<std::int64_t>(sidewall.ypanning) * tile.ysiz << 8);
+    src.v16 = static_cast<std::int64_t>(rel >> 16) + p.v_base;
     if (w.cstat & 0x100) {
         src.v16 = -src.v16 - 1;
         src.step16 = -src.step16;
@@ -247,13 +256,46 @@ inline void draw_part_column(WallPart& p, const walltype& w, std::int32_t column
     }
 }
 
-// The numerators of the rows of a sector's and the next sector's heights.
+// A height's row numerator made ready for many depths: where it fits 64 bits its size and sign,
+// so that its row at a depth is one multiply by the depth's reciprocal.
+struct HeightRow {
+    __int128 num = 0;
+    std::uint64_t size = 0;
+    bool negative = false, narrow = false;
+};
+
+HeightRow height_row(std::int64_t z) {
+    HeightRow h;
+    h.num = row_numerator(z);
+    h.narrow = h.num == static_cast<std::int64_t>(h.num);
+    h.negative = h.num < 0;
+    auto n = static_cast<std::int64_t>(h.num);
+    h.size = h.negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    return h;
+}
+
+std::int32_t wide_row_below(const HeightRow& h, const Reciprocal& depth) {
+    return first_row_below(row_at_depth(h.num, depth));
+}
+
+// first_row_below(row_at_depth(h.num, depth)), its steps taken with what is known of the numerator.
+inline std::int32_t row_below(const HeightRow& h, const Reciprocal& depth) {
+    if (!h.narrow) return wide_row_below(h, depth);
+    auto q = static_cast<std::uint64_t>((static_cast<unsigned __int128>(h.size) * depth.inv) >> 64);
+    q += h.size - q * depth.d >= depth.d;
+    q = std::min<std::uint64_t>(q, std::uint64_t{1} << 40);
+    std::int64_t off = h.negative ? 0 - static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>((view.horizon16 + off + 32767) >> 16, -1, MAXYDIM));
+}
+
+// The rows of a sector's and the next sector's heights.
 struct HeightRows {
-    __int128 ceil, floor, nceil, nfloor;
+    HeightRow ceil, floor, nceil, nfloor;
 };
 
 HeightRows height_rows(const Heights& h, const Heights& nh) {
-    return {row_numerator(h.ceil), row_numerator(h.floor), row_numerator(nh.ceil), row_numerator(nh.floor)};
+    return {height_row(h.ceil), height_row(h.floor), height_row(nh.ceil), height_row(nh.floor)};
 }
 
 // What the columns of one wall seen in one visit share.
@@ -264,7 +306,7 @@ struct WallRun {
     bool portal = false;
     bool level = false; // no height of either sector sloped: the same heights in every column
     Heights h{}, nh{};  // those heights
-    HeightRows rows{};  // and their rows' numerators (a sloped run's: at the column being drawn)
+    HeightRows rows{};  // and their rows (a sloped run's: at the column being drawn)
     PlaneKind ceiling = PlaneKind::level, floor = PlaneKind::level;
     bool sky_above = false, sky_below = false; // a portal between two skies has no upper (lower) wall
     WallPart upper, lower;                     // a one-sided wall is all upper
@@ -306,7 +348,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
 }
 
 // The column of the run's wall that the ray of this column meets first.
-void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
+[[gnu::always_inline]] inline void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
     const walltype& w = *r.w;
     if (!r.level) {
         const walltype& w2 = wall[w.point2];
@@ -318,9 +360,9 @@ void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
             height_rows(heights_at(r.sectnum, hx, hy), r.portal ? heights_at(w.nextsector, hx, hy) : r.nh);
     }
     const HeightRows& rows = r.rows;
-    Reciprocal depth(std::max<std::int64_t>(hit.depth, 1));
-    std::int32_t top = first_row_below(row_at_depth(rows.ceil, depth));
-    std::int32_t bottom = first_row_below(row_at_depth(rows.floor, depth)) - 1;
+    Reciprocal depth(static_cast<std::uint64_t>(std::max<std::int64_t>(hit.depth, 1)), depth_inverse[column]);
+    std::int32_t top = row_below(rows.ceil, depth);
+    std::int32_t bottom = row_below(rows.floor, depth) - 1;
     std::int32_t um = umost[column], dm = dmost[column];
     draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(top - 1, dm));
     draw_plane_rows(r.floor, r.sectnum, false, column, std::max(bottom + 1, um), dm);
@@ -334,8 +376,8 @@ void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
         add_clip_step(column, hit.depth, 1, 0);
         return;
     }
-    std::int32_t ntop = first_row_below(row_at_depth(rows.nceil, depth));
-    std::int32_t nbottom = first_row_below(row_at_depth(rows.nfloor, depth)) - 1;
+    std::int32_t ntop = row_below(rows.nceil, depth);
+    std::int32_t nbottom = row_below(rows.nfloor, depth) - 1;
     if (r.sky_above)
         draw_plane_rows(r.ceiling, r.sectnum, true, column, um, std::min(ntop - 1, dm));
     else
@@ -357,6 +399,9 @@ void draw_run_column(WallRun& r, std::int32_t column, RunHit& hit) {
 void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::int32_t x2) {
     WallRun r = wall_run(sectnum, wn);
     const WallView& seen = wall_views[wn];
+    for (std::int32_t x = x1; x <= x2; ++x)
+        depth_inverse[x] =
+            Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(best_depth[x], 1)));
     ColumnWalk walk = column_walk(seen.a, seen.b, x1);
     for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
         RunHit hit{walk, best_depth[x]};
@@ -436,25 +481,37 @@ void draw_nearest_walls(const Visit& v) {
 }
 
 // Walls that share no column (a convex sector's always): each column's one wall is drawn where it lies
-// beyond the portal, in one walk of its columns, left to right as above.
+// beyond the portal, left to right as above. The depths come first, in a loop of their own: their
+// divisions then wait on neither one another nor the drawing.
 void draw_lone_walls(std::int16_t sectnum) {
     for (const WallSpan& span : spans_in_order) {
         const WallView& seen_wall = wall_views[span.wn];
-        WallRun r = wall_run(sectnum, span.wn);
-        ColumnWalk walk = column_walk(seen_wall.a, seen_wall.b, span.x1);
+        const ColumnWalk start = column_walk(seen_wall.a, seen_wall.b, span.x1);
+        ColumnWalk walk = start;
         bool seen = false;
         for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
             std::int64_t depth;
             if (umost[x] > dmost[x] || !walk.depth(&depth) || depth <= entry_depth[x] ||
                 depth == std::numeric_limits<std::int64_t>::max()) {
-                flat_ceiling[x] = flat_floor[x] = {1, 0};
+                best_depth[x] = 0;
                 continue;
             }
             seen = true;
-            RunHit hit{walk, depth};
-            draw_run_column(r, x, hit);
+            best_depth[x] = depth;
+            depth_inverse[x] =
+                Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(depth, 1)));
         }
         if (!seen) continue;
+        WallRun r = wall_run(sectnum, span.wn);
+        walk = start;
+        for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
+            if (best_depth[x] == 0) {
+                flat_ceiling[x] = flat_floor[x] = {1, 0};
+                continue;
+            }
+            RunHit hit{walk, best_depth[x]};
+            draw_run_column(r, x, hit);
+        }
         mark_wall_seen(wall[span.wn]);
         auto n = static_cast<std::size_t>(span.x2 - span.x1 + 1);
         if (r.ceiling == PlaneKind::level)

@@ -48,7 +48,9 @@ inline __int128 mul_div(std::int64_t m, __int128 n, __int128 d) {
 struct Reciprocal {
     std::uint64_t d, inv;
     explicit Reciprocal(std::int64_t divisor) // divisor >= 1
-        : d(static_cast<std::uint64_t>(divisor)), inv(~std::uint64_t{0} / d) {}
+        : d(static_cast<std::uint64_t>(divisor)), inv(inverse(d)) {}
+    Reciprocal(std::uint64_t divisor, std::uint64_t inverse) : d(divisor), inv(inverse) {} // found before
+    static std::uint64_t inverse(std::uint64_t divisor) { return ~std::uint64_t{0} / divisor; }
     std::int64_t quotient(std::int64_t n) const {
         std::uint64_t a = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
         auto q = static_cast<std::uint64_t>((static_cast<unsigned __int128>(a) * inv) >> 64);
