@@ -67,6 +67,7 @@ struct PlaneSetup {
     std::int64_t u_cam16, v_cam16; // texel coordinates under the eye
     std::int64_t u_ray24, v_ray24; // per map unit of depth
     std::int32_t umask, vmask, xsiz, ysiz;
+    bool map_axes; // not aligned to a wall: the rays are the same for every such plane of the frame
 };
 
 // Texture axes of a plane: u and v in texels as linear functions of the map position.
@@ -74,6 +75,8 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
     std::int16_t stat = ceiling ? s.ceilingstat : s.floorstat;
     std::int32_t shift = (stat & 8) ? 3 : 4;
     std::int64_t ax = 16384, ay = 0, bx = 0, by = 16384, ox = 0, oy = 0; // u and v axes, Q14
+    PlaneSetup p{};
+    p.map_axes = true;
     if ((stat & 64) && first_wall_length(static_cast<std::int16_t>(&s - sector)) > 0) {
         const walltype& w = wall[s.wallptr];
         const walltype& w2 = wall[w.point2];
@@ -83,6 +86,7 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
             ax = dx * 16384 / len, ay = dy * 16384 / len;
             bx = -ay, by = ax;
             ox = w.x, oy = w.y;
+            p.map_axes = false;
         }
     }
     if (stat & 4) {
@@ -91,7 +95,6 @@ PlaneSetup plane_setup(const sectortype& s, bool ceiling, const TileRef& tile, s
     }
     if (stat & 16) ax = -ax, ay = -ay;
     if (stat & 32) bx = -bx, by = -by;
-    PlaneSetup p{};
     std::int64_t rx = ray_x24[column], ry = ray_y24[column];
     std::int64_t cx = view.x - ox, cy = view.y - oy;
     std::int64_t upan = static_cast<std::int64_t>(ceiling ? s.ceilingxpanning : s.floorxpanning) * tile.xsiz
@@ -145,54 +148,168 @@ Slope slope_of(const sectortype& s, bool ceiling, std::int32_t column) {
 }
 
 // Level planes: open rows per column, turned into runs of one row at the end of the pass.
-constexpr std::int16_t unused_top = 32767;
+constexpr FlatColumn unused_rows{32767, -1};
 
-struct FlatRows {
-    std::int16_t column, top, bottom;
+// Consecutive columns of a plane from x1, their rows at offset in the pool of its kind (ceilings or
+// floors), with a column of no rows either side; the plane's next run follows at index next (-1 ends
+// it).
+struct FlatRun {
+    std::int32_t x1, count, offset, next;
 };
 
-// A level plane's rows kept in the order added, with a bit per window column that has them: a frame
-// of many sectors has many planes, each over a few columns.
+// A level plane's runs kept in the order added: a frame of many sectors has many planes, each over a
+// few columns. The ends of a run have rows, and x1..x2 are the plane's first and last columns with
+// rows. A run within x1..x2 of the runs before it is one column they have no rows in, so copying the
+// runs in order gives each column its rows. Columns added right of the plane's rightmost run, where
+// that run is the last of its pool, extend it: a plane seen left to right is one run, scanned in place.
 struct FlatPlane {
     std::int16_t sectnum = 0;
     bool ceiling = false;
     std::int32_t x1 = 0, x2 = -1;
-    std::vector<FlatRows> rows;
-    std::vector<std::uint64_t> used;
+    std::int32_t first_run = -1, last_run = -1;
 };
 
 std::vector<FlatPlane> flat_planes;
 std::size_t flat_used = 0;
+std::vector<FlatRun> flat_runs;
+// Columns of planes, kept from frame to frame: a run's columns are a few, copied one by one.
+struct ColumnPool {
+    std::vector<FlatColumn> at;
+    std::size_t used = 0;
+    FlatColumn* take(std::size_t n) {
+        if (used + n > at.size()) at.resize(std::max(at.size() * 2, used + n));
+        FlatColumn* c = at.data() + used;
+        used += n;
+        return c;
+    }
+};
+std::array<ColumnPool, 2> flat_columns; // floors, ceilings
 std::array<std::int32_t, MAXSECTORS * 2> open_plane;
 std::array<std::int32_t, MAXYDIM> span_start;
-std::array<std::int16_t, MAXXDIM> plane_top, plane_bottom; // the plane being drawn, per column
+std::array<FlatColumn, MAXXDIM + 2> drawn_rows; // a plane of several runs, column x at x + 1
+
+bool has_rows(const FlatColumn& c) {
+    return c.top <= c.bottom;
+}
 
 FlatPlane& new_flat_plane(std::int16_t sectnum, bool ceiling) {
     if (flat_used == flat_planes.size()) flat_planes.emplace_back();
     FlatPlane& p = flat_planes[flat_used];
     open_plane[sectnum * 2 + ceiling] = static_cast<std::int32_t>(flat_used++);
-    std::size_t words = (static_cast<std::size_t>(view.width) + 63) / 64;
-    if (p.used.size() != words)
-        p.used.assign(words, 0);
-    else if (p.x1 <= p.x2)
-        std::fill(p.used.begin() + p.x1 / 64, p.used.begin() + p.x2 / 64 + 1, 0);
-    p.rows.clear();
-    p.sectnum = sectnum;
-    p.ceiling = ceiling;
-    p.x1 = view.width;
-    p.x2 = -1;
+    p = {sectnum, ceiling, view.width, -1, -1, -1};
     return p;
 }
 
-struct SpanSource {
-    const TileRef* tile;
-    PlaneSetup first, last; // at the window's first and last columns
-    std::int64_t height, vis;
-    std::int32_t shade, lastshade;
-    const std::uint8_t* tables;
-};
+void append_run(FlatPlane& p, std::int32_t x1, std::span<const FlatColumn> columns) {
+    ColumnPool& pool = flat_columns[p.ceiling];
+    auto count = static_cast<std::int32_t>(columns.size());
+    auto copy = [&](FlatColumn* to) {
+        for (std::int32_t k = 0; k < count; ++k)
+            to[k] = columns[k];
+        to[count] = unused_rows;
+    };
+    if (p.last_run >= 0) {
+        FlatRun& last = flat_runs[p.last_run];
+        std::int32_t after = last.x1 + last.count;
+        if (after - 1 == p.x2 && x1 > p.x2 &&
+            static_cast<std::size_t>(last.offset + last.count + 1) == pool.used) {
+            // Over the old end's column of no rows, with columns of no rows up to x1.
+            pool.used -= 1;
+            FlatColumn* to = pool.take(static_cast<std::size_t>(x1 - after + count + 1));
+            std::fill_n(to, x1 - after, unused_rows);
+            copy(to + (x1 - after));
+            last.count = x1 + count - last.x1;
+            p.x2 = x1 + count - 1;
+            return;
+        }
+    }
+    auto run = static_cast<std::int32_t>(flat_runs.size());
+    FlatColumn* to = pool.take(static_cast<std::size_t>(count + 2));
+    to[0] = unused_rows;
+    copy(to + 1);
+    flat_runs.push_back({x1, count, static_cast<std::int32_t>(to + 1 - pool.at.data()), -1});
+    (p.last_run >= 0 ? flat_runs[p.last_run].next : p.first_run) = run;
+    p.last_run = run;
+    p.x1 = std::min(p.x1, x1);
+    p.x2 = std::max(p.x2, x1 + count - 1);
+}
+
+bool plane_holds(const FlatPlane& p, std::int32_t column) {
+    for (std::int32_t i = p.first_run; i >= 0; i = flat_runs[i].next) {
+        const FlatRun& r = flat_runs[i];
+        if (column >= r.x1 && column < r.x1 + r.count &&
+            has_rows(flat_columns[p.ceiling].at[r.offset + column - r.x1]))
+            return true;
+    }
+    return false;
+}
 
 Reciprocal last_column{1}; // view.width - 1, at least 1
+
+std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) {
+    return view.width > 1 ? first + last_column.quotient((last - first) * column) : first;
+}
+
+// ray_at at each window column for a pair of end rays, made when a plane first needs it in a frame.
+// The planes on the map's axes have at most eight pairs between them: x or y, either sign, two scales.
+struct RayTable {
+    std::int64_t first = 0, last = 0;
+    std::array<std::int64_t, MAXXDIM> at;
+};
+std::array<RayTable, 8> ray_tables;
+std::size_t ray_tables_made = 0;
+
+const std::int64_t* rays_between(std::int64_t first, std::int64_t last) {
+    for (std::size_t i = 0; i < ray_tables_made; ++i)
+        if (ray_tables[i].first == first && ray_tables[i].last == last) return ray_tables[i].at.data();
+    if (ray_tables_made == ray_tables.size()) return nullptr;
+    RayTable& t = ray_tables[ray_tables_made++];
+    t.first = first;
+    t.last = last;
+    for (std::int32_t x = 0; x < view.width; ++x)
+        t.at[x] = ray_at(first, last, x);
+    return t.at.data();
+}
+
+// What a level plane's spans share.
+struct SpanSource {
+    const std::uint8_t* texels;
+    const std::uint8_t* tables; // the palette's shade 0
+    std::int64_t u_cam16, v_cam16;
+    const std::int64_t *u_rays, *v_rays; // per window column, or null where ray_at finds them
+    std::int64_t u_first, u_last, v_first, v_last;
+    std::int64_t height, vis;
+    std::int32_t shade, lastshade;
+    std::int32_t xsiz, ysiz;
+    bool pow2;
+    int ylog;         // the log of ysiz where pow2
+    std::uint64_t um; // umask << ylog
+    std::uint32_t vm;
+};
+
+SpanSource span_source(const sectortype& s, bool ceiling, const TileRef& tile) {
+    PlaneSetup first = plane_setup(s, ceiling, tile, 0), last = plane_setup(s, ceiling, tile, view.width - 1);
+    SpanSource src; // each member set below: a zeroing store of the whole costs more than a span
+    src.texels = tile.pixels;
+    src.tables = shade_table(ceiling ? s.ceilingpal : s.floorpal, 0);
+    src.u_cam16 = first.u_cam16;
+    src.v_cam16 = first.v_cam16;
+    src.u_first = first.u_ray24, src.u_last = last.u_ray24;
+    src.v_first = first.v_ray24, src.v_last = last.v_ray24;
+    src.u_rays = first.map_axes ? rays_between(src.u_first, src.u_last) : nullptr;
+    src.v_rays = first.map_axes ? rays_between(src.v_first, src.v_last) : nullptr;
+    src.height = (ceiling ? s.ceilingz : s.floorz) - static_cast<std::int64_t>(view.z);
+    src.vis = static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(s.visibility + 16);
+    src.shade = ceiling ? s.ceilingshade : s.floorshade;
+    src.lastshade = numpalookups > 0 ? numpalookups - 1 : 0;
+    src.xsiz = tile.xsiz;
+    src.ysiz = tile.ysiz;
+    src.pow2 = first.umask >= 0 && first.vmask >= 0;
+    src.ylog = src.pow2 ? std::countr_zero(static_cast<std::uint32_t>(tile.ysiz)) : 0;
+    src.um = src.pow2 ? static_cast<std::uint64_t>(first.umask) << src.ylog : 0;
+    src.vm = static_cast<std::uint32_t>(first.vmask);
+    return src;
+}
 
 // The reciprocals of span lengths, made once: a span's two steps divide by its length.
 const std::vector<Reciprocal> span_lengths = [] {
@@ -203,19 +320,16 @@ const std::vector<Reciprocal> span_lengths = [] {
     return r;
 }();
 
-std::int64_t ray_at(std::int64_t first, std::int64_t last, std::int32_t column) {
-    return view.width > 1 ? first + last_column.quotient((last - first) * column) : first;
-}
-
 void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_t xb) {
     std::int64_t depth16 = (s.height * row_scale[y]) >> 12;
     if (depth16 <= 0 || depth16 > far_depth16) depth16 = far_depth16;
-    const PlaneSetup& p = s.first;
     auto u_at = [&](std::int32_t x) {
-        return p.u_cam16 + ((depth16 * ray_at(p.u_ray24, s.last.u_ray24, x)) >> 24);
+        std::int64_t ray = s.u_rays != nullptr ? s.u_rays[x] : ray_at(s.u_first, s.u_last, x);
+        return s.u_cam16 + ((depth16 * ray) >> 24);
     };
     auto v_at = [&](std::int32_t x) {
-        return p.v_cam16 + ((depth16 * ray_at(p.v_ray24, s.last.v_ray24, x)) >> 24);
+        std::int64_t ray = s.v_rays != nullptr ? s.v_rays[x] : ray_at(s.v_first, s.v_last, x);
+        return s.v_cam16 + ((depth16 * ray) >> 24);
     };
     std::int64_t u = u_at(xa), v = v_at(xa), du = 0, dv = 0;
     if (xb > xa) {
@@ -226,24 +340,22 @@ void draw_span(const SpanSource& s, std::int32_t y, std::int32_t xa, std::int32_
     std::int64_t extra = ((depth16 >> 16) * s.vis) >> 21;
     auto level = static_cast<std::int32_t>(std::clamp<std::int64_t>(s.shade + extra, 0, s.lastshade));
     const std::uint8_t* shade = s.tables + (level << 8);
-    const std::uint8_t* texels = s.tile->pixels;
-    std::int32_t ysiz = p.ysiz;
+    const std::uint8_t* texels = s.texels;
     std::uint8_t* d = frameplace + static_cast<std::ptrdiff_t>(y) * bytesperline + view.x1 + xa;
-    if (p.umask >= 0 && p.vmask >= 0) {
+    if (s.pow2) {
         // Masked texel bits lie below bit 32, so 32-bit sums give the same texels. u is stepped
         // shifted up by the log of the tile's height (at most 14: sizes are 16-bit) in 64 bits, where
         // the same bits land in place for the index under one constant shift.
-        int ylog = std::countr_zero(static_cast<std::uint32_t>(ysiz));
-        std::uint64_t um = static_cast<std::uint64_t>(p.umask) << ylog;
-        auto vm = static_cast<std::uint32_t>(p.vmask);
-        std::uint64_t us = static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << ylog;
-        std::uint64_t dus = static_cast<std::uint64_t>(static_cast<std::uint32_t>(du)) << ylog;
+        std::uint64_t um = s.um;
+        std::uint32_t vm = s.vm;
+        std::uint64_t us = static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << s.ylog;
+        std::uint64_t dus = static_cast<std::uint64_t>(static_cast<std::uint32_t>(du)) << s.ylog;
         auto v32 = static_cast<std::uint32_t>(v), dv32 = static_cast<std::uint32_t>(dv);
         for (std::uint8_t* end = d + (xb - xa + 1); d < end; ++d, us += dus, v32 += dv32)
             *d = shade[texels[((us >> 16) & um) + ((v32 >> 16) & vm)]];
     } else {
         for (std::int32_t x = xa; x <= xb; ++x, u += du, v += dv)
-            *d++ = shade[texels[wrap(u >> 16, -1, p.xsiz) * ysiz + wrap(v >> 16, -1, p.ysiz)]];
+            *d++ = shade[texels[wrap(u >> 16, -1, s.xsiz) * s.ysiz + wrap(v >> 16, -1, s.ysiz)]];
     }
 }
 
@@ -251,25 +363,23 @@ void draw_flat_plane(const FlatPlane& fp) {
     const sectortype& s = sector[fp.sectnum];
     TileRef tile = use_tile(fp.ceiling ? s.ceilingpicnum : s.floorpicnum);
     if (tile.pixels == nullptr || fp.x1 > fp.x2) return;
-    SpanSource src{&tile,
-                   plane_setup(s, fp.ceiling, tile, 0),
-                   plane_setup(s, fp.ceiling, tile, view.width - 1),
-                   (fp.ceiling ? s.ceilingz : s.floorz) - static_cast<std::int64_t>(view.z),
-                   static_cast<std::int64_t>(visibility) * static_cast<std::uint8_t>(s.visibility + 16),
-                   fp.ceiling ? s.ceilingshade : s.floorshade,
-                   numpalookups > 0 ? numpalookups - 1 : 0,
-                   shade_table(fp.ceiling ? s.ceilingpal : s.floorpal, 0)};
-    std::fill(plane_top.begin() + fp.x1, plane_top.begin() + fp.x2 + 1, unused_top);
-    std::fill(plane_bottom.begin() + fp.x1, plane_bottom.begin() + fp.x2 + 1, -1);
-    for (const FlatRows& r : fp.rows) {
-        plane_top[r.column] = r.top;
-        plane_bottom[r.column] = r.bottom;
+    SpanSource src = span_source(s, fp.ceiling, tile);
+    // The plane's rows from column x1 - 1 to x2 + 1: in place for one run, else its runs copied in
+    // order over columns of no rows.
+    const std::vector<FlatColumn>& pool = flat_columns[fp.ceiling].at;
+    const FlatColumn* rows = pool.data() + flat_runs[fp.first_run].offset;
+    if (flat_runs[fp.first_run].next >= 0) {
+        std::fill(drawn_rows.begin() + fp.x1, drawn_rows.begin() + fp.x2 + 3, unused_rows);
+        for (std::int32_t i = fp.first_run; i >= 0; i = flat_runs[i].next) {
+            const FlatRun& r = flat_runs[i];
+            std::copy_n(pool.data() + r.offset, r.count, drawn_rows.begin() + r.x1 + 1);
+        }
+        rows = drawn_rows.data() + fp.x1 + 1;
     }
     // A run starts where a row enters the plane and ends where it leaves, column by column.
-    for (std::int32_t x = fp.x1; x <= fp.x2 + 1; ++x) {
-        std::int32_t t1 = x > fp.x1 ? plane_top[x - 1] : unused_top;
-        std::int32_t b1 = x > fp.x1 ? plane_bottom[x - 1] : -1;
-        std::int32_t t2 = x <= fp.x2 ? plane_top[x] : unused_top, b2 = x <= fp.x2 ? plane_bottom[x] : -1;
+    for (std::int32_t x = fp.x1; x <= fp.x2 + 1; ++x, ++rows) {
+        std::int32_t t1 = rows[-1].top, b1 = rows[-1].bottom;
+        std::int32_t t2 = rows[0].top, b2 = rows[0].bottom;
         if (t1 == t2 && b1 == b2) continue;
         for (; t1 < t2 && t1 <= b1; ++t1)
             draw_span(src, t1, span_start[t1], x - 1);
@@ -286,6 +396,7 @@ void draw_flat_plane(const FlatPlane& fp) {
 
 void begin_plane_frame() {
     last_column = Reciprocal(std::max(view.width - 1, 1));
+    ray_tables_made = 0;
     // Column angles depend only on the window's width and the viewing range.
     static std::int32_t angles_width = -1, angles_range = -1;
     if (angles_width != view.width || angles_range != viewingrange) {
@@ -409,6 +520,9 @@ void plane_column(const PlaneRun& r, const Slope& sl, std::uint8_t* d, std::int3
 
 void begin_flat_planes() {
     flat_used = 0;
+    flat_runs.clear();
+    for (ColumnPool& pool : flat_columns)
+        pool.used = 0;
     open_plane.fill(-1);
 }
 
@@ -417,19 +531,31 @@ bool is_flat(const sectortype& s, bool ceiling) {
 }
 
 void add_flat_rows(std::int16_t sectnum, bool ceiling, std::int32_t x1, std::span<const FlatColumn> columns) {
+    std::size_t a = 0, b = columns.size();
+    while (a < b && !has_rows(columns[a]))
+        ++a;
+    while (b > a && !has_rows(columns[b - 1]))
+        --b;
+    if (a == b) return;
+    columns = columns.subspan(a, b - a);
+    x1 += static_cast<std::int32_t>(a);
+    auto x2 = static_cast<std::int32_t>(x1 + columns.size() - 1);
     std::int32_t i = open_plane[sectnum * 2 + ceiling];
-    FlatPlane* p = i >= 0 ? &flat_planes[i] : nullptr;
+    FlatPlane* p = i >= 0 ? &flat_planes[i] : &new_flat_plane(sectnum, ceiling);
+    if (x1 > p->x2 || x2 < p->x1) {
+        append_run(*p, x1, columns);
+        return;
+    }
+    // Among the plane's columns: each column with rows joins it alone, and the first column it holds
+    // already starts a new plane with the rest (a sector seen twice in a column).
     for (std::size_t k = 0; k < columns.size(); ++k) {
-        const FlatColumn& c = columns[k];
-        if (c.top > c.bottom) continue;
+        if (!has_rows(columns[k])) continue;
         auto column = static_cast<std::int32_t>(x1 + k);
-        std::uint64_t bit = std::uint64_t{1} << (column & 63);
-        // A column the plane holds already starts a new one (a sector seen twice in a column).
-        if (p == nullptr || (p->used[column >> 6] & bit)) p = &new_flat_plane(sectnum, ceiling);
-        p->used[column >> 6] |= bit;
-        p->rows.push_back({static_cast<std::int16_t>(column), c.top, c.bottom});
-        p->x1 = std::min(p->x1, column);
-        p->x2 = std::max(p->x2, column);
+        if (plane_holds(*p, column)) {
+            append_run(new_flat_plane(sectnum, ceiling), column, columns.subspan(k));
+            return;
+        }
+        append_run(*p, column, columns.subspan(k, 1));
     }
 }
 

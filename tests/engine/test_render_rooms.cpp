@@ -28,6 +28,14 @@ std::int16_t east_room() {
                     floor_pic);
 }
 
+std::uint64_t frame_sum() {
+    std::uint64_t sum = 14695981039346656037ull;
+    for (std::int32_t y = 0; y < ydim; ++y)
+        for (std::int32_t x = 0; x < xdim; ++x)
+            sum = (sum ^ pixel(x, y)) * 1099511628211ull;
+    return sum;
+}
+
 TEST(RenderRooms, WallOfKnownTextureCoversItsColumns) {
     fresh_engine();
     std::int16_t s = east_room();
@@ -66,6 +74,47 @@ TEST(RenderRooms, LevelFloorTexelsFollowDepth) {
     sector[s].floorxpanning = 128; // half a tile
     drawrooms(0, 0, 0, 0, 100, s);
     EXPECT_EQ(pixel(160, 180), 254 / 16 + 32 + 1);
+}
+
+// A room bent around a platform that stands in it: the eye at (0, 0) looks along +x over the platform
+// (x 256 to 512) at the room's far part, so each middle column shows the room's floor twice, near
+// and beyond the platform, with the platform's top between; its frames at three sizes are known.
+TEST(RenderRooms, FloorSeenTwiceInAColumnAroundAPlatform) {
+    fresh_engine();
+    solid_tile(side_pic, side_col);
+    solid_tile(ceil_pic, ceil_col);
+    solid_tile(middle_pic, middle_col);
+    make_tile(floor_pic, 64, 64, [](int u, int) { return static_cast<std::uint8_t>(u + 1); });
+    std::int16_t room = add_room({{-512, -1024},
+                                  {2048, -1024},
+                                  {2048, 1024},
+                                  {512, 1024},
+                                  {512, -256},
+                                  {256, -256},
+                                  {256, 1024},
+                                  {-512, 1024}},
+                                 {side_pic}, -8192, 1024, ceil_pic, floor_pic);
+    std::int16_t platform = add_room({{256, -256}, {512, -256}, {512, 1024}, {256, 1024}}, {side_pic}, -8192,
+                                     512, ceil_pic, middle_pic);
+    std::int16_t r = sector[room].wallptr, p = sector[platform].wallptr;
+    link_walls(static_cast<std::int16_t>(r + 4), p);
+    link_walls(static_cast<std::int16_t>(r + 3), static_cast<std::int16_t>(p + 1));
+    link_walls(static_cast<std::int16_t>(r + 5), static_cast<std::int16_t>(p + 3));
+    const std::int32_t sizes[3][2] = {{320, 200}, {640, 480}, {1024, 768}};
+    const std::uint64_t sums[3] = {0xbcff420c1a57b49d, 0x69cc5eefb7060b35, 0xb55c1ca3bcc6b9a4};
+    for (int i = 0; i < 3; ++i) {
+        engine::reset_screen(sizes[i][0], sizes[i][1]);
+        drawrooms(0, 0, 0, 0, 100, room);
+        EXPECT_EQ(frame_sum(), sums[i]) << sizes[i][0] << "x" << sizes[i][1];
+    }
+    engine::reset_screen(320, 200);
+    drawrooms(0, 0, 0, 0, 100, room);
+    // The floor 64 units below the eye: row 180 meets it at depth 127 (texel 7), row 107 beyond the
+    // platform (whose top, 32 below the eye, spans rows 110 to 119) at depth 1365 (texel 85 of a
+    // tile of 64).
+    EXPECT_EQ(pixel(160, 180), 7 + 1);
+    EXPECT_EQ(pixel(160, 115), middle_col);
+    EXPECT_EQ(pixel(160, 107), 21 + 1);
 }
 
 TEST(RenderRooms, SlopedFloorTexelsFollowTheSlope) {
@@ -131,14 +180,6 @@ std::int16_t stepped_grid(int side) {
                 link_walls(static_cast<std::int16_t>(w + 2), static_cast<std::int16_t>(w + side * 4));
         }
     return 0;
-}
-
-std::uint64_t frame_sum() {
-    std::uint64_t sum = 14695981039346656037ull;
-    for (std::int32_t y = 0; y < ydim; ++y)
-        for (std::int32_t x = 0; x < xdim; ++x)
-            sum = (sum ^ pixel(x, y)) * 1099511628211ull;
-    return sum;
 }
 
 // A grid of stepped rooms seen whole from its corner and in part from inside: most of each frame is
