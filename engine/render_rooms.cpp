@@ -64,7 +64,8 @@ struct PointView {
 std::int64_t point_column(PointView* p, const CamPoint& c) {
     if (p == nullptr || c.side != p->cam.side || c.depth != p->cam.depth)
         return first_column_right_of(c.side, c.depth);
-    if (p->column == PointView::unknown) p->column = static_cast<std::int32_t>(first_column_right_of(c.side, c.depth));
+    if (p->column == PointView::unknown)
+        p->column = static_cast<std::int32_t>(first_column_right_of(c.side, c.depth));
     return p->column;
 }
 
@@ -389,9 +390,9 @@ struct WallRun {
     std::int32_t wn = 0;
     const walltype* w = nullptr;
     bool portal = false;
-    bool level = false; // no height of either sector sloped: the same heights in every column
-    const SectorRows* own = nullptr;  // the rows of the sector's heights
-    const SectorRows* next = nullptr; // and of the next sector's (a portal's)
+    bool level = false;                 // no height of either sector sloped: the same heights in every column
+    const SectorRows* own = nullptr;    // the rows of the sector's heights
+    const SectorRows* next = nullptr;   // and of the next sector's (a portal's)
     SectorRows sloped_own, sloped_next; // a sloped run's, at the column being drawn
     PlaneKind ceiling = PlaneKind::level, floor = PlaneKind::level;
     bool sky_above = false, sky_below = false; // a portal between two skies has no upper (lower) wall
