@@ -384,7 +384,8 @@ const SectorRows& sector_rows(std::int16_t sectnum) {
     return r;
 }
 
-// What the columns of one wall seen in one visit share.
+// What the columns of one wall seen in one visit share. One is set afresh for each run; what it leaves
+// unset the run never reads (a part's tile terms are found again at its first drawn column).
 struct WallRun {
     std::int16_t sectnum = 0;
     std::int32_t wn = 0;
@@ -399,10 +400,21 @@ struct WallRun {
     WallPart upper, lower;                     // a one-sided wall is all upper
 };
 
-WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
+WallRun the_run;
+
+void start_part(WallPart& p, const walltype& side, std::int16_t picnum, std::int64_t zref,
+                std::uint8_t sector_visibility) {
+    p.side = &side;
+    p.picnum = picnum;
+    p.zref = zref;
+    p.sector_visibility = sector_visibility;
+    p.looked_up = p.marked = false;
+}
+
+WallRun& wall_run(std::int16_t sectnum, std::int32_t wn) {
     const sectortype& s = sector[sectnum];
     const walltype& w = wall[wn];
-    WallRun r;
+    WallRun& r = the_run;
     r.sectnum = sectnum;
     r.wn = wn;
     r.w = &w;
@@ -410,13 +422,12 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.ceiling = plane_kind(s, true);
     r.floor = plane_kind(s, false);
     r.level = !((s.ceilingstat | s.floorstat) & 2);
-    r.upper.side = &w;
-    r.upper.picnum = w.picnum;
-    r.upper.sector_visibility = r.lower.sector_visibility = s.visibility;
     if (!r.portal) {
         std::int32_t height = (w.picnum >= 0 && w.picnum < MAXTILES) ? tilesizy[w.picnum] : 0;
-        r.upper.zref =
-            (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1) : s.ceilingz;
+        start_part(r.upper, w, w.picnum,
+                   (w.cstat & 4) ? s.floorz - (height << 10) / std::max<std::int32_t>(w.yrepeat, 1)
+                                 : s.ceilingz,
+                   s.visibility);
         if (r.level) r.own = &sector_rows(sectnum);
         return r;
     }
@@ -424,10 +435,9 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
     r.level = r.level && !((n.ceilingstat | n.floorstat) & 2);
     r.sky_above = (s.ceilingstat & 1) && (n.ceilingstat & 1);
     r.sky_below = (s.floorstat & 1) && (n.floorstat & 1);
-    r.upper.zref = (w.cstat & 4) ? s.ceilingz : n.ceilingz;
-    r.lower.side = ((w.cstat & 2) && w.nextwall >= 0) ? &wall[w.nextwall] : &w;
-    r.lower.picnum = r.lower.side->picnum;
-    r.lower.zref = (w.cstat & 4) ? s.ceilingz : n.floorz;
+    start_part(r.upper, w, w.picnum, (w.cstat & 4) ? s.ceilingz : n.ceilingz, s.visibility);
+    const walltype& lower_side = ((w.cstat & 2) && w.nextwall >= 0) ? wall[w.nextwall] : w;
+    start_part(r.lower, lower_side, lower_side.picnum, (w.cstat & 4) ? s.ceilingz : n.floorz, s.visibility);
     if (r.level) { // a sloped run's rows are found in each column
         r.own = &sector_rows(sectnum);
         r.next = &sector_rows(w.nextsector);
@@ -488,7 +498,7 @@ WallRun wall_run(std::int16_t sectnum, std::int32_t wn) {
 // The columns x1..x2 whose nearest wall is the run's (open columns, each with its depth in
 // best_depth), drawn left to right.
 void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::int32_t x2) {
-    WallRun r = wall_run(sectnum, wn);
+    WallRun& r = wall_run(sectnum, wn);
     const WallView& seen = wall_views[wn];
     for (std::int32_t x = x1; x <= x2; ++x)
         depth_inverse[x] =
@@ -593,7 +603,7 @@ void draw_lone_walls(std::int16_t sectnum, std::span<const WallSpan> spans) {
                 Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(depth, 1)));
         }
         if (!seen) continue;
-        WallRun r = wall_run(sectnum, span.wn);
+        WallRun& r = wall_run(sectnum, span.wn);
         walk = start;
         for (std::int32_t x = span.x1; x <= span.x2; ++x, walk.next()) {
             if (best_depth[x] == 0) {
