@@ -24,7 +24,12 @@ std::vector<Visit> visits;
 std::array<std::int16_t, MAXXDIM> umost, dmost; // open rows per window column (absolute)
 std::array<std::int64_t, MAXXDIM> entry_depth;
 std::array<std::int64_t, MAXXDIM> best_depth;
-std::array<std::uint64_t, MAXXDIM> depth_inverse; // Reciprocal::inverse of max(best_depth, 1)
+std::array<std::uint64_t, MAXXDIM> depth_inverse; // Reciprocal::inverse of depth_divisor(best_depth)
+
+// A column's depth as the divisor of its rows (at least 1).
+std::uint64_t depth_divisor(std::int64_t depth) {
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(depth, 1));
+}
 std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
 
 Reciprocal yfocus{1};                 // the frame's view.yfocus16
@@ -328,48 +333,20 @@ inline void draw_part_column(WallPart& p, const walltype& w, std::int32_t column
     }
 }
 
-// A height's row numerator made ready for many depths: where it fits 64 bits its size and sign,
-// so that its row at a depth is one multiply by the depth's reciprocal.
-struct HeightRow {
-    __int128 num;
-    std::uint64_t size;
-    bool negative, narrow;
-};
-
-HeightRow height_row(std::int64_t z) {
-    HeightRow h;
-    h.num = row_numerator(z);
-    h.narrow = h.num == static_cast<std::int64_t>(h.num);
-    h.negative = h.num < 0;
-    auto n = static_cast<std::int64_t>(h.num);
-    h.size = h.negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    return h;
-}
-
-std::int32_t wide_row_below(const HeightRow& h, const Reciprocal& depth) {
-    return first_row_below(row_at_depth(h.num, depth));
-}
-
-// first_row_below(row_at_depth(h.num, depth)), its steps taken with what is known of the numerator.
-inline std::int32_t row_below(const HeightRow& h, const Reciprocal& depth) {
-    if (!h.narrow) return wide_row_below(h, depth);
-    auto q = static_cast<std::uint64_t>((static_cast<unsigned __int128>(h.size) * depth.inv) >> 64);
-    q += h.size - q * depth.d >= depth.d;
-    q = std::min<std::uint64_t>(q, std::uint64_t{1} << 40);
-    std::int64_t off = h.negative ? 0 - static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>((view.horizon16 + off + 32767) >> 16, -1, MAXYDIM));
+// The first row below a height's row at a depth, from the height's row numerator.
+inline std::int32_t row_below(__int128 numerator, const Reciprocal& depth) {
+    return first_row_below(row_at_depth(numerator, depth));
 }
 
 // The rows of a sector's ceiling and floor heights.
 struct SectorRows {
     std::uint32_t frame = 0;
-    HeightRow ceil, floor;
+    __int128 ceil = 0, floor = 0; // the heights' row numerators
 };
 
 void set_rows(SectorRows& r, const Heights& h) {
-    r.ceil = height_row(h.ceil);
-    r.floor = height_row(h.floor);
+    r.ceil = row_numerator(h.ceil);
+    r.floor = row_numerator(h.floor);
 }
 
 // A sector's level rows, found at the frame's first run that asks for them.
@@ -461,7 +438,7 @@ WallRun& wall_run(std::int16_t sectnum, std::int32_t wn) {
             r.next = &r.sloped_next;
         }
     }
-    Reciprocal depth(static_cast<std::uint64_t>(std::max<std::int64_t>(hit.depth, 1)), depth_inverse[column]);
+    Reciprocal depth(depth_divisor(hit.depth), depth_inverse[column]);
     std::int32_t top = row_below(r.own->ceil, depth);
     std::int32_t bottom = row_below(r.own->floor, depth) - 1;
     std::int32_t um = umost[column], dm = dmost[column];
@@ -501,8 +478,7 @@ void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::
     WallRun& r = wall_run(sectnum, wn);
     const WallView& seen = wall_views[wn];
     for (std::int32_t x = x1; x <= x2; ++x)
-        depth_inverse[x] =
-            Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(best_depth[x], 1)));
+        depth_inverse[x] = Reciprocal::inverse(depth_divisor(best_depth[x]));
     ColumnWalk walk = column_walk(seen.a, seen.b, x1);
     for (std::int32_t x = x1; x <= x2; ++x, walk.next()) {
         RunHit hit{walk, best_depth[x]};
@@ -599,8 +575,7 @@ void draw_lone_walls(std::int16_t sectnum, std::span<const WallSpan> spans) {
             }
             seen = true;
             best_depth[x] = depth;
-            depth_inverse[x] =
-                Reciprocal::inverse(static_cast<std::uint64_t>(std::max<std::int64_t>(depth, 1)));
+            depth_inverse[x] = Reciprocal::inverse(depth_divisor(depth));
         }
         if (!seen) continue;
         WallRun& r = wall_run(sectnum, span.wn);
