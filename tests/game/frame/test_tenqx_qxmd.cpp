@@ -1,6 +1,8 @@
 // Two game programs joined through the loopback service's arena of processes play a level in step:
 // both record the same tics until the first quits, and the other hears of it. The machine time the
-// programs spend waiting for each other to come up varies, so the quit is scripted late.
+// programs spend waiting for each other to come up varies, and a program's virtual clock runs on
+// while it waits (on a loaded machine a second of it has cost about 170 s of the script's 200 s), so
+// the quit is scripted late.
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +36,8 @@ std::size_t RecordedTics(const std::string& demo) {
 TEST(TenGame, TwoProgramsThroughTheArenaPlayInStep) {
     fs::path dir = fs::temp_directory_path() / ("qx_ten_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const char* scripts[2] = {"3000 key up down\n9000 key up up\n200000 quit\n",
-                              "5000 key left down\n7000 key left up\n300000 quit\n"};
+    const char* scripts[2] = {"3000 key up down\n9000 key up up\n400000 quit\n",
+                              "5000 key left down\n7000 key left up\n600000 quit\n"};
     std::string ports =
         std::to_string(test_support::free_udp_port()) + "," + std::to_string(test_support::free_udp_port());
     std::string cmd;
