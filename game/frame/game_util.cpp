@@ -1,9 +1,10 @@
 // Shared routines of the game module: the synchronised and unsynchronised random numbers, the memory
-// wrappers, the fast distance and the overhead map's seen-sets.
+// wrappers (over the runtime's heap), the fast distance and the overhead map's seen-sets.
 #include "engine/build.h"
 #include "game/frame/game.h"
+#include "platform/dos/runtime.h"
 
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 
 std::int32_t krandcount;
@@ -49,16 +50,16 @@ std::int32_t StdRandomRange(std::int32_t range) {
 }
 
 void* AllocMem(std::size_t size) {
-    return std::malloc(size);
+    return dos::malloc(size);
 }
 void* CallocMem(std::size_t size, std::size_t num) {
-    return std::calloc(size, num);
+    return dos::calloc(size, num);
 }
 void* ReAllocMem(void* ptr, std::size_t size) {
-    return std::realloc(ptr, size);
+    return dos::realloc(ptr, size);
 }
 void FreeMem(void* ptr) {
-    std::free(ptr);
+    dos::free(ptr);
 }
 
 std::int32_t Distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

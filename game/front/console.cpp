@@ -1,8 +1,6 @@
 // The console: the command table with its matching, the built-in commands, the argument store, the
-// history and the message formatting, the inspection handlers the table does not carry, and the damage
-// table with its editor.
-// Stand-ins until the mirror table lands: CON_ShowMirror shows no record; it refuses numbers outside
-// the table.
+// history and the message formatting, the inspection handlers the table does not carry (with the
+// runtime heap's check and walk), and the damage table with its editor.
 #include "game/front/console.h"
 
 #include "engine/build.h"
@@ -18,6 +16,8 @@
 #include "game/front/sounds.h"
 #include "game/front/text.h"
 #include "game/player/player.h"
+#include "game/world/jsector.h"
+#include "platform/dos/runtime.h"
 #include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
 #include "utility/control.h"
@@ -382,8 +382,6 @@ const ActorTiles* FindActorTiles(int tile) {
     return nullptr;
 }
 
-constexpr int MIRROR_COUNT = 8;
-
 } // namespace
 
 std::int32_t TileRangeMem(int tile) {
@@ -567,8 +565,67 @@ void CON_Tweak() {
 void CON_ShowMirror() {
     int n;
     if (!ReadNumber("showmirror", n)) return;
-    // The mirror table has eight records.
-    if (n < 0 || n >= MIRROR_COUNT) CON_ConMessage("%s", "Mirror number is out of range!");
+    if (n < 0 || n >= MAXMIRRORS) {
+        CON_ConMessage("%s", "Mirror number is out of range!");
+        return;
+    }
+    for (const char* legend : {"camera is the ST1 sprite used as the view spot",
+                               "camspite is the SpriteNum of the drawtotile tile in editart",
+                               "camspic is the tile number of the drawtotile in editart",
+                               "iscamera is whether or not this mirror is a camera type", " "})
+        CON_ConMessage("%s", legend);
+    const MIRROR& m = mirror[n];
+    CON_ConMessage("mirror[%d].mirrorwall = %d", n, m.mirrorwall);
+    CON_ConMessage("mirror[%d].mirrorsector = %d", n, m.mirrorsector);
+    CON_ConMessage("mirror[%d].camera = %d", n, m.camera);
+    CON_ConMessage("mirror[%d].camsprite = %d", n, m.camsprite);
+    CON_ConMessage("mirror[%d].campic = %d", n, m.campic);
+    CON_ConMessage("mirror[%d].iscamera = %d", n, m.iscamera);
+}
+
+void CON_CheckHeap() {
+    switch (dos::heap_check()) {
+    case dos::HeapStatus::ok:
+        CON_ConMessage("%s", "OK - heap is good\n");
+        break;
+    case dos::HeapStatus::empty:
+        CON_ConMessage("%s", "OK - heap is empty\n");
+        break;
+    case dos::HeapStatus::damaged:
+        CON_ConMessage("%s", "ERROR - heap is damaged\n");
+        break;
+    case dos::HeapStatus::bad_node:
+        CON_ConMessage("%s", "ERROR - bad node in heap\n");
+        break;
+    case dos::HeapStatus::end:
+        break;
+    }
+}
+
+void heap_dump() {
+    dos::HeapStatus status = dos::heap_walk([](const dos::HeapBlock& b) {
+        std::printf("  %s block at %p of size %4.4zX\n", b.used ? "USED" : "FREE", b.address, b.size);
+    });
+    switch (status) {
+    case dos::HeapStatus::empty:
+        std::printf("OK - heap is empty\n");
+        break;
+    case dos::HeapStatus::damaged:
+        std::printf("ERROR - heap is damaged\n");
+        break;
+    case dos::HeapStatus::bad_node:
+        std::printf("ERROR - bad node in heap\n");
+        break;
+    case dos::HeapStatus::end:
+        std::printf("OK - end of heap\n");
+        break;
+    case dos::HeapStatus::ok:
+        break;
+    }
+}
+
+void CON_DumpHeap() {
+    heap_dump();
 }
 
 void CON_DumpSoundList() {

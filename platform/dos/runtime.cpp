@@ -17,11 +17,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <sstream>
 #include <strings.h>
 #include <vector>
-
-extern char** environ;
 
 extern char** environ;
 
@@ -153,6 +152,135 @@ int system(const char* command) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return 0;
+}
+
+// ---- The heap
+
+namespace {
+
+struct alignas(16) BlockHeader {
+    std::uintptr_t magic; // header_magic ^ the header's address
+    std::size_t size;
+    BlockHeader *prev, *next;
+};
+constexpr std::uintptr_t header_magic = 0x5158'4D44'4845'4150;
+constexpr std::size_t guard_size = 16;
+constexpr unsigned char guard_byte = 0xFD;
+
+std::mutex heap_lock;
+BlockHeader *first_block = nullptr, *last_block = nullptr;
+std::size_t block_count = 0;
+
+std::uintptr_t magic_of(const BlockHeader* h) {
+    return header_magic ^ reinterpret_cast<std::uintptr_t>(h);
+}
+unsigned char* data_of(BlockHeader* h) {
+    return reinterpret_cast<unsigned char*>(h + 1);
+}
+BlockHeader* header_of(void* block) {
+    return static_cast<BlockHeader*>(block) - 1;
+}
+
+void set_guard(BlockHeader* h) {
+    std::memset(data_of(h) + h->size, guard_byte, guard_size);
+}
+bool guard_whole(BlockHeader* h) {
+    const unsigned char* g = data_of(h) + h->size;
+    return std::all_of(g, g + guard_size, [](unsigned char c) { return c == guard_byte; });
+}
+
+void link_last(BlockHeader* h) {
+    h->magic = magic_of(h);
+    h->prev = last_block;
+    h->next = nullptr;
+    (last_block ? last_block->next : first_block) = h;
+    last_block = h;
+}
+
+// Points the neighbours of a block the host moved at its new place.
+void relink(BlockHeader* h) {
+    h->magic = magic_of(h);
+    (h->prev ? h->prev->next : first_block) = h;
+    (h->next ? h->next->prev : last_block) = h;
+}
+
+void unlink(BlockHeader* h) {
+    (h->prev ? h->prev->next : first_block) = h->next;
+    (h->next ? h->next->prev : last_block) = h->prev;
+}
+
+// A block whose header the program overwrote is neither resized nor given back (its links cannot be
+// trusted); the heap check reports it.
+bool header_whole(const BlockHeader* h) {
+    return h->magic == magic_of(h);
+}
+
+HeapStatus walk_locked(const std::function<void(const HeapBlock&)>* visit) {
+    if (first_block == nullptr) return HeapStatus::empty;
+    std::size_t seen = 0;
+    for (BlockHeader* h = first_block; h != nullptr; h = h->next) {
+        if (++seen > block_count || !header_whole(h) || (h->next && h->next->prev != h))
+            return HeapStatus::bad_node;
+        if (!guard_whole(h)) return HeapStatus::damaged;
+        if (visit) (*visit)({data_of(h), h->size, true});
+    }
+    return seen == block_count ? HeapStatus::ok : HeapStatus::bad_node;
+}
+
+} // namespace
+
+void* malloc(std::size_t size) {
+    if (size > SIZE_MAX - sizeof(BlockHeader) - guard_size) return nullptr;
+    auto* h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size + guard_size));
+    if (h == nullptr) return nullptr;
+    h->size = size;
+    set_guard(h);
+    std::lock_guard lock(heap_lock);
+    link_last(h);
+    ++block_count;
+    return data_of(h);
+}
+
+void* calloc(std::size_t count, std::size_t size) {
+    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    void* block = dos::malloc(count * size);
+    if (block) std::memset(block, 0, count * size);
+    return block;
+}
+
+void* realloc(void* block, std::size_t size) {
+    if (block == nullptr) return dos::malloc(size);
+    if (size > SIZE_MAX - sizeof(BlockHeader) - guard_size) return nullptr;
+    std::lock_guard lock(heap_lock);
+    BlockHeader* h = header_of(block);
+    if (!header_whole(h)) return nullptr;
+    auto* moved = static_cast<BlockHeader*>(std::realloc(h, sizeof(BlockHeader) + size + guard_size));
+    if (moved == nullptr) return nullptr;
+    moved->size = size;
+    set_guard(moved);
+    relink(moved);
+    return data_of(moved);
+}
+
+void free(void* block) {
+    if (block == nullptr) return;
+    std::lock_guard lock(heap_lock);
+    BlockHeader* h = header_of(block);
+    if (!header_whole(h)) return;
+    unlink(h);
+    --block_count;
+    std::free(h);
+}
+
+HeapStatus heap_check() {
+    std::lock_guard lock(heap_lock);
+    return walk_locked(nullptr);
+}
+
+HeapStatus heap_walk(const std::function<void(const HeapBlock&)>& visit) {
+    std::lock_guard lock(heap_lock);
+    HeapStatus status = walk_locked(&visit);
+    return status == HeapStatus::ok ? HeapStatus::end : status;
 }
 
 } // namespace dos

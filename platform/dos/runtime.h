@@ -1,8 +1,10 @@
-// The compiler runtime's clock, environment, exit, free-memory query and current drive and folder,
-// as DOS gives them.
+// The compiler runtime's clock, environment, exit, free-memory query, current drive and folder, as
+// DOS gives them, and its heap with the heap check and walk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace dos {
 
@@ -35,5 +37,30 @@ int system(const char* command);
 // Bytes of memory the DPMI host can still give: the host's free memory, or QX_FREE_MEMORY (a
 // decimal byte count) when set, clamped to 7FFFFFFFh so that callers' signed 32-bit sums hold.
 std::uint32_t free_memory();
+
+// The runtime's heap. Each block is kept with a header and a guard after it, so that heap_check and
+// heap_walk find a block written past its end or a damaged header; a freed block goes back to the
+// host at once, so the heap holds no free blocks. malloc(0) gives a block of no bytes.
+void* malloc(std::size_t size);
+void* calloc(std::size_t count, std::size_t size);
+void* realloc(void* block, std::size_t size);
+void free(void* block);
+
+enum class HeapStatus {
+    ok,       // every block whole
+    empty,    // no block
+    damaged,  // a block written past its end
+    bad_node, // a block's header damaged: the walk stops there
+    end,      // heap_walk: every block visited
+};
+struct HeapBlock {
+    const void* address;
+    std::size_t size;
+    bool used;
+};
+HeapStatus heap_check();
+// Visits the blocks in the order they were taken until the end or the first fault, and gives the
+// status that ended the walk. `visit` must neither take nor give back a block.
+HeapStatus heap_walk(const std::function<void(const HeapBlock&)>& visit);
 
 } // namespace dos

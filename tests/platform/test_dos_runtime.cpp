@@ -1,4 +1,4 @@
-// The runtime's clock, environment and exit hook.
+// The runtime's clock, environment, exit hook and heap.
 #include "platform/dos/dos.h"
 #include "platform/dos/regs.h"
 #include "platform/dos/runtime.h"
@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,81 @@ TEST_F(DosRuntimeTest, BiosKeyboardBufferStartsEmpty) {
     EXPECT_EQ(bios.read_word(pc::bda_keyboard_tail), 0x001E);
     EXPECT_EQ(bios.read_word(pc::bda_keyboard_buffer_start), 0x001E);
     EXPECT_EQ(bios.read_word(pc::bda_keyboard_buffer_end), 0x003E);
+}
+
+// The blocks a walk visits, as (address, size).
+std::vector<std::pair<const void*, std::size_t>> walked(dos::HeapStatus* status) {
+    std::vector<std::pair<const void*, std::size_t>> blocks;
+    *status = dos::heap_walk([&](const dos::HeapBlock& b) {
+        EXPECT_TRUE(b.used);
+        blocks.emplace_back(b.address, b.size);
+    });
+    return blocks;
+}
+
+TEST(DosHeap, CheckAndWalkSeeEveryBlockInOrder) {
+    dos::HeapStatus status;
+    ASSERT_EQ(dos::heap_check(), dos::HeapStatus::empty);
+    walked(&status);
+    EXPECT_EQ(status, dos::HeapStatus::empty);
+
+    auto* a = static_cast<char*>(dos::malloc(10));
+    auto* b = static_cast<char*>(dos::calloc(3, 7));
+    void* empty = dos::malloc(0);
+    ASSERT_TRUE(a && b && empty);
+    EXPECT_EQ(std::count(b, b + 21, 0), 21);
+    std::memset(a, 'x', 10); // the whole block, no further
+    EXPECT_EQ(dos::heap_check(), dos::HeapStatus::ok);
+    using Blocks = std::vector<std::pair<const void*, std::size_t>>;
+    EXPECT_EQ(walked(&status), (Blocks{{a, 10}, {b, 21}, {empty, 0}}));
+    EXPECT_EQ(status, dos::HeapStatus::end);
+
+    // A block resized (and moved, most likely) keeps its bytes and its place.
+    a = static_cast<char*>(dos::realloc(a, 100000));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(std::count(a, a + 10, 'x'), 10);
+    EXPECT_EQ(walked(&status), (Blocks{{a, 100000}, {b, 21}, {empty, 0}}));
+    dos::free(b);
+    EXPECT_EQ(walked(&status), (Blocks{{a, 100000}, {empty, 0}}));
+    dos::free(a);
+    dos::free(empty);
+    dos::free(nullptr);
+    EXPECT_EQ(dos::heap_check(), dos::HeapStatus::empty);
+}
+
+TEST(DosHeap, DamageIsFoundAndImpossibleSizesRefused) {
+    auto* a = static_cast<unsigned char*>(dos::malloc(8));
+    auto* b = static_cast<unsigned char*>(dos::malloc(8));
+    ASSERT_TRUE(a && b);
+    dos::HeapStatus status;
+
+    // A byte written past the end of a block.
+    unsigned char kept = a[8];
+    a[8] = 0;
+    EXPECT_EQ(dos::heap_check(), dos::HeapStatus::damaged);
+    EXPECT_EQ(walked(&status).size(), 0u);
+    EXPECT_EQ(status, dos::HeapStatus::damaged);
+    a[8] = kept;
+
+    // A header overwritten: the walk stops at it, and the block is neither resized nor given back.
+    unsigned char header[16];
+    std::memcpy(header, b - 32, sizeof header);
+    std::memset(b - 32, 0x55, 8);
+    EXPECT_EQ(dos::heap_check(), dos::HeapStatus::bad_node);
+    EXPECT_EQ(walked(&status).size(), 1u);
+    EXPECT_EQ(status, dos::HeapStatus::bad_node);
+    EXPECT_EQ(dos::realloc(b, 16), nullptr);
+    dos::free(b);
+    std::memcpy(b - 32, header, sizeof header);
+    EXPECT_EQ(dos::heap_check(), dos::HeapStatus::ok);
+
+    EXPECT_EQ(dos::malloc(SIZE_MAX - 8), nullptr);
+    EXPECT_EQ(dos::calloc(SIZE_MAX / 2, 3), nullptr);
+    EXPECT_EQ(dos::realloc(a, SIZE_MAX), nullptr);
+    EXPECT_EQ(dos::heap_check(), dos::HeapStatus::ok) << "a refused size leaves the heap as it was";
+    dos::free(a);
+    dos::free(b);
+    EXPECT_EQ(dos::heap_check(), dos::HeapStatus::empty);
 }
 
 } // namespace

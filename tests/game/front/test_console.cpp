@@ -14,6 +14,7 @@
 #include "game/player/player.h"
 #include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
+#include "game/world/jsector.h"
 #include "platform/pc/machine.h"
 
 #include "tests/game/single_player.h"
@@ -267,6 +268,8 @@ class Inspection : public Console {
             {"quit", CON_Quit},
             {"tweak", CON_Tweak},
             {"showmirror", CON_ShowMirror},
+            {"checkheap", CON_CheckHeap},
+            {"dumpheap", CON_DumpHeap},
             {"dumpsounds", CON_DumpSoundList},
             {"damage", CON_DamageData},
         };
@@ -447,7 +450,42 @@ TEST_F(Inspection, QuitTweakReverbAndMirrorNumbers) {
     // The mirror table has eight records: 8 and 9 lie outside it.
     for (const char* line : {"showmirror -1", "showmirror 8", "showmirror 9"})
         EXPECT_EQ(Answer(line), std::vector<std::string>{"Mirror number is out of range!"}) << line;
-    EXPECT_TRUE(Answer("showmirror 7").empty());
+    MIRROR saved = mirror[7];
+    mirror[7] = {};
+    mirror[7].mirrorwall = 12, mirror[7].mirrorsector = 3, mirror[7].camera = -1;
+    mirror[7].camsprite = 40, mirror[7].campic = 3830, mirror[7].iscamera = 1;
+    EXPECT_EQ(Answer("showmirror 7"),
+              (std::vector<std::string>{"camera is the ST1 sprite used as the view spot",
+                                        "camspite is the SpriteNum of the drawtotile tile in editart",
+                                        "camspic is the tile number of the drawtotile in editart",
+                                        "iscamera is whether or not this mirror is a camera type", " ",
+                                        "mirror[7].mirrorwall = 12", "mirror[7].mirrorsector = 3",
+                                        "mirror[7].camera = -1", "mirror[7].camsprite = 40",
+                                        "mirror[7].campic = 3830", "mirror[7].iscamera = 1"}));
+    mirror[7] = saved;
+}
+
+TEST_F(Inspection, TheHeapCheckAndDumpWalkTheGamesBlocks) {
+    auto* block = static_cast<char*>(AllocMem(0x123));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Answer("checkheap"), std::vector<std::string>{"OK - heap is good"});
+    testing::internal::CaptureStdout();
+    Run("dumpheap");
+    std::string out = testing::internal::GetCapturedStdout();
+    char line[64];
+    std::snprintf(line, sizeof line, "  USED block at %p of size 0123\n", static_cast<void*>(block));
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - 17), "OK - end of heap\n");
+
+    char kept = block[0x123];
+    block[0x123] = 0; // one byte past its end
+    EXPECT_EQ(Answer("checkheap"), std::vector<std::string>{"ERROR - heap is damaged"});
+    testing::internal::CaptureStdout();
+    Run("dumpheap");
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(out.size() - 24), "ERROR - heap is damaged\n");
+    block[0x123] = kept;
+    FreeMem(block);
 }
 
 TEST_F(Inspection, TheHeapReportProbesTheReserve) {

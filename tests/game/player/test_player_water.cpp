@@ -129,7 +129,7 @@ TEST_F(PlayerWater, AnUnderWaterSectorWithoutItsRecordCannotBeSurfacedFrom) {
     Pool(40, true);
     Dive();
     ASSERT_TRUE(pp->Flags & PLF_UNDER_WATER);
-    std::free(SectUser[under]);
+    FreeMem(SectUser[under]);
     SectUser[under] = nullptr;
     for (int i = 0; i < 60; ++i)
         Tic(SK_JUMP_BIT);
