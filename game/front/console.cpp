@@ -583,45 +583,36 @@ void CON_ShowMirror() {
     CON_ConMessage("mirror[%d].iscamera = %d", n, m.iscamera);
 }
 
-void CON_CheckHeap() {
-    switch (dos::heap_check()) {
+namespace {
+
+// The runtime's words for a heap status, as the check and the walk end with them.
+const char* HeapStatusText(dos::HeapStatus status) {
+    switch (status) {
     case dos::HeapStatus::ok:
-        CON_ConMessage("%s", "OK - heap is good\n");
-        break;
+        return "OK - heap is good\n";
     case dos::HeapStatus::empty:
-        CON_ConMessage("%s", "OK - heap is empty\n");
-        break;
+        return "OK - heap is empty\n";
     case dos::HeapStatus::damaged:
-        CON_ConMessage("%s", "ERROR - heap is damaged\n");
-        break;
+        return "ERROR - heap is damaged\n";
     case dos::HeapStatus::bad_node:
-        CON_ConMessage("%s", "ERROR - bad node in heap\n");
-        break;
+        return "ERROR - bad node in heap\n";
     case dos::HeapStatus::end:
-        break;
+        return "OK - end of heap\n";
     }
+    return "";
+}
+
+} // namespace
+
+void CON_CheckHeap() {
+    CON_ConMessage("%s", HeapStatusText(dos::heap_check()));
 }
 
 void heap_dump() {
     dos::HeapStatus status = dos::heap_walk([](const dos::HeapBlock& b) {
         std::printf("  %s block at %p of size %4.4zX\n", b.used ? "USED" : "FREE", b.address, b.size);
     });
-    switch (status) {
-    case dos::HeapStatus::empty:
-        std::printf("OK - heap is empty\n");
-        break;
-    case dos::HeapStatus::damaged:
-        std::printf("ERROR - heap is damaged\n");
-        break;
-    case dos::HeapStatus::bad_node:
-        std::printf("ERROR - bad node in heap\n");
-        break;
-    case dos::HeapStatus::end:
-        std::printf("OK - end of heap\n");
-        break;
-    case dos::HeapStatus::ok:
-        break;
-    }
+    std::fputs(HeapStatusText(status), stdout);
 }
 
 void CON_DumpHeap() {
