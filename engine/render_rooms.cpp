@@ -25,12 +25,12 @@ std::array<std::int16_t, MAXXDIM> umost, dmost; // open rows per window column (
 std::array<std::int64_t, MAXXDIM> entry_depth;
 std::array<std::int64_t, MAXXDIM> best_depth;
 std::array<std::uint64_t, MAXXDIM> depth_inverse; // Reciprocal::inverse of depth_divisor(best_depth)
+std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
 
 // A column's depth as the divisor of its rows (at least 1).
 std::uint64_t depth_divisor(std::int64_t depth) {
     return static_cast<std::uint64_t>(std::max<std::int64_t>(depth, 1));
 }
-std::array<std::int32_t, MAXXDIM> best_wall, portal_wall;
 
 Reciprocal yfocus{1};                 // the frame's view.yfocus16
 std::uint64_t yfocus_times_limit = 0; // the largest factor whose product with it fits 64 bits
@@ -472,6 +472,13 @@ WallRun& wall_run(std::int16_t sectnum, std::int32_t wn) {
     if (umost[column] <= dmost[column]) portal_wall[column] = r.wn;
 }
 
+// The level ceiling's and floor's rows of the run's columns x1..x2, handed on to their planes.
+void hand_on_plane_rows(const WallRun& r, std::int32_t x1, std::int32_t x2) {
+    auto n = static_cast<std::size_t>(x2 - x1 + 1);
+    if (r.ceiling == PlaneKind::level) add_flat_rows(r.sectnum, true, x1, {flat_ceiling.data() + x1, n});
+    if (r.floor == PlaneKind::level) add_flat_rows(r.sectnum, false, x1, {flat_floor.data() + x1, n});
+}
+
 // The columns x1..x2 whose nearest wall is the run's (open columns, each with its depth in
 // best_depth), drawn left to right.
 void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::int32_t x2) {
@@ -484,9 +491,7 @@ void draw_wall_run(std::int16_t sectnum, std::int32_t wn, std::int32_t x1, std::
         RunHit hit{walk, best_depth[x]};
         draw_run_column(r, x, hit);
     }
-    auto n = static_cast<std::size_t>(x2 - x1 + 1);
-    if (r.ceiling == PlaneKind::level) add_flat_rows(sectnum, true, x1, {flat_ceiling.data() + x1, n});
-    if (r.floor == PlaneKind::level) add_flat_rows(sectnum, false, x1, {flat_floor.data() + x1, n});
+    hand_on_plane_rows(r, x1, x2);
 }
 
 void mark_sector_seen(std::int16_t sectnum) {
@@ -589,11 +594,7 @@ void draw_lone_walls(std::int16_t sectnum, std::span<const WallSpan> spans) {
             draw_run_column(r, x, hit);
         }
         mark_wall_seen(wall[span.wn]);
-        auto n = static_cast<std::size_t>(span.x2 - span.x1 + 1);
-        if (r.ceiling == PlaneKind::level)
-            add_flat_rows(sectnum, true, span.x1, {flat_ceiling.data() + span.x1, n});
-        if (r.floor == PlaneKind::level)
-            add_flat_rows(sectnum, false, span.x1, {flat_floor.data() + span.x1, n});
+        hand_on_plane_rows(r, span.x1, span.x2);
     }
 }
 

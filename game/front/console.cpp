@@ -16,10 +16,10 @@
 #include "game/front/sounds.h"
 #include "game/front/text.h"
 #include "game/player/player.h"
-#include "game/world/jsector.h"
-#include "platform/dos/runtime.h"
 #include "game/weapons/panel.h"
 #include "game/weapons/weapon.h"
+#include "game/world/jsector.h"
+#include "platform/dos/runtime.h"
 #include "utility/control.h"
 #include "utility/file_lib.h"
 #include "utility/zone.h"
@@ -602,17 +602,17 @@ const char* HeapStatusText(dos::HeapStatus status) {
     return "";
 }
 
-} // namespace
-
-void CON_CheckHeap() {
-    CON_ConMessage("%s", HeapStatusText(dos::heap_check()));
-}
-
 void heap_dump() {
     dos::HeapStatus status = dos::heap_walk([](const dos::HeapBlock& b) {
         std::printf("  %s block at %p of size %4.4zX\n", b.used ? "USED" : "FREE", b.address, b.size);
     });
     std::fputs(HeapStatusText(status), stdout);
+}
+
+} // namespace
+
+void CON_CheckHeap() {
+    CON_ConMessage("%s", HeapStatusText(dos::heap_check()));
 }
 
 void CON_DumpHeap() {

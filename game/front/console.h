@@ -69,8 +69,7 @@ void CON_UserDetail();
 void CON_Quit();
 void CON_Tweak();
 void CON_CheckHeap();
-void CON_DumpHeap(); // heap_dump, on standard output
-void heap_dump();
+void CON_DumpHeap(); // on standard output
 void CON_ShowMirror();
 // Edits or shows a row of DamageData: "<command> <field> <row> [value]".
 void CON_DamageData();
